@@ -1,0 +1,41 @@
+# One test executable per unit, registered with ctest.
+#
+#   cartkit_add_test(NAME GTEST|QTEST [WIDGETS] [TIMEOUT s] SOURCES ... [LIBS ...])
+#
+# GTEST: Qt-free code, on GoogleTest (also built for Windows).
+# QTEST: Qt code, on QtTest. WIDGETS runs it on the offscreen platform so that
+# it needs no display.
+
+if(NOT TARGET gtest_main)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  if(EXISTS /usr/src/googletest/CMakeLists.txt)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  else()
+    message(FATAL_ERROR "GoogleTest sources not found in /usr/src/googletest: install the 'googletest' package (scripts/install-deps.sh does)")
+  endif()
+endif()
+
+function(cartkit_add_test name)
+  cmake_parse_arguments(T "GTEST;QTEST;WIDGETS" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  if(T_GTEST)
+    target_link_libraries(${name} PRIVATE gtest_main)
+  elseif(T_QTEST)
+    target_link_libraries(${name} PRIVATE Qt5::Test)
+  else()
+    message(FATAL_ERROR "cartkit_add_test(${name}): say GTEST or QTEST")
+  endif()
+  if(CMAKE_CROSSCOMPILING AND WIN32)
+    target_link_options(${name} PRIVATE -static)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  if(T_WIDGETS)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  endif()
+endfunction()

@@ -1,0 +1,22 @@
+#pragma once
+// Cartridge bus operations built on the command channel.
+
+#include <cstdint>
+
+constexpr int SRAM_BANK_REGISTER = 0xC0001;
+constexpr int ROM_BANK_REGISTER = 0xC0002;
+constexpr int SRAM_WINDOW = 0x10000;
+constexpr int ROM_WINDOW = 0x20000;
+constexpr int HEADER_BLOCK = 0xFFC00;
+constexpr int BANK_SIZE = 65536;
+constexpr int BLOCK_PIECE = 8192;
+constexpr int SRAM_CHUNK = 500;
+
+int write_io(int address, int value);
+int write_bus(int address, int value);
+int read_word(int address);
+// Returns the bytes actually delivered: a short read of any piece makes the
+// total short, so callers can tell a failed transfer from a good one.
+int read_block(int address, uint8_t *destination, int length);
+int read_block_piece(int address, uint8_t *destination, int length);
+int write_sram_frames(int address, const uint8_t *source, int length);

@@ -1,0 +1,48 @@
+#pragma once
+// Command channel: 512-byte command sectors written to CMD.CMD, replies read
+// from the status file K-DRIVER.DMP, cartridge memory read from DUMP.ROM.
+
+#include <cstdint>
+#include <string>
+
+#include "platform.h"
+
+constexpr int SECTOR_SIZE = 512;
+constexpr int REPLY_SIZE = 1024;
+constexpr uint8_t SECTOR_MAGIC = 0x5A;
+
+extern const char *const COMMAND_FILE;  // "CMD.CMD"
+extern const char *const STATUS_FILE;   // "K-DRIVER.DMP"
+extern const char *const DATA_FILE;     // "DUMP.ROM"
+
+// Device root: the mount point (or drive) of the device, set by find_device.
+void set_device_root(const std::string &root);
+const std::string &device_root();
+std::string device_path(const char *fileName);
+
+// CRC-16/XMODEM of the first length - 2 bytes; 0 for length <= 2.
+uint16_t sector_crc(const uint8_t *data, int length);
+
+// Stamps magic and check into every sector of buffer and writes them all to
+// CMD.CMD in one write. Returns the bytes written, 0 when it cannot be created.
+int send_sectors(uint8_t *buffer, int length);
+
+// Short-read rule: below 1024 bytes the read goes through the reply buffer and
+// the result is the count of that 1024-byte read.
+int read_status(int offset, uint8_t *destination, int length);
+int read_data(int offset, uint8_t *destination, int length);
+
+// The 1024-byte reply buffer (device-link state; valid until the next short read).
+uint8_t *reply_buffer();
+
+// Reads a file on the device past the cache (used for the three device files).
+int read_device_file_at(const char *path, uint8_t *destination, int count, int offset);
+// Creates or truncates a file on the device and writes it through.
+int write_new_file(const char *path, const uint8_t *buffer, int count);
+
+// The user's own files.
+int read_file_at(const char *path, uint8_t *destination, int count, int offset);
+using FileHandle = platform::File;
+FileHandle *create_file(const char *path);
+int write_handle(FileHandle *handle, const uint8_t *buffer, int count);
+int close_file(FileHandle *handle);

@@ -1,0 +1,12 @@
+#include "read_rom_thread.h"
+
+ReadROMThread::ReadROMThread(QObject *parent) : QThread(parent) {}
+
+void ReadROMThread::canceled()
+{
+    stopFlag = true;
+}
+
+void ReadROMThread::run()
+{
+}
