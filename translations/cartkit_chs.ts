@@ -1,0 +1,402 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>ReadROMThread</name>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>未找到 WSC 设备。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>设备初始化失败。</translation>
+    </message>
+    <message>
+        <source>Start dumping,please wait</source>
+        <translation>开始导出，请稍候</translation>
+    </message>
+    <message>
+        <source>Dump finished, time : </source>
+        <translation>导出完成，用时：</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>秒</translation>
+    </message>
+</context>
+<context>
+    <name>ReadRamThread</name>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>未找到 WSC 设备。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>设备初始化失败。</translation>
+    </message>
+    <message>
+        <source>Error save size.</source>
+        <translation>存档容量错误。</translation>
+    </message>
+    <message>
+        <source>Not support.</source>
+        <translation>不支持此存档类型。</translation>
+    </message>
+    <message>
+        <source>Start reading,please wait</source>
+        <translation>开始读取，请稍候</translation>
+    </message>
+    <message>
+        <source>Read finished, time : </source>
+        <translation>读取完成，用时：</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>毫秒</translation>
+    </message>
+</context>
+<context>
+    <name>SettingWSC</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>ROM SIZE:</source>
+        <translation>ROM 容量：</translation>
+    </message>
+    <message>
+        <source>RAM TYPE:</source>
+        <translation>RAM 类型：</translation>
+    </message>
+    <message>
+        <source>RAM SIZE:</source>
+        <translation>RAM 容量：</translation>
+    </message>
+    <message>
+        <source>BURN TYPE:</source>
+        <translation>烧录模式：</translation>
+    </message>
+    <message>
+        <source>Verify the data after writing</source>
+        <translation>写入后校验数据</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>无</translation>
+    </message>
+</context>
+<context>
+    <name>TabAbout</name>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Kovra Cartridge Driver/Dumper</source>
+        <translation>Kovra 卡带驱动/读取器</translation>
+    </message>
+    <message>
+        <source>Wonderswan Cartridge Dumper</source>
+        <translation>WonderSwan 卡带读取器</translation>
+    </message>
+    <message>
+        <source>Web site: &lt;a href=&quot;https://cartkit.github.io/&quot;&gt;https://cartkit.github.io/&lt;/a&gt;</source>
+        <translation>网站：&lt;a href=&quot;https://cartkit.github.io/&quot;&gt;https://cartkit.github.io/&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>This program and device, called set, enables to:
+- make game backups from owned cartridges and play them on PC,
+- transfer game saves between cartridge and PC,
+- test written by yourself games directly on console 
+  (rewritable cartridge required).
+</source>
+        <translation>本程序与配套设备可以：
+- 备份您拥有的卡带中的游戏，并在电脑上游玩，
+- 在卡带与电脑之间传输游戏存档，
+- 在主机上直接测试您自己编写的游戏 
+  （需要可重写卡带）。
+</translation>
+    </message>
+</context>
+<context>
+    <name>TabDialog</name>
+    <message>
+        <source>Kovra Driver 1.0 build - </source>
+        <translation>Kovra 驱动程序 1.0 构建 - </translation>
+    </message>
+    <message>
+        <source>WSC</source>
+        <translation>WSC</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+</context>
+<context>
+    <name>TabWSC</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Dump</source>
+        <translation>导出 ROM</translation>
+    </message>
+    <message>
+        <source>Read RAM</source>
+        <translation>读取 RAM</translation>
+    </message>
+    <message>
+        <source>FLASH</source>
+        <translation>烧录</translation>
+    </message>
+    <message>
+        <source>Write RAM</source>
+        <translation>写入 RAM</translation>
+    </message>
+    <message>
+        <source>Show cartridge information!</source>
+        <translation>显示卡带信息！</translation>
+    </message>
+    <message>
+        <source>Dump ROM from cartridge!</source>
+        <translation>从卡带导出 ROM！</translation>
+    </message>
+    <message>
+        <source>Read SRAM from cartridge!</source>
+        <translation>从卡带读取 SRAM！</translation>
+    </message>
+    <message>
+        <source>Flash ROM to a writeable cartridge!</source>
+        <translation>将 ROM 烧录到可写卡带！</translation>
+    </message>
+    <message>
+        <source>Write SRAM to cartridge!</source>
+        <translation>将 SRAM 写入卡带！</translation>
+    </message>
+    <message>
+        <source>Kovra Driver Series for WS/WSC 1.0 started.</source>
+        <translation>Kovra WS/WSC 驱动程序 1.0 已启动。</translation>
+    </message>
+    <message>
+        <source>&gt;Operation failure.</source>
+        <translation>&gt;操作失败。</translation>
+    </message>
+    <message>
+        <source>&gt;Success!</source>
+        <translation>&gt;成功！</translation>
+    </message>
+    <message>
+        <source>Read ROM to...</source>
+        <translation>将 ROM 保存为...</translation>
+    </message>
+    <message>
+        <source>WS/WSC Rom (*.ws *.wsc)</source>
+        <translation>WS/WSC ROM (*.ws *.wsc)</translation>
+    </message>
+    <message>
+        <source>Reading data from ROM to file:</source>
+        <translation>正在将 ROM 数据读取到文件：</translation>
+    </message>
+    <message>
+        <source>Read SRAM to...</source>
+        <translation>将 SRAM 保存为...</translation>
+    </message>
+    <message>
+        <source>WS/WSC Save (*.sav)</source>
+        <translation>WS/WSC 存档 (*.sav)</translation>
+    </message>
+    <message>
+        <source>Reading save to file:</source>
+        <translation>正在将存档读取到文件：</translation>
+    </message>
+    <message>
+        <source>Get Save File.</source>
+        <translation>选择存档文件。</translation>
+    </message>
+    <message>
+        <source>WS/WSC Save Files (*.sav)</source>
+        <translation>WS/WSC 存档文件 (*.sav)</translation>
+    </message>
+    <message>
+        <source>Writing save to cartridge from file:</source>
+        <translation>正在从文件向卡带写入存档：</translation>
+    </message>
+    <message>
+        <source>Get ROM File.</source>
+        <translation>选择 ROM 文件。</translation>
+    </message>
+    <message>
+        <source>WS/WSC ROM Files (*.ws *.wsc)</source>
+        <translation>WS/WSC ROM 文件 (*.ws *.wsc)</translation>
+    </message>
+    <message>
+        <source>Writing rom to cartridge from file:</source>
+        <translation>正在从文件向卡带烧录 ROM：</translation>
+    </message>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>未找到 WSC 设备。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>设备初始化失败。</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+--Flash cart information--</source>
+        <translation><byte value="xd"/>
+--闪存卡带信息--</translation>
+    </message>
+    <message>
+        <source>FLASH SIZE: </source>
+        <translation>闪存容量：</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>FLASH TYPE: LOW SPEED</source>
+        <translation>闪存类型：低速</translation>
+    </message>
+    <message>
+        <source>FLASH TYPE: HIGH SPEED</source>
+        <translation>闪存类型：高速</translation>
+    </message>
+    <message>
+        <source>FLASH TYPE: FAST SPEED</source>
+        <translation>闪存类型：极速</translation>
+    </message>
+    <message>
+        <source>Unknow FLASH SIZE: </source>
+        <translation>未知闪存芯片，ID：</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>Can not detect cartridge infomation.</source>
+        <translation>无法识别卡带信息，代码：</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+--Game information--</source>
+        <translation><byte value="xd"/>
+--游戏信息--</translation>
+    </message>
+    <message>
+        <source>ROM SIZE: </source>
+        <translation>ROM 容量：</translation>
+    </message>
+    <message>
+        <source>RAM SIZE: </source>
+        <translation>RAM 容量：</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation> 字节</translation>
+    </message>
+    <message>
+        <source>RAM TYPE: </source>
+        <translation>RAM 类型：</translation>
+    </message>
+</context>
+<context>
+    <name>WriteFlashThread</name>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>未找到 WSC 设备。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>设备初始化失败。</translation>
+    </message>
+    <message>
+        <source>Error file size.</source>
+        <translation>文件大小错误。</translation>
+    </message>
+    <message>
+        <source>Can not flash rewriteable wsc cartridge.</source>
+        <translation>无法烧录：未检测到可重写 WSC 卡带。</translation>
+    </message>
+    <message>
+        <source>Time out. connection is not good.</source>
+        <translation>超时，连接不良。</translation>
+    </message>
+    <message>
+        <source>Time out! Please try stable burn/flash mode!</source>
+        <translation>超时！请尝试 STABLE（稳定）烧录模式！</translation>
+    </message>
+    <message>
+        <source>Eraseing rewriteable cartridge, please wait.</source>
+        <translation>正在擦除可重写卡带，请稍候。</translation>
+    </message>
+    <message>
+        <source>Eraseing finished, time : </source>
+        <translation>擦除完成，用时：</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Start flashing,please wait</source>
+        <translation>开始烧录，请稍候</translation>
+    </message>
+    <message>
+        <source>Flashing finished, time : </source>
+        <translation>烧录完成，用时：</translation>
+    </message>
+    <message>
+        <source>Start checking,please wait</source>
+        <translation>开始校验，请稍候</translation>
+    </message>
+    <message>
+        <source>Check error, bolock  :</source>
+        <translation>校验错误，偏移：</translation>
+    </message>
+</context>
+<context>
+    <name>WriteRamThread</name>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>未找到 WSC 设备。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>设备初始化失败。</translation>
+    </message>
+    <message>
+        <source>Error file size.</source>
+        <translation>文件大小错误。</translation>
+    </message>
+    <message>
+        <source>Start writing,please wait</source>
+        <translation>开始写入，请稍候</translation>
+    </message>
+    <message>
+        <source>Writing finished, time : </source>
+        <translation>写入完成，用时：</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>毫秒</translation>
+    </message>
+    <message>
+        <source>Start checking,please wait</source>
+        <translation>开始校验，请稍候</translation>
+    </message>
+    <message>
+        <source>Check error, bolock  :</source>
+        <translation>校验错误，偏移：</translation>
+    </message>
+</context>
+</TS>
