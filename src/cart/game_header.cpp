@@ -1,0 +1,60 @@
+#include "game_header.h"
+
+namespace {
+
+const int32_t ROM_BYTES_BY_CODE[] = {
+    131072, 262144, 524288, 1048576, 2097152,
+    3145728, 4194304, 6291456, 8388608, 16777216,
+};
+const int ROM_CODE_COUNT = sizeof(ROM_BYTES_BY_CODE) / sizeof(ROM_BYTES_BY_CODE[0]);
+
+struct SaveType {
+    uint8_t code;
+    int32_t bytes;
+    int32_t kind;
+};
+
+// The EEPROM codes do not rise with the size: 0x50 is smaller than 0x20.
+const SaveType SAVE_TYPES[] = {
+    {0x01, 8192, RAM_SRAM},
+    {0x02, 32768, RAM_SRAM},
+    {0x03, 131072, RAM_SRAM},
+    {0x04, 262144, RAM_SRAM},
+    {0x05, 524288, RAM_SRAM},
+    {0x10, 128, RAM_EEPROM},
+    {0x20, 2048, RAM_EEPROM},
+    {0x50, 1024, RAM_EEPROM},
+};
+
+} // namespace
+
+void decode_header(const uint8_t *header, GameInfo &info)
+{
+    const int romCode = header[HEADER_ROM_SIZE_BYTE];
+    info.romBytes = romCode < ROM_CODE_COUNT ? ROM_BYTES_BY_CODE[romCode] : 0;
+
+    info.ramBytes = 0;
+    info.ramKind = RAM_NONE;
+    for (const SaveType &type : SAVE_TYPES) {
+        if (type.code == header[HEADER_SAVE_TYPE_BYTE]) {
+            info.ramBytes = type.bytes;
+            info.ramKind = type.kind;
+            break;
+        }
+    }
+}
+
+HeaderFields split_header(const uint8_t *header)
+{
+    HeaderFields fields;
+    fields.publisherId = header[0];
+    fields.colorFlag = header[1];
+    fields.gameId = header[2];
+    fields.version = header[3];
+    fields.romSizeCode = header[HEADER_ROM_SIZE_BYTE];
+    fields.saveTypeCode = header[HEADER_SAVE_TYPE_BYTE];
+    fields.flags = header[6];
+    fields.mapper = header[7];
+    fields.checksum = static_cast<uint16_t>(header[8] | (header[9] << 8));
+    return fields;
+}

@@ -1,0 +1,136 @@
+// Decoding the autoselect answer of a flash chip.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+#include "flash_chips.h"
+
+namespace {
+
+using Answer = std::array<uint8_t, FLASH_ANSWER_SIZE>;
+
+// Ids in bytes 0-7, repeated in bytes 32-39 as a chip in autoselect mode
+// does; the rest is noise that must not matter.
+Answer chipAnswer(std::array<uint8_t, 8> head)
+{
+    Answer a;
+    for (size_t i = 0; i < a.size(); ++i)
+        a[i] = static_cast<uint8_t>(i * 7 + 3);
+    std::memcpy(a.data(), head.data(), 8);
+    std::memcpy(a.data() + 32, head.data(), 8);
+    return a;
+}
+
+FlashInfo sentinelInfo()
+{
+    FlashInfo info;
+    info.sizeBytes = -11;
+    info.speedClass = -12;
+    info.makerId = -13;
+    info.deviceId = -14;
+    info.present = true;
+    return info;
+}
+
+struct KnownCase {
+    std::array<uint8_t, 8> head;
+    int32_t sizeBytes;
+    int32_t speedClass;
+};
+
+TEST(DecodeFlashAnswer, KnownChipsGiveSizeAndClassAndLeaveIdsAlone)
+{
+    const KnownCase cases[] = {
+        {{0x20, 0x00, 0xCA, 0x22, 0, 0, 0, 0}, 4194304, 1},
+        {{0x20, 0x00, 0xCB, 0x22, 1, 2, 3, 4}, 4194304, 1},
+        {{0x20, 0x00, 0xED, 0x22, 0, 0, 0, 0}, 8388608, 1},
+        {{0x20, 0x00, 0xFD, 0x22, 0, 0, 0, 0}, 8388608, 1},
+        {{0x01, 0x00, 0x7E, 0x22, 0, 0, 0, 0}, 8388608, 2},
+        {{0x04, 0x00, 0x0C, 0x22, 0, 0, 0, 0}, 524288, 0},
+        // the high bytes of the id words take no part in the lookup
+        {{0x20, 0x99, 0xFD, 0x55, 0, 0, 0, 0}, 8388608, 1},
+    };
+    for (const KnownCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "maker " << int(c.head[0]) << " device " << int(c.head[2]));
+        const Answer answer = chipAnswer(c.head);
+        FlashInfo info = sentinelInfo();
+        info.present = false;
+        EXPECT_EQ(decode_flash_answer(answer.data(), info), 1);
+        EXPECT_TRUE(info.present);
+        EXPECT_EQ(info.sizeBytes, c.sizeBytes);
+        EXPECT_EQ(info.speedClass, c.speedClass);
+        EXPECT_EQ(info.makerId, -13);
+        EXPECT_EQ(info.deviceId, -14);
+    }
+}
+
+struct UnknownCase {
+    std::array<uint8_t, 8> head;
+    int32_t makerId;
+    int32_t deviceId;
+};
+
+TEST(DecodeFlashAnswer, UnknownChipsAnswerWithTheirIds)
+{
+    const UnknownCase cases[] = {
+        {{0x20, 0x00, 0x7E, 0x22, 0, 0, 0, 0}, 32, 126},   // AMD's device under ST
+        {{0x01, 0x00, 0xCA, 0x22, 0, 0, 0, 0}, 1, 202},    // ST's device under AMD
+        {{0x04, 0x00, 0xCA, 0x22, 0, 0, 0, 0}, 4, 202},
+        {{0x01, 0x00, 0x22, 0x22, 0, 0, 0, 0}, 1, 34},
+        {{0xFF, 0x00, 0x12, 0x00, 0, 0, 0, 0}, 255, 18},   // word 0x00FF passes
+        {{0x00, 0xFF, 0x80, 0x00, 0, 0, 0, 0}, 0, 128},    // word 0xFF00 passes
+        {{0x7E, 0x00, 0x20, 0x00, 0, 0, 0, 0}, 126, 32},   // a known pair swapped
+    };
+    for (const UnknownCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "maker " << c.makerId << " device " << c.deviceId);
+        const Answer answer = chipAnswer(c.head);
+        FlashInfo info = sentinelInfo();
+        EXPECT_EQ(decode_flash_answer(answer.data(), info), 1);
+        EXPECT_TRUE(info.present);
+        EXPECT_EQ(info.sizeBytes, 0);
+        EXPECT_EQ(info.speedClass, 0);
+        EXPECT_EQ(info.makerId, c.makerId);
+        EXPECT_EQ(info.deviceId, c.deviceId);
+    }
+}
+
+void expectRejected(const Answer &answer)
+{
+    FlashInfo info = sentinelInfo();
+    EXPECT_EQ(decode_flash_answer(answer.data(), info), 0);
+    EXPECT_FALSE(info.present);
+    EXPECT_EQ(info.sizeBytes, -11);
+    EXPECT_EQ(info.speedClass, -12);
+    EXPECT_EQ(info.makerId, -13);
+    EXPECT_EQ(info.deviceId, -14);
+}
+
+TEST(DecodeFlashAnswer, EmptyAndBlankAnswersAreNoChip)
+{
+    Answer zeros{};
+    Answer ones;
+    ones.fill(0xFF);
+    expectRejected(zeros);
+    expectRejected(ones);
+    // the repeat holds but word 0 says nothing answered
+    expectRejected(chipAnswer({0x00, 0x00, 0xCA, 0x22, 1, 2, 3, 4}));
+    expectRejected(chipAnswer({0xFF, 0xFF, 0xCA, 0x22, 1, 2, 3, 4}));
+}
+
+TEST(DecodeFlashAnswer, AnyDifferenceInTheRepeatIsNoChip)
+{
+    for (int i = 32; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        Answer answer = chipAnswer({0x20, 0x00, 0xCA, 0x22, 1, 2, 3, 4});
+        answer[i] ^= 0x01;
+        expectRejected(answer);
+    }
+    // byte 40 is past the repeat
+    Answer answer = chipAnswer({0x20, 0x00, 0xCA, 0x22, 1, 2, 3, 4});
+    answer[40] ^= 0x01;
+    FlashInfo info;
+    EXPECT_EQ(decode_flash_answer(answer.data(), info), 1);
+}
+
+} // namespace
