@@ -1,9 +1,110 @@
-// The hand-overs: the workbench slots that give work to a job.
+// The hand-overs: the workbench slots that give work to a job, and the
+// page's end, which must not pull a running job from under its thread.
 #include "tab_wsc.h"
 
-TabWSC::~TabWSC() = default;
+#include <QFileInfo>
+#include <QPushButton>
+#include <climits>
 
-void TabWSC::push_read_rom() {}
-void TabWSC::push_read_ram() {}
-void TabWSC::push_write_flash() {}
-void TabWSC::push_write_ram() {}
+#include "console.h"
+#include "read_ram_thread.h"
+#include "read_rom_thread.h"
+#include "setting_wsc.h"
+#include "write_flash_thread.h"
+#include "write_ram_thread.h"
+
+namespace {
+
+// The busy state: only Cancel can be pressed while a job runs.
+void enter_busy_state(TabWSC *page)
+{
+    for (QPushButton *button : {page->infoButton, page->dumpButton, page->readRamButton,
+                                page->flashButton, page->writeRamButton})
+        button->setEnabled(false);
+    page->cancelButton->setEnabled(true);
+}
+
+// A file beyond 2 GiB saturates instead of passing as its low 32 bits, so the
+// job's size checks see it for what it is.
+int file_size_of(const QString &name)
+{
+    const qint64 size = QFileInfo(name).size();
+    return size > INT_MAX ? INT_MAX : int(size);
+}
+
+// Cancels again until the job ends: one that had only just started clears
+// its flag on entry, and a single request would be lost.
+template <class Job>
+void stop_and_delete(Job *job)
+{
+    while (!job->wait(50))
+        job->canceled();
+    delete job;
+}
+
+} // namespace
+
+TabWSC::~TabWSC()
+{
+    stop_and_delete(readRomThread);
+    stop_and_delete(readRamThread);
+    stop_and_delete(writeRamThread);
+    stop_and_delete(writeFlashThread);
+    delete fileChooser;
+}
+
+void TabWSC::push_read_rom()
+{
+    const QString name = fileChooser->saveFileName(this, tr("Read ROM to..."), ".",
+                                                   tr("WS/WSC Rom (*.ws *.wsc)"));
+    if (name.isEmpty())
+        return;
+    readRomThread->fileName = name;
+    readRomThread->dumpSize = setting->getRomSize();
+    enter_busy_state(this);
+    readRomThread->start(QThread::NormalPriority);
+    console->appendLiteral(tr("Reading data from ROM to file:") + "\n" + name);
+}
+
+void TabWSC::push_read_ram()
+{
+    const QString name = fileChooser->saveFileName(this, tr("Read SRAM to..."), ".",
+                                                   tr("WS/WSC Save (*.sav)"));
+    if (name.isEmpty())
+        return;
+    readRamThread->fileName = name;
+    readRamThread->saveSize = setting->getRamSize();
+    readRamThread->saveType = setting->getRamType();
+    enter_busy_state(this);
+    readRamThread->start(QThread::NormalPriority);
+    console->appendLiteral(tr("Reading save to file:") + "\n" + name);
+}
+
+void TabWSC::push_write_flash()
+{
+    const QString name = fileChooser->openFileName(this, tr("Get ROM File."), ".",
+                                                   tr("WS/WSC ROM Files (*.ws *.wsc)"));
+    if (name.isEmpty())
+        return;
+    writeFlashThread->fileName = name;
+    writeFlashThread->stableMode = setting->getFlaType() == 0;
+    writeFlashThread->verify = setting->getCheckType();
+    writeFlashThread->fileSize = file_size_of(name);
+    enter_busy_state(this);
+    writeFlashThread->start(QThread::NormalPriority);
+    console->appendLiteral(tr("Writing rom to cartridge from file:") + "\n" + name);
+}
+
+void TabWSC::push_write_ram()
+{
+    const QString name = fileChooser->openFileName(this, tr("Get Save File."), ".",
+                                                   tr("WS/WSC Save Files (*.sav)"));
+    if (name.isEmpty())
+        return;
+    writeRamThread->fileName = name;
+    writeRamThread->verify = setting->getCheckType();
+    writeRamThread->fileSize = file_size_of(name);
+    enter_busy_state(this);
+    writeRamThread->start(QThread::NormalPriority);
+    console->appendLiteral(tr("Writing save to cartridge from file:") + "\n" + name);
+}
