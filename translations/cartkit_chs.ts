@@ -23,6 +23,22 @@
         <source>S</source>
         <translation>秒</translation>
     </message>
+    <message>
+        <source>Error dump size.</source>
+        <translation>导出容量错误。</translation>
+    </message>
+    <message>
+        <source>Can not create the output file.</source>
+        <translation>无法创建输出文件。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>与设备的连接已断开。</translation>
+    </message>
+    <message>
+        <source>Can not write the output file. Is the disk full?</source>
+        <translation>无法写入输出文件。磁盘是否已满？</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -53,6 +69,18 @@
     <message>
         <source>ms</source>
         <translation>毫秒</translation>
+    </message>
+    <message>
+        <source>Can not create the output file.</source>
+        <translation>无法创建输出文件。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>与设备的连接已断开。</translation>
+    </message>
+    <message>
+        <source>Can not write the output file. Is the disk full?</source>
+        <translation>无法写入输出文件。磁盘是否已满？</translation>
     </message>
 </context>
 <context>
@@ -363,6 +391,18 @@
         <source>Check error, bolock  :</source>
         <translation>校验错误，偏移：</translation>
     </message>
+    <message>
+        <source>The image is larger than the flash chip.</source>
+        <translation>镜像文件大于闪存芯片的容量。</translation>
+    </message>
+    <message>
+        <source>Can not read the input file.</source>
+        <translation>无法读取输入文件。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>与设备的连接已断开。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>
@@ -397,6 +437,14 @@
     <message>
         <source>Check error, bolock  :</source>
         <translation>校验错误，偏移：</translation>
+    </message>
+    <message>
+        <source>Can not read the input file.</source>
+        <translation>无法读取输入文件。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>与设备的连接已断开。</translation>
     </message>
 </context>
 </TS>

@@ -23,6 +23,22 @@
         <source>S</source>
         <translation>秒</translation>
     </message>
+    <message>
+        <source>Error dump size.</source>
+        <translation>ダンプサイズが正しくありません。</translation>
+    </message>
+    <message>
+        <source>Can not create the output file.</source>
+        <translation>出力ファイルを作成できません。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>デバイスとの接続が切れました。</translation>
+    </message>
+    <message>
+        <source>Can not write the output file. Is the disk full?</source>
+        <translation>出力ファイルに書き込めません。ディスクの空きはありますか？</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -53,6 +69,18 @@
     <message>
         <source>ms</source>
         <translation>ミリ秒</translation>
+    </message>
+    <message>
+        <source>Can not create the output file.</source>
+        <translation>出力ファイルを作成できません。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>デバイスとの接続が切れました。</translation>
+    </message>
+    <message>
+        <source>Can not write the output file. Is the disk full?</source>
+        <translation>出力ファイルに書き込めません。ディスクの空きはありますか？</translation>
     </message>
 </context>
 <context>
@@ -363,6 +391,18 @@
         <source>Check error, bolock  :</source>
         <translation>検証エラー、オフセット：</translation>
     </message>
+    <message>
+        <source>The image is larger than the flash chip.</source>
+        <translation>イメージがフラッシュチップの容量より大きいです。</translation>
+    </message>
+    <message>
+        <source>Can not read the input file.</source>
+        <translation>入力ファイルを読み込めません。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>デバイスとの接続が切れました。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>
@@ -397,6 +437,14 @@
     <message>
         <source>Check error, bolock  :</source>
         <translation>検証エラー、オフセット：</translation>
+    </message>
+    <message>
+        <source>Can not read the input file.</source>
+        <translation>入力ファイルを読み込めません。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>デバイスとの接続が切れました。</translation>
     </message>
 </context>
 </TS>
