@@ -14,9 +14,12 @@ constexpr int SRAM_CHUNK = 500;
 
 int write_io(int address, int value);
 int write_bus(int address, int value);
+// The word from the reply's first two bytes; 0 when the reply cannot be read.
 int read_word(int address);
-// Returns the bytes actually delivered: a short read of any piece makes the
+// Reads in requests of at most 8192 bytes. Returns the bytes actually
+// delivered: a piece that comes back short ends the transfer and makes the
 // total short, so callers can tell a failed transfer from a good one.
 int read_block(int address, uint8_t *destination, int length);
+// One request of length bytes (below 65536); the count of the reply read.
 int read_block_piece(int address, uint8_t *destination, int length);
 int write_sram_frames(int address, const uint8_t *source, int length);

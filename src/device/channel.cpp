@@ -1,0 +1,104 @@
+#include "channel.h"
+
+#include <algorithm>
+#include <cstring>
+
+const char *const COMMAND_FILE = "CMD.CMD";
+const char *const STATUS_FILE = "K-DRIVER.DMP";
+const char *const DATA_FILE = "DUMP.ROM";
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+std::string g_root;
+// Aligned for unbuffered reads straight into it.
+alignas(4096) uint8_t g_reply[REPLY_SIZE];
+
+int read_reply_file(const char *fileName, int offset, uint8_t *destination, int length)
+{
+    if (length < 0) return 0;
+    const std::string path = device_path(fileName);
+    if (length >= REPLY_SIZE) return read_device_file_at(path.c_str(), destination, length, offset);
+    const int delivered = read_device_file_at(path.c_str(), g_reply, REPLY_SIZE, offset);
+    // Bytes the read did not deliver are left alone rather than handed on stale.
+    std::memcpy(destination, g_reply, static_cast<size_t>(std::min(delivered, length)));
+    return delivered;
+}
+
+} // namespace
+
+void set_device_root(const std::string &root) { g_root = root; }
+
+const std::string &device_root() { return g_root; }
+
+std::string join_path(const std::string &root, const char *fileName)
+{
+    std::string path = root;
+    if (!path.empty() && path.back() != '/' && path.back() != kSeparator) path += kSeparator;
+    return path + fileName;
+}
+
+std::string device_path(const char *fileName) { return join_path(g_root, fileName); }
+
+void stamp_sectors(uint8_t *buffer, int length)
+{
+    for (int at = 0; at + SECTOR_SIZE <= length; at += SECTOR_SIZE) {
+        uint8_t *sector = buffer + at;
+        sector[0] = SECTOR_MAGIC;
+        const uint16_t check = sector_crc(sector, SECTOR_SIZE);
+        sector[SECTOR_SIZE - 2] = static_cast<uint8_t>(check >> 8);
+        sector[SECTOR_SIZE - 1] = static_cast<uint8_t>(check & 0xFF);
+    }
+}
+
+int send_sectors(uint8_t *buffer, int length)
+{
+    if (length < 0 || length % SECTOR_SIZE != 0) return 0;
+    stamp_sectors(buffer, length);
+    return write_new_file(device_path(COMMAND_FILE).c_str(), buffer, length);
+}
+
+int read_status(int offset, uint8_t *destination, int length)
+{
+    return read_reply_file(STATUS_FILE, offset, destination, length);
+}
+
+int read_data(int offset, uint8_t *destination, int length)
+{
+    return read_reply_file(DATA_FILE, offset, destination, length);
+}
+
+uint8_t *reply_buffer() { return g_reply; }
+
+int read_device_file_at(const char *path, uint8_t *destination, int count, int offset)
+{
+    return platform::read_device_file(path, destination, count, offset);
+}
+
+int write_new_file(const char *path, const uint8_t *buffer, int count)
+{
+    return platform::write_device_file(path, buffer, count);
+}
+
+int read_file_at(const char *path, uint8_t *destination, int count, int offset)
+{
+    return platform::read_file_at(path, destination, count, offset);
+}
+
+FileHandle *create_file(const char *path) { return platform::create_file(path); }
+
+int write_handle(FileHandle *handle, const uint8_t *buffer, int count)
+{
+    return platform::write_file(handle, buffer, count);
+}
+
+int close_file(FileHandle *handle)
+{
+    platform::close_file(handle);
+    return 0;
+}

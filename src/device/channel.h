@@ -19,16 +19,24 @@ extern const char *const DATA_FILE;     // "DUMP.ROM"
 void set_device_root(const std::string &root);
 const std::string &device_root();
 std::string device_path(const char *fileName);
+// root, a path separator (unless root ends with one) and fileName.
+std::string join_path(const std::string &root, const char *fileName);
 
 // CRC-16/XMODEM of the first length - 2 bytes; 0 for length <= 2.
 uint16_t sector_crc(const uint8_t *data, int length);
 
-// Stamps magic and check into every sector of buffer and writes them all to
-// CMD.CMD in one write. Returns the bytes written, 0 when it cannot be created.
+// Puts the magic into byte 0 of every 512-byte sector of buffer, then its check
+// (high byte at 510, low byte at 511).
+void stamp_sectors(uint8_t *buffer, int length);
+
+// Stamps every sector of buffer and writes them all to CMD.CMD in one write.
+// Returns the bytes written; 0 when CMD.CMD cannot be created, and 0 without
+// writing anything when length is not a whole number of sectors.
 int send_sectors(uint8_t *buffer, int length);
 
 // Short-read rule: below 1024 bytes the read goes through the reply buffer and
-// the result is the count of that 1024-byte read.
+// the result is the count of that 1024-byte read. Only bytes that this read
+// delivered reach the destination: a failed read leaves it untouched.
 int read_status(int offset, uint8_t *destination, int length);
 int read_data(int offset, uint8_t *destination, int length);
 

@@ -1,0 +1,113 @@
+#include "discovery.h"
+
+#include "channel.h"
+#include "command_sector.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kPrefixBytes = 3;
+
+uint8_t g_firmwareId[FIRMWARE_ID_SIZE];
+
+bool begins_with_prefix(const char *text, const char *prefix)
+{
+    return std::strncmp(text, prefix, kPrefixBytes) == 0;
+}
+
+// Reads the id into the reply buffer and keeps only what the read delivered:
+// bytes left from an earlier reply must never pass for this drive's id.
+void read_firmware_id(ScanEntry &entry)
+{
+    uint8_t *reply = reply_buffer();
+    const std::string path = join_path(entry.volume.root, STATUS_FILE);
+    const int delivered = read_device_file_at(path.c_str(), reply, REPLY_SIZE, FIRMWARE_ID_OFFSET);
+    entry.firmwareBytesRead = std::clamp(delivered, 0, FIRMWARE_ID_SIZE);
+    std::memset(reply + entry.firmwareBytesRead, 0, FIRMWARE_ID_SIZE + 1 - entry.firmwareBytesRead);
+    std::memcpy(entry.firmwareId, reply, FIRMWARE_ID_SIZE);
+    const int textLength = static_cast<int>(strnlen(reinterpret_cast<const char *>(reply), FIRMWARE_ID_SIZE));
+    entry.firmwareText = escape_firmware_id(reply, textLength);
+    std::printf("FW:%s\n", entry.firmwareText.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes, const char *prefix,
+                                    bool checkVolume)
+{
+    std::vector<ScanEntry> entries;
+    for (const platform::Volume &volume : volumes) {
+        ScanEntry entry;
+        entry.volume = volume;
+        entry.volumeChecked = checkVolume;
+        if (checkVolume && !volume.removable) {
+            entry.verdict = ScanVerdict::NotRemovable;
+        } else if (checkVolume && !begins_with_prefix(volume.label.c_str(), prefix)) {
+            entry.verdict = ScanVerdict::LabelMismatch;
+        } else {
+            read_firmware_id(entry);
+            if (entry.firmwareBytesRead == 0)
+                entry.verdict = ScanVerdict::FirmwareUnreadable;
+            else if (!begins_with_prefix(reinterpret_cast<const char *>(reply_buffer()), prefix))
+                entry.verdict = ScanVerdict::FirmwareMismatch;
+            else
+                entry.verdict = ScanVerdict::Taken;
+        }
+        entries.push_back(entry);
+        if (entry.verdict == ScanVerdict::Taken) break;
+    }
+    return entries;
+}
+
+std::vector<ScanEntry> scan_devices(const char *prefix)
+{
+    const char *chosen = std::getenv(DEVICE_ENVIRONMENT);
+    if (chosen && *chosen) {
+        platform::Volume only;
+        only.root = chosen;
+        return scan_volumes({only}, prefix, false);
+    }
+    return scan_volumes(platform::list_volumes(), prefix, true);
+}
+
+bool find_device(const char *prefix)
+{
+    const std::vector<ScanEntry> entries = scan_devices(prefix);
+    if (entries.empty() || entries.back().verdict != ScanVerdict::Taken) return false;
+    set_device_root(entries.back().volume.root);
+    std::memcpy(g_firmwareId, entries.back().firmwareId, FIRMWARE_ID_SIZE);
+    return true;
+}
+
+int device_init()
+{
+    uint8_t sector[SECTOR_SIZE] = {};
+    put_header(sector, GROUP_CARTRIDGE, OP_INITIALISE, 0, 0);
+    return send_sectors(sector, SECTOR_SIZE);
+}
+
+const uint8_t *firmware_id() { return g_firmwareId; }
+
+std::string escape_firmware_id(const uint8_t *id, int length)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+        const uint8_t b = id[i];
+        if (b == '\\') {
+            text += "\\\\";
+        } else if (b < 0x20 || b >= 0x7F) {
+            text += "\\x";
+            text += kHex[b >> 4];
+            text += kHex[b & 0xF];
+        } else {
+            text += static_cast<char>(b);
+        }
+    }
+    return text;
+}

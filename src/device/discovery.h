@@ -10,9 +10,41 @@
 constexpr int FIRMWARE_ID_OFFSET = 0x8000;
 constexpr int FIRMWARE_ID_SIZE = 16;
 
-// Scans the candidate volumes; true when the device was found, and the device
-// root then names it. Writes "FW:<id>\n" to standard output for every volume
-// whose label matched, with control and non-ASCII bytes escaped.
+// Names one directory to use as the device root: the only candidate, taken
+// without the removable and label tests (the firmware id test stays).
+constexpr const char *DEVICE_ENVIRONMENT = "CARTKIT_DEVICE";
+
+// Why the scan did or did not take a volume.
+enum class ScanVerdict {
+    Taken,               // the device: removable, label and firmware id all match
+    NotRemovable,
+    LabelMismatch,
+    FirmwareUnreadable,  // label matched, the status file gave no id
+    FirmwareMismatch,    // label matched, the id does not begin with the prefix
+};
+
+struct ScanEntry {
+    platform::Volume volume;
+    bool volumeChecked = true;           // false under CARTKIT_DEVICE
+    uint8_t firmwareId[FIRMWARE_ID_SIZE] = {};  // zeros where nothing was read
+    int firmwareBytesRead = 0;           // of the 16
+    std::string firmwareText;            // as the FW line shows it (escaped)
+    ScanVerdict verdict = ScanVerdict::NotRemovable;
+};
+
+// Looks at the candidates in order and stops at the first one taken: the
+// volumes of the system, or CARTKIT_DEVICE's directory alone when it is set.
+// Writes "FW:<id>\n" to standard output for every candidate whose firmware id
+// it read. find_device is this scan; the "devices" report shows the same list.
+std::vector<ScanEntry> scan_devices(const char *prefix);
+
+// The same scan over a given list; checkVolume false skips the removable and
+// label tests.
+std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes, const char *prefix,
+                                    bool checkVolume);
+
+// True when a device was found: the device root then names it and
+// firmware_id() holds its id. On false the device root is left as it was.
 bool find_device(const char *prefix);
 
 // Sends the initialise command: 512 on success, 0 when CMD.CMD cannot be written.
@@ -21,5 +53,6 @@ int device_init();
 // The 16 bytes of the firmware id of the device last found.
 const uint8_t *firmware_id();
 
-// The id as printable text: control and non-ASCII bytes as \xNN.
+// The id as printable text: control and non-ASCII bytes as \xNN, the backslash
+// as \\, so that nothing from the device reaches a terminal raw.
 std::string escape_firmware_id(const uint8_t *id, int length);

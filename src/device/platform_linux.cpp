@@ -1,0 +1,286 @@
+// Linux back end. Device files are read with O_DIRECT so that every read reaches
+// the device, and the command file is written through before its write returns.
+// Neither FUSE nor every file system enforces O_DIRECT alignment, so the back end
+// keeps every device access aligned itself and counts any that is not.
+
+#include "platform.h"
+#include "platform_linux.h"
+#include "linux_mounts.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <sstream>
+
+namespace platform {
+
+struct File {
+    FILE *stream;
+};
+
+namespace {
+
+constexpr size_t kSector = kDeviceSector;
+constexpr size_t kMemoryAlignment = 4096;  // a page: enough for any logical block size
+
+std::atomic<long> g_accesses{0};
+std::atomic<long> g_misaligned{0};
+
+bool aligned(uintptr_t value) { return value % kSector == 0; }
+
+void audit(const void *memory, size_t length, off_t offset)
+{
+    ++g_accesses;
+    if (!aligned(reinterpret_cast<uintptr_t>(memory)) || !aligned(length)
+        || !aligned(static_cast<uintptr_t>(offset)))
+        ++g_misaligned;
+}
+
+struct AlignedFree {
+    void operator()(uint8_t *p) const { std::free(p); }
+};
+using AlignedBuffer = std::unique_ptr<uint8_t, AlignedFree>;
+
+AlignedBuffer aligned_buffer(size_t size)
+{
+    void *p = nullptr;
+    if (posix_memalign(&p, kMemoryAlignment, std::max(size, kSector)) != 0) return nullptr;
+    return AlignedBuffer(static_cast<uint8_t *>(p));
+}
+
+// Opens with O_DIRECT; a file system that refuses it at open (tmpfs: EINVAL)
+// gets an ordinary open.
+int open_device_file(const char *path, int flags, mode_t mode = 0)
+{
+    int fd;
+    do fd = ::open(path, flags | O_DIRECT | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno == EINVAL) {
+        do fd = ::open(path, flags | O_CLOEXEC, mode);
+        while (fd < 0 && errno == EINTR);
+    }
+    return fd;
+}
+
+// Reads whole sectors at an aligned offset into aligned memory, going on after a
+// partial read until the file ends. Returns the bytes read.
+size_t read_aligned(int fd, uint8_t *memory, size_t length, off_t offset)
+{
+    size_t done = 0;
+    while (done < length) {
+        audit(memory + done, length - done, offset + static_cast<off_t>(done));
+        const ssize_t n = ::pread(fd, memory + done, length - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+        if (done % kSector != 0) break;  // a tail shorter than a sector is the end of the file
+    }
+    return done;
+}
+
+size_t write_aligned(int fd, const uint8_t *memory, size_t length)
+{
+    size_t done = 0;
+    while (done < length) {
+        audit(memory + done, length - done, static_cast<off_t>(done));
+        const ssize_t n = ::pwrite(fd, memory + done, length - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+        if (done % kSector != 0) break;  // cannot go on aligned; report the short write
+    }
+    return done;
+}
+
+std::string read_text_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string read_link(const std::string &path)
+{
+    char target[4096];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+    return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+}
+
+bool exists(const std::string &path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// A partition has no "removable" of its own: its disk's, one level up, counts.
+bool block_removable(const std::string &sysRoot, const std::string &name)
+{
+    const std::string dir = sysRoot + "/class/block/" + name;
+    if (exists(dir + "/removable")) return parse_removable_flag(read_text_file(dir + "/removable"));
+    if (exists(dir + "/partition")) return parse_removable_flag(read_text_file(dir + "/../removable"));
+    return false;
+}
+
+std::string label_of(const std::string &byLabelDir, const std::string &name)
+{
+    DIR *dir = ::opendir(byLabelDir.c_str());
+    if (!dir) return std::string();
+    std::vector<std::string> entries;
+    while (const dirent *e = ::readdir(dir))
+        if (e->d_name[0] != '.') entries.push_back(e->d_name);
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end());
+    for (const auto &entry : entries)
+        if (base_name(read_link(byLabelDir + "/" + entry)) == name) return decode_udev_label(entry);
+    return std::string();
+}
+
+} // namespace
+
+DeviceAccessAudit device_access_audit()
+{
+    DeviceAccessAudit a;
+    a.accesses = g_accesses;
+    a.misaligned = g_misaligned;
+    return a;
+}
+
+void reset_device_access_audit()
+{
+    g_accesses = 0;
+    g_misaligned = 0;
+}
+
+int read_device_file(const char *path, uint8_t *destination, int count, int offset)
+{
+    if (count < 0 || offset < 0) return 0;
+    const int fd = open_device_file(path, O_RDONLY);
+    if (fd < 0) return 0;
+    size_t delivered = 0;
+    const uintptr_t where = reinterpret_cast<uintptr_t>(destination);
+    if (aligned(where) && aligned(static_cast<size_t>(count)) && aligned(static_cast<size_t>(offset))) {
+        delivered = read_aligned(fd, destination, static_cast<size_t>(count), offset);
+    } else {
+        // Bounce: read the whole sectors around the request, copy out the part asked for.
+        const size_t start = static_cast<size_t>(offset) / kSector * kSector;
+        const size_t lead = static_cast<size_t>(offset) - start;
+        const size_t span = (lead + static_cast<size_t>(count) + kSector - 1) / kSector * kSector;
+        AlignedBuffer bounce = aligned_buffer(span);
+        if (bounce) {
+            const size_t got = read_aligned(fd, bounce.get(), span, static_cast<off_t>(start));
+            delivered = got > lead ? std::min(got - lead, static_cast<size_t>(count)) : 0;
+            std::memcpy(destination, bounce.get() + lead, delivered);
+        }
+    }
+    ::close(fd);
+    return static_cast<int>(delivered);
+}
+
+int write_device_file(const char *path, const uint8_t *buffer, int count)
+{
+    if (count < 0) return 0;
+    const size_t length = static_cast<size_t>(count);
+    // Whole sectors go out unbuffered; any other length is written the ordinary
+    // way (the command channel only ever sends whole sectors).
+    const bool unbuffered = length % kSector == 0;
+    const int fd = unbuffered ? open_device_file(path, O_WRONLY | O_CREAT | O_TRUNC, 0666)
+                              : ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return 0;
+    size_t written = 0;
+    if (unbuffered) {
+        AlignedBuffer copy;
+        const uint8_t *source = buffer;
+        if (length > 0 && !aligned(reinterpret_cast<uintptr_t>(buffer))) {
+            copy = aligned_buffer(length);
+            if (copy) std::memcpy(copy.get(), buffer, length);
+            source = copy.get();
+        }
+        if (source) written = write_aligned(fd, source, length);
+    } else {
+        while (written < length) {
+            const ssize_t n = ::write(fd, buffer + written, length - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            written += static_cast<size_t>(n);
+        }
+    }
+    // The reply read that follows must see this command's effect. A file that
+    // cannot be synced at all (no fsync in the file system) has nothing pending.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOSYS) written = 0;
+    if (::close(fd) != 0 && errno != EINTR) written = 0;
+    return static_cast<int>(written);
+}
+
+File *create_file(const char *path)
+{
+    FILE *stream = std::fopen(path, "wb");
+    if (!stream) return nullptr;
+    File *file = new (std::nothrow) File{stream};
+    if (!file) std::fclose(stream);
+    return file;
+}
+
+int write_file(File *file, const uint8_t *buffer, int count)
+{
+    if (!file || count <= 0) return 0;
+    const size_t n = std::fwrite(buffer, 1, static_cast<size_t>(count), file->stream);
+    // Flushed at once, so that a full disk shows in this count and not at close.
+    if (std::fflush(file->stream) != 0) return 0;
+    return static_cast<int>(n);
+}
+
+void close_file(File *file)
+{
+    if (!file) return;
+    std::fclose(file->stream);
+    delete file;
+}
+
+int read_file_at(const char *path, uint8_t *destination, int count, int offset)
+{
+    if (count <= 0 || offset < 0) return 0;
+    FILE *stream = std::fopen(path, "rb");
+    if (!stream) return 0;
+    size_t n = 0;
+    if (fseeko(stream, offset, SEEK_SET) == 0) n = std::fread(destination, 1, static_cast<size_t>(count), stream);
+    std::fclose(stream);
+    return static_cast<int>(n);
+}
+
+std::vector<Volume> volumes_from(const std::string &mountinfoText, const std::string &sysRoot,
+                                 const std::string &byLabelDir)
+{
+    std::vector<Volume> volumes;
+    for (const MountEntry &m : parse_mountinfo(mountinfoText)) {
+        // Only block-backed mounts can be a removable drive.
+        const std::string name = base_name(
+            read_link(sysRoot + "/dev/block/" + std::to_string(m.major) + ":" + std::to_string(m.minor)));
+        if (name.empty()) continue;
+        Volume v;
+        v.root = m.mountPoint;
+        v.removable = block_removable(sysRoot, name);
+        v.label = label_of(byLabelDir, name);
+        if (v.label.empty()) v.label = base_name(m.mountPoint);
+        volumes.push_back(v);
+    }
+    return volumes;
+}
+
+std::vector<Volume> list_volumes()
+{
+    return volumes_from(read_text_file("/proc/self/mountinfo"), "/sys", "/dev/disk/by-label");
+}
+
+} // namespace platform

@@ -1,0 +1,230 @@
+// Windows back end of the platform seam: drive letters for volumes, unbuffered
+// reads of the device's files, write-through for its command file.
+
+#include "platform.h"
+#include "platform_windows.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace platform {
+
+struct File {
+    HANDLE handle;
+};
+
+namespace {
+
+std::atomic<long> g_accesses{0};
+std::atomic<long> g_misaligned{0};
+
+bool on_sector(unsigned long long value)
+{
+    return value % kDeviceSector == 0;
+}
+
+// FILE_FLAG_NO_BUFFERING wants sector-aligned offsets, lengths and memory.
+// Wine does not enforce that, so a slip would pass every test and fail only on
+// a real machine: every unbuffered call is checked here and counted.
+void audit(const void *memory, long long offset, DWORD length)
+{
+    ++g_accesses;
+    if (!on_sector(reinterpret_cast<uintptr_t>(memory)) || !on_sector(offset) || !on_sector(length))
+        ++g_misaligned;
+}
+
+// Sector-aligned memory for unbuffered reads (VirtualAlloc hands out whole pages).
+class AlignedBuffer
+{
+public:
+    explicit AlignedBuffer(size_t size)
+        : data_(static_cast<uint8_t *>(VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)))
+    {}
+    ~AlignedBuffer()
+    {
+        if (data_)
+            VirtualFree(data_, 0, MEM_RELEASE);
+    }
+    AlignedBuffer(const AlignedBuffer &) = delete;
+    AlignedBuffer &operator=(const AlignedBuffer &) = delete;
+    uint8_t *data() const { return data_; }
+
+private:
+    uint8_t *data_;
+};
+
+class Handle
+{
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle()
+    {
+        if (valid())
+            CloseHandle(handle_);
+    }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+bool seek_to(HANDLE handle, long long offset)
+{
+    LARGE_INTEGER position;
+    position.QuadPart = offset;
+    return SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) != 0;
+}
+
+// One unbuffered read at an aligned offset into aligned memory.
+DWORD read_unbuffered(HANDLE handle, uint8_t *memory, long long offset, DWORD length)
+{
+    audit(memory, offset, length);
+    if (!seek_to(handle, offset))
+        return 0;
+    DWORD delivered = 0;
+    if (!ReadFile(handle, memory, length, &delivered, nullptr))
+        return 0;
+    return delivered;
+}
+
+} // namespace
+
+DeviceAccessAudit device_access_audit()
+{
+    DeviceAccessAudit result;
+    result.accesses = g_accesses;
+    result.misaligned = g_misaligned;
+    return result;
+}
+
+void reset_device_access_audit()
+{
+    g_accesses = 0;
+    g_misaligned = 0;
+}
+
+int read_device_file(const char *path, uint8_t *destination, int count, int offset)
+{
+    if (count <= 0 || offset < 0)
+        return 0;
+    Handle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_NO_BUFFERING, nullptr));
+    if (!file.valid())
+        return 0;
+
+    if (on_sector(reinterpret_cast<uintptr_t>(destination)) && on_sector(offset) && on_sector(count))
+        return int(read_unbuffered(file.get(), destination, offset, DWORD(count)));
+
+    // Widen the request to whole sectors in an aligned bounce buffer and hand
+    // the caller only the bytes it asked for.
+    const long long first = offset - offset % kDeviceSector;
+    const long long lead = offset - first;
+    const long long span = (lead + count + kDeviceSector - 1) / kDeviceSector * kDeviceSector;
+    AlignedBuffer bounce{size_t(span)};
+    if (!bounce.data())
+        return 0;
+    const long long delivered = read_unbuffered(file.get(), bounce.data(), first, DWORD(span));
+    if (delivered <= lead)
+        return 0;
+    const int useful = int(delivered - lead < count ? delivered - lead : count);
+    std::memcpy(destination, bounce.data() + lead, size_t(useful));
+    return useful;
+}
+
+int write_device_file(const char *path, const uint8_t *buffer, int count)
+{
+    if (count < 0)
+        return 0;
+    Handle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr));
+    if (!file.valid())
+        return 0;
+    DWORD written = 0;
+    if (!WriteFile(file.get(), buffer, DWORD(count), &written, nullptr))
+        return 0;
+    // The device acts on the command once it holds the bytes; a flush that
+    // fails means it may never see them, which must not pass for success.
+    if (!FlushFileBuffers(file.get()))
+        return 0;
+    return int(written);
+}
+
+File *create_file(const char *path)
+{
+    HANDLE handle = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return nullptr;
+    return new File{handle};
+}
+
+int write_file(File *file, const uint8_t *buffer, int count)
+{
+    if (!file || count <= 0)
+        return 0;
+    DWORD written = 0;
+    if (!WriteFile(file->handle, buffer, DWORD(count), &written, nullptr))
+        return 0;
+    return int(written);
+}
+
+void close_file(File *file)
+{
+    if (!file)
+        return;
+    CloseHandle(file->handle);
+    delete file;
+}
+
+int read_file_at(const char *path, uint8_t *destination, int count, int offset)
+{
+    if (count <= 0 || offset < 0)
+        return 0;
+    Handle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
+    if (!file.valid() || !seek_to(file.get(), offset))
+        return 0;
+    int total = 0;
+    while (total < count) {
+        DWORD delivered = 0;
+        if (!ReadFile(file.get(), destination + total, DWORD(count - total), &delivered, nullptr) || delivered == 0)
+            break;
+        total += int(delivered);
+    }
+    return total;
+}
+
+std::vector<Volume> list_volumes()
+{
+    std::vector<Volume> volumes;
+    const DWORD drives = GetLogicalDrives();
+    for (int i = 0; i < 26; ++i) {
+        if (!(drives & (DWORD(1) << i)))
+            continue;
+        Volume volume;
+        volume.root = std::string(1, char('A' + i)) + ":";
+        const std::string rootDir = volume.root + "\\";
+        volume.removable = GetDriveTypeA(rootDir.c_str()) == DRIVE_REMOVABLE;
+        // Only removable drives can be the device; asking others for a label
+        // costs time (network drives) and is noisy under wine.
+        if (volume.removable) {
+            char label[100] = {};
+            // An empty card reader slot must fail quietly, not pop up a
+            // "no disk in drive" box.
+            DWORD oldMode = 0;
+            SetThreadErrorMode(SEM_FAILCRITICALERRORS, &oldMode);
+            GetVolumeInformationA(rootDir.c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0);
+            SetThreadErrorMode(oldMode, nullptr);
+            label[sizeof label - 1] = '\0';
+            volume.label = label;
+        }
+        volumes.push_back(volume);
+    }
+    return volumes;
+}
+
+} // namespace platform
