@@ -1,0 +1,178 @@
+// The Windows back end's file calls against small files in a temporary
+// directory: unbuffered reads at every kind of misalignment, the command file
+// write, and the user's own files.
+
+#include "platform.h"
+#include "platform_windows.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A byte pattern that differs at every offset of a small file, so that a
+// read from the wrong place cannot match by chance.
+std::vector<uint8_t> pattern(int size)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    for (int i = 0; i < size; ++i)
+        bytes[size_t(i)] = uint8_t(i * 7 + i / 251);
+    return bytes;
+}
+
+std::vector<uint8_t> read_whole(const std::string &path)
+{
+    std::vector<uint8_t> bytes;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return bytes;
+    bytes.resize(GetFileSize(file, nullptr));
+    DWORD got = 0;
+    if (!bytes.empty())
+        ReadFile(file, bytes.data(), DWORD(bytes.size()), &got, nullptr);
+    bytes.resize(got);
+    CloseHandle(file);
+    return bytes;
+}
+
+class WindowsFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char temp[MAX_PATH];
+        ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
+        dir_ = std::string(temp) + "cartkit-" + std::to_string(GetCurrentProcessId());
+        ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr)) << dir_;
+    }
+    void TearDown() override
+    {
+        for (const std::string &name : created_)
+            DeleteFileA(name.c_str());
+        RemoveDirectoryA(dir_.c_str());
+    }
+    std::string path(const char *name)
+    {
+        created_.push_back(dir_ + "\\" + name);
+        return created_.back();
+    }
+    std::string withFile(const char *name, const std::vector<uint8_t> &bytes)
+    {
+        const std::string p = path(name);
+        platform::File *file = platform::create_file(p.c_str());
+        EXPECT_NE(file, nullptr);
+        EXPECT_EQ(platform::write_file(file, bytes.data(), int(bytes.size())), int(bytes.size()));
+        platform::close_file(file);
+        return p;
+    }
+
+    std::string dir_;
+    std::vector<std::string> created_;
+};
+
+TEST_F(WindowsFiles, UnbufferedReadsDeliverExactBytesAndStayAligned)
+{
+    const int fileSize = 70000;  // not a whole number of sectors: the last one is short
+    const std::vector<uint8_t> contents = pattern(fileSize);
+    const std::string file = withFile("DUMP.ROM", contents);
+
+    struct Case {
+        int offset, count, misalign, expected;
+    };
+    const Case cases[] = {
+        {0, 1024, 0, 1024},          // the reply read: straight into aligned memory
+        {0x8000, 8192, 0, 8192},     // a block piece
+        {0, 1808, 0, 1808},          // the short last piece of a 10,000-byte save
+        {3, 10, 0, 10},              // inside one sector
+        {510, 4, 0, 4},              // across a sector boundary
+        {0, 1024, 1, 1024},          // aligned request, odd destination
+        {1000, 5000, 3, 5000},       // nothing aligned
+        {69888, 1024, 0, 112},       // the short last sector of the file
+        {69990, 100, 0, 10},         // past the end from inside it
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "offset " << c.offset << " count " << c.count << " misalign " << c.misalign);
+        // Page-aligned storage, so that the misalignment is exactly what the case says.
+        uint8_t *memory = static_cast<uint8_t *>(VirtualAlloc(nullptr, 16384, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        ASSERT_NE(memory, nullptr);
+        uint8_t *destination = memory + c.misalign;
+        std::memset(memory, 0xA5, 16384);
+        platform::reset_device_access_audit();
+
+        EXPECT_EQ(platform::read_device_file(file.c_str(), destination, c.count, c.offset), c.expected);
+        EXPECT_EQ(0, std::memcmp(destination, contents.data() + c.offset, size_t(c.expected)));
+        // Nothing beyond the bytes delivered is touched.
+        for (int i = c.expected; i < c.count + 16; ++i)
+            ASSERT_EQ(destination[i], 0xA5) << "byte " << i;
+        const platform::DeviceAccessAudit audit = platform::device_access_audit();
+        EXPECT_GT(audit.accesses, 0);
+        EXPECT_EQ(audit.misaligned, 0);
+        VirtualFree(memory, 0, MEM_RELEASE);
+    }
+}
+
+TEST_F(WindowsFiles, FailedDeviceReadLeavesDestinationUntouched)
+{
+    const std::string file = withFile("K-DRIVER.DMP", pattern(2048));
+    const std::string missing = path("MISSING.DMP");
+    struct Case {
+        const char *what;
+        std::string path;
+        int offset, count;
+    };
+    const Case cases[] = {
+        {"missing file", missing, 0, 1024},
+        {"missing file, odd length", missing, 0, 100},
+        {"offset past the end", file, 4096, 1024},
+        {"odd offset past the end", file, 4099, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> destination(2048, 0x3C);
+        EXPECT_EQ(platform::read_device_file(c.path.c_str(), destination.data(), c.count, c.offset), 0);
+        EXPECT_EQ(destination, std::vector<uint8_t>(2048, 0x3C));
+    }
+}
+
+TEST_F(WindowsFiles, CommandFileIsReplacedWhole)
+{
+    const std::string command = withFile("CMD.CMD", pattern(4096));
+    const std::vector<uint8_t> sectors = pattern(1536);
+    EXPECT_EQ(platform::write_device_file(command.c_str(), sectors.data(), 1536), 1536);
+    EXPECT_EQ(read_whole(command), sectors);  // truncated, not overwritten in place
+
+    EXPECT_EQ(platform::write_device_file(command.c_str(), sectors.data(), 0), 0);
+    EXPECT_TRUE(read_whole(command).empty());
+
+    const std::string nowhere = dir_ + "\\no such dir\\CMD.CMD";
+    EXPECT_EQ(platform::write_device_file(nowhere.c_str(), sectors.data(), 512), 0);
+}
+
+TEST_F(WindowsFiles, UserFilesAreWrittenInPiecesAndReadAtOffsets)
+{
+    const std::vector<uint8_t> image = pattern(3 * 65536 + 100);
+    const std::string name = path("game.ws");
+    platform::File *file = platform::create_file(name.c_str());
+    ASSERT_NE(file, nullptr);
+    for (size_t at = 0; at < image.size(); at += 65536) {
+        const int piece = int(std::min<size_t>(65536, image.size() - at));
+        EXPECT_EQ(platform::write_file(file, image.data() + at, piece), piece);
+    }
+    platform::close_file(file);
+    EXPECT_EQ(read_whole(name), image);
+
+    std::vector<uint8_t> bank(65536);
+    EXPECT_EQ(platform::read_file_at(name.c_str(), bank.data(), 65536, 65536), 65536);
+    EXPECT_TRUE(std::equal(bank.begin(), bank.end(), image.begin() + 65536));
+    EXPECT_EQ(platform::read_file_at(name.c_str(), bank.data(), 65536, 3 * 65536), 100);
+    EXPECT_EQ(platform::read_file_at(path("absent.ws").c_str(), bank.data(), 65536, 0), 0);
+
+    const std::string nowhere = dir_ + "\\no such dir\\out.sav";
+    EXPECT_EQ(platform::create_file(nowhere.c_str()), nullptr);
+}
+
+} // namespace
