@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 const char *const COMMAND_FILE = "CMD.CMD";
 const char *const STATUS_FILE = "K-DRIVER.DMP";
@@ -90,15 +91,27 @@ int read_file_at(const char *path, uint8_t *destination, int count, int offset)
     return platform::read_file_at(path, destination, count, offset);
 }
 
-FileHandle *create_file(const char *path) { return platform::create_file(path); }
+struct FileHandle {
+    platform::File *file;
+};
+
+FileHandle *create_file(const char *path)
+{
+    platform::File *file = platform::create_file(path);
+    if (!file) return nullptr;
+    FileHandle *handle = new (std::nothrow) FileHandle{file};
+    if (!handle) platform::close_file(file);
+    return handle;
+}
 
 int write_handle(FileHandle *handle, const uint8_t *buffer, int count)
 {
-    return platform::write_file(handle, buffer, count);
+    return handle ? platform::write_file(handle->file, buffer, count) : 0;
 }
 
 int close_file(FileHandle *handle)
 {
-    platform::close_file(handle);
+    if (handle) platform::close_file(handle->file);
+    delete handle;
     return 0;
 }

@@ -48,9 +48,10 @@ int read_device_file_at(const char *path, uint8_t *destination, int count, int o
 // Creates or truncates a file on the device and writes it through.
 int write_new_file(const char *path, const uint8_t *buffer, int count);
 
-// The user's own files.
+// The user's own files. FileHandle is a type of the channel's own, so that an
+// unqualified close_file never meets the back end's by argument lookup.
 int read_file_at(const char *path, uint8_t *destination, int count, int offset);
-using FileHandle = platform::File;
+struct FileHandle;
 FileHandle *create_file(const char *path);
 int write_handle(FileHandle *handle, const uint8_t *buffer, int count);
 int close_file(FileHandle *handle);

@@ -1,0 +1,161 @@
+// Discovery over fixture volume lists: each volume a temporary directory with
+// its own status file.
+
+#include "device_fixture.h"
+
+#include "discovery.h"
+
+#include <cstring>
+
+namespace {
+
+class Discovery : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        set_environment(DEVICE_ENVIRONMENT, nullptr);
+    }
+    void TearDown() override
+    {
+        set_environment(DEVICE_ENVIRONMENT, nullptr);
+        TempDirTest::TearDown();
+    }
+
+    // A volume directory whose status file holds id at offset 0x8000 (no
+    // status file when id is empty).
+    platform::Volume volume(const std::string &name, bool removable, const std::string &label, const std::string &id)
+    {
+        const fs::path root = dir / name;
+        fs::create_directories(root);
+        if (!id.empty()) {
+            std::vector<uint8_t> status(0x8000 + 1024, 0);
+            std::copy(id.begin(), id.end(), status.begin() + 0x8000);
+            write_bytes(root / "K-DRIVER.DMP", status);
+        }
+        platform::Volume v;
+        v.root = root.string();
+        v.removable = removable;
+        v.label = label;
+        return v;
+    }
+
+    std::vector<ScanEntry> scan(const std::vector<platform::Volume> &volumes, std::string *out, bool check = true)
+    {
+        testing::internal::CaptureStdout();
+        auto entries = scan_volumes(volumes, "WSC", check);
+        *out = testing::internal::GetCapturedStdout();
+        return entries;
+    }
+};
+
+TEST_F(Discovery, FirstVolumePassingAllThreeTestsWins)
+{
+    const std::vector<platform::Volume> volumes = {
+        volume("fixed", false, "WSC", "WSC-FIXED"),
+        volume("lower", true, "wsc", "WSC-LOWER"),
+        volume("short", true, "WS", "WSC-SHORT"),
+        volume("other", true, "WSC2", "XYZ firmware"),
+        volume("nofile", true, "WSC", ""),
+        volume("first", true, "WSC-DEV", "WSC FW 1.0"),
+        volume("second", true, "WSC", "WSC FW 2.0"),
+    };
+    std::string out;
+    const auto entries = scan(volumes, &out);
+    const std::vector<ScanVerdict> expected = {
+        ScanVerdict::NotRemovable, ScanVerdict::LabelMismatch,      ScanVerdict::LabelMismatch,
+        ScanVerdict::FirmwareMismatch, ScanVerdict::FirmwareUnreadable, ScanVerdict::Taken,
+    };
+    ASSERT_EQ(entries.size(), expected.size()) << "the scan stops at the first device";
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(entries[i].verdict, expected[i]) << volumes[i].root;
+    EXPECT_EQ(out, "FW:XYZ firmware\nFW:\nFW:WSC FW 1.0\n") << "one line per volume whose label matched";
+    EXPECT_EQ(entries[5].firmwareText, "WSC FW 1.0");
+    EXPECT_EQ(entries[5].volume.root, volumes[5].root);
+}
+
+TEST_F(Discovery, FindDeviceSetsTheRootAndKeepsAll16IdBytes)
+{
+    std::string id("WSC\0\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\xFF", 16);
+    const auto device = volume("dev", false, "not even a label", id);
+    set_environment(DEVICE_ENVIRONMENT, device.root.c_str());
+    set_device_root("elsewhere");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(find_device("WSC")) << "CARTKIT_DEVICE skips the removable and label tests";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "FW:WSC\n");
+    EXPECT_EQ(device_root(), device.root);
+    EXPECT_EQ(std::memcmp(firmware_id(), id.data(), 16), 0);
+}
+
+TEST_F(Discovery, TheFirmwareTestStaysUnderTheEnvironmentVariable)
+{
+    const auto device = volume("dev", true, "WSC", "ABC");
+    set_environment(DEVICE_ENVIRONMENT, device.root.c_str());
+    set_device_root("before");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(find_device("WSC"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "FW:ABC\n");
+    EXPECT_EQ(device_root(), "before") << "a failed scan leaves the root alone";
+}
+
+TEST_F(Discovery, AnUnreadableIdNeverPassesOnAnEarlierReply)
+{
+    // The first volume leaves "WSC..." in the reply buffer; the second has no
+    // status file and must not be taken for the device on those bytes.
+    const auto real = volume("real", true, "WSC", "WSC FW");
+    const auto empty = volume("empty", true, "WSC", "");
+    std::string out;
+    scan({real}, &out);
+    const auto entries = scan({empty}, &out);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].verdict, ScanVerdict::FirmwareUnreadable);
+    EXPECT_EQ(entries[0].firmwareBytesRead, 0);
+    EXPECT_EQ(out, "FW:\n");
+}
+
+TEST_F(Discovery, DeviceBytesAreEscapedOnTheFwLine)
+{
+    struct Case {
+        std::string id, line;
+    };
+    const Case cases[] = {
+        {"WSC\x1b[2J", "FW:WSC\\x1b[2J\n"},
+        {"WSC\xff\x80\x7f\\", "FW:WSC\\xff\\x80\\x7f\\\\\n"},
+        {"WSC\r\nFW:fake", "FW:WSC\\x0d\\x0aFW:fake\n"},
+        {"WSC0123456789ABCDEF", "FW:WSC0123456789ABC\n"},  // at most 16 bytes
+    };
+    for (const Case &c : cases) {
+        std::string out;
+        const auto entries = scan({volume("v", true, "WSC", c.id)}, &out);
+        EXPECT_EQ(out, c.line);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].verdict, ScanVerdict::Taken);
+    }
+}
+
+TEST_F(Discovery, NoDeviceMeansFalse)
+{
+    std::string out;
+    EXPECT_TRUE(scan({}, &out).empty());
+    EXPECT_EQ(out, "");
+}
+
+using DeviceInit = TempDirTest;
+
+TEST_F(DeviceInit, WritesTheInitialiseSector)
+{
+    EXPECT_EQ(device_init(), 512);
+    const auto sent = read_bytes(dir / "CMD.CMD");
+    ASSERT_EQ(sent.size(), 512u);
+    std::vector<uint8_t> expected(512, 0);
+    expected[0] = 0x5A;
+    expected[1] = 0x0A;
+    expected[2] = 0x01;
+    expected[510] = 0x63;
+    expected[511] = 0x1C;
+    EXPECT_EQ(sent, expected);
+
+    set_device_root((dir / "unplugged").string());
+    EXPECT_EQ(device_init(), 0);
+}
+
+} // namespace
