@@ -1,0 +1,60 @@
+#include "commands.h"
+
+#include "discovery.h"
+
+namespace {
+
+QString verdict_text(ScanVerdict verdict)
+{
+    switch (verdict) {
+    case ScanVerdict::Taken: return QStringLiteral("taken: this is the device");
+    case ScanVerdict::NotRemovable: return QStringLiteral("skipped: not a removable drive");
+    case ScanVerdict::LabelMismatch: return QStringLiteral("skipped: the label does not begin with \"WSC\"");
+    case ScanVerdict::FirmwareUnreadable: return QStringLiteral("skipped: no firmware id could be read from K-DRIVER.DMP");
+    case ScanVerdict::FirmwareMismatch: return QStringLiteral("skipped: the firmware id does not begin with \"WSC\"");
+    }
+    return QString();
+}
+
+QString escaped(const std::string &text)
+{
+    return QString::fromStdString(
+        escape_firmware_id(reinterpret_cast<const uint8_t *>(text.data()), int(text.size())));
+}
+
+// Every byte read, zeros included: an id that is all zeros or cut short is
+// exactly what a user needs to see.
+QString firmware_text(const ScanEntry &entry)
+{
+    return QString::fromStdString(escape_firmware_id(entry.firmwareId, entry.firmwareBytesRead));
+}
+
+} // namespace
+
+ExitStatus run_devices(const CliOptions &, Console &console)
+{
+    const std::vector<ScanEntry> entries = scan_devices("WSC");
+    for (const ScanEntry &entry : entries) {
+        const QString removable = !entry.volumeChecked ? QStringLiteral("not checked")
+                                  : entry.volume.removable ? QStringLiteral("yes")
+                                                           : QStringLiteral("no");
+        const QString label = entry.volumeChecked ? QLatin1Char('"') + escaped(entry.volume.label) + QLatin1Char('"')
+                                                  : QStringLiteral("not checked");
+        console.result(QString::fromStdString(entry.volume.root));
+        console.result(QStringLiteral("  label:       %1").arg(label));
+        console.result(QStringLiteral("  removable:   %1").arg(removable));
+        console.result(QStringLiteral("  firmware id: %1")
+                           .arg(entry.firmwareBytesRead > 0 ? QLatin1Char('"') + firmware_text(entry) + QLatin1Char('"')
+                                                            : QStringLiteral("-")));
+        console.result(QStringLiteral("  verdict:     %1").arg(verdict_text(entry.verdict)));
+    }
+    if (!entries.empty() && !entries.front().volumeChecked)
+        console.result(QStringLiteral("(%1 names the only candidate; its label and removability are not tested)")
+                           .arg(QLatin1String(DEVICE_ENVIRONMENT)));
+    if (entries.empty() || entries.back().verdict != ScanVerdict::Taken) {
+        console.problem(entries.empty() ? QStringLiteral("No device found: there is no volume to look at.")
+                                        : QStringLiteral("No device found."));
+        return EXIT_NO_DEVICE;
+    }
+    return EXIT_OK;
+}

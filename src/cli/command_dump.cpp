@@ -1,0 +1,70 @@
+#include "commands.h"
+
+#include "cartridge_probe.h"
+#include "dump_digest.h"
+#include "file_checks.h"
+#include "hex_text.h"
+#include "job_run.h"
+#include "read_rom_thread.h"
+#include "size_argument.h"
+
+namespace {
+
+// The ROM size the cartridge's header states; 0 with the reason shown.
+int header_rom_size(Console &console, ExitStatus &status)
+{
+    status = open_device(console);
+    if (status != EXIT_OK)
+        return 0;
+    CartHeader header;
+    if (!read_cartridge_header(header)) {
+        console.problem(QStringLiteral("The cartridge header could not be read from the device."));
+        status = EXIT_FAILED;
+        return 0;
+    }
+    if (header.game.romBytes == 0) {
+        console.problem(QStringLiteral("The cartridge header states no ROM size (code %1): is the slot empty? "
+                                       "Give --size to dump anyway.")
+                            .arg(hex_text(header.bytes.romSizeCode, 2)));
+        status = EXIT_FAILED;
+    }
+    return header.game.romBytes;
+}
+
+} // namespace
+
+ExitStatus run_dump(const CliOptions &options, Console &console)
+{
+    const SizeArgument size = parse_rom_size(options.size);
+    if (!size.ok) {
+        console.problem(size.error);
+        return EXIT_USAGE;
+    }
+    ExitStatus status = check_output_file(options.file, options.force, console);
+    if (status != EXIT_OK)
+        return status;
+    int dumpSize = size.bytes;
+    if (size.automatic) {
+        dumpSize = header_rom_size(console, status);
+        if (status != EXIT_OK)
+            return status;
+    }
+
+    console.note(QStringLiteral("Dumping %1 bytes to %2").arg(dumpSize).arg(options.file));
+    ReadROMThread job;
+    job.fileName = options.file;
+    job.dumpSize = dumpSize;
+    const JobOutcome outcome = JobRun(console, QStringLiteral("dumping")).run(job);
+    if (!outcome.success) {
+        if (outcome.interrupted)
+            console.problem(QStringLiteral("%1 keeps the banks dumped so far.").arg(options.file));
+        return failed_job_status(outcome, QStringLiteral("The dump"), console);
+    }
+
+    DumpDigest digest;
+    if (!digest_output_file(options.file, dumpSize, console, digest))
+        return EXIT_FAILED;
+    print_digest(options.file, digest, console);
+    console.result(QStringLiteral("Header checksum: %1").arg(QString::fromStdString(verdict_text(digest.verdict))));
+    return digest.verdict.kind == ChecksumVerdict::Mismatch ? EXIT_MISMATCH : EXIT_OK;
+}

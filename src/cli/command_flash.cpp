@@ -1,0 +1,71 @@
+#include "commands.h"
+
+#include "bus.h"
+#include "cartridge_probe.h"
+#include "file_checks.h"
+#include "job_run.h"
+#include "write_flash_thread.h"
+
+namespace {
+
+constexpr qint64 kMaxImage = 256LL * BANK_SIZE;
+
+// The chip is erased whole before anything is programmed, so every reason
+// to refuse must be found before the job starts.
+ExitStatus check_flash_chip(qint64 imageSize, Console &console)
+{
+    const ExitStatus opened = open_device(console);
+    if (opened != EXIT_OK)
+        return opened;
+    FlashChip chip;
+    read_flash_chip(chip);
+    if (!chip.info.present) {
+        console.problem(QStringLiteral("No flash chip answers: this cartridge cannot be flashed "
+                                       "(a mask ROM cartridge, or an empty slot)."));
+        return EXIT_FAILED;
+    }
+    if (chip.info.sizeBytes != 0 && imageSize > chip.info.sizeBytes) {
+        console.problem(QStringLiteral("The image (%1 bytes) is larger than the flash chip (%2 bytes).")
+                            .arg(imageSize)
+                            .arg(chip.info.sizeBytes));
+        return EXIT_FAILED;
+    }
+    return EXIT_OK;
+}
+
+} // namespace
+
+ExitStatus run_flash(const CliOptions &options, Console &console)
+{
+    qint64 fileSize = 0;
+    ExitStatus status = check_input_file(options.file, fileSize, console);
+    if (status != EXIT_OK)
+        return status;
+    if (fileSize < BANK_SIZE || fileSize > kMaxImage || fileSize % BANK_SIZE != 0) {
+        console.problem(QStringLiteral("%1 holds %2 bytes: a ROM image must be whole 64 KiB banks, "
+                                       "1 to 256 of them.")
+                            .arg(options.file)
+                            .arg(fileSize));
+        return EXIT_FAILED;
+    }
+    status = check_flash_chip(fileSize, console);
+    if (status != EXIT_OK)
+        return status;
+
+    console.note(QStringLiteral("Flashing %1 bytes of %2 (%3 burn)")
+                     .arg(fileSize)
+                     .arg(options.file)
+                     .arg(options.fast ? QStringLiteral("FAST") : QStringLiteral("STABLE")));
+    WriteFlashThread job;
+    job.fileName = options.file;
+    job.verify = options.verify;
+    job.stableMode = !options.fast;
+    job.fileSize = int(fileSize);
+    const JobOutcome outcome = JobRun(console, QStringLiteral("erasing")).run(job);
+    if (!outcome.success)
+        return failed_job_status(outcome, QStringLiteral("Flashing"), console);
+    console.result(QStringLiteral("Flashed: %1 bytes%2")
+                       .arg(fileSize)
+                       .arg(options.verify ? QStringLiteral(", verified") : QStringLiteral(", not verified")));
+    return EXIT_OK;
+}

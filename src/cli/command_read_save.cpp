@@ -1,0 +1,77 @@
+#include "commands.h"
+
+#include "cartridge_probe.h"
+#include "dump_digest.h"
+#include "file_checks.h"
+#include "hex_text.h"
+#include "job_run.h"
+#include "read_ram_thread.h"
+#include "size_argument.h"
+
+namespace {
+
+// The SRAM size the cartridge's header states; 0 with the reason shown.
+int header_save_size(Console &console, ExitStatus &status)
+{
+    status = open_device(console);
+    if (status != EXIT_OK)
+        return 0;
+    CartHeader header;
+    if (!read_cartridge_header(header)) {
+        console.problem(QStringLiteral("The cartridge header could not be read from the device."));
+        status = EXIT_FAILED;
+        return 0;
+    }
+    const QString code = hex_text(header.bytes.saveTypeCode, 2);
+    if (header.game.ramKind == RAM_EEPROM) {
+        console.problem(QStringLiteral("The cartridge saves to EEPROM (%1 bytes, save type code %2), "
+                                       "which cannot be read: only SRAM saves can.")
+                            .arg(header.game.ramBytes)
+                            .arg(code));
+        status = EXIT_FAILED;
+        return 0;
+    }
+    if (header.game.ramKind != RAM_SRAM || header.game.ramBytes == 0) {
+        console.problem(QStringLiteral("The cartridge header declares no save memory (save type code %1): "
+                                       "nothing to read. Give --size to read SRAM anyway.")
+                            .arg(code));
+        status = EXIT_FAILED;
+        return 0;
+    }
+    return header.game.ramBytes;
+}
+
+} // namespace
+
+ExitStatus run_read_save(const CliOptions &options, Console &console)
+{
+    const SizeArgument size = parse_save_size(options.size);
+    if (!size.ok) {
+        console.problem(size.error);
+        return EXIT_USAGE;
+    }
+    ExitStatus status = check_output_file(options.file, options.force, console);
+    if (status != EXIT_OK)
+        return status;
+    int saveSize = size.bytes;
+    if (size.automatic) {
+        saveSize = header_save_size(console, status);
+        if (status != EXIT_OK)
+            return status;
+    }
+
+    console.note(QStringLiteral("Reading %1 bytes of SRAM to %2").arg(saveSize).arg(options.file));
+    ReadRamThread job;
+    job.fileName = options.file;
+    job.saveSize = saveSize;
+    job.saveType = RAM_SRAM;
+    const JobOutcome outcome = JobRun(console, QStringLiteral("reading")).run(job);
+    if (!outcome.success)
+        return failed_job_status(outcome, QStringLiteral("Reading the save"), console);
+
+    DumpDigest digest;
+    if (!digest_output_file(options.file, saveSize, console, digest))
+        return EXIT_FAILED;
+    print_digest(options.file, digest, console);
+    return EXIT_OK;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The six commands; each returns the process exit status.
+
+#include "cli_options.h"
+#include "console.h"
+#include "exit_status.h"
+
+ExitStatus run_devices(const CliOptions &options, Console &console);
+ExitStatus run_info(const CliOptions &options, Console &console);
+ExitStatus run_dump(const CliOptions &options, Console &console);
+ExitStatus run_read_save(const CliOptions &options, Console &console);
+ExitStatus run_write_save(const CliOptions &options, Console &console);
+ExitStatus run_flash(const CliOptions &options, Console &console);
