@@ -11,12 +11,6 @@ inline bool command_sent(int written)
     return written == SECTOR_SIZE;
 }
 
-// Frames of length bytes cut into chunks of chunkSize, one sector each.
-inline int frame_bytes(int length, int chunkSize)
-{
-    return ((length - 1) / chunkSize + 1) * SECTOR_SIZE;
-}
-
 inline bool read_whole(int delivered, int wanted)
 {
     return delivered >= wanted;

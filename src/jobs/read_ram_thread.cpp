@@ -53,12 +53,12 @@ void ReadRamThread::run()
     auto copyBank = [&](int bank, int length) {
         if (!command_sent(write_io(SRAM_BANK_REGISTER, bank))
             || !read_whole(read_block(SRAM_WINDOW, buffer.data(), length), length)) {
-            ::close_file(output);
+            close_file(output);
             fail_with(this, tr("Lost the connection to the device."));
             return false;
         }
         if (write_handle(output, buffer.data(), length) != length) {
-            ::close_file(output);
+            close_file(output);
             fail_with(this, tr("Can not write the output file. Is the disk full?"));
             return false;
         }
@@ -75,13 +75,13 @@ void ReadRamThread::run()
                 return;
             emit set_progress((i + 1) * BANK_SIZE, saveSize);
             if (stopFlag) {
-                ::close_file(output);
+                close_file(output);
                 end_failure(this);
                 return;
             }
         }
     }
-    ::close_file(output);
+    close_file(output);
 
     emit log(time_line(tr("Read finished, time : "), stopwatch.elapsed(), tr("ms")));
     end_success(this);

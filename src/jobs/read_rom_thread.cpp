@@ -55,23 +55,23 @@ void ReadROMThread::run()
     for (int i = 0; i < banks; ++i) {
         if (!command_sent(write_io(ROM_BANK_REGISTER, firstBank + i))
             || !read_whole(read_data(ROM_WINDOW, buffer.data(), BANK_SIZE), BANK_SIZE)) {
-            ::close_file(output);
+            close_file(output);
             fail_with(this, tr("Lost the connection to the device."));
             return;
         }
         if (write_handle(output, buffer.data(), BANK_SIZE) != BANK_SIZE) {
-            ::close_file(output);
+            close_file(output);
             fail_with(this, tr("Can not write the output file. Is the disk full?"));
             return;
         }
         emit set_progress((i + 1) * BANK_SIZE, dumpSize);
         if (stopFlag) {
-            ::close_file(output);
+            close_file(output);
             end_failure(this);
             return;
         }
     }
-    ::close_file(output);
+    close_file(output);
 
     emit log(time_line(tr("Dump finished, time : "), stopwatch.elapsed() / 1000, tr("S")));
     end_success(this);

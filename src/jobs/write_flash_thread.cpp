@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kBankCount = 256;
-constexpr int kKeyReplySize = 16;
 
 struct FrameBuilder {
     int (*program)(int address, const uint8_t *source, int length);
@@ -28,10 +27,10 @@ struct FrameBuilder {
 FrameBuilder choose_builder(bool stableMode, int speedClass)
 {
     if (!stableMode && speedClass == 1)
-        return {flash_program_high, 500};
+        return {flash_program_high, FLASH_CHUNK};
     if (!stableMode && speedClass == 2)
-        return {flash_program_fast, 480};
-    return {flash_program_stable, 500};
+        return {flash_program_fast, FLASH_FAST_CHUNK};
+    return {flash_program_stable, FLASH_CHUNK};
 }
 
 // The chip-erase command cycles, bank 0 in the ROM window first.
@@ -127,7 +126,7 @@ void WriteFlashThread::run()
     emit set_progress(1, 1);
     emit log(time_line(tr("Eraseing finished, time : "), stopwatch.elapsed() / 1000, tr("S")));
 
-    if (fetch_key(firstHalf) < kKeyReplySize) {
+    if (fetch_key(firstHalf) < KEY_REPLY_SIZE) {
         stopDeviceLost();
         return;
     }
@@ -138,7 +137,7 @@ void WriteFlashThread::run()
     stopwatch.restart();
 
     const FrameBuilder builder = choose_builder(stableMode, chip.speedClass);
-    const int framesLength = frame_bytes(BANK_SIZE, builder.chunkSize);
+    const int framesLength = flash_frame_bytes(BANK_SIZE, builder.chunkSize);
     QElapsedTimer bankStopwatch;
     bankStopwatch.start();
     for (int i = 0; i < banks; ++i) {

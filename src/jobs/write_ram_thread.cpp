@@ -7,6 +7,7 @@
 #include "channel.h"
 #include "device_results.h"
 #include "discovery.h"
+#include "flash_frames.h"
 #include "job_endings.h"
 #include "work_buffer.h"
 
@@ -72,7 +73,8 @@ void WriteRamThread::run()
             stopUnreadable();
             return;
         }
-        if (write_sram_frames(SRAM_WINDOW, firstHalf, bankLength) != frame_bytes(bankLength, SRAM_CHUNK)) {
+        // Save frames are laid out as flash frames are: one sector per chunk.
+        if (write_sram_frames(SRAM_WINDOW, firstHalf, bankLength) != flash_frame_bytes(bankLength, SRAM_CHUNK)) {
             stopDeviceLost();
             return;
         }
