@@ -1,0 +1,166 @@
+#include "setting_wsc.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "settings_catalogue.h"
+
+namespace {
+
+void fill(QComboBox *box, const SettingTable &table)
+{
+    for (int i = 0; i < table.count; ++i)
+        box->addItem(QString::fromLatin1(table.rows[i].label));
+}
+
+// The row at a list position, or null for a position the table lacks.
+const SettingRow *row_at(const SettingTable &table, int index)
+{
+    return index >= 0 && index < table.count ? &table.rows[index] : nullptr;
+}
+
+} // namespace
+
+SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
+{
+    labelLayout = new QVBoxLayout;
+    boxLayout = new QVBoxLayout;
+    checkLayout = new QVBoxLayout;
+    rowLayout = new QHBoxLayout;
+    mainLayout = new QVBoxLayout;
+
+    romSizeLabel = new QLabel(tr("ROM SIZE:"), this);
+    ramTypeLabel = new QLabel(tr("RAM TYPE:"), this);
+    ramSizeLabel = new QLabel(tr("RAM SIZE:"), this);
+    burnTypeLabel = new QLabel(tr("BURN TYPE:"), this);
+
+    // Created in this order so that keyboard focus moves ROM size, RAM type,
+    // RAM size, burn type, although the rows stand in another order.
+    romSizeBox = new QComboBox(this);
+    ramTypeBox = new QComboBox(this);
+    ramSizeBox = new QComboBox(this);
+    burnTypeBox = new QComboBox(this);
+    verifyBox = new QCheckBox(tr("Verify the data after writing"), this);
+
+    labelLayout->addWidget(romSizeLabel);
+    labelLayout->addWidget(ramSizeLabel);
+    labelLayout->addWidget(ramTypeLabel);
+    labelLayout->addWidget(burnTypeLabel);
+    boxLayout->addWidget(romSizeBox);
+    boxLayout->addWidget(ramSizeBox);
+    boxLayout->addWidget(ramTypeBox);
+    boxLayout->addWidget(burnTypeBox);
+    checkLayout->addWidget(verifyBox);
+    rowLayout->addLayout(labelLayout);
+    rowLayout->addLayout(boxLayout);
+    mainLayout->addLayout(rowLayout);
+    mainLayout->addLayout(checkLayout);
+    setLayout(mainLayout);
+
+    fill(romSizeBox, romSizes);
+    romSizeBox->setCurrentIndex(0);
+    romSize = romSizes.rows[0].value;
+
+    fill(ramTypeBox, ramTypes);
+    ramTypeBox->setCurrentIndex(0);
+    ramType = ramTypes.rows[0].value;
+    setRamType(0);
+
+    fill(burnTypeBox, burnTypes);
+    burnTypeBox->setCurrentIndex(0);
+    flaType = burnTypes.rows[0].value;
+
+    // activated, not currentIndexChanged: only the user's picks change the
+    // choice; the program's own index changes call no slot.
+    connect(romSizeBox, QOverload<int>::of(&QComboBox::activated), this, &SettingWSC::setRomSize);
+    connect(ramSizeBox, QOverload<int>::of(&QComboBox::activated), this, &SettingWSC::setRamSize);
+    connect(ramTypeBox, QOverload<int>::of(&QComboBox::activated), this, &SettingWSC::setRamType);
+    connect(burnTypeBox, QOverload<int>::of(&QComboBox::activated), this, &SettingWSC::setFlaType);
+}
+
+void SettingWSC::setRomSize(int index)
+{
+    if (const SettingRow *row = row_at(romSizes, index))
+        romSize = row->value;
+}
+
+void SettingWSC::setRamSize(int index)
+{
+    const SettingRow *row = nullptr;
+    if (ramType == 1)
+        row = row_at(sramSizes, index);
+    else if (ramType == 2)
+        row = row_at(eepromSizes, index);
+    // Under type none the list's single item stands for no row.
+    if (row)
+        ramSize = row->value;
+}
+
+void SettingWSC::setRamType(int index)
+{
+    ramType = index;
+    ramSizeBox->clear();
+    if (index == 0) {
+        ramSizeBox->addItem(tr("NONE"));
+        ramSizeBox->setCurrentIndex(0);
+        ramSize = 0;
+        return;
+    }
+    const SettingTable &sizes = index == 1 ? sramSizes : eepromSizes;
+    fill(ramSizeBox, sizes);
+    ramSizeBox->setCurrentIndex(0);
+    ramSize = sizes.rows[0].value;
+}
+
+void SettingWSC::setFlaType(int index)
+{
+    if (const SettingRow *row = row_at(burnTypes, index))
+        flaType = row->value;
+}
+
+int SettingWSC::getRomSize()
+{
+    return romSize;
+}
+
+int SettingWSC::getRamSize()
+{
+    return ramSize;
+}
+
+int SettingWSC::getRamType()
+{
+    return ramType;
+}
+
+int SettingWSC::getFlaType()
+{
+    return flaType;
+}
+
+bool SettingWSC::getCheckType()
+{
+    return verifyBox->checkState() == Qt::Checked;
+}
+
+void SettingWSC::selectRomSizeBytes(int bytes)
+{
+    if (const SettingRow *row = find_row_by_value(romSizes, bytes)) {
+        romSize = row->value;
+        romSizeBox->setCurrentIndex(row->index);
+    }
+}
+
+void SettingWSC::selectRamSizeBytes(int bytes)
+{
+    const SettingTable *sizes = ramType == 1 ? &sramSizes : ramType == 2 ? &eepromSizes : nullptr;
+    if (!sizes)
+        return;
+    if (const SettingRow *row = find_row_by_value(*sizes, bytes)) {
+        ramSize = row->value;
+        ramSizeBox->setCurrentIndex(row->index);
+    }
+}

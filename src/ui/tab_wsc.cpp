@@ -1,0 +1,148 @@
+// The workbench page: its widgets, the jobs' wiring and the display slots.
+#include "tab_wsc.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "console.h"
+#include "read_ram_thread.h"
+#include "read_rom_thread.h"
+#include "setting_wsc.h"
+#include "write_flash_thread.h"
+#include "write_ram_thread.h"
+
+namespace {
+
+class DialogFileChooser : public FileChooser
+{
+public:
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                         const QString &filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    }
+    QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                         const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    }
+};
+
+// Every job reports to the page the same way, and one Cancel reaches them all.
+template <class Job>
+Job *create_job(TabWSC *page)
+{
+    Job *job = new Job(nullptr);
+    QObject::connect(job, &Job::set_progress, page, &TabWSC::setProgress);
+    QObject::connect(job, &Job::error, page, &TabWSC::print_error);
+    QObject::connect(job, &Job::log, page, &TabWSC::info);
+    QObject::connect(page->cancelButton, &QPushButton::clicked, job, &Job::canceled);
+    return job;
+}
+
+} // namespace
+
+TabWSC::TabWSC(QWidget *parent) : QWidget(parent), fileChooser(new DialogFileChooser)
+{
+    setting = new SettingWSC(this);
+
+    console = new Console(this);
+    progressBar = new QProgressBar(this);
+
+    cancelButton = new QPushButton(tr("Cancel"), this);
+    infoButton = new QPushButton(tr("Info"), this);
+    dumpButton = new QPushButton(tr("Dump"), this);
+    readRamButton = new QPushButton(tr("Read RAM"), this);
+    flashButton = new QPushButton(tr("FLASH"), this);
+    writeRamButton = new QPushButton(tr("Write RAM"), this);
+
+    infoButton->setToolTip(tr("Show cartridge information!"));
+    dumpButton->setToolTip(tr("Dump ROM from cartridge!"));
+    readRamButton->setToolTip(tr("Read SRAM from cartridge!"));
+    flashButton->setToolTip(tr("Flash ROM to a writeable cartridge!"));
+    writeRamButton->setToolTip(tr("Write SRAM to cartridge!"));
+
+    buttonLayout = new QVBoxLayout;
+    topLayout = new QHBoxLayout;
+    consoleLayout = new QVBoxLayout;
+    progressLayout = new QHBoxLayout;
+    tabLayout = new QVBoxLayout;
+
+    buttonLayout->addWidget(infoButton);
+    buttonLayout->addWidget(dumpButton);
+    buttonLayout->addWidget(readRamButton);
+    buttonLayout->addWidget(flashButton);
+    buttonLayout->addWidget(writeRamButton);
+    consoleLayout->addWidget(console);
+    progressLayout->addWidget(progressBar);
+    progressLayout->addWidget(cancelButton);
+    topLayout->addWidget(setting);
+    topLayout->addLayout(buttonLayout);
+    tabLayout->addLayout(topLayout);
+    tabLayout->addLayout(consoleLayout);
+    tabLayout->addLayout(progressLayout);
+    setLayout(tabLayout);
+
+    connect(infoButton, &QPushButton::clicked, this, &TabWSC::push_info);
+    connect(dumpButton, &QPushButton::clicked, this, &TabWSC::push_read_rom);
+    connect(readRamButton, &QPushButton::clicked, this, &TabWSC::push_read_ram);
+    connect(flashButton, &QPushButton::clicked, this, &TabWSC::push_write_flash);
+    connect(writeRamButton, &QPushButton::clicked, this, &TabWSC::push_write_ram);
+
+    // Without a parent: the page's end waits for a running job before it
+    // deletes them, which the widget tree would not.
+    readRomThread = create_job<ReadROMThread>(this);
+    readRamThread = create_job<ReadRamThread>(this);
+    writeRamThread = create_job<WriteRamThread>(this);
+    writeFlashThread = create_job<WriteFlashThread>(this);
+
+    progressBar->setMinimum(0);
+    progressBar->setMaximum(1);
+    progressBar->setValue(0);
+    setEnabledButtons(true);
+
+    console->append(tr("Kovra Driver Series for WS/WSC 1.0 started."));
+}
+
+void TabWSC::setFileChooser(FileChooser *chooser)
+{
+    delete fileChooser;
+    fileChooser = chooser ? chooser : new DialogFileChooser;
+}
+
+void TabWSC::info(QString text)
+{
+    console->append(text);
+}
+
+void TabWSC::setProgress(int ile, int max)
+{
+    // Range first: a value outside the old range would be dropped.
+    progressBar->setMinimum(0);
+    progressBar->setMaximum(max);
+    progressBar->setValue(ile);
+}
+
+void TabWSC::setEnabledButtons(bool stan)
+{
+    for (QPushButton *button : {infoButton, dumpButton, readRamButton, flashButton, writeRamButton})
+        button->setEnabled(stan);
+    cancelButton->setEnabled(!stan);
+}
+
+void TabWSC::print_error(int err)
+{
+    if (err == 0)
+        info(tr(">Operation failure."));
+    else if (err == 1)
+        info(tr(">Success!"));
+    info(QStringLiteral("<hr><br>"));
+
+    progressBar->setMinimum(0);
+    progressBar->setMaximum(1);
+    progressBar->setValue(0);
+    setEnabledButtons(true);
+}
