@@ -1,0 +1,313 @@
+// The CLI's own pieces: arguments, sizes, checksums, progress lines, backup names.
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <vector>
+
+#include "cli_options.h"
+#include "crc32.h"
+#include "dump_digest.h"
+#include "file_checks.h"
+#include "progress_display.h"
+#include "size_argument.h"
+
+namespace {
+
+constexpr int kBank = 65536;
+
+bool write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A game image of romBytes with a header stating romSizeCode and a correct checksum.
+QByteArray game_image(int romBytes, uint8_t romSizeCode)
+{
+    QByteArray image(romBytes, '\0');
+    for (int i = 0; i < romBytes; ++i)
+        image[i] = char((i * 7 + i / 251) & 0xFF);
+    image[romBytes - 6] = char(romSizeCode);
+    uint16_t sum = 0;
+    for (int i = 0; i < romBytes - 2; ++i)
+        sum = uint16_t(sum + uint8_t(image[i]));
+    image[romBytes - 2] = char(sum & 0xFF);
+    image[romBytes - 1] = char(sum >> 8);
+    return image;
+}
+
+QString hex4(uint16_t value)
+{
+    return QString::number(value, 16).toUpper().rightJustified(4, '0');
+}
+
+} // namespace
+
+class CliUnitsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void crc32MatchesTheCheckValueInAnyPieces();
+    void digestOfKnownBytes();
+    void headerChecksumVerdicts_data();
+    void headerChecksumVerdicts();
+    void romSizes_data();
+    void romSizes();
+    void saveSizes_data();
+    void saveSizes();
+    void commandLines_data();
+    void commandLines();
+    void progressLines_data();
+    void progressLines();
+    void progressRedrawsAtMostTenTimesASecond();
+    void progressStaysQuietOffTerminal();
+    void backupNamesNeverTakeAnExistingFile();
+};
+
+void CliUnitsTest::crc32MatchesTheCheckValueInAnyPieces()
+{
+    const QByteArray text("123456789");
+    for (int split = 0; split <= text.size(); ++split) {
+        Crc32 crc;
+        crc.update(reinterpret_cast<const uint8_t *>(text.constData()), size_t(split));
+        crc.update(reinterpret_cast<const uint8_t *>(text.constData()) + split, size_t(text.size() - split));
+        QCOMPARE(crc.value(), 0xCBF43926u);
+    }
+}
+
+void CliUnitsTest::digestOfKnownBytes()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nine.bin");
+    QVERIFY(write_file(path, "123456789"));
+    const DumpDigest d = digest_dump(path);
+    QVERIFY(d.readable);
+    QCOMPARE(d.size, 9LL);
+    QCOMPARE(d.crc32, 0xCBF43926u);
+    QCOMPARE(d.sha1, QString("f7c3bc1d808e04732adf679965ccc34ca7ae3441"));
+    QCOMPARE(d.verdict.kind, ChecksumVerdict::NotChecked);
+
+    QVERIFY(!digest_dump(dir.filePath("missing.bin")).readable);
+}
+
+void CliUnitsTest::headerChecksumVerdicts_data()
+{
+    QTest::addColumn<QByteArray>("dump");
+    QTest::addColumn<QString>("verdict");
+
+    const QByteArray game = game_image(2 * kBank, 0);  // code 0: 128 KiB
+    const uint16_t stored = uint16_t(uint8_t(game[2 * kBank - 2]) | uint8_t(game[2 * kBank - 1]) << 8);
+    QTest::newRow("good") << game << "OK";
+
+    QByteArray flipped = game;
+    flipped[1000] = char(flipped[1000] ^ 0x01);
+    const uint16_t computed = uint16_t(stored + ((game[1000] & 1) ? -1 : 1));
+    QTest::newRow("one bit off")
+        << flipped << QString("MISMATCH (stored 0x%1, computed 0x%2)").arg(hex4(stored), hex4(computed));
+
+    // The game sits at the top of a larger dump; the banks below it are not summed.
+    QTest::newRow("dump larger than the game") << (QByteArray(2 * kBank, '\x5A') + game) << "OK";
+
+    QByteArray claimsMore = game;
+    claimsMore[2 * kBank - 6] = 1;  // 256 KiB
+    QTest::newRow("short dump")
+        << claimsMore << "not checked (the dump is smaller than the header's ROM size: 131072 of 262144 bytes)";
+
+    QByteArray noSize = game;
+    noSize[2 * kBank - 6] = char(0xFF);
+    QTest::newRow("no ROM size") << noSize << "not checked (the header states no ROM size)";
+}
+
+void CliUnitsTest::headerChecksumVerdicts()
+{
+    QFETCH(QByteArray, dump);
+    QFETCH(QString, verdict);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dump.ws");
+    QVERIFY(write_file(path, dump));
+    const DumpDigest d = digest_dump(path);
+    QVERIFY(d.readable);
+    QCOMPARE(QString::fromStdString(verdict_text(d.verdict)), verdict);
+    QCOMPARE(d.sha1, QString(QCryptographicHash::hash(dump, QCryptographicHash::Sha1).toHex()));
+}
+
+void CliUnitsTest::romSizes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("auto") << "auto" << true << true << 0;
+    QTest::newRow("4Mb") << "4Mb" << true << false << 524288;
+    QTest::newRow("catalogue label") << "128 Mb" << true << false << 16777216;
+    QTest::newRow("lower case") << "16mb" << true << false << 2097152;
+    QTest::newRow("bytes") << "196608" << true << false << 196608;
+    QTest::newRow("hex bytes") << "0x10000" << true << false << 65536;
+    QTest::newRow("part of a bank") << "100000" << false << false << 0;
+    QTest::newRow("zero") << "0" << false << false << 0;
+    QTest::newRow("above 16 MiB") << "16842752" << false << false << 0;
+    QTest::newRow("negative") << "-65536" << false << false << 0;
+    QTest::newRow("unknown name") << "3Mb" << false << false << 0;
+}
+
+void CliUnitsTest::romSizes()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(bool, automatic);
+    QFETCH(int, bytes);
+    const SizeArgument s = parse_rom_size(text);
+    QCOMPARE(s.ok, ok);
+    QCOMPARE(s.error.isEmpty(), ok);
+    if (ok) {
+        QCOMPARE(s.automatic, automatic);
+        QCOMPARE(s.bytes, bytes);
+    }
+}
+
+void CliUnitsTest::saveSizes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("auto") << "auto" << true << 0;
+    QTest::newRow("one piece") << "8192" << true << 8192;
+    QTest::newRow("odd size below a bank") << "1000" << true << 1000;
+    QTest::newRow("two banks") << "131072" << true << 131072;
+    QTest::newRow("a bank and a bit") << "65537" << false << 0;
+    QTest::newRow("names are for ROMs") << "4Mb" << false << 0;
+}
+
+void CliUnitsTest::saveSizes()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(int, bytes);
+    const SizeArgument s = parse_save_size(text);
+    QCOMPARE(s.ok, ok);
+    if (ok && !s.automatic)
+        QCOMPARE(s.bytes, bytes);
+}
+
+void CliUnitsTest::commandLines_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("summary");  // command|file|size|flags, or part of the error
+    const int run = ParsedCommandLine::Run, usage = ParsedCommandLine::UsageError;
+    QTest::newRow("dump with size") << QStringList{"dump", "a.ws", "--size", "8Mb"} << run << "dump|a.ws|8Mb|";
+    QTest::newRow("options before the command") << QStringList{"--device", "/mnt/x", "-q", "info", "--json"} << run
+                                                << "info||auto|json quiet device=/mnt/x";
+    QTest::newRow("write-save switches") << QStringList{"write-save", "s.sav", "--no-verify", "--no-backup"} << run
+                                         << "write-save|s.sav|auto|no-verify no-backup";
+    QTest::newRow("flash fast") << QStringList{"flash", "g.wsc", "--fast"} << run << "flash|g.wsc|auto|fast";
+    QTest::newRow("help wins") << QStringList{"dump", "--help"} << int(ParsedCommandLine::Help) << "";
+    QTest::newRow("version") << QStringList{"--version"} << int(ParsedCommandLine::Version) << "";
+    QTest::newRow("no command") << QStringList{} << usage << "No command";
+    QTest::newRow("unknown command") << QStringList{"erase"} << usage << "Unknown command 'erase'";
+    QTest::newRow("missing file") << QStringList{"dump"} << usage << "needs a FILE";
+    QTest::newRow("extra argument") << QStringList{"info", "x"} << usage << "Unexpected argument 'x'";
+    QTest::newRow("option of another command") << QStringList{"info", "--size", "4Mb"} << usage << "takes no --size";
+    QTest::newRow("fast is for flash") << QStringList{"write-save", "s.sav", "--fast"} << usage << "takes no --fast";
+    QTest::newRow("unknown option") << QStringList{"info", "--bogus"} << usage << "bogus";
+    QTest::newRow("size without value") << QStringList{"dump", "a.ws", "--size"} << usage << "size";
+}
+
+void CliUnitsTest::commandLines()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, kind);
+    QFETCH(QString, summary);
+    const ParsedCommandLine p = parse_command_line(QStringList{"cartkit-cli"} + args);
+    QCOMPARE(int(p.kind), kind);
+    if (kind == ParsedCommandLine::UsageError) {
+        QVERIFY2(p.message.contains(summary), qPrintable(p.message));
+    } else if (kind == ParsedCommandLine::Run) {
+        const CliOptions &o = p.options;
+        QStringList flags;
+        if (o.json) flags << "json";
+        if (o.quiet) flags << "quiet";
+        if (!o.verify) flags << "no-verify";
+        if (!o.backup) flags << "no-backup";
+        if (o.fast) flags << "fast";
+        if (o.force) flags << "force";
+        if (!o.device.isEmpty()) flags << "device=" + o.device;
+        QCOMPARE(QStringList({o.command, o.file, o.size, flags.join(' ')}).join('|'), summary);
+    }
+}
+
+void CliUnitsTest::progressLines_data()
+{
+    QTest::addColumn<long long>("done");
+    QTest::addColumn<long long>("total");
+    QTest::addColumn<long long>("elapsedMs");
+    QTest::addColumn<bool>("counting");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a quarter in 2 s") << 1048576LL << 4194304LL << 2000LL << true
+                                      << "dumping  25%  512 KiB/s  0:06 left";
+    QTest::newRow("nothing measured yet") << 0LL << 4194304LL << 0LL << true << "dumping   0%  -- KiB/s  --:-- left";
+    QTest::newRow("hours left") << 65536LL << 16777216LL << 20000LL << true << "dumping   0%  3 KiB/s  1:25:00 left";
+    QTest::newRow("done") << 524288LL << 524288LL << 1000LL << true << "dumping 100%  512 KiB/s  0:00 left";
+    QTest::newRow("a wait, not bytes") << 12500LL << 80000LL << 12500LL << false << "dumping  0:12";
+}
+
+void CliUnitsTest::progressLines()
+{
+    QFETCH(long long, done);
+    QFETCH(long long, total);
+    QFETCH(long long, elapsedMs);
+    QFETCH(bool, counting);
+    QFETCH(QString, line);
+    QCOMPARE(QString::fromStdString(format_progress("dumping", done, total, elapsedMs, counting)), line);
+}
+
+void CliUnitsTest::progressRedrawsAtMostTenTimesASecond()
+{
+    long long now = 0;
+    std::vector<std::string> out;
+    ProgressDisplay display(true, [&](const std::string &s) { out.push_back(s); }, [&] { return now; });
+    display.startPhase("reading", true);
+    for (long long t : {0, 50, 99, 100, 150, 250, 251}) {
+        now = t;
+        display.update(65536 * (t + 1), 65536 * 1000);
+    }
+    QCOMPARE(int(out.size()), 3);  // at 0, 100 and 250 ms
+    for (const std::string &s : out)
+        QVERIFY(s.rfind("\r\x1b[Kreading", 0) == 0);
+
+    out.clear();
+    display.update(0, 1);          // a phase marker draws nothing
+    now = 1000;
+    display.printLine("Start checking,please wait");
+    QCOMPARE(out, (std::vector<std::string>{"\r\x1b[K", "Start checking,please wait\n"}));
+}
+
+void CliUnitsTest::progressStaysQuietOffTerminal()
+{
+    long long now = 0;
+    std::vector<std::string> out;
+    ProgressDisplay display(false, [&](const std::string &s) { out.push_back(s); }, [&] { return now; });
+    display.startPhase("dumping", true);
+    for (now = 0; now < 1000; now += 200)
+        display.update(now * 100, 100000);
+    display.printLine("Dump finished, time : 1S");
+    display.finish();
+    QCOMPARE(out, std::vector<std::string>{"Dump finished, time : 1S\n"});
+}
+
+void CliUnitsTest::backupNamesNeverTakeAnExistingFile()
+{
+    QTemporaryDir dir;
+    const QDateTime when(QDate(2024, 3, 9), QTime(14, 5, 7));
+    const QString save = dir.filePath("game.sav");
+    const QString first = backup_path_for(save, when);
+    QCOMPARE(first, dir.filePath("game.backup-20240309-140507.sav"));
+    QVERIFY(write_file(first, "x"));
+    QCOMPARE(backup_path_for(save, when), dir.filePath("game.backup-20240309-140507-2.sav"));
+    QCOMPARE(backup_path_for(dir.filePath("save"), when), dir.filePath("save.backup-20240309-140507.sav"));
+}
+
+QTEST_GUILESS_MAIN(CliUnitsTest)
+#include "test_cli_units.moc"
