@@ -1,0 +1,67 @@
+// Framing speed: a 16 MiB image through each flash builder's framing (header,
+// blank test, cipher, magic and check), in memory and a 64 KiB bank at a time
+// as the flash job hands it over, and the check alone over the whole image.
+
+#include "channel.h"
+#include "cipher.h"
+#include "command_sector.h"
+#include "flash_frames.h"
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kImage = 16 * 1024 * 1024;
+constexpr int kBank = 65536;
+constexpr int kRounds = 8;
+
+template <typename Work>
+double best_mb_per_s(Work work)
+{
+    double best = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::max(best, kImage / took.count() / 1e6);
+    }
+    return best;
+}
+
+} // namespace
+
+int main()
+{
+    std::vector<uint8_t> image(kImage);
+    std::mt19937 random(1);
+    for (auto &b : image) b = static_cast<uint8_t>(random());
+    const uint8_t key[8] = {0x7C, 0xA1, 0x10, 0x45, 0x4A, 0x1A, 0x6E, 0x57};
+    set_cipher_key(key);
+
+    struct Builder {
+        const char *name;
+        int chunk;
+        uint8_t op;
+    };
+    unsigned sink = 0;
+    for (const Builder &b : {Builder{"stable", FLASH_CHUNK, OP_FLASH_STABLE}, Builder{"high", FLASH_CHUNK, OP_FLASH_HIGH},
+                             Builder{"fast", FLASH_FAST_CHUNK, OP_FLASH_FAST}}) {
+        const int bankBytes = flash_frame_bytes(kBank, b.chunk);
+        std::vector<uint8_t> frames(static_cast<size_t>(bankBytes) * (kImage / kBank));
+        const double speed = best_mb_per_s([&] {
+            for (int bank = 0; bank < kImage / kBank; ++bank) {
+                uint8_t *out = frames.data() + static_cast<size_t>(bank) * bankBytes;
+                build_flash_frames(out, 0x20000, image.data() + static_cast<size_t>(bank) * kBank, kBank, b.chunk, b.op);
+                stamp_sectors(out, bankBytes);
+            }
+        });
+        sink += frames[510];
+        std::printf("frame %-6s %8.0f MB/s of image\n", b.name, speed);
+    }
+    const double crc = best_mb_per_s([&] { sink += sector_crc(image.data(), kImage + 2 - 2); });
+    std::printf("sector_crc    %8.0f MB/s\n", crc);
+    return sink == 0xFFFFFFFF;  // keeps the work from being optimised away
+}
