@@ -4,6 +4,7 @@
 
 #include "bus.h"
 #include "channel.h"
+#include "platform.h"
 
 const KnownFlashChip KNOWN_FLASH_CHIPS[] = {
     {0x20, 0xCA, 4194304, 1},
@@ -54,7 +55,7 @@ int decode_flash_answer(const uint8_t *answer, FlashInfo &info)
 int identify_flash(FlashInfo &info)
 {
     info.present = false;
-    uint8_t answer[FLASH_ANSWER_SIZE] = {};
+    alignas(platform::kDeviceSector) uint8_t answer[FLASH_ANSWER_SIZE] = {};
     write_io(ROM_BANK_REGISTER, 0xFF);
     write_bus(ROM_WINDOW + 0xAAA, 0xAA);
     write_bus(ROM_WINDOW + 0x555, 0x55);
