@@ -7,3 +7,4 @@ build=${CARTKIT_BUILD_DIR:-$top/build}
 "$top/scripts/build.sh"
 cd "$build"
 ctest --output-on-failure -j2
+"$top/scripts/test-windows.sh"
