@@ -55,7 +55,7 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     job.fileName = options.file;
     job.dumpSize = dumpSize;
     const JobOutcome outcome = JobRun(console, QStringLiteral("dumping")).run(job);
-    if (!outcome.success) {
+    if (!outcome.clean()) {
         if (outcome.interrupted)
             console.problem(QStringLiteral("%1 keeps the banks dumped so far.").arg(options.file));
         return failed_job_status(outcome, QStringLiteral("The dump"), console);

@@ -62,7 +62,7 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
     job.stableMode = !options.fast;
     job.fileSize = int(fileSize);
     const JobOutcome outcome = JobRun(console, QStringLiteral("erasing")).run(job);
-    if (!outcome.success)
+    if (!outcome.clean())
         return failed_job_status(outcome, QStringLiteral("Flashing"), console);
     console.result(QStringLiteral("Flashed: %1 bytes%2")
                        .arg(fileSize)

@@ -66,7 +66,7 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
     job.saveSize = saveSize;
     job.saveType = RAM_SRAM;
     const JobOutcome outcome = JobRun(console, QStringLiteral("reading")).run(job);
-    if (!outcome.success)
+    if (!outcome.clean())
         return failed_job_status(outcome, QStringLiteral("Reading the save"), console);
 
     DumpDigest digest;

@@ -24,7 +24,7 @@ QString back_up_save(const QString &file, int fileSize, Console &console, ExitSt
     job.saveType = RAM_SRAM;
     const JobOutcome outcome = JobRun(console, QStringLiteral("backing up")).run(job);
     DumpDigest digest;
-    if (!outcome.success) {
+    if (!outcome.clean()) {
         status = failed_job_status(outcome, QStringLiteral("The backup"), console);
     } else if (!digest_output_file(backup, fileSize, console, digest)) {
         status = EXIT_FAILED;
@@ -66,7 +66,7 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
     job.verify = options.verify;
     job.fileSize = int(fileSize);
     const JobOutcome outcome = JobRun(console, QStringLiteral("writing")).run(job);
-    if (!outcome.success)
+    if (!outcome.clean())
         return failed_job_status(outcome, QStringLiteral("Writing the save"), console);
     console.result(QStringLiteral("Written: %1 bytes%2")
                        .arg(fileSize)

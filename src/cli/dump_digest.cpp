@@ -20,8 +20,8 @@ DumpDigest digest_dump(const QString &path)
     if (d.size >= HEADER_SIZE) {
         if (!file.seek(d.size - HEADER_SIZE) || file.read(reinterpret_cast<char *>(tail), HEADER_SIZE) != HEADER_SIZE)
             return d;
+        d.header = read_cart_header(tail);
     }
-    d.header = read_cart_header(tail);
 
     // The game sits at the top of the dump: sum its bytes except the stored checksum.
     const int romBytes = d.header.game.romBytes;

@@ -11,7 +11,7 @@ struct DumpDigest {
     long long size = 0;
     quint32 crc32 = 0;
     QString sha1;             // lower-case hex
-    CartHeader header;      // from the last ten bytes (zeros when the file is shorter)
+    CartHeader header;        // from the last ten bytes; no ROM size when the file is shorter
     ChecksumVerdict verdict;
 };
 

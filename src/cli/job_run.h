@@ -16,6 +16,10 @@ struct JobOutcome {
     bool noDevice = false;
     QStringList mismatchOffsets;    // from the job's verification lines
     QString lastLine;
+
+    // Succeeded with nothing differing: a job may log a verification
+    // mismatch and still end in success.
+    bool clean() const { return success && mismatchOffsets.isEmpty(); }
 };
 
 class JobRun : public QObject
@@ -28,6 +32,11 @@ public:
     JobOutcome run(Job &job)
     {
         SigintWatch watch;
+        // A Ctrl-C that came as the previous job ended stops this one before it starts.
+        if (watch.takePending()) {
+            onInterrupt();
+            return outcome_;
+        }
         connect(&job, &Job::log, this, &JobRun::onLog);
         connect(&job, &Job::set_progress, this, &JobRun::onProgress);
         connect(&job, &Job::error, this, &JobRun::onError);
@@ -36,7 +45,6 @@ public:
         job.start();
         loop_.exec();
         job.wait();
-        job.disconnect(this);
         return outcome_;
     }
 

@@ -28,7 +28,7 @@ SigintWatch::SigintWatch(QObject *parent) : QObject(parent)
         }
     }
     notifier_ = new QSocketNotifier(pipe_fds[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &SigintWatch::drain);
+    connect(notifier_, &QSocketNotifier::activated, this, &SigintWatch::onReadable);
 
     struct sigaction action {};
     action.sa_handler = on_sigint;
@@ -43,12 +43,17 @@ SigintWatch::~SigintWatch()
         ::sigaction(SIGINT, &previous_, nullptr);
 }
 
-void SigintWatch::drain()
+bool SigintWatch::takePending()
 {
     char bytes[16];
     bool any = false;
     while (::read(pipe_fds[0], bytes, sizeof bytes) > 0)
         any = true;
-    if (any)
+    return any;
+}
+
+void SigintWatch::onReadable()
+{
+    if (takePending())
         emit interrupted();
 }

@@ -15,11 +15,14 @@ public:
     explicit SigintWatch(QObject *parent = nullptr);
     ~SigintWatch() override;
 
+    // True when Ctrl-C was pressed and not yet reported; clears it.
+    bool takePending();
+
 signals:
     void interrupted();
 
 private:
-    void drain();
+    void onReadable();
 
     QSocketNotifier *notifier_ = nullptr;
     struct sigaction previous_ {};
