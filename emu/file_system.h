@@ -1,0 +1,26 @@
+#pragma once
+// The FUSE face of the device: the three files (and optionally the Windows
+// label file) in the mount's root.
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "device.h"
+
+namespace emu {
+
+constexpr size_t kDataFileSize = kBusSpace;  // DUMP.ROM: the whole 1 MiB bus window
+
+struct FileSystemState {
+    Device &device;
+    std::optional<std::string> windowsLabel;
+    unsigned commandDelayMs = 0;
+    std::mutex mutex;  // one request at a time reaches the device
+};
+
+// Mounts, serves until unmounted or signalled (SIGINT, SIGTERM, SIGHUP), and
+// unmounts. Returns the process exit status.
+int serve(const std::string &mountPoint, FileSystemState &state, bool singleThread);
+
+} // namespace emu

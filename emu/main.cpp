@@ -1,0 +1,55 @@
+// cartkit-emu: the cartridge device as a FUSE file system, for tests and demos.
+
+#include <csignal>
+#include <cstdio>
+
+#include "cartridge.h"
+#include "device.h"
+#include "event_log.h"
+#include "file_system.h"
+#include "options.h"
+#include "setup.h"
+
+int main(int argc, char **argv)
+{
+    emu::Options options;
+    std::string error;
+    if (!emu::parse_options(argc, argv, options, error)) {
+        std::fprintf(stderr, "cartkit-emu: %s\n%s", error.c_str(), emu::kUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(emu::kUsage, stdout);
+        return 0;
+    }
+    emu::Cartridge cartridge;
+    if (!emu::set_up_cartridge(options, cartridge, error)) {
+        std::fprintf(stderr, "cartkit-emu: %s\n", error.c_str());
+        return 2;
+    }
+    emu::EventLog log;
+    if (!options.logFile.empty() && !log.open(options.logFile)) {
+        std::fprintf(stderr, "cartkit-emu: cannot write the log %s\n", options.logFile.c_str());
+        return 2;
+    }
+    const std::vector<uint8_t> sramAtStart = cartridge.sram();
+
+    // A shell starts background jobs with SIGINT ignored, and the FUSE library
+    // then leaves it so: restore both stop signals so that either unmounts.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    emu::Device device(cartridge, log, options.firmwareId, options.unplugAfter);
+    emu::FileSystemState state{device, options.windowsLabel, options.commandDelayMs, {}};
+    int status = emu::serve(options.mountPoint, state, options.singleThread);
+    device.logCounters();
+
+    if (!options.sramFile.empty() && cartridge.sram() != sramAtStart) {
+        if (emu::replace_file(options.sramFile, cartridge.sram(), error)) {
+            log.line("SAVED sram=%s", options.sramFile.c_str());
+        } else {
+            std::fprintf(stderr, "cartkit-emu: the save memory was not written back: %s\n", error.c_str());
+            status = 1;
+        }
+    }
+    return status;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The emulator's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace emu {
+
+struct Options {
+    enum class Slot { Empty, Demo, MaskRom, Flash };
+
+    std::string mountPoint;
+    Slot slot = Slot::Empty;
+    std::string romFile;
+    uint8_t flashMaker = 0;
+    uint8_t flashDevice = 0;
+    std::optional<uint32_t> flashSize;
+    std::optional<int> flashClass;
+    std::string flashImage;
+    std::optional<uint32_t> sramSize;
+    std::string sramFile;
+
+    uint32_t eraseMs = 300;
+    bool eraseNever = false;
+    long unplugAfter = -1;
+    uint32_t commandDelayMs = 0;
+    std::vector<uint32_t> stuckRomBits;
+    std::vector<uint32_t> stuckSramBits;
+    std::string firmwareId = "WSC-EMU FW 1.00";
+    std::optional<std::string> windowsLabel;
+    std::string logFile;
+    bool singleThread = false;
+    bool help = false;
+};
+
+// Decimal or 0x-hexadecimal, the whole text.
+bool parse_number(const std::string &text, uint64_t &value);
+
+// False with a message for the user on a bad command line.
+bool parse_options(int argc, char **argv, Options &options, std::string &error);
+
+extern const char *const kUsage;
+
+} // namespace emu
