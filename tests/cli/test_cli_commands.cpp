@@ -168,6 +168,7 @@ private slots:
     void readSave_data();
     void readSave();
     void writeSaveBacksUpThenWritesAndVerifies();
+    void ctrlCDuringTheBackupWritesNothing();
     void writeSaveFailures_data();
     void writeSaveFailures();
     void flashProgramsWithTheChosenBurnType_data();
@@ -439,6 +440,29 @@ void CliCommandsTest::writeSaveBacksUpThenWritesAndVerifies()
     QCOMPARE(saves.entryList(QDir::Files).size(), 2);
     QVERIFY2(again.out.contains("Written: 32768 bytes, not verified") && !again.out.contains("Backup:"),
              qPrintable(again.out));
+}
+
+void CliCommandsTest::ctrlCDuringTheBackupWritesNothing()
+{
+    const int size = 4 * kBank;
+    Device device({"--rom", "@game.ws", "--sram", QString::number(size), "--command-delay-ms", "50"},
+                  {{"game.ws", game(8 * kBank, kSramGame)}, {"new.sav", noise(size, 2)}});
+    START(device);
+    QProcess *p = start_cli(device.mount(), {"write-save", device.path("new.sav")});
+    QVERIFY(p->waitForStarted());
+    QDir dir(device.dir.path());
+    auto backupSize = [&] {
+        const QStringList found = dir.entryList({"new.backup-*"}, QDir::Files);
+        return found.isEmpty() ? 0 : QFileInfo(dir.filePath(found.first())).size();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(backupSize() >= kBank, 30000);
+    ::kill(pid_t(p->processId()), SIGINT);
+    const Run r = finish(p);
+
+    EXPECT_STATUS(r, 1);
+    QVERIFY2(r.err.contains("The backup interrupted.\nNothing was written to the cartridge."), qPrintable(r.err));
+    QVERIFY(backupSize() < size);
+    QVERIFY(!device.log().contains("sram_write"));
 }
 
 void CliCommandsTest::writeSaveFailures_data()
