@@ -1,0 +1,156 @@
+// Flash identification against the emulated device: what it answers for each
+// kind of cartridge, and the commands it sends to find out.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "channel.h"
+#include "discovery.h"
+#include "emu_fixture.h"
+#include "flash_chips.h"
+
+namespace {
+
+// The commands after initialisation, without the exit counters.
+std::vector<std::string> commandsAfterInit(const std::string &log)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    std::string line;
+    bool afterInit = false;
+    while (std::getline(in, line)) {
+        if (line == "OK init")
+            afterInit = true;
+        else if (afterInit && line.rfind("COUNTERS", 0) != 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+const std::vector<std::string> IDENTIFY_COMMANDS = {
+    "OK write_io addr=0xC0002 len=2 value=0x00FF",
+    "OK write_bus addr=0x20AAA len=2 value=0x00AA",
+    "OK write_bus addr=0x20555 len=2 value=0x0055",
+    "OK write_bus addr=0x20AAA len=2 value=0x0090",
+    "OK write_bus addr=0x20000 len=2 value=0x00F0",
+};
+
+struct TempDir {
+    std::string path;
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "cart-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~TempDir()
+    {
+        if (!path.empty())
+            std::filesystem::remove_all(path);
+    }
+};
+
+std::vector<uint8_t> maskRomBank()
+{
+    std::vector<uint8_t> bank(65536);
+    uint32_t x = 12345;
+    for (uint8_t &b : bank) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(x >> 16);
+    }
+    return bank;
+}
+
+struct Case {
+    const char *name;
+    std::vector<std::string> options;
+    int result;
+    int32_t sizeBytes;
+    int32_t speedClass;
+    int32_t makerId;
+    int32_t deviceId;
+};
+
+FlashInfo identifyOn(EmuFixture &emu)
+{
+    std::string error;
+    EXPECT_TRUE(emu.start(&error)) << error;
+    set_device_root(emu.mountPoint());
+    EXPECT_EQ(device_init(), SECTOR_SIZE);
+    FlashInfo info;
+    info.makerId = -1;
+    info.deviceId = -1;
+    info.present = true;
+    const int result = identify_flash(info);
+    EXPECT_EQ(result, info.present ? 1 : 0);
+    return info;
+}
+
+TEST(IdentifyFlash, AnswersForEachKindOfCartridge)
+{
+    const Case cases[] = {
+        {"empty slot", {}, 0, 0, 0, -1, -1},
+        {"known chip", {"--flash", "0x20:0xCA"}, 1, 4194304, 1, -1, -1},
+        {"fast chip", {"--flash", "0x01:0x7E"}, 1, 8388608, 2, -1, -1},
+        {"unknown chip", {"--flash", "0x01:0x22", "--flash-size", "524288", "--flash-class", "0"}, 1, 0, 0, 1, 34},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EmuFixture emu(c.options);
+        const FlashInfo info = identifyOn(emu);
+        EXPECT_EQ(info.present, c.result == 1);
+        if (info.present) {
+            EXPECT_EQ(info.sizeBytes, c.sizeBytes);
+            EXPECT_EQ(info.speedClass, c.speedClass);
+        }
+        EXPECT_EQ(info.makerId, c.makerId);
+        EXPECT_EQ(info.deviceId, c.deviceId);
+        EXPECT_EQ(commandsAfterInit(emu.readLog()), IDENTIFY_COMMANDS);
+    }
+}
+
+TEST(IdentifyFlash, MaskRomIsNoChipAndStillGetsTheReset)
+{
+    EmuFixture emu;
+    const std::string image = emu.writeScratchFile("mask.ws", maskRomBank());
+    ASSERT_FALSE(image.empty());
+    emu.addOptions({"--rom", image});
+    const FlashInfo info = identifyOn(emu);
+    EXPECT_FALSE(info.present);
+    EXPECT_EQ(commandsAfterInit(emu.readLog()), IDENTIFY_COMMANDS);
+}
+
+TEST(IdentifyFlash, AnswerLostWithTheDriveIsNoChip)
+{
+    // The drive goes away after the autoselect command, before the answer is read.
+    EmuFixture emu({"--flash", "0x20:0xCA", "--unplug-after", "5"});
+    const FlashInfo info = identifyOn(emu);
+    EXPECT_FALSE(info.present);
+}
+
+TEST(IdentifyFlash, CutOffAnswerIsNoChip)
+{
+    // A drive of plain files whose data file ends inside the answer: the ids
+    // that did arrive must not pass for a chip.
+    for (const int delivered : {FLASH_ANSWER_SIZE, 512}) {
+        SCOPED_TRACE(delivered);
+        TempDir dir;
+        ASSERT_FALSE(dir.path.empty());
+        std::vector<char> data(0x20000 + delivered, '\0');
+        const char ids[8] = {0x20, 0x00, char(0xCA), 0x22, 1, 2, 3, 4};
+        std::copy(ids, ids + 8, data.begin() + 0x20000);
+        std::copy(ids, ids + 8, data.begin() + 0x20000 + 32);
+        std::ofstream(dir.path + "/DUMP.ROM", std::ios::binary).write(data.data(), data.size());
+        set_device_root(dir.path);
+
+        FlashInfo info;
+        EXPECT_EQ(identify_flash(info), delivered == FLASH_ANSWER_SIZE ? 1 : 0);
+    }
+}
+
+} // namespace

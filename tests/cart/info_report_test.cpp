@@ -1,0 +1,240 @@
+// The Info button's report, end to end: a workbench against the emulated
+// device (or against no device), read back from the console and the panel.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
+#include <vector>
+#include <QtTest>
+
+#include "console.h"
+#include "emu_fixture.h"
+#include "setting_wsc.h"
+#include "tab_wsc.h"
+
+namespace {
+
+const QString SEPARATOR_MISSING = QStringLiteral("(no separator)");
+
+struct Panel {
+    QString romSize, ramType, ramSize;
+    int romBytes, ramKind, ramBytes;
+};
+
+Panel panelOf(SettingWSC *s)
+{
+    return {s->romSizeBox->currentText(), s->ramTypeBox->currentText(), s->ramSizeBox->currentText(),
+            s->getRomSize(), s->getRamType(), s->getRamSize()};
+}
+
+// A choice the report must either replace from the header or leave alone.
+const Panel PRESET = {"128 Mb", "SRAM", "1 Mbit", 16777216, 1, 131072};
+
+void preset(SettingWSC *s)
+{
+    s->selectRomSizeBytes(PRESET.romBytes);
+    s->setRamType(PRESET.ramKind);
+    s->ramTypeBox->setCurrentIndex(PRESET.ramKind);
+    s->selectRamSizeBytes(PRESET.ramBytes);
+    s->setFlaType(1);
+    s->burnTypeBox->setCurrentIndex(1);
+}
+
+// Runs the report and returns the paragraphs it added up to the rule that
+// closes it, followed by SEPARATOR_MISSING when no rule came.
+QStringList runReport(TabWSC &tab)
+{
+    QTextDocument *doc = tab.console->document();
+    const int before = doc->blockCount();
+    tab.infoButton->click();
+    QStringList lines;
+    bool rule = false;
+    for (QTextBlock b = doc->findBlockByNumber(before); b.isValid(); b = b.next()) {
+        if (b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+            rule = true;
+            continue;
+        }
+        if (rule) {
+            if (!b.text().trimmed().isEmpty())
+                lines << QStringLiteral("(after the rule) ") + b.text();
+            continue;
+        }
+        lines << b.text();
+    }
+    // the rule's markup opens with an empty paragraph of its own
+    while (rule && !lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (!rule)
+        lines << SEPARATOR_MISSING;
+    return lines;
+}
+
+// A mask-ROM image of whole banks whose last bank ends with a header.
+std::vector<uint8_t> romImage(int banks, uint8_t romCode, uint8_t saveCode)
+{
+    std::vector<uint8_t> image(banks * 65536);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = uint8_t(i * 7 + 3);
+    const uint8_t header[10] = {0x01, 0x01, 0x42, 0x00, romCode, saveCode, 0x04, 0x00, 0x34, 0x12};
+    std::copy(header, header + 10, image.end() - 10);
+    return image;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return QString();
+    return f.fileName();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Panel)
+
+class InfoReportTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void withoutAWorkingDevice_data();
+    void withoutAWorkingDevice();
+    void cartridges_data();
+    void cartridges();
+};
+
+void InfoReportTest::withoutAWorkingDevice_data()
+{
+    QTest::addColumn<bool>("firmwareFile");
+    QTest::addColumn<QStringList>("expected");
+    // an empty directory is no device, and stands in for the real drives
+    QTest::newRow("no device") << false << QStringList{"Can not found WSC Driver.", SEPARATOR_MISSING};
+    // a device whose command file cannot be written
+    QTest::newRow("init fails") << true << QStringList{"Initialize device error.", SEPARATOR_MISSING};
+}
+
+void InfoReportTest::withoutAWorkingDevice()
+{
+    QFETCH(bool, firmwareFile);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (firmwareFile) {
+        QByteArray status(0x8000 + 1024, '\0');
+        status.replace(0x8000, 7, "WSC-FAKE");
+        QVERIFY(!writeFile(dir, "K-DRIVER.DMP", status).isEmpty());
+        QVERIFY(QDir(dir.path()).mkdir("CMD.CMD"));  // a directory cannot be written as a file
+    }
+    qputenv("CARTKIT_DEVICE", dir.path().toLocal8Bit());
+
+    TabWSC tab;
+    preset(tab.setting);
+    QCOMPARE(runReport(tab), expected);
+    const Panel after = panelOf(tab.setting);
+    QCOMPARE(after.romSize, PRESET.romSize);
+    QCOMPARE(after.ramType, PRESET.ramType);
+    QCOMPARE(after.ramSize, PRESET.ramSize);
+}
+
+void InfoReportTest::cartridges_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("imageBanks");  // 0: no image
+    QTest::addColumn<int>("romCode");
+    QTest::addColumn<int>("saveCode");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<Panel>("panel");
+
+    const QStringList undetected{"Can not detect cartridge infomation.255"};
+    const QStringList game{"", "--Game information--"};
+    const QStringList flash{"", "--Flash cart information--"};
+
+    QTest::newRow("empty slot") << QStringList{} << 0 << 0 << 0 << undetected << PRESET;
+    QTest::newRow("mask ROM with SRAM")
+        << QStringList{"--rom", "@image", "--sram", "32768"} << 2 << 3 << 0x02
+        << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"}
+        << Panel{"8 Mb", "SRAM", "256 Kbit", 1048576, 1, 32768};
+    QTest::newRow("mask ROM with EEPROM")
+        << QStringList{"--rom", "@image"} << 1 << 2 << 0x10
+        << game + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 128B", "RAM TYPE: EEP"}
+        << Panel{"4 Mb", "EEP", "1 Kbit", 524288, 2, 128};
+    QTest::newRow("3 MiB game keeps the ROM choice")
+        << QStringList{"--rom", "@image"} << 1 << 5 << 0x04
+        << game + QStringList{"ROM SIZE: 3072KB", "RAM SIZE: 262144B", "RAM TYPE: SRAM"}
+        << Panel{"128 Mb", "SRAM", "2 Mbit", 16777216, 1, 262144};
+    QTest::newRow("unknown save type")
+        << QStringList{"--rom", "@image"} << 1 << 4 << 0x30
+        << game + QStringList{"ROM SIZE: 2048KB", "RAM SIZE: 0B", "RAM TYPE: NONE"}
+        << Panel{"16 Mb", "NONE", "NONE", 2097152, 0, 0};
+    QTest::newRow("unknown ROM size code")
+        << QStringList{"--rom", "@image"} << 1 << 10 << 0x02
+        << QStringList{"Can not detect cartridge infomation.10"} << PRESET;
+    QTest::newRow("blank low-speed flash")
+        << QStringList{"--flash", "0x04:0x0C"} << 0 << 0 << 0
+        << flash + QStringList{"FLASH SIZE: 512KB", "FLASH TYPE: LOW SPEED"} + undetected << PRESET;
+    QTest::newRow("blank high-speed flash")
+        << QStringList{"--flash", "0x20:0xCA"} << 0 << 0 << 0
+        << flash + QStringList{"FLASH SIZE: 4096KB", "FLASH TYPE: HIGH SPEED"} + undetected << PRESET;
+    QTest::newRow("fast flash holding a game")
+        << QStringList{"--flash", "0x01:0x7E", "--flash-image", "@image", "--sram", "32768"} << 2 << 4 << 0x02
+        << flash + QStringList{"FLASH SIZE: 8192KB", "FLASH TYPE: FAST SPEED"} + game
+               + QStringList{"ROM SIZE: 2048KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"}
+        << Panel{"16 Mb", "SRAM", "256 Kbit", 2097152, 1, 32768};
+    QTest::newRow("unknown flash chip")
+        << QStringList{"--flash", "0x01:0x22", "--flash-size", "524288", "--flash-class", "0"} << 0 << 0 << 0
+        << flash + QStringList{"Unknow FLASH SIZE: 1.34"} + undetected << PRESET;
+    // The drive goes after initialisation and the five identification
+    // commands, so the header block never arrives: it must not be decoded
+    // from whatever the buffer held.
+    QTest::newRow("header lost with the drive")
+        << QStringList{"--rom", "@image", "--unplug-after", "6"} << 1 << 3 << 0x02 << undetected << PRESET;
+}
+
+void InfoReportTest::cartridges()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, imageBanks);
+    QFETCH(int, romCode);
+    QFETCH(int, saveCode);
+    QFETCH(QStringList, expected);
+    QFETCH(Panel, panel);
+
+    EmuFixture emu;
+    std::vector<std::string> args;
+    for (const QString &o : options) {
+        if (o == "@image") {
+            const std::string path = emu.writeScratchFile("cart.ws", romImage(imageBanks, romCode, saveCode));
+            QVERIFY(!path.empty());
+            args.push_back(path);
+        } else {
+            args.push_back(o.toStdString());
+        }
+    }
+    emu.addOptions(args);
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+
+    TabWSC tab;
+    preset(tab.setting);
+    QCOMPARE(runReport(tab), expected);
+
+    const Panel after = panelOf(tab.setting);
+    QCOMPARE(after.romSize, panel.romSize);
+    QCOMPARE(after.ramType, panel.ramType);
+    QCOMPARE(after.ramSize, panel.ramSize);
+    QCOMPARE(after.romBytes, panel.romBytes);
+    QCOMPARE(after.ramKind, panel.ramKind);
+    QCOMPARE(after.ramBytes, panel.ramBytes);
+    QCOMPARE(tab.setting->getFlaType(), 1);
+    QCOMPARE(tab.setting->burnTypeBox->currentIndex(), 1);
+    // the report leaves the buttons as they were
+    QVERIFY(tab.infoButton->isEnabled());
+    QVERIFY(!tab.cancelButton->isEnabled());
+}
+
+QTEST_MAIN(InfoReportTest)
+#include "info_report_test.moc"
