@@ -29,6 +29,13 @@ uint16_t test_crc16(const uint8_t *data, size_t length)
     return crc;
 }
 
+void restamp(Bytes &sector)
+{
+    const uint16_t crc = test_crc16(sector.data(), 510);
+    sector[510] = uint8_t(crc >> 8);
+    sector[511] = uint8_t(crc);
+}
+
 Bytes make_sector(uint8_t group, uint8_t op, uint32_t address, uint16_t length, const Bytes &payload)
 {
     Bytes s(512, 0);
@@ -40,9 +47,7 @@ Bytes make_sector(uint8_t group, uint8_t op, uint32_t address, uint16_t length, 
     s[7] = uint8_t(length);
     s[8] = uint8_t(length >> 8);
     std::copy(payload.begin(), payload.end(), s.begin() + 9);
-    const uint16_t crc = test_crc16(s.data(), 510);
-    s[510] = uint8_t(crc >> 8);
-    s[511] = uint8_t(crc);
+    restamp(s);
     return s;
 }
 

@@ -14,6 +14,8 @@ uint16_t test_crc16(const uint8_t *data, size_t length);
 // One 512-byte sector with magic and check in place.
 Bytes make_sector(uint8_t group, uint8_t op, uint32_t address, uint16_t length, const Bytes &payload = {});
 Bytes value_payload(uint16_t value);
+// Recomputes a sector's check after the test changed it.
+void restamp(Bytes &sector);
 
 class EmuClient
 {

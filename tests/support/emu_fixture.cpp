@@ -199,10 +199,13 @@ void EmuFixture::stopEmulator()
             run_quietly({"fusermount3", "-u", "-z", mountPoint_});
         return;
     }
-    // Unmounting ends the emulator's loop; a file still open makes the plain
-    // unmount fail, and the lazy one detaches all the same.
-    if (mounted_at(mountPoint_) && run_quietly({"fusermount3", "-u", mountPoint_}) != 0)
+    // Unmounting ends the emulator's loop. With a file still open the plain
+    // unmount fails, and the lazy one detaches but leaves the emulator serving
+    // the open file: a stop signal then ends it.
+    if (mounted_at(mountPoint_) && run_quietly({"fusermount3", "-u", mountPoint_}) != 0) {
         run_quietly({"fusermount3", "-u", "-z", mountPoint_});
+        ::kill(pid_, SIGTERM);
+    }
     if (!reap_within(pid_, kExitTimeout)) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
