@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <new>
 
 namespace platform {
 
@@ -159,7 +160,10 @@ File *create_file(const char *path)
     HANDLE handle = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return nullptr;
-    return new File{handle};
+    File *file = new (std::nothrow) File{handle};
+    if (!file)
+        CloseHandle(handle);
+    return file;
 }
 
 int write_file(File *file, const uint8_t *buffer, int count)
