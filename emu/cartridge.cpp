@@ -73,15 +73,6 @@ size_t Cartridge::romIndex(uint32_t spaceOffset) const
     return size_t(chipBank) * kBankSize + spaceOffset % kBankSize;
 }
 
-uint8_t Cartridge::romByte(uint32_t spaceOffset) const
-{
-    const size_t index = romIndex(spaceOffset);
-    uint8_t value = rom_[index];
-    if (std::find(stuckRom_.begin(), stuckRom_.end(), index) != stuckRom_.end())
-        value ^= 0x01;
-    return value;
-}
-
 void Cartridge::readRomSpace(uint32_t spaceOffset, uint8_t *out, size_t length)
 {
     if (rom_.empty()) {
@@ -95,15 +86,25 @@ void Cartridge::readRomSpace(uint32_t spaceOffset, uint8_t *out, size_t length)
         std::memset(out, statusToggle_ ? 0x44 : 0x00, length);
         return;
     }
-    for (size_t i = 0; i < length; ++i) {
-        const uint32_t offset = spaceOffset + uint32_t(i);
-        if (flash_ && autoselect_) {
-            static const uint8_t pattern[4] = {0, kMakerHigh, 0, kDeviceHigh};
-            const uint32_t at = offset % kIdRepeat;
+    if (flash_ && autoselect_) {
+        static const uint8_t pattern[4] = {0, kMakerHigh, 0, kDeviceHigh};
+        for (size_t i = 0; i < length; ++i) {
+            const uint32_t at = (spaceOffset + uint32_t(i)) % kIdRepeat;
             out[i] = at == 0 ? chip_.maker : at == 2 ? chip_.device : at < 4 ? pattern[at] : 0x00;
-        } else {
-            out[i] = romByte(offset);
         }
+        return;
+    }
+    // Within a bank the image is contiguous: copy, then spoil the stuck bits.
+    while (length > 0) {
+        const size_t run = std::min<size_t>(length, kBankSize - spaceOffset % kBankSize);
+        const size_t index = romIndex(spaceOffset);
+        std::memcpy(out, rom_.data() + index, run);
+        for (size_t stuck : stuckRom_)
+            if (stuck >= index && stuck < index + run)
+                out[stuck - index] ^= 0x01;
+        out += run;
+        spaceOffset += uint32_t(run);
+        length -= run;
     }
 }
 

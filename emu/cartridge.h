@@ -68,7 +68,6 @@ private:
     enum class Step { Idle, Unlock1, Unlock2, Erase, EraseUnlock1, EraseUnlock2 };
 
     size_t romIndex(uint32_t spaceOffset) const;
-    uint8_t romByte(uint32_t spaceOffset) const;
     void readRomSpace(uint32_t spaceOffset, uint8_t *out, size_t length);
     bool sramIndex(uint32_t address, size_t &index) const;
     void flashCommand(uint32_t address, uint8_t value);

@@ -46,11 +46,7 @@ Node lookup(const char *path)
 }
 
 // A removed drive: every access to its files fails.
-bool unplugged()
-{
-    std::lock_guard<std::mutex> lock(state().mutex);
-    return state().device.unplugged();
-}
+bool unplugged() { return state().device.unplugged(); }
 
 size_t file_size(Node node)
 {
@@ -72,7 +68,6 @@ void *fs_init(fuse_conn_info *, fuse_config *config)
 {
     config->direct_io = 1;
     config->kernel_cache = 0;
-    config->attr_timeout = 0;
     return fuse_get_context()->private_data;
 }
 
@@ -90,7 +85,6 @@ int fs_getattr(const char *path, struct stat *st, fuse_file_info *)
         return -ENOENT;
     if (unplugged())
         return -EIO;
-    std::lock_guard<std::mutex> lock(state().mutex);
     st->st_mode = S_IFREG | (node == Node::Command ? 0666 : 0444);
     st->st_nlink = 1;
     st->st_size = off_t(file_size(node));
@@ -124,8 +118,7 @@ int fs_open(const char *path, fuse_file_info *fi)
     if (node != Node::Command && (fi->flags & O_ACCMODE) != O_RDONLY)
         return -EACCES;
     if (node == Node::Command && (fi->flags & O_TRUNC)) {
-        std::lock_guard<std::mutex> lock(state().mutex);
-        state().device.truncateCommandFile();
+            state().device.truncateCommandFile();
     }
     // Every read must reach the device: no page cache in between.
     fi->direct_io = 1;
@@ -149,7 +142,6 @@ int fs_truncate(const char *path, off_t size, fuse_file_info *)
         return -EIO;
     if (size != 0)
         return -EINVAL;
-    std::lock_guard<std::mutex> lock(state().mutex);
     state().device.truncateCommandFile();
     return 0;
 }
@@ -162,7 +154,6 @@ int fs_read(const char *path, char *buffer, size_t size, off_t offset, fuse_file
     // The device is read unbuffered, in whole sectors only.
     if ((node == Node::Status || node == Node::Data) && (offset % kAlignment || size % kAlignment))
         return -EINVAL;
-    std::lock_guard<std::mutex> lock(state().mutex);
     const size_t total = file_size(node);
     if (offset < 0 || size_t(offset) >= total)
         return 0;
@@ -196,7 +187,6 @@ int fs_write(const char *path, const char *buffer, size_t size, off_t offset, fu
     // Commands run here, not on release: close() returns before release comes.
     if (state().commandDelayMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(state().commandDelayMs));
-    std::lock_guard<std::mutex> lock(state().mutex);
     state().device.writeCommandFile(reinterpret_cast<const uint8_t *>(buffer), size, size_t(offset));
     return int(size);
 }
@@ -205,8 +195,7 @@ int fs_flush(const char *path, fuse_file_info *fi)
 {
     const Node node = fi ? Node(fi->fh) : lookup(path);
     if (node == Node::Command) {
-        std::lock_guard<std::mutex> lock(state().mutex);
-        state().device.flushCommandFile();
+            state().device.flushCommandFile();
     }
     return 0;
 }
@@ -228,7 +217,7 @@ int fs_statfs(const char *, struct statvfs *st)
 
 } // namespace
 
-int serve(const std::string &mountPoint, FileSystemState &fsState, bool singleThread)
+int serve(const std::string &mountPoint, FileSystemState &fsState)
 {
     fuse_operations ops{};
     ops.init = fs_init;
@@ -261,7 +250,9 @@ int serve(const std::string &mountPoint, FileSystemState &fsState, bool singleTh
         fuse_destroy(f);
         return 1;
     }
-    const int result = singleThread ? fuse_loop(f) : fuse_loop_mt(f, 0);
+    // One thread: measured faster than the multi-threaded loop for the bank
+    // select + read pattern, and requests reach the device one at a time.
+    const int result = fuse_loop(f);
     fuse_remove_signal_handlers(session);
     fuse_unmount(f);
     fuse_destroy(f);

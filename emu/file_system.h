@@ -2,7 +2,6 @@
 // The FUSE face of the device: the three files (and optionally the Windows
 // label file) in the mount's root.
 
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -16,11 +15,10 @@ struct FileSystemState {
     Device &device;
     std::optional<std::string> windowsLabel;
     unsigned commandDelayMs = 0;
-    std::mutex mutex;  // one request at a time reaches the device
 };
 
 // Mounts, serves until unmounted or signalled (SIGINT, SIGTERM, SIGHUP), and
 // unmounts. Returns the process exit status.
-int serve(const std::string &mountPoint, FileSystemState &state, bool singleThread);
+int serve(const std::string &mountPoint, FileSystemState &state);
 
 } // namespace emu

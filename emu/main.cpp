@@ -39,8 +39,8 @@ int main(int argc, char **argv)
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     emu::Device device(cartridge, log, options.firmwareId, options.unplugAfter);
-    emu::FileSystemState state{device, options.windowsLabel, options.commandDelayMs, {}};
-    int status = emu::serve(options.mountPoint, state, options.singleThread);
+    emu::FileSystemState state{device, options.windowsLabel, options.commandDelayMs};
+    int status = emu::serve(options.mountPoint, state);
     device.logCounters();
 
     if (!options.sramFile.empty() && cartridge.sram() != sramAtStart) {

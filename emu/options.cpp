@@ -22,8 +22,7 @@ const char *const kUsage =
     "  --stuck-bit rom:OFF|sram:OFF  bit 0 of that byte reads inverted\n"
     "  --firmware-id TEXT          the 16-byte id at 0x8000 of K-DRIVER.DMP\n"
     "  --windows-label LABEL       serve .windows-label holding LABEL\n"
-    "  --log FILE                  one line per command sector\n"
-    "  --single-thread             serve requests on one thread\n";
+    "  --log FILE                  one line per command sector\n";
 
 bool parse_number(const std::string &text, uint64_t &value)
 {
@@ -150,8 +149,6 @@ bool parse_options(int argc, char **argv, Options &o, std::string &error)
         } else if (arg == "--log") {
             if (!value(o.logFile))
                 return false;
-        } else if (arg == "--single-thread") {
-            o.singleThread = true;
         } else if (!arg.empty() && arg[0] == '-') {
             error = "unknown option " + arg;
             return false;

@@ -31,7 +31,6 @@ struct Options {
     std::string firmwareId = "WSC-EMU FW 1.00";
     std::optional<std::string> windowsLabel;
     std::string logFile;
-    bool singleThread = false;
     bool help = false;
 };
 
