@@ -1,0 +1,151 @@
+// A 16 MiB dump through the real job against the emulator, beside the least
+// any dump must do on the same mount: per bank the bank-select command file,
+// the 64 KiB unbuffered read and the 64 KiB write of the output file. Also
+// the job's peak memory for a 512 KiB and a 16 MiB dump, each in a process
+// of its own.
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+#include "bench_support.h"
+#include "bus.h"
+#include "channel.h"
+#include "emu_fixture.h"
+#include "read_rom_thread.h"
+
+using bench::kBank;
+
+namespace {
+
+bool start_emulator(EmuFixture &emu)
+{
+    std::string why;
+    if (!emu.start(&why)) {
+        std::fprintf(stderr, "emulator: %s\n", why.c_str());
+        return false;
+    }
+    emu.exportDevice();
+    return true;
+}
+
+qint64 dump_with_job(const QString &output, int banks)
+{
+    ReadROMThread job;
+    job.fileName = output;
+    job.dumpSize = banks * kBank;
+    return bench::run_job(job);
+}
+
+// Bank-select sectors, stamped once beforehand.
+std::vector<uint8_t> bank_select_sector(int bank)
+{
+    std::vector<uint8_t> sector(SECTOR_SIZE, 0);
+    sector[0] = SECTOR_MAGIC;
+    sector[1] = 0x0A;
+    sector[2] = 0x09;
+    const uint32_t address = ROM_BANK_REGISTER;
+    for (int i = 0; i < 4; ++i)
+        sector[3 + i] = uint8_t(address >> (8 * i));
+    sector[7] = 2;
+    sector[9] = uint8_t(bank);
+    const uint16_t crc = sector_crc(sector.data(), SECTOR_SIZE);
+    sector[510] = uint8_t(crc >> 8);
+    sector[511] = uint8_t(crc);
+    return sector;
+}
+
+qint64 dump_minimal(const std::string &mount, const std::string &output, int banks)
+{
+    const std::string command = mount + "/CMD.CMD";
+    const std::string data = mount + "/DUMP.ROM";
+    std::vector<std::vector<uint8_t>> sectors;
+    for (int b = 256 - banks; b < 256; ++b)
+        sectors.push_back(bank_select_sector(b));
+    void *raw = nullptr;
+    if (posix_memalign(&raw, 4096, kBank) != 0)
+        return -1;
+    uint8_t *buffer = static_cast<uint8_t *>(raw);
+
+    QElapsedTimer clock;
+    clock.start();
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    bool ok = out >= 0;
+    for (int i = 0; i < banks && ok; ++i) {
+        const int cmd = ::open(command.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ok = cmd >= 0 && ::write(cmd, sectors[i].data(), SECTOR_SIZE) == SECTOR_SIZE;
+        ok = ::close(cmd) == 0 && ok;
+        const int in = ::open(data.c_str(), O_RDONLY | O_DIRECT);
+        ok = ok && in >= 0 && ::pread(in, buffer, kBank, ROM_WINDOW) == kBank;
+        ::close(in);
+        ok = ok && ::write(out, buffer, kBank) == kBank;
+    }
+    ok = ::close(out) == 0 && ok;
+    const qint64 ms = clock.elapsed();
+    std::free(raw);
+    return ok ? ms : -1;
+}
+
+// Child mode: one dump of banks through the job, then the peak resident size.
+int peak_child(int banks)
+{
+    QTemporaryDir dir;
+    const std::string image = dir.filePath("rom.ws").toStdString();
+    if (!bench::write_image(image, banks))
+        return 1;
+    EmuFixture emu({"--rom", image});
+    if (!start_emulator(emu))
+        return 1;
+    const long before = bench::peak_rss_kib();
+    if (dump_with_job(dir.filePath("dump.ws"), banks) < 0)
+        return 1;
+    std::printf("%ld %ld\n", before, bench::peak_rss_kib());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--peak")
+        return peak_child(std::atoi(argv[2]));
+
+    const int banks = 256;
+    const int rounds = 5;
+    QTemporaryDir dir;
+    const std::string image = dir.filePath("rom.ws").toStdString();
+    if (!bench::write_image(image, banks))
+        return 1;
+    EmuFixture emu({"--rom", image});
+    if (!start_emulator(emu))
+        return 1;
+
+    std::vector<qint64> jobTimes, loopTimes;
+    for (int r = 0; r < rounds; ++r) {
+        const qint64 job = dump_with_job(dir.filePath("job.ws"), banks);
+        const qint64 loop = dump_minimal(emu.mountPoint(), dir.filePath("loop.ws").toStdString(), banks);
+        if (job < 0 || loop < 0) {
+            std::fprintf(stderr, "a dump failed\n");
+            return 1;
+        }
+        jobTimes.push_back(job);
+        loopTimes.push_back(loop);
+    }
+    std::sort(jobTimes.begin(), jobTimes.end());
+    std::sort(loopTimes.begin(), loopTimes.end());
+    const qint64 job = jobTimes[rounds / 2], loop = loopTimes[rounds / 2];
+    std::printf("16 MiB dump, median of %d: job %lld ms, minimal loop %lld ms, ratio %.3f (target <= 1.05)\n",
+                rounds, (long long)job, (long long)loop, double(job) / double(std::max<qint64>(loop, 1)));
+
+    for (int size : {8, 256}) {
+        const QString line = bench::run_child({"--peak", QString::number(size)});
+        std::printf("peak resident size, %d KiB dump (before run, after run, KiB): %s\n", size * 64,
+                    qPrintable(line));
+    }
+    return 0;
+}

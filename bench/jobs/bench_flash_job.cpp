@@ -1,0 +1,161 @@
+// A 16 MiB flash through the real job against the emulator (no erase time),
+// beside the least any flash must do on the same mount: per bank the
+// bank-select command, the 64 KiB read of the input file and one write of
+// that bank's frames, built beforehand. Also the job's peak memory for a
+// 512 KiB and a 16 MiB image, each in a process of its own.
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+#include "bench_support.h"
+#include "bus.h"
+#include "channel.h"
+#include "emu_fixture.h"
+#include "flash_frames.h"
+#include "write_flash_thread.h"
+
+using bench::kBank;
+
+namespace {
+
+// An unknown 16 MiB chip: stable frames, no size limit from the table.
+const std::vector<std::string> kChip = {"--flash", "0x20:0x99", "--flash-size", "16777216", "--erase-ms", "0"};
+
+bool start_emulator(EmuFixture &emu)
+{
+    std::string why;
+    if (!emu.start(&why)) {
+        std::fprintf(stderr, "emulator: %s\n", why.c_str());
+        return false;
+    }
+    emu.exportDevice();
+    return true;
+}
+
+qint64 flash_with_job(const QString &image, int banks)
+{
+    WriteFlashThread job;
+    job.fileName = image;
+    job.fileSize = banks * kBank;
+    job.stableMode = true;
+    return bench::run_job(job);
+}
+
+void stamp(uint8_t *sectors, int length)
+{
+    for (int at = 0; at < length; at += SECTOR_SIZE) {
+        sectors[at] = SECTOR_MAGIC;
+        const uint16_t crc = sector_crc(sectors + at, SECTOR_SIZE);
+        sectors[at + 510] = uint8_t(crc >> 8);
+        sectors[at + 511] = uint8_t(crc);
+    }
+}
+
+bool write_command(const std::string &path, const uint8_t *bytes, int length)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    bool ok = fd >= 0 && ::write(fd, bytes, size_t(length)) == length;
+    return ::close(fd) == 0 && ok;
+}
+
+qint64 flash_minimal(const std::string &mount, const std::string &image, int banks)
+{
+    const std::string command = mount + "/CMD.CMD";
+    const int frameBytes = flash_frame_bytes(kBank, FLASH_CHUNK);
+    std::vector<uint8_t> bank(kBank);
+    std::vector<std::vector<uint8_t>> selects, frames;
+    for (int i = 0; i < banks; ++i) {
+        std::vector<uint8_t> select(SECTOR_SIZE, 0);
+        select[1] = 0x0A;
+        select[2] = 0x09;
+        for (int b = 0; b < 4; ++b)
+            select[3 + b] = uint8_t(uint32_t(ROM_BANK_REGISTER) >> (8 * b));
+        select[7] = 2;
+        select[9] = uint8_t(256 - banks + i);
+        stamp(select.data(), SECTOR_SIZE);
+        selects.push_back(select);
+        std::vector<uint8_t> frame(size_t(frameBytes), 0);
+        if (read_file_at(image.c_str(), bank.data(), kBank, i * kBank) != kBank)
+            return -1;
+        build_flash_frames(frame.data(), ROM_WINDOW, bank.data(), kBank, FLASH_CHUNK, 0x0A);
+        stamp(frame.data(), frameBytes);
+        frames.push_back(frame);
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    bool ok = true;
+    for (int i = 0; i < banks && ok; ++i) {
+        ok = write_command(command, selects[i].data(), SECTOR_SIZE);
+        const int in = ::open(image.c_str(), O_RDONLY);
+        ok = ok && in >= 0 && ::pread(in, bank.data(), kBank, off_t(i) * kBank) == kBank;
+        ::close(in);
+        ok = ok && write_command(command, frames[i].data(), frameBytes);
+    }
+    const qint64 ms = clock.elapsed();
+    return ok ? ms : -1;
+}
+
+int peak_child(int banks)
+{
+    QTemporaryDir dir;
+    const std::string image = dir.filePath("game.wsc").toStdString();
+    if (!bench::write_image(image, banks))
+        return 1;
+    EmuFixture emu(kChip);
+    if (!start_emulator(emu))
+        return 1;
+    const long before = bench::peak_rss_kib();
+    if (flash_with_job(QString::fromStdString(image), banks) < 0)
+        return 1;
+    std::printf("%ld %ld\n", before, bench::peak_rss_kib());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--peak")
+        return peak_child(std::atoi(argv[2]));
+
+    const int banks = 256;
+    const int rounds = 5;
+    QTemporaryDir dir;
+    const std::string image = dir.filePath("game.wsc").toStdString();
+    if (!bench::write_image(image, banks))
+        return 1;
+    EmuFixture emu(kChip);
+    if (!start_emulator(emu))
+        return 1;
+
+    std::vector<qint64> jobTimes, loopTimes;
+    for (int r = 0; r < rounds; ++r) {
+        const qint64 job = flash_with_job(QString::fromStdString(image), banks);
+        const qint64 loop = flash_minimal(emu.mountPoint(), image, banks);
+        if (job < 0 || loop < 0) {
+            std::fprintf(stderr, "a flash failed\n");
+            return 1;
+        }
+        jobTimes.push_back(job);
+        loopTimes.push_back(loop);
+    }
+    std::sort(jobTimes.begin(), jobTimes.end());
+    std::sort(loopTimes.begin(), loopTimes.end());
+    const qint64 job = jobTimes[rounds / 2], loop = loopTimes[rounds / 2];
+    std::printf("16 MiB flash, median of %d: job %lld ms, minimal loop %lld ms, ratio %.3f (target <= 1.10)\n",
+                rounds, (long long)job, (long long)loop, double(job) / double(std::max<qint64>(loop, 1)));
+
+    for (int size : {8, 256}) {
+        const QString line = bench::run_child({"--peak", QString::number(size)});
+        std::printf("peak resident size, %d KiB image (before run, after run, KiB): %s\n", size * 64,
+                    qPrintable(line));
+    }
+    return 0;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Shared pieces of the job benchmarks: images written a bank at a time (so
+// that building them does not count in the memory figures), the peak
+// resident size, and running one job to its end without a window.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+#include <QThread>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <sys/resource.h>
+
+namespace bench {
+
+constexpr int kBank = 65536;
+
+inline bool write_image(const std::string &path, int banks)
+{
+    FILE *file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    uint8_t bank[kBank];
+    uint32_t state = 12345;
+    bool ok = true;
+    for (int b = 0; b < banks && ok; ++b) {
+        for (uint8_t &byte : bank) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            byte = uint8_t(state >> 24);
+        }
+        ok = std::fwrite(bank, 1, kBank, file) == size_t(kBank);
+    }
+    return std::fclose(file) == 0 && ok;
+}
+
+inline long peak_rss_kib()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Starts the job and waits for its last signal; returns milliseconds, or -1
+// when the job ended in failure.
+template <class Job>
+qint64 run_job(Job &job)
+{
+    int outcome = -1;
+    QObject::connect(&job, &Job::error, &job, [&](int err) { outcome = err; }, Qt::DirectConnection);
+    QElapsedTimer clock;
+    clock.start();
+    job.start();
+    job.wait();
+    const qint64 ms = clock.elapsed();
+    QObject::disconnect(&job, &Job::error, nullptr, nullptr);
+    return outcome == 1 ? ms : -1;
+}
+
+// Runs this program again with arguments and returns the last line it printed.
+inline QString run_child(const QStringList &arguments)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    const QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().split('\n');
+    return lines.last();
+}
+
+} // namespace bench

@@ -1,0 +1,142 @@
+// The save read, driven from the workbench's Read RAM button against the emulator.
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "emu_fixture.h"
+#include "setting_wsc.h"
+#include "workbench_driver.h"
+
+namespace {
+constexpr int kBank = 65536;
+}
+
+class ReadRamJobTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { qunsetenv("CARTKIT_DEVICE"); }
+    void refusedBeforeDevice_data();
+    void refusedBeforeDevice();
+    void readsSaveMemory_data();
+    void readsSaveMemory();
+    void failuresEndHonestly_data();
+    void failuresEndHonestly();
+};
+
+void ReadRamJobTest::refusedBeforeDevice_data()
+{
+    QTest::addColumn<QString>("ramType");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("NONE: the size test comes first") << "NONE" << "Error save size.";
+    QTest::newRow("EEP") << "EEP" << "Not support.";
+}
+
+void ReadRamJobTest::refusedBeforeDevice()
+{
+    QFETCH(QString, ramType);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    WorkbenchDriver bench;  // and no device at all
+    bench.pick(bench.page->setting->ramTypeBox, ramType);
+    const QString out = dir.filePath("save.sav");
+    QVERIFY(bench.run(bench.page->readRamButton, out));
+    QCOMPARE(bench.report.lines, QStringList{message});
+    QCOMPARE(bench.report.progress, (QList<QPair<int, int>>{{1, 1}}));
+    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    QVERIFY(!QFile::exists(out));
+}
+
+void ReadRamJobTest::readsSaveMemory_data()
+{
+    QTest::addColumn<QString>("ramSize");
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("64 Kbit: one read, no progress pair") << "64 Kbit" << 8192;
+    QTest::newRow("1 Mbit: two banks") << "1 Mbit" << 2 * kBank;
+}
+
+void ReadRamJobTest::readsSaveMemory()
+{
+    QFETCH(QString, ramSize);
+    QFETCH(int, bytes);
+    QTemporaryDir dir;
+    const QByteArray sram = patterned(4 * kBank, 11);
+    QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 1)));
+    QVERIFY(writeFile(dir.filePath("sram.bin"), sram));
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", dir.filePath("sram.bin").toStdString()});
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+
+    WorkbenchDriver bench;
+    bench.pick(bench.page->setting->ramTypeBox, "SRAM");
+    bench.pick(bench.page->setting->ramSizeBox, ramSize);
+    const QString out = dir.filePath("save.sav");
+    QVERIFY(bench.run(bench.page->readRamButton, out));
+
+    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    QVERIFY(readFile(out) == sram.left(bytes));
+    QList<QPair<int, int>> pairs = bytes < kBank ? QList<QPair<int, int>>() : bankPairs(bytes);
+    pairs.append({1, 1});
+    QCOMPARE(bench.report.progress, pairs);
+    QCOMPARE(bench.report.lines.size(), 2);
+    QCOMPARE(bench.report.lines[0], QString("Start reading,please wait"));
+    QVERIFY(QRegularExpression("^Read finished, time : \\d+ms$").match(bench.report.lines[1]).hasMatch());
+}
+
+void ReadRamJobTest::failuresEndHonestly_data()
+{
+    QTest::addColumn<QStringList>("emuOptions");  // empty: no device at all
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("bytesLeft");  // -1: no output file may exist
+
+    const QStringList cart = {"--rom", "@cart", "--sram", "262144"};
+    QTest::newRow("no device") << QStringList() << "save.sav" << "Can not found WSC Driver." << -1;
+    QTest::newRow("output not creatable") << cart << "missing/save.sav" << "Can not create the output file." << -1;
+    // init, bank 0 select, its 8 piece reads, bank 1 select: then the drive is gone.
+    QTest::newRow("unplugged mid-run") << (cart + QStringList{"--unplug-after", "11"}) << "save.sav"
+                                       << "Lost the connection to the device." << kBank;
+    QTest::newRow("disk full") << cart << "/dev/full" << "Can not write the output file. Is the disk full?" << 0;
+}
+
+void ReadRamJobTest::failuresEndHonestly()
+{
+    QFETCH(QStringList, emuOptions);
+    QFETCH(QString, output);
+    QFETCH(QString, message);
+    QFETCH(int, bytesLeft);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 1)));
+    std::vector<std::string> options;
+    for (const QString &option : emuOptions)
+        options.push_back(option == "@cart" ? dir.filePath("cart.ws").toStdString() : option.toStdString());
+    EmuFixture emu(options);
+    if (!emuOptions.isEmpty()) {
+        std::string why;
+        QVERIFY2(emu.start(&why), why.c_str());
+        emu.exportDevice();
+    }
+
+    WorkbenchDriver bench;
+    bench.pick(bench.page->setting->ramTypeBox, "SRAM");
+    bench.pick(bench.page->setting->ramSizeBox, "2 Mbit");
+    const QString out = output.startsWith('/') ? output : dir.filePath(output);
+    QVERIFY(bench.run(bench.page->readRamButton, out));
+    QCOMPARE(bench.report.lines.last(), message);
+    QCOMPARE(bench.report.outcomes, QList<int>{0});
+    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    if (bytesLeft < 0) {
+        QVERIFY(!QFile::exists(out));
+    } else if (!out.startsWith("/dev/")) {
+        QCOMPARE(QFileInfo(out).size(), qint64(bytesLeft));
+        QVERIFY(!processHoldsOpen(out));
+    }
+    if (output.startsWith("missing/"))
+        QCOMPARE(countLines(emu.readLog(), "read_block"), 0);
+}
+
+QTEST_MAIN(ReadRamJobTest)
+#include "test_read_ram_job.moc"

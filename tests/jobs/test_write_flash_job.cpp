@@ -1,0 +1,318 @@
+// The flash write, driven from the workbench's FLASH button against the emulator.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "emu_fixture.h"
+#include "setting_wsc.h"
+#include "workbench_driver.h"
+#include "write_flash_thread.h"
+
+namespace {
+
+constexpr int kBank = 65536;
+using Pairs = QList<QPair<int, int>>;
+
+std::vector<std::string> toStd(const QStringList &options)
+{
+    std::vector<std::string> out;
+    for (const QString &option : options)
+        out.push_back(option.toStdString());
+    return out;
+}
+
+// The pairs sent after the erase poll (whose time pairs vary run to run).
+Pairs withoutErasePolls(const Pairs &pairs, int eraseLimit = 80000)
+{
+    Pairs kept;
+    for (const auto &pair : pairs)
+        if (pair.second != eraseLimit)
+            kept.append(pair);
+    return kept;
+}
+
+const char *const kEraseCommand = "write_bus addr=0x20AAA len=2 value=0x0080";
+
+} // namespace
+
+class WriteFlashJobTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { qunsetenv("CARTKIT_DEVICE"); }
+    void programsTopBanksAndReadsBack_data();
+    void programsTopBanksAndReadsBack();
+    void builderFollowsBurnTypeAndSpeed_data();
+    void builderFollowsBurnTypeAndSpeed();
+    void eraseCompleteAtFirstPoll();
+    void timeLimits_data();
+    void timeLimits();
+    void mismatchFails();
+    void refusedImagesLeaveChipUnerased_data();
+    void refusedImagesLeaveChipUnerased();
+    void inputGoneBeforeErase();
+    void cancel_data();
+    void cancel();
+};
+
+void WriteFlashJobTest::programsTopBanksAndReadsBack_data()
+{
+    QTest::addColumn<QStringList>("chip");
+    QTest::addColumn<int>("banks");
+    QTest::addColumn<QString>("romSize");
+    QTest::newRow("4 MiB image on a 4 MiB chip") << QStringList{"--flash", "0x20:0xCA"} << 64 << "32 Mb";
+    QTest::newRow("16 MiB image from bank 0")
+        << QStringList{"--flash", "0x20:0x99", "--flash-size", "16777216", "--flash-class", "0"} << 256 << "128 Mb";
+}
+
+void WriteFlashJobTest::programsTopBanksAndReadsBack()
+{
+    QFETCH(QStringList, chip);
+    QFETCH(int, banks);
+    QFETCH(QString, romSize);
+    QTemporaryDir dir;
+    EmuFixture emu(toStd(chip));
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+    const QByteArray image = patterned(banks * kBank, 21);
+    QVERIFY(writeFile(dir.filePath("game.wsc"), image));
+
+    WorkbenchDriver bench;
+    bench.page->setting->verifyBox->setChecked(true);
+    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
+    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    Pairs expected = {{0, 1}, {1, 1}, {0, 1}};
+    expected += bankPairs(banks * kBank);
+    expected.append({0, 1});
+    expected += bankPairs(banks * kBank);
+    expected.append({1, 1});
+    QCOMPARE(withoutErasePolls(bench.report.progress), expected);
+    QCOMPARE(bench.report.lines.size(), 5);
+    QCOMPARE(bench.report.lines[0], QString("Eraseing rewriteable cartridge, please wait."));
+    QVERIFY(QRegularExpression("^Eraseing finished, time : \\d+S$").match(bench.report.lines[1]).hasMatch());
+    QCOMPARE(bench.report.lines[2], QString("Start flashing,please wait"));
+    QVERIFY(QRegularExpression("^Flashing finished, time : \\d+S$").match(bench.report.lines[3]).hasMatch());
+    QCOMPARE(bench.report.lines[4], QString("Start checking,please wait"));
+
+    // Read it back through a dump of the top banks.
+    bench.pick(bench.page->setting->romSizeBox, romSize);
+    QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("back.wsc")));
+    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    QVERIFY(readFile(dir.filePath("back.wsc")) == image);
+}
+
+void WriteFlashJobTest::builderFollowsBurnTypeAndSpeed_data()
+{
+    QTest::addColumn<QString>("burnType");
+    QTest::addColumn<QStringList>("chip");
+    QTest::addColumn<QString>("frames");
+    QTest::addColumn<int>("sectorsPerBank");
+    const QStringList slow = {"--flash", "0x04:0x0C"};
+    const QStringList high = {"--flash", "0x20:0xCA"};
+    const QStringList fast = {"--flash", "0x01:0x7E"};
+    const QStringList unknownFast = {"--flash", "0x20:0x7E", "--flash-size", "524288", "--flash-class", "2"};
+    QTest::newRow("STABLE, fast chip") << "STABLE" << fast << "flash_stable" << 132;
+    QTest::newRow("FAST, low-speed chip") << "FAST" << slow << "flash_stable" << 132;
+    QTest::newRow("FAST, high-speed chip") << "FAST" << high << "flash_high" << 132;
+    QTest::newRow("FAST, fast chip") << "FAST" << fast << "flash_fast" << 137;
+    QTest::newRow("FAST, chip outside the table") << "FAST" << unknownFast << "flash_stable" << 132;
+}
+
+void WriteFlashJobTest::builderFollowsBurnTypeAndSpeed()
+{
+    QFETCH(QString, burnType);
+    QFETCH(QStringList, chip);
+    QFETCH(QString, frames);
+    QFETCH(int, sectorsPerBank);
+    QTemporaryDir dir;
+    EmuFixture emu(toStd(chip));
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
+
+    WorkbenchDriver bench;
+    bench.pick(bench.page->setting->burnTypeBox, burnType);
+    bench.page->setting->verifyBox->setChecked(true);
+    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
+    QCOMPARE(bench.outcomeLine(), QString(">Success!"));  // the data landed: verified
+    const std::string log = emu.readLog();
+    QCOMPARE(countLines(log, ("OK " + frames + " ").toUtf8().constData()), 8 * sectorsPerBank);
+    QCOMPARE(countLines(log, "flash_"), 8 * sectorsPerBank);
+    QCOMPARE(countLines(log, "refused"), 0);
+}
+
+void WriteFlashJobTest::eraseCompleteAtFirstPoll()
+{
+    QTemporaryDir dir;
+    EmuFixture emu({"--flash", "0x04:0x0C", "--erase-ms", "0"});
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(kBank, 4)));
+
+    WorkbenchDriver bench;
+    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
+    QCOMPARE(bench.report.progress, (Pairs{{0, 1}, {1, 1}, {0, 1}, {kBank, kBank}, {1, 1}}));
+    QCOMPARE(countLines(emu.readLog(), "read_word"), 1);
+    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+}
+
+void WriteFlashJobTest::timeLimits_data()
+{
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<int>("eraseLimitMs");
+    QTest::addColumn<int>("bankLimitMs");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("banksProgrammed");
+    QTest::newRow("erase never finishes") << QStringList{"--erase-never"} << 300 << 5000
+                                          << "Time out. connection is not good." << 0;
+    QTest::newRow("slow bank") << QStringList{"--command-delay-ms", "60", "--erase-ms", "0"} << 80000 << 30
+                               << "Time out! Please try stable burn/flash mode!" << 1;
+}
+
+void WriteFlashJobTest::timeLimits()
+{
+    QFETCH(QStringList, fault);
+    QFETCH(int, eraseLimitMs);
+    QFETCH(int, bankLimitMs);
+    QFETCH(QString, message);
+    QFETCH(int, banksProgrammed);
+    QTemporaryDir dir;
+    EmuFixture emu(toStd(QStringList{"--flash", "0x04:0x0C"} + fault));
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
+
+    WorkbenchDriver bench;
+    bench.page->writeFlashThread->eraseLimitMs = eraseLimitMs;
+    bench.page->writeFlashThread->bankLimitMs = bankLimitMs;
+    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
+    QCOMPARE(bench.report.lines.last(), message);
+    QCOMPARE(bench.report.outcomes, QList<int>{0});
+    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    QCOMPARE(countLines(emu.readLog(), "flash_stable"), banksProgrammed * 132);
+    if (eraseLimitMs < 80000) {  // the poll showed its time against the limit it gave up at
+        const auto last = bench.report.progress[bench.report.progress.size() - 2];
+        QCOMPARE(last.second, eraseLimitMs);
+        QVERIFY(last.first >= eraseLimitMs);
+    }
+}
+
+void WriteFlashJobTest::mismatchFails()
+{
+    QTemporaryDir dir;
+    // A 512 KiB chip holds banks 248 to 255; the stuck bit is in the image's third bank.
+    EmuFixture emu({"--flash", "0x04:0x0C", "--stuck-bit", "rom:" + std::to_string(250 * kBank + 5)});
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
+
+    WorkbenchDriver bench;
+    bench.page->setting->verifyBox->setChecked(true);
+    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
+    QCOMPARE(bench.report.lines.filter("Check error"), QStringList{"Check error, bolock  :131072"});
+    QCOMPARE(bench.report.progress.count({8 * kBank, 8 * kBank}), 2);  // the check went on to the end
+    QCOMPARE(bench.report.outcomes, QList<int>{0});
+    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+}
+
+void WriteFlashJobTest::refusedImagesLeaveChipUnerased_data()
+{
+    QTest::addColumn<QStringList>("chip");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("message");
+    const QStringList slow = {"--flash", "0x04:0x0C"};
+    const QStringList big = {"--flash", "0x20:0x99", "--flash-size", "16777216"};
+    QTest::newRow("empty") << slow << 0 << "Error file size.";
+    QTest::newRow("shorter than a bank") << slow << 1000 << "Error file size.";
+    QTest::newRow("not whole banks") << slow << kBank + 1 << "Error file size.";
+    QTest::newRow("above 16 MiB") << big << 257 * kBank << "Error file size.";
+    QTest::newRow("larger than the chip") << slow << 16 * kBank << "The image is larger than the flash chip.";
+}
+
+void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
+{
+    QFETCH(QStringList, chip);
+    QFETCH(int, size);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    EmuFixture emu(toStd(chip));
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(size, 4)));
+
+    WorkbenchDriver bench;
+    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
+    QCOMPARE(bench.report.lines, QStringList{message});
+    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    const std::string log = emu.readLog();
+    QCOMPARE(countLines(log, kEraseCommand), 0);
+    QCOMPARE(countLines(log, "flash_"), 0);
+}
+
+void WriteFlashJobTest::inputGoneBeforeErase()
+{
+    QTemporaryDir dir;
+    EmuFixture emu({"--flash", "0x04:0x0C"});
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(kBank, 4)));
+
+    // The job as the hand-over left it, for an image of two banks that has
+    // shrunk since.
+    WorkbenchDriver bench;
+    WriteFlashThread *job = bench.page->writeFlashThread;
+    job->fileName = dir.filePath("game.wsc");
+    job->fileSize = 2 * kBank;
+    job->start();
+    QVERIFY(bench.waitForOutcome());
+    QCOMPARE(bench.report.lines, QStringList{"Can not read the input file."});
+    QCOMPARE(bench.report.outcomes, QList<int>{0});
+    QCOMPARE(countLines(emu.readLog(), kEraseCommand), 0);
+}
+
+void WriteFlashJobTest::cancel_data()
+{
+    QTest::addColumn<bool>("whileChecking");
+    QTest::newRow("while programming") << false;
+    QTest::newRow("while checking") << true;
+}
+
+void WriteFlashJobTest::cancel()
+{
+    QFETCH(bool, whileChecking);
+    QTemporaryDir dir;
+    // Slow commands, so that Cancel lands while the second bank is in progress.
+    EmuFixture emu({"--flash", "0x04:0x0C", "--erase-ms", "0", "--command-delay-ms", "100"});
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
+
+    WorkbenchDriver bench;
+    bench.page->setting->verifyBox->setChecked(true);
+    int phase = 0;  // counts the (0, 1) markers: erase, programming, checking
+    bench.onProgress = [&](int ile, int max) {
+        if (ile == 0 && max == 1)
+            ++phase;
+        else if (ile == kBank && phase == (whileChecking ? 3 : 2))
+            bench.page->cancelButton->click();
+    };
+    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
+    QCOMPARE(bench.report.outcomes, QList<int>{0});
+    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    QCOMPARE(bench.report.lines.contains("Start checking,please wait"), whileChecking);
+    QCOMPARE(countLines(emu.readLog(), "flash_stable"), (whileChecking ? 8 : 2) * 132);
+}
+
+QTEST_MAIN(WriteFlashJobTest)
+#include "test_write_flash_job.moc"

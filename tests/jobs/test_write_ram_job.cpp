@@ -1,0 +1,217 @@
+// The save write, driven from the workbench's Write RAM button against the emulator.
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "emu_fixture.h"
+#include "setting_wsc.h"
+#include "workbench_driver.h"
+#include "write_ram_thread.h"
+
+namespace {
+constexpr int kBank = 65536;
+constexpr int kSram = 4 * kBank;
+}
+
+class WriteRamJobTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { qunsetenv("CARTKIT_DEVICE"); }
+    void writesAndChecks_data();
+    void writesAndChecks();
+    void mismatchFailsEveryBankReported();
+    void refusedSizesTouchNothing_data();
+    void refusedSizesTouchNothing();
+    void inputGoneAfterHandOver_data();
+    void inputGoneAfterHandOver();
+    void cancel_data();
+    void cancel();
+};
+
+namespace {
+
+// A cartridge whose save memory lives in dir/sram.bin, written back on exit.
+QByteArray startCart(EmuFixture &emu, const QTemporaryDir &dir, QString *why)
+{
+    const QByteArray sram = patterned(kSram, 99);
+    writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 1));
+    writeFile(dir.filePath("sram.bin"), sram);
+    std::string reason;
+    if (!emu.start(&reason))
+        *why = QString::fromStdString(reason);
+    emu.exportDevice();
+    return sram;
+}
+
+std::vector<std::string> cartOptions(const QTemporaryDir &dir, std::vector<std::string> more = {})
+{
+    std::vector<std::string> options = {"--rom", dir.filePath("cart.ws").toStdString(), "--sram",
+                                        dir.filePath("sram.bin").toStdString()};
+    options.insert(options.end(), more.begin(), more.end());
+    return options;
+}
+
+} // namespace
+
+void WriteRamJobTest::writesAndChecks_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("8192 bytes into bank 0") << 8192;
+    QTest::newRow("two banks") << 2 * kBank;
+}
+
+void WriteRamJobTest::writesAndChecks()
+{
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    EmuFixture emu(cartOptions(dir));
+    QString why;
+    const QByteArray before = startCart(emu, dir, &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    const QByteArray save = patterned(size, 5);
+    QVERIFY(writeFile(dir.filePath("in.sav"), save));
+
+    WorkbenchDriver bench;
+    bench.page->setting->verifyBox->setChecked(true);
+    QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
+    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+
+    QList<QPair<int, int>> pairs = {{0, 1}};
+    const QList<QPair<int, int>> banks = size < kBank ? QList<QPair<int, int>>() : bankPairs(size);
+    pairs += banks;
+    pairs.append({0, 1});
+    pairs += banks;
+    pairs.append({1, 1});
+    QCOMPARE(bench.report.progress, pairs);
+    QCOMPARE(bench.report.lines.size(), 3);
+    QCOMPARE(bench.report.lines[0], QString("Start writing,please wait"));
+    QVERIFY(QRegularExpression("^Writing finished, time : \\d+ms$").match(bench.report.lines[1]).hasMatch());
+    QCOMPARE(bench.report.lines[2], QString("Start checking,please wait"));
+
+    emu.stop();  // writes the save memory back
+    const QByteArray after = readFile(dir.filePath("sram.bin"));
+    QVERIFY(after.left(size) == save);
+    QVERIFY(after.mid(size) == before.mid(size));
+}
+
+void WriteRamJobTest::mismatchFailsEveryBankReported()
+{
+    QTemporaryDir dir;
+    EmuFixture emu(cartOptions(dir, {"--stuck-bit", "sram:7", "--stuck-bit", "sram:" + std::to_string(2 * kBank + 9)}));
+    QString why;
+    startCart(emu, dir, &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QVERIFY(writeFile(dir.filePath("in.sav"), patterned(4 * kBank, 5)));
+
+    WorkbenchDriver bench;
+    bench.page->setting->verifyBox->setChecked(true);
+    QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
+    QCOMPARE(bench.report.lines.filter("Check error"),
+             (QStringList{"Check error, bolock  :0", "Check error, bolock  :131072"}));
+    QCOMPARE(bench.report.progress.count({4 * kBank, 4 * kBank}), 2);  // both passes ran to the end
+    QCOMPARE(bench.report.outcomes, QList<int>{0});
+    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+}
+
+void WriteRamJobTest::refusedSizesTouchNothing_data()
+{
+    QTest::addColumn<bool>("device");
+    QTest::addColumn<int>("size");
+    QTest::newRow("empty, no device") << false << 0;
+    QTest::newRow("empty") << true << 0;
+    QTest::newRow("above a bank, not whole banks") << true << kBank + 512;
+}
+
+void WriteRamJobTest::refusedSizesTouchNothing()
+{
+    QFETCH(bool, device);
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    EmuFixture emu(cartOptions(dir));
+    if (device) {
+        QString why;
+        startCart(emu, dir, &why);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+    QVERIFY(writeFile(dir.filePath("in.sav"), patterned(size, 2)));
+
+    WorkbenchDriver bench;
+    QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
+    QCOMPARE(bench.report.lines, QStringList{"Error file size."});
+    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    if (device)
+        QCOMPARE(countLines(emu.readLog(), "OK "), 0);
+}
+
+void WriteRamJobTest::inputGoneAfterHandOver_data()
+{
+    QTest::addColumn<int>("bytesLeft");  // -1: the file was removed
+    QTest::newRow("removed") << -1;
+    QTest::newRow("shrunk to one bank") << kBank;
+}
+
+void WriteRamJobTest::inputGoneAfterHandOver()
+{
+    QFETCH(int, bytesLeft);
+    QTemporaryDir dir;
+    EmuFixture emu(cartOptions(dir));
+    QString why;
+    startCart(emu, dir, &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    if (bytesLeft >= 0)
+        QVERIFY(writeFile(dir.filePath("in.sav"), patterned(bytesLeft, 2)));
+
+    // The job as the hand-over left it, for a file of two banks that has
+    // changed since.
+    WorkbenchDriver bench;
+    WriteRamThread *job = bench.page->writeRamThread;
+    job->fileName = dir.filePath("in.sav");
+    job->fileSize = 2 * kBank;
+    job->verify = true;
+    job->start();
+    QVERIFY(bench.waitForOutcome());
+    QCOMPARE(bench.report.lines.last(), QString("Can not read the input file."));
+    QCOMPARE(bench.report.outcomes, QList<int>{0});
+    QCOMPARE(countLines(emu.readLog(), "sram_write"), 0);
+}
+
+void WriteRamJobTest::cancel_data()
+{
+    QTest::addColumn<bool>("whileChecking");
+    QTest::newRow("while writing") << false;
+    QTest::newRow("while checking") << true;
+}
+
+void WriteRamJobTest::cancel()
+{
+    QFETCH(bool, whileChecking);
+    QTemporaryDir dir;
+    // Slow bank selects, so that Cancel lands while the second bank is in progress.
+    EmuFixture emu(cartOptions(dir, {"--command-delay-ms", "150"}));
+    QString why;
+    startCart(emu, dir, &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QVERIFY(writeFile(dir.filePath("in.sav"), patterned(4 * kBank, 5)));
+
+    WorkbenchDriver bench;
+    bench.page->setting->verifyBox->setChecked(true);
+    int phase = 0;  // counts the (0, 1) phase markers
+    bench.onProgress = [&](int ile, int max) {
+        if (ile == 0 && max == 1)
+            ++phase;
+        else if (ile == kBank && phase == (whileChecking ? 2 : 1))
+            bench.page->cancelButton->click();
+    };
+    QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
+    QCOMPARE(bench.report.outcomes, QList<int>{0});
+    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    QCOMPARE(bench.report.lines.contains("Start checking,please wait"), whileChecking);
+    // Two banks written (and, when checking, all four written and two checked).
+    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), whileChecking ? 6 : 2);
+}
+
+QTEST_MAIN(WriteRamJobTest)
+#include "test_write_ram_job.moc"

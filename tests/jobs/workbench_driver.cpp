@@ -1,0 +1,175 @@
+#include "workbench_driver.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QThread>
+#include <sstream>
+
+#include "console.h"
+#include "read_ram_thread.h"
+#include "read_rom_thread.h"
+#include "write_flash_thread.h"
+#include "write_ram_thread.h"
+
+QString PresetChooser::saveFileName(QWidget *, const QString &caption, const QString &, const QString &)
+{
+    captions << caption;
+    return answer;
+}
+
+QString PresetChooser::openFileName(QWidget *, const QString &caption, const QString &, const QString &)
+{
+    captions << caption;
+    return answer;
+}
+
+namespace {
+
+template <class Job>
+void record(Job *job, WorkbenchDriver *driver)
+{
+    // Queued to the UI thread, after the page's own slots for the same signal.
+    QObject::connect(
+        job, &Job::set_progress, driver->page,
+        [driver](int ile, int max) {
+            driver->report.progress.append({ile, max});
+            if (driver->onProgress)
+                driver->onProgress(ile, max);
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        job, &Job::log, driver->page, [driver](QString text) { driver->report.lines << text; },
+        Qt::QueuedConnection);
+    QObject::connect(
+        job, &Job::error, driver->page, [driver](int err) { driver->report.outcomes << err; },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+WorkbenchDriver::WorkbenchDriver() : page(new TabWSC), chooser(new PresetChooser)
+{
+    page->setFileChooser(chooser);
+    record(page->readRomThread, this);
+    record(page->readRamThread, this);
+    record(page->writeRamThread, this);
+    record(page->writeFlashThread, this);
+}
+
+WorkbenchDriver::~WorkbenchDriver()
+{
+    delete page;
+}
+
+void WorkbenchDriver::destroyPage()
+{
+    delete page;
+    page = nullptr;
+    chooser = nullptr;
+}
+
+void WorkbenchDriver::pick(QComboBox *box, const QString &label)
+{
+    const int index = box->findText(label);
+    Q_ASSERT_X(index >= 0, "pick", qPrintable(label));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+bool WorkbenchDriver::run(QPushButton *button, const QString &fileName, int timeoutMs)
+{
+    report.clear();
+    chooser->answer = fileName;
+    button->click();
+    return waitForOutcome(timeoutMs);
+}
+
+bool WorkbenchDriver::waitForOutcome(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (report.outcomes.isEmpty()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    page->readRomThread->wait();
+    page->readRamThread->wait();
+    page->writeRamThread->wait();
+    page->writeFlashThread->wait();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+QStringList WorkbenchDriver::consoleLines() const
+{
+    return page->console->toPlainText().split('\n');
+}
+
+QString WorkbenchDriver::outcomeLine() const
+{
+    const QStringList lines = consoleLines();
+    for (int i = lines.size() - 1; i >= 0; --i)
+        if (lines[i].startsWith('>'))
+            return lines[i];
+    return QString();
+}
+
+QByteArray patterned(int size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = seed * 2654435761u + 1;
+    for (int i = 0; i < size; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        bytes[i] = char(state >> 24);
+    }
+    return bytes;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<QPair<int, int>> bankPairs(int total)
+{
+    QList<QPair<int, int>> pairs;
+    for (int done = 65536; done <= total; done += 65536)
+        pairs.append({done, total});
+    return pairs;
+}
+
+int countLines(const std::string &log, const char *needle)
+{
+    std::istringstream in(log);
+    int count = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(needle) != std::string::npos)
+            ++count;
+    return count;
+}
+
+bool processHoldsOpen(const QString &path)
+{
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    const QDir fds("/proc/self/fd");
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget() == wanted)
+            return true;
+    return false;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Drives the workbench as a user does: picks settings, answers the file
+// dialog, presses a button, and records every report of the running job.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "tab_wsc.h"
+
+class QComboBox;
+class QPushButton;
+
+// Answers every file dialog with the name set last, and remembers the captions.
+class PresetChooser : public FileChooser
+{
+public:
+    QString answer;
+    QStringList captions;
+    QString saveFileName(QWidget *, const QString &caption, const QString &, const QString &) override;
+    QString openFileName(QWidget *, const QString &caption, const QString &, const QString &) override;
+};
+
+struct JobReport {
+    QList<QPair<int, int>> progress;
+    QStringList lines;
+    QList<int> outcomes;
+    void clear() { *this = JobReport(); }
+};
+
+class WorkbenchDriver
+{
+public:
+    WorkbenchDriver();
+    ~WorkbenchDriver();
+
+    TabWSC *page;
+    PresetChooser *chooser;  // owned by the page
+    JobReport report;
+    // Called on the UI thread for every progress pair as it arrives.
+    std::function<void(int ile, int max)> onProgress;
+
+    // Picks the list item with this text, as a mouse pick would.
+    void pick(QComboBox *box, const QString &label);
+    // Answers the dialog with fileName, presses button and waits for the
+    // run's outcome and for its thread to end. False on a time-out.
+    bool run(QPushButton *button, const QString &fileName, int timeoutMs = 120000);
+    // Waits for the outcome of a run that is already going.
+    bool waitForOutcome(int timeoutMs = 120000);
+    // Destroys the page (as closing the window does); the driver is inert after.
+    void destroyPage();
+
+    QStringList consoleLines() const;
+    // The last outcome line (">Success!" / ">Operation failure.") in the console.
+    QString outcomeLine() const;
+};
+
+// Deterministic bytes that differ from bank to bank and from seed to seed.
+QByteArray patterned(int size, quint32 seed);
+bool writeFile(const QString &path, const QByteArray &bytes);
+QByteArray readFile(const QString &path);
+// Progress pairs ((i + 1) * 65536, total) for i below total / 65536.
+QList<QPair<int, int>> bankPairs(int total);
+// Lines of the emulator's log that contain needle.
+int countLines(const std::string &log, const char *needle);
+// True when this process still holds path open.
+bool processHoldsOpen(const QString &path);
