@@ -10,8 +10,12 @@
 #include <QThread>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace bench {
 
@@ -35,6 +39,28 @@ inline bool write_image(const std::string &path, int banks)
         ok = std::fwrite(bank, 1, kBank, file) == size_t(kBank);
     }
     return std::fclose(file) == 0 && ok;
+}
+
+// Page-aligned bytes, as unbuffered writes to the device want them.
+struct FreeAligned {
+    void operator()(uint8_t *p) const { std::free(p); }
+};
+using AlignedBytes = std::unique_ptr<uint8_t[], FreeAligned>;
+inline AlignedBytes aligned_bytes(size_t size)
+{
+    void *raw = nullptr;
+    if (posix_memalign(&raw, 4096, size) != 0)
+        return AlignedBytes();
+    return AlignedBytes(static_cast<uint8_t *>(raw));
+}
+
+// A command file written as the device link writes it: created or truncated,
+// one unbuffered write, closed.
+inline bool write_command(const std::string &path, const uint8_t *bytes, int length)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_DIRECT, 0644);
+    const bool ok = fd >= 0 && ::write(fd, bytes, size_t(length)) == length;
+    return fd >= 0 && ::close(fd) == 0 && ok;
 }
 
 inline long peak_rss_kib()
