@@ -41,4 +41,14 @@ struct Volume {
 // The candidate volumes in a stable order (drive letters A to Z; mount points).
 std::vector<Volume> list_volumes();
 
+// Every unbuffered access that a back end issues on a device file is checked
+// for 512-byte alignment of offset, length and memory, whether or not the
+// system enforces it (neither FUSE nor wine does). Tests read the tally.
+struct DeviceAccessAudit {
+    long accesses = 0;
+    long misaligned = 0;
+};
+DeviceAccessAudit device_access_audit();
+void reset_device_access_audit();
+
 } // namespace platform

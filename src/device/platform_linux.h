@@ -1,6 +1,6 @@
 #pragma once
-// Parts of the Linux back end that tests reach directly: the alignment audit of
-// device-file accesses, and the volume listing over a chosen sysfs and udev tree.
+// The part of the Linux back end that tests reach directly: the volume listing
+// over a chosen sysfs and udev tree.
 
 #include <string>
 #include <vector>
@@ -8,16 +8,6 @@
 #include "platform.h"
 
 namespace platform {
-
-// Every pread/pwrite that the back end issues on a device file is checked for
-// 512-byte alignment of offset, length and memory, whether or not the file
-// system enforces it (FUSE does not).
-struct DeviceAccessAudit {
-    long accesses = 0;
-    long misaligned = 0;
-};
-DeviceAccessAudit device_access_audit();
-void reset_device_access_audit();
 
 // The volumes of a mountinfo text, with removability read under sysRoot ("/sys")
 // and labels under byLabelDir ("/dev/disk/by-label"). list_volumes() is this

@@ -2,7 +2,7 @@
 // reads of the device's files, write-through for its command file.
 
 #include "platform.h"
-#include "platform_windows.h"
+#include "platform.h"
 
 #include <windows.h>
 

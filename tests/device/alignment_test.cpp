@@ -4,11 +4,7 @@
 
 #include "device_fixture.h"
 
-#ifdef _WIN32
-#include "platform_windows.h"
-#else
-#include "platform_linux.h"
-#endif
+#include "platform.h"
 
 #include "bus.h"
 

@@ -10,7 +10,7 @@
 #include "flash_chips.h"
 #include "flash_frames.h"
 #include "platform.h"
-#include "platform_windows.h"
+#include "platform.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

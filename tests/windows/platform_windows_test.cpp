@@ -3,7 +3,7 @@
 // write, and the user's own files.
 
 #include "platform.h"
-#include "platform_windows.h"
+#include "platform.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
