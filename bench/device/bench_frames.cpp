@@ -49,16 +49,18 @@ int main()
     unsigned sink = 0;
     for (const Builder &b : {Builder{"stable", FLASH_CHUNK, OP_FLASH_STABLE}, Builder{"high", FLASH_CHUNK, OP_FLASH_HIGH},
                              Builder{"fast", FLASH_FAST_CHUNK, OP_FLASH_FAST}}) {
+        // One bank's frames at a time into one buffer, as a builder frames a
+        // bank and hands it to the command file before the next.
         const int bankBytes = flash_frame_bytes(kBank, b.chunk);
-        std::vector<uint8_t> frames(static_cast<size_t>(bankBytes) * (kImage / kBank));
+        std::vector<uint8_t> frames(static_cast<size_t>(bankBytes));
         const double speed = best_mb_per_s([&] {
             for (int bank = 0; bank < kImage / kBank; ++bank) {
-                uint8_t *out = frames.data() + static_cast<size_t>(bank) * bankBytes;
-                build_flash_frames(out, 0x20000, image.data() + static_cast<size_t>(bank) * kBank, kBank, b.chunk, b.op);
-                stamp_sectors(out, bankBytes);
+                build_flash_frames(frames.data(), 0x20000, image.data() + static_cast<size_t>(bank) * kBank, kBank,
+                                   b.chunk, b.op);
+                stamp_sectors(frames.data(), bankBytes);
+                sink += frames[510];
             }
         });
-        sink += frames[510];
         std::printf("frame %-6s %8.0f MB/s of image\n", b.name, speed);
     }
     const double crc = best_mb_per_s([&] { sink += sector_crc(image.data(), kImage + 2 - 2); });
