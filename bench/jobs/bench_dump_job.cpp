@@ -23,17 +23,6 @@ using bench::kBank;
 
 namespace {
 
-bool start_emulator(EmuFixture &emu)
-{
-    std::string why;
-    if (!emu.start(&why)) {
-        std::fprintf(stderr, "emulator: %s\n", why.c_str());
-        return false;
-    }
-    emu.exportDevice();
-    return true;
-}
-
 qint64 dump_with_job(const QString &output, int banks)
 {
     ReadROMThread job;
@@ -94,7 +83,7 @@ int peak_child(int banks)
     if (!bench::write_image(image, banks))
         return 1;
     EmuFixture emu({"--rom", image});
-    if (!start_emulator(emu))
+    if (!bench::start_emulator(emu))
         return 1;
     const long before = bench::peak_rss_kib();
     if (dump_with_job(dir.filePath("dump.ws"), banks) < 0)
@@ -112,38 +101,19 @@ int main(int argc, char **argv)
         return peak_child(std::atoi(argv[2]));
 
     const int banks = 256;
-    const int rounds = 9;  // interleaved; the best of each is least disturbed by other load
     QTemporaryDir dir;
     const std::string image = dir.filePath("rom.ws").toStdString();
     if (!bench::write_image(image, banks))
         return 1;
     EmuFixture emu({"--rom", image});
-    if (!start_emulator(emu))
+    if (!bench::start_emulator(emu))
         return 1;
 
-    std::vector<qint64> jobTimes, loopTimes;
-    for (int r = 0; r < rounds; ++r) {
-        const qint64 job = dump_with_job(dir.filePath("job.ws"), banks);
-        const qint64 loop = dump_minimal(emu.mountPoint(), dir.filePath("loop.ws").toStdString(), banks);
-        if (job < 0 || loop < 0) {
-            std::fprintf(stderr, "a dump failed\n");
-            return 1;
-        }
-        jobTimes.push_back(job);
-        loopTimes.push_back(loop);
-    }
-    std::sort(jobTimes.begin(), jobTimes.end());
-    std::sort(loopTimes.begin(), loopTimes.end());
-    const qint64 job = jobTimes.front(), loop = loopTimes.front();
-    std::printf("16 MiB dump, best of %d: job %lld ms, minimal loop %lld ms, ratio %.3f (target <= 1.05); "
-                "medians %lld and %lld ms\n",
-                rounds, (long long)job, (long long)loop, double(job) / double(std::max<qint64>(loop, 1)),
-                (long long)jobTimes[rounds / 2], (long long)loopTimes[rounds / 2]);
-
-    for (int size : {8, 256}) {
-        const QString line = bench::run_child({"--peak", QString::number(size)});
-        std::printf("peak resident size, %d KiB dump (before run, after run, KiB): %s\n", size * 64,
-                    qPrintable(line));
-    }
+    const int status = bench::compare_with_minimal(
+        "16 MiB dump", 1.05, [&] { return dump_with_job(dir.filePath("job.ws"), banks); },
+        [&] { return dump_minimal(emu.mountPoint(), dir.filePath("loop.ws").toStdString(), banks); });
+    if (status != 0)
+        return status;
+    bench::print_peak_memory("dump");
     return 0;
 }

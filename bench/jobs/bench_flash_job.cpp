@@ -27,17 +27,6 @@ namespace {
 // An unknown 16 MiB chip: stable frames, no size limit from the table.
 const std::vector<std::string> kChip = {"--flash", "0x20:0x99", "--flash-size", "16777216", "--erase-ms", "0"};
 
-bool start_emulator(EmuFixture &emu)
-{
-    std::string why;
-    if (!emu.start(&why)) {
-        std::fprintf(stderr, "emulator: %s\n", why.c_str());
-        return false;
-    }
-    emu.exportDevice();
-    return true;
-}
-
 qint64 flash_with_job(const QString &image, int banks)
 {
     WriteFlashThread job;
@@ -105,7 +94,7 @@ int peak_child(int banks)
     if (!bench::write_image(image, banks))
         return 1;
     EmuFixture emu(kChip);
-    if (!start_emulator(emu))
+    if (!bench::start_emulator(emu))
         return 1;
     const long before = bench::peak_rss_kib();
     if (flash_with_job(QString::fromStdString(image), banks) < 0)
@@ -123,38 +112,19 @@ int main(int argc, char **argv)
         return peak_child(std::atoi(argv[2]));
 
     const int banks = 256;
-    const int rounds = 9;  // interleaved; the best of each is least disturbed by other load
     QTemporaryDir dir;
     const std::string image = dir.filePath("game.wsc").toStdString();
     if (!bench::write_image(image, banks))
         return 1;
     EmuFixture emu(kChip);
-    if (!start_emulator(emu))
+    if (!bench::start_emulator(emu))
         return 1;
 
-    std::vector<qint64> jobTimes, loopTimes;
-    for (int r = 0; r < rounds; ++r) {
-        const qint64 job = flash_with_job(QString::fromStdString(image), banks);
-        const qint64 loop = flash_minimal(emu.mountPoint(), image, banks);
-        if (job < 0 || loop < 0) {
-            std::fprintf(stderr, "a flash failed\n");
-            return 1;
-        }
-        jobTimes.push_back(job);
-        loopTimes.push_back(loop);
-    }
-    std::sort(jobTimes.begin(), jobTimes.end());
-    std::sort(loopTimes.begin(), loopTimes.end());
-    const qint64 job = jobTimes.front(), loop = loopTimes.front();
-    std::printf("16 MiB flash, best of %d: job %lld ms, minimal loop %lld ms, ratio %.3f (target <= 1.10); "
-                "medians %lld and %lld ms\n",
-                rounds, (long long)job, (long long)loop, double(job) / double(std::max<qint64>(loop, 1)),
-                (long long)jobTimes[rounds / 2], (long long)loopTimes[rounds / 2]);
-
-    for (int size : {8, 256}) {
-        const QString line = bench::run_child({"--peak", QString::number(size)});
-        std::printf("peak resident size, %d KiB image (before run, after run, KiB): %s\n", size * 64,
-                    qPrintable(line));
-    }
+    const int status = bench::compare_with_minimal(
+        "16 MiB flash", 1.1, [&] { return flash_with_job(QString::fromStdString(image), banks); },
+        [&] { return flash_minimal(emu.mountPoint(), image, banks); });
+    if (status != 0)
+        return status;
+    bench::print_peak_memory("image");
     return 0;
 }

@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
+#include <functional>
+#include <vector>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +19,8 @@
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include "emu_fixture.h"
 
 namespace bench {
 
@@ -94,6 +99,55 @@ inline QString run_child(const QStringList &arguments)
     child.waitForFinished(-1);
     const QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().split('\n');
     return lines.last();
+}
+
+inline bool start_emulator(EmuFixture &emu)
+{
+    std::string why;
+    if (!emu.start(&why)) {
+        std::fprintf(stderr, "emulator: %s\n", why.c_str());
+        return false;
+    }
+    emu.exportDevice();
+    return true;
+}
+
+// Runs the job and the minimal loop in turn, rounds times (interleaved, so the
+// best of each is least disturbed by other load), and prints both with their
+// ratio. Each returns milliseconds, or -1 when it failed. Returns the exit code.
+inline int compare_with_minimal(const char *what, double target, const std::function<qint64()> &job,
+                                const std::function<qint64()> &loop)
+{
+    const int rounds = 9;
+    std::vector<qint64> jobTimes, loopTimes;
+    for (int r = 0; r < rounds; ++r) {
+        jobTimes.push_back(job());
+        loopTimes.push_back(loop());
+        if (jobTimes.back() < 0 || loopTimes.back() < 0) {
+            std::fprintf(stderr, "%s failed\n", what);
+            return 1;
+        }
+    }
+    std::sort(jobTimes.begin(), jobTimes.end());
+    std::sort(loopTimes.begin(), loopTimes.end());
+    const qint64 best = jobTimes.front(), bestLoop = loopTimes.front();
+    std::printf("%s, best of %d: job %lld ms, minimal loop %lld ms, ratio %.3f (target <= %.2f); "
+                "medians %lld and %lld ms\n",
+                what, rounds, (long long)best, (long long)bestLoop,
+                double(best) / double(std::max<qint64>(bestLoop, 1)), target,
+                (long long)jobTimes[rounds / 2], (long long)loopTimes[rounds / 2]);
+    return 0;
+}
+
+// The job's peak memory for an 8-bank and a 256-bank run, each in a process
+// of its own (this program again, with --peak BANKS).
+inline void print_peak_memory(const char *unit)
+{
+    for (int banks : {8, 256}) {
+        const QString line = run_child({"--peak", QString::number(banks)});
+        std::printf("peak resident size, %d KiB %s (before run, after run, KiB): %s\n", banks * 64, unit,
+                    qPrintable(line));
+    }
 }
 
 } // namespace bench
