@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Start dumping,please wait</source>
-        <translation>开始导出，请稍候</translation>
+        <translation>开始导出，请稍候。</translation>
     </message>
     <message>
         <source>Dump finished, time : </source>
@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>Can not write the output file. Is the disk full?</source>
-        <translation>无法写入输出文件。磁盘是否已满？</translation>
+        <translation>无法写入输出文件，请检查磁盘是否已满。</translation>
     </message>
 </context>
 <context>
@@ -60,7 +60,7 @@
     </message>
     <message>
         <source>Start reading,please wait</source>
-        <translation>开始读取，请稍候</translation>
+        <translation>开始读取，请稍候。</translation>
     </message>
     <message>
         <source>Read finished, time : </source>
@@ -80,7 +80,7 @@
     </message>
     <message>
         <source>Can not write the output file. Is the disk full?</source>
-        <translation>无法写入输出文件。磁盘是否已满？</translation>
+        <translation>无法写入输出文件，请检查磁盘是否已满。</translation>
     </message>
 </context>
 <context>
@@ -122,11 +122,11 @@
     </message>
     <message>
         <source>Kovra Cartridge Driver/Dumper</source>
-        <translation>Kovra 卡带驱动/读取器</translation>
+        <translation>Kovra 卡带驱动/导出工具</translation>
     </message>
     <message>
         <source>Wonderswan Cartridge Dumper</source>
-        <translation>WonderSwan 卡带读取器</translation>
+        <translation>WonderSwan 卡带导出工具</translation>
     </message>
     <message>
         <source>Web site: &lt;a href=&quot;https://cartkit.github.io/&quot;&gt;https://cartkit.github.io/&lt;/a&gt;</source>
@@ -190,23 +190,23 @@
     </message>
     <message>
         <source>Show cartridge information!</source>
-        <translation>显示卡带信息！</translation>
+        <translation>显示卡带信息</translation>
     </message>
     <message>
         <source>Dump ROM from cartridge!</source>
-        <translation>从卡带导出 ROM！</translation>
+        <translation>从卡带导出 ROM</translation>
     </message>
     <message>
         <source>Read SRAM from cartridge!</source>
-        <translation>从卡带读取 SRAM！</translation>
+        <translation>从卡带读取 SRAM</translation>
     </message>
     <message>
         <source>Flash ROM to a writeable cartridge!</source>
-        <translation>将 ROM 烧录到可写卡带！</translation>
+        <translation>将 ROM 烧录到可重写卡带</translation>
     </message>
     <message>
         <source>Write SRAM to cartridge!</source>
-        <translation>将 SRAM 写入卡带！</translation>
+        <translation>将 SRAM 写入卡带</translation>
     </message>
     <message>
         <source>Kovra Driver Series for WS/WSC 1.0 started.</source>
@@ -218,11 +218,11 @@
     </message>
     <message>
         <source>&gt;Success!</source>
-        <translation>&gt;成功！</translation>
+        <translation>&gt;操作成功。</translation>
     </message>
     <message>
         <source>Read ROM to...</source>
-        <translation>将 ROM 保存为...</translation>
+        <translation>将 ROM 导出到...</translation>
     </message>
     <message>
         <source>WS/WSC Rom (*.ws *.wsc)</source>
@@ -230,11 +230,11 @@
     </message>
     <message>
         <source>Reading data from ROM to file:</source>
-        <translation>正在将 ROM 数据读取到文件：</translation>
+        <translation>正在导出 ROM 到文件：</translation>
     </message>
     <message>
         <source>Read SRAM to...</source>
-        <translation>将 SRAM 保存为...</translation>
+        <translation>将 SRAM 读取到...</translation>
     </message>
     <message>
         <source>WS/WSC Save (*.sav)</source>
@@ -242,11 +242,11 @@
     </message>
     <message>
         <source>Reading save to file:</source>
-        <translation>正在将存档读取到文件：</translation>
+        <translation>正在读取存档到文件：</translation>
     </message>
     <message>
         <source>Get Save File.</source>
-        <translation>选择存档文件。</translation>
+        <translation>选择存档文件</translation>
     </message>
     <message>
         <source>WS/WSC Save Files (*.sav)</source>
@@ -258,7 +258,7 @@
     </message>
     <message>
         <source>Get ROM File.</source>
-        <translation>选择 ROM 文件。</translation>
+        <translation>选择 ROM 文件</translation>
     </message>
     <message>
         <source>WS/WSC ROM Files (*.ws *.wsc)</source>
@@ -292,27 +292,27 @@
     </message>
     <message>
         <source>FLASH TYPE: LOW SPEED</source>
-        <translation>闪存类型：低速</translation>
+        <translation>闪存速度：低速</translation>
     </message>
     <message>
         <source>FLASH TYPE: HIGH SPEED</source>
-        <translation>闪存类型：高速</translation>
+        <translation>闪存速度：高速</translation>
     </message>
     <message>
         <source>FLASH TYPE: FAST SPEED</source>
-        <translation>闪存类型：极速</translation>
+        <translation>闪存速度：极速</translation>
     </message>
     <message>
         <source>Unknow FLASH SIZE: </source>
-        <translation>未知闪存芯片，ID：</translation>
+        <translation>未知闪存芯片，厂商 ID：</translation>
     </message>
     <message>
         <source>.</source>
-        <translation>.</translation>
+        <translation>，器件 ID：</translation>
     </message>
     <message>
         <source>Can not detect cartridge infomation.</source>
-        <translation>无法识别卡带信息，代码：</translation>
+        <translation>无法识别卡带信息，ROM 容量代码：</translation>
     </message>
     <message>
         <source><byte value="xd"/>
@@ -361,7 +361,7 @@
     </message>
     <message>
         <source>Time out! Please try stable burn/flash mode!</source>
-        <translation>超时！请尝试 STABLE（稳定）烧录模式！</translation>
+        <translation>超时。请改用 STABLE（稳定）烧录模式重试。</translation>
     </message>
     <message>
         <source>Eraseing rewriteable cartridge, please wait.</source>
@@ -377,7 +377,7 @@
     </message>
     <message>
         <source>Start flashing,please wait</source>
-        <translation>开始烧录，请稍候</translation>
+        <translation>开始烧录，请稍候。</translation>
     </message>
     <message>
         <source>Flashing finished, time : </source>
@@ -385,7 +385,7 @@
     </message>
     <message>
         <source>Start checking,please wait</source>
-        <translation>开始校验，请稍候</translation>
+        <translation>开始校验，请稍候。</translation>
     </message>
     <message>
         <source>Check error, bolock  :</source>
@@ -420,7 +420,7 @@
     </message>
     <message>
         <source>Start writing,please wait</source>
-        <translation>开始写入，请稍候</translation>
+        <translation>开始写入，请稍候。</translation>
     </message>
     <message>
         <source>Writing finished, time : </source>
@@ -432,7 +432,7 @@
     </message>
     <message>
         <source>Start checking,please wait</source>
-        <translation>开始校验，请稍候</translation>
+        <translation>开始校验，请稍候。</translation>
     </message>
     <message>
         <source>Check error, bolock  :</source>

@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Start dumping,please wait</source>
-        <translation>ダンプを開始します。お待ちください</translation>
+        <translation>ダンプを開始します。しばらくお待ちください。</translation>
     </message>
     <message>
         <source>Dump finished, time : </source>
@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>Can not write the output file. Is the disk full?</source>
-        <translation>出力ファイルに書き込めません。ディスクの空きはありますか？</translation>
+        <translation>出力ファイルに書き込めません。ディスクの空き容量を確認してください。</translation>
     </message>
 </context>
 <context>
@@ -60,11 +60,11 @@
     </message>
     <message>
         <source>Start reading,please wait</source>
-        <translation>読み込みを開始します。お待ちください</translation>
+        <translation>読み出しを開始します。しばらくお待ちください。</translation>
     </message>
     <message>
         <source>Read finished, time : </source>
-        <translation>読み込み完了、所要時間：</translation>
+        <translation>読み出し完了、所要時間：</translation>
     </message>
     <message>
         <source>ms</source>
@@ -80,7 +80,7 @@
     </message>
     <message>
         <source>Can not write the output file. Is the disk full?</source>
-        <translation>出力ファイルに書き込めません。ディスクの空きはありますか？</translation>
+        <translation>出力ファイルに書き込めません。ディスクの空き容量を確認してください。</translation>
     </message>
 </context>
 <context>
@@ -118,7 +118,7 @@
     <name>TabAbout</name>
     <message>
         <source>About</source>
-        <translation>情報</translation>
+        <translation>バージョン情報</translation>
     </message>
     <message>
         <source>Kovra Cartridge Driver/Dumper</source>
@@ -159,7 +159,7 @@
     </message>
     <message>
         <source>About</source>
-        <translation>情報</translation>
+        <translation>バージョン情報</translation>
     </message>
 </context>
 <context>
@@ -178,7 +178,7 @@
     </message>
     <message>
         <source>Read RAM</source>
-        <translation>RAM 読み込み</translation>
+        <translation>RAM 読み出し</translation>
     </message>
     <message>
         <source>FLASH</source>
@@ -190,23 +190,23 @@
     </message>
     <message>
         <source>Show cartridge information!</source>
-        <translation>カートリッジの情報を表示します！</translation>
+        <translation>カートリッジの情報を表示します</translation>
     </message>
     <message>
         <source>Dump ROM from cartridge!</source>
-        <translation>カートリッジから ROM をダンプします！</translation>
+        <translation>カートリッジから ROM をダンプします</translation>
     </message>
     <message>
         <source>Read SRAM from cartridge!</source>
-        <translation>カートリッジから SRAM を読み込みます！</translation>
+        <translation>カートリッジから SRAM を読み出します</translation>
     </message>
     <message>
         <source>Flash ROM to a writeable cartridge!</source>
-        <translation>書き換え可能なカートリッジに ROM を書き込みます！</translation>
+        <translation>書き換え可能なカートリッジに ROM を書き込みます</translation>
     </message>
     <message>
         <source>Write SRAM to cartridge!</source>
-        <translation>カートリッジに SRAM を書き込みます！</translation>
+        <translation>カートリッジに SRAM を書き込みます</translation>
     </message>
     <message>
         <source>Kovra Driver Series for WS/WSC 1.0 started.</source>
@@ -218,7 +218,7 @@
     </message>
     <message>
         <source>&gt;Success!</source>
-        <translation>&gt;成功しました！</translation>
+        <translation>&gt;成功しました。</translation>
     </message>
     <message>
         <source>Read ROM to...</source>
@@ -230,7 +230,7 @@
     </message>
     <message>
         <source>Reading data from ROM to file:</source>
-        <translation>ROM のデータをファイルに読み込んでいます：</translation>
+        <translation>ROM をファイルにダンプしています：</translation>
     </message>
     <message>
         <source>Read SRAM to...</source>
@@ -242,11 +242,11 @@
     </message>
     <message>
         <source>Reading save to file:</source>
-        <translation>セーブデータをファイルに読み込んでいます：</translation>
+        <translation>セーブデータをファイルに保存しています：</translation>
     </message>
     <message>
         <source>Get Save File.</source>
-        <translation>セーブファイルを選択してください。</translation>
+        <translation>セーブファイルを選択</translation>
     </message>
     <message>
         <source>WS/WSC Save Files (*.sav)</source>
@@ -258,7 +258,7 @@
     </message>
     <message>
         <source>Get ROM File.</source>
-        <translation>ROM ファイルを選択してください。</translation>
+        <translation>ROM ファイルを選択</translation>
     </message>
     <message>
         <source>WS/WSC ROM Files (*.ws *.wsc)</source>
@@ -292,27 +292,27 @@
     </message>
     <message>
         <source>FLASH TYPE: LOW SPEED</source>
-        <translation>フラッシュ種別：低速</translation>
+        <translation>フラッシュ速度：低速</translation>
     </message>
     <message>
         <source>FLASH TYPE: HIGH SPEED</source>
-        <translation>フラッシュ種別：高速</translation>
+        <translation>フラッシュ速度：高速</translation>
     </message>
     <message>
         <source>FLASH TYPE: FAST SPEED</source>
-        <translation>フラッシュ種別：超高速</translation>
+        <translation>フラッシュ速度：超高速</translation>
     </message>
     <message>
         <source>Unknow FLASH SIZE: </source>
-        <translation>不明なフラッシュチップ、ID：</translation>
+        <translation>不明なフラッシュチップ、メーカー ID：</translation>
     </message>
     <message>
         <source>.</source>
-        <translation>.</translation>
+        <translation>、デバイス ID：</translation>
     </message>
     <message>
         <source>Can not detect cartridge infomation.</source>
-        <translation>カートリッジ情報を検出できません。コード：</translation>
+        <translation>カートリッジ情報を検出できません。ROM 容量コード：</translation>
     </message>
     <message>
         <source><byte value="xd"/>
@@ -361,11 +361,11 @@
     </message>
     <message>
         <source>Time out! Please try stable burn/flash mode!</source>
-        <translation>タイムアウトしました！STABLE（安定）書き込みモードをお試しください！</translation>
+        <translation>タイムアウトしました。書き込みモードを STABLE（安定）にしてやり直してください。</translation>
     </message>
     <message>
         <source>Eraseing rewriteable cartridge, please wait.</source>
-        <translation>書き換え可能なカートリッジを消去しています。お待ちください。</translation>
+        <translation>書き換え可能なカートリッジを消去しています。しばらくお待ちください。</translation>
     </message>
     <message>
         <source>Eraseing finished, time : </source>
@@ -377,7 +377,7 @@
     </message>
     <message>
         <source>Start flashing,please wait</source>
-        <translation>フラッシュ書き込みを開始します。お待ちください</translation>
+        <translation>フラッシュ書き込みを開始します。しばらくお待ちください。</translation>
     </message>
     <message>
         <source>Flashing finished, time : </source>
@@ -385,7 +385,7 @@
     </message>
     <message>
         <source>Start checking,please wait</source>
-        <translation>検証を開始します。お待ちください</translation>
+        <translation>検証を開始します。しばらくお待ちください。</translation>
     </message>
     <message>
         <source>Check error, bolock  :</source>
@@ -420,7 +420,7 @@
     </message>
     <message>
         <source>Start writing,please wait</source>
-        <translation>書き込みを開始します。お待ちください</translation>
+        <translation>書き込みを開始します。しばらくお待ちください。</translation>
     </message>
     <message>
         <source>Writing finished, time : </source>
@@ -432,7 +432,7 @@
     </message>
     <message>
         <source>Start checking,please wait</source>
-        <translation>検証を開始します。お待ちください</translation>
+        <translation>検証を開始します。しばらくお待ちください。</translation>
     </message>
     <message>
         <source>Check error, bolock  :</source>

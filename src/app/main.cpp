@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include "tab_dialog.h"
@@ -12,7 +13,12 @@ int main(int argc, char *argv[])
     // Only the executable's own directory is searched: the user chooses a
     // language by putting its file there.
     QTranslator translator;
-    install_translation(app, translator, QCoreApplication::applicationDirPath());
+    QTranslator qtTranslator;
+    const Language *language =
+        install_translation(app, translator, qtTranslator, QCoreApplication::applicationDirPath(),
+                            QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+    if (language)
+        use_language_fonts_and_locale(*language);
 
     TabDialog dialog(nullptr);
     dialog.show();

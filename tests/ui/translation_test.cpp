@@ -25,6 +25,14 @@ namespace {
 
 const char kTitleSource[] = "Kovra Driver 1.0 build - ";
 const char kNotice[] = "Copyright (C) 2026 The cartkit developers";
+const char kQtSource[] = "Look in:";
+
+// Puts the test's stand-in for Qt's translation of lang into dir, under the
+// name Qt's own file has.
+bool copy_test_qt_file(const QString &lang, const QString &dir)
+{
+    return QFile::copy(TEST_QM_DIR "/test_qtbase_" + lang + ".qm", dir + "/qtbase_" + lang + ".qm");
+}
 
 // Tells whether a file was opened since the watch began.
 class OpenWatch
@@ -100,42 +108,88 @@ class TranslationTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Qt's own translation comes only with one of ours, for the same
+    // language; ours alone decides which language that is.
     void chooses_by_file_presence_data()
     {
         QTest::addColumn<bool>("chinese");
         QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QStringList>("qtBeside");
+        QTest::addColumn<QStringList>("qtInQtDir");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("qtText");
 
-        QTest::newRow("both: Chinese wins") << true << true << "CHS build - ";
-        QTest::newRow("only Japanese") << false << true << "JPN build - ";
-        QTest::newRow("only Chinese") << true << false << "CHS build - ";
-        QTest::newRow("none") << false << false << kTitleSource;
+        const QStringList both = {"zh_CN", "ja"};
+        QTest::newRow("both: Chinese wins, with Qt's Chinese")
+            << true << true << both << both << "CHS build - " << "QT-CHS Look in:";
+        QTest::newRow("only Japanese, Qt's beside it")
+            << false << true << QStringList{"ja"} << QStringList{} << "JPN build - " << "QT-JPN Look in:";
+        QTest::newRow("only Japanese, Qt's in Qt's directory")
+            << false << true << QStringList{} << QStringList{"ja"} << "JPN build - " << "QT-JPN Look in:";
+        QTest::newRow("only Japanese, Qt's only in Chinese")
+            << false << true << QStringList{"zh_CN"} << QStringList{"zh_CN"} << "JPN build - " << kQtSource;
+        QTest::newRow("only Chinese, no Qt translation")
+            << true << false << QStringList{} << QStringList{} << "CHS build - " << kQtSource;
+        QTest::newRow("none: English, Qt's untouched")
+            << false << false << both << both << kTitleSource << kQtSource;
     }
 
     void chooses_by_file_presence()
     {
         QFETCH(bool, chinese);
         QFETCH(bool, japanese);
+        QFETCH(QStringList, qtBeside);
+        QFETCH(QStringList, qtInQtDir);
         QFETCH(QString, title);
+        QFETCH(QString, qtText);
 
         QTemporaryDir exeDir;
-        QVERIFY(exeDir.isValid());
+        QTemporaryDir qtDir;
+        QVERIFY(exeDir.isValid() && qtDir.isValid());
         const QString chs = exeDir.filePath("cartkit_chs.qm");
         const QString jpn = exeDir.filePath("cartkit_jpn.qm");
         if (chinese)
             QVERIFY(QFile::copy(TEST_QM_DIR "/test_chs.qm", chs));
         if (japanese)
             QVERIFY(QFile::copy(TEST_QM_DIR "/test_jpn.qm", jpn));
+        for (const QString &lang : qtBeside)
+            QVERIFY(copy_test_qt_file(lang, exeDir.path()));
+        for (const QString &lang : qtInQtDir)
+            QVERIFY(copy_test_qt_file(lang, qtDir.path()));
         OpenWatch jpnWatch(jpn);
         QCOMPARE(jpnWatch.watching(), japanese);
 
         QTranslator translator;
-        const bool installed = install_translation(*QCoreApplication::instance(), translator, exeDir.path());
+        QTranslator qtTranslator;
+        const Language *language = install_translation(*QCoreApplication::instance(), translator,
+                                                       qtTranslator, exeDir.path(), qtDir.path());
 
-        QCOMPARE(installed, chinese || japanese);
+        QCOMPARE(language != nullptr, chinese || japanese);
+        if (language)
+            QCOMPARE(QString(language->file), chinese ? "cartkit_chs.qm" : "cartkit_jpn.qm");
         QCOMPARE(QCoreApplication::translate("TabDialog", kTitleSource), title);
+        QCOMPARE(QCoreApplication::translate("QFileDialog", kQtSource), qtText);
         if (japanese)
             QCOMPARE(jpnWatch.opened(), !chinese);
+    }
+
+    // The user links our file beside the program; Qt's is found beside the
+    // link's target, where the package puts both.
+    void finds_qt_translation_beside_the_linked_file()
+    {
+        QTemporaryDir exeDir;
+        QTemporaryDir shareDir;
+        QVERIFY(exeDir.isValid() && shareDir.isValid());
+        QVERIFY(QFile::copy(TEST_QM_DIR "/test_jpn.qm", shareDir.filePath("cartkit_jpn.qm")));
+        QVERIFY(copy_test_qt_file("ja", shareDir.path()));
+        QVERIFY(QFile::link(shareDir.filePath("cartkit_jpn.qm"), exeDir.filePath("cartkit_jpn.qm")));
+
+        QTranslator translator;
+        QTranslator qtTranslator;
+        QVERIFY(install_translation(*QCoreApplication::instance(), translator, qtTranslator,
+                                    exeDir.path(), QString()));
+        QCOMPARE(QCoreApplication::translate("TabDialog", kTitleSource), QString("JPN build - "));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", kQtSource), QString("QT-JPN Look in:"));
     }
 
     void title_date_stays_untranslated()
