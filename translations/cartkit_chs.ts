@@ -304,10 +304,12 @@
     </message>
     <message>
         <source>Unknow FLASH SIZE: </source>
+        <extracomment>Followed by the unknown flash chip&apos;s maker id.</extracomment>
         <translation>未知闪存芯片，厂商 ID：</translation>
     </message>
     <message>
         <source>.</source>
+        <extracomment>Stands between the unknown flash chip&apos;s maker id and its device id.</extracomment>
         <translation>，器件 ID：</translation>
     </message>
     <message>
@@ -389,11 +391,11 @@
     </message>
     <message>
         <source>Check error, bolock  :</source>
-        <translation>校验错误，偏移：</translation>
+        <translation>校验错误，偏移量：</translation>
     </message>
     <message>
         <source>The image is larger than the flash chip.</source>
-        <translation>镜像文件大于闪存芯片的容量。</translation>
+        <translation>镜像文件超出闪存芯片的容量。</translation>
     </message>
     <message>
         <source>Can not read the input file.</source>
@@ -436,7 +438,7 @@
     </message>
     <message>
         <source>Check error, bolock  :</source>
-        <translation>校验错误，偏移：</translation>
+        <translation>校验错误，偏移量：</translation>
     </message>
     <message>
         <source>Can not read the input file.</source>

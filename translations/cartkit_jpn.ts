@@ -304,10 +304,12 @@
     </message>
     <message>
         <source>Unknow FLASH SIZE: </source>
+        <extracomment>Followed by the unknown flash chip&apos;s maker id.</extracomment>
         <translation>不明なフラッシュチップ、メーカー ID：</translation>
     </message>
     <message>
         <source>.</source>
+        <extracomment>Stands between the unknown flash chip&apos;s maker id and its device id.</extracomment>
         <translation>、デバイス ID：</translation>
     </message>
     <message>
@@ -393,7 +395,7 @@
     </message>
     <message>
         <source>The image is larger than the flash chip.</source>
-        <translation>イメージがフラッシュチップの容量より大きいです。</translation>
+        <translation>イメージファイルがフラッシュチップの容量を超えています。</translation>
     </message>
     <message>
         <source>Can not read the input file.</source>

@@ -48,8 +48,11 @@ void TabWSC::push_info()
             default: break;
             }
         } else {
-            info(tr("Unknow FLASH SIZE: ") + QString::number(flash.makerId, 10) + tr(".")
-                 + QString::number(flash.deviceId, 10));
+            //: Followed by the unknown flash chip's maker id.
+            const QString head = tr("Unknow FLASH SIZE: ");
+            //: Stands between the unknown flash chip's maker id and its device id.
+            const QString between = tr(".");
+            info(head + QString::number(flash.makerId, 10) + between + QString::number(flash.deviceId, 10));
         }
     }
 
