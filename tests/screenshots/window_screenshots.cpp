@@ -106,13 +106,14 @@ int main(int argc, char *argv[])
 
     QToolTip::showText(page->dumpButton->mapToGlobal(page->dumpButton->rect().center()),
                        page->dumpButton->toolTip(), page->dumpButton);
-    QTest::qWaitFor([] { return top_level_of_class("QTipLabel") != nullptr; }, 2000);
+    // A wait that runs out shows as a picture that could not be saved.
+    (void)QTest::qWaitFor([] { return top_level_of_class("QTipLabel") != nullptr; }, 2000);
     ok &= save(top_level_of_class("QTipLabel"), "tooltip");
     QToolTip::hideText();
 
     // The real file dialog, as Dump opens it; cancelled once it has been seen.
     QTimer::singleShot(0, [&ok] {
-        QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
         QWidget *fileDialog = QApplication::activeModalWidget();
         QTest::qWait(300);
         ok &= save(fileDialog, "file-dialog");
@@ -123,7 +124,7 @@ int main(int argc, char *argv[])
 
     QMenu *menu = page->console->createStandardContextMenu();
     menu->popup(page->console->mapToGlobal(QPoint(40, 40)));
-    QTest::qWaitForWindowExposed(menu);
+    (void)QTest::qWaitForWindowExposed(menu);
     ok &= save(menu, "context-menu");
     menu->close();
     delete menu;

@@ -245,6 +245,34 @@ private slots:
         QVERIFY(page.webLabel->text().contains("href=\"https://cartkit.github.io/\""));
     }
 
+    // The build puts Qt's translations beside ours; through the link a user
+    // makes, they translate what the window shows of Qt's: the file dialog
+    // and the console's context menu.
+    void shipped_qt_translations_come_with_ours_data()
+    {
+        QTest::addColumn<QString>("ours");
+        QTest::newRow("Chinese") << "cartkit_chs.qm";
+        QTest::newRow("Japanese") << "cartkit_jpn.qm";
+    }
+
+    void shipped_qt_translations_come_with_ours()
+    {
+        QFETCH(QString, ours);
+        QTemporaryDir exeDir;
+        QVERIFY(exeDir.isValid());
+        QVERIFY(QFile::link(CARTKIT_QM_DIR "/" + ours, exeDir.filePath(ours)));
+
+        QTranslator translator;
+        QTranslator qtTranslator;
+        QVERIFY(install_translation(*QCoreApplication::instance(), translator, qtTranslator,
+                                    exeDir.path(), QString()));
+        const QList<QPair<const char *, const char *>> qtTexts = {
+            {"QFileDialog", "Look in:"}, {"QFileDialog", "File &name:"}, {"QPlatformTheme", "Save"},
+            {"QPlatformTheme", "Cancel"}, {"QWidgetTextControl", "&Copy"}, {"QWidgetTextControl", "Select All"}};
+        for (const auto &text : qtTexts)
+            QVERIFY2(QCoreApplication::translate(text.first, text.second) != text.second, text.second);
+    }
+
     // The shipped files must match the program's source texts exactly: a text
     // that drifted from its entry silently stays English.
     void shipped_files_translate_every_window_text_data()
