@@ -103,6 +103,8 @@ int main(int argc, char *argv[])
     std::printf("console font draws %s with: %s\n", qPrintable(han), qPrintable(fonts_drawing(han, page->console->font())));
 
     bool ok = save(&dialog, "start");
+    // Room for a whole report in the console from here on.
+    dialog.resize(dialog.width(), dialog.height() + 200);
 
     QToolTip::showText(page->dumpButton->mapToGlobal(page->dumpButton->rect().center()),
                        page->dumpButton->toolTip(), page->dumpButton);
