@@ -10,8 +10,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setStyle("fusion");
 
-    // Only the executable's own directory is searched: the user chooses a
-    // language by putting its file there.
+    // Our translation is looked for only in the executable's own directory:
+    // the user chooses a language by putting its file there. Qt's own
+    // translation only follows it.
     QTranslator translator;
     QTranslator qtTranslator;
     const Language *language =

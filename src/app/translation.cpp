@@ -10,7 +10,9 @@
 
 namespace {
 
-// In order of precedence: Chinese wins when both files are present.
+// In order of precedence: Chinese wins when both files are present. The fonts:
+// Noto CJK where fontconfig is (Debian's fonts-noto-cjk), else the one that
+// comes with Windows.
 const Language kLanguages[] = {
     {"cartkit_chs.qm", "qtbase_zh_CN.qm", "zh_CN", {"Noto Sans CJK SC", "Microsoft YaHei UI"}},
     {"cartkit_jpn.qm", "qtbase_ja.qm", "ja_JP", {"Noto Sans CJK JP", "Meiryo UI"}},

@@ -7,9 +7,9 @@ class QTranslator;
 
 // A language the window can be shown in besides its English source texts.
 struct Language {
-    const char *file;           // our translation, looked for beside the executable
-    const char *qtFile;         // Qt's own texts (file dialogs, context menus)
-    const char *locale;         // formats, and the glyph forms of the Han characters
+    const char *file;            // our translation, looked for beside the executable
+    const char *qtFile;          // Qt's own texts (file dialogs, context menus)
+    const char *locale;          // formats, and the glyph forms of the Han characters
     const char *fontFamilies[2]; // the first one installed shows the window's texts
 };
 
