@@ -44,7 +44,7 @@ echo "--- manual pages and completion"
 for program in cartkit cartkit-cli cartkit-emu; do
   page=$usr/share/man/man1/$program.1.gz
   [ -s "$page" ] || { echo "The manual page $program(1) is missing" >&2; exit 1; }
-  zcat "$page" | grep -q -- '--version' || { echo "$program(1) does not list --version" >&2; exit 1; }
+  zcat "$page" | grep -qF -- '\-\-version' || { echo "$program(1) does not list --version" >&2; exit 1; }
 done
 bash -c "source '$usr/share/bash-completion/completions/cartkit-cli' && complete -p cartkit-cli"
 

@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${CARTKIT_BUILD_DIR:-$top/build}
 
-"$top/scripts/build.sh"
+"$top/scripts/build.sh" >&2
 rm -rf "$build/package"
 cpack --config "$build/CPackConfig.cmake" -B "$build/package" >"$build/cpack.log" 2>&1 || {
   cat "$build/cpack.log" >&2
