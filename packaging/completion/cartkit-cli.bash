@@ -12,7 +12,7 @@ _cartkit_cli()
 
     # The command is the first word that is neither an option nor the
     # directory after --device.
-    local command= word i
+    local command='' word i
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         if [[ $word == --device ]]; then
@@ -30,8 +30,8 @@ _cartkit_cli()
             ;;
         --size)
             case $command in
-                dump) COMPREPLY=($(compgen -W "$rom_sizes" -- "$cur")) ;;
-                read-save) COMPREPLY=($(compgen -W 'auto' -- "$cur")) ;;
+                dump) mapfile -t COMPREPLY < <(compgen -W "$rom_sizes" -- "$cur") ;;
+                read-save) mapfile -t COMPREPLY < <(compgen -W 'auto' -- "$cur") ;;
                 *) COMPREPLY=() ;;
             esac
             return
@@ -47,9 +47,9 @@ _cartkit_cli()
     esac
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "$global_options $command_options" -- "$cur"))
+        mapfile -t COMPREPLY < <(compgen -W "$global_options $command_options" -- "$cur")
     elif [[ -z $command ]]; then
-        COMPREPLY=($(compgen -W "$commands" -- "$cur"))
+        mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
     else
         _cartkit_cli_paths -f
     fi
@@ -59,9 +59,8 @@ _cartkit_cli()
 # readline quotes them.
 _cartkit_cli_paths()
 {
-    local IFS=$'\n'
     compopt -o filenames 2>/dev/null
-    COMPREPLY=($(compgen "$1" -- "${COMP_WORDS[COMP_CWORD]}"))
+    mapfile -t COMPREPLY < <(compgen "$1" -- "${COMP_WORDS[COMP_CWORD]}")
 }
 complete -F _cartkit_cli cartkit-cli
 

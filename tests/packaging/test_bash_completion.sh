@@ -24,8 +24,9 @@ candidates() {
     [ ${#COMPREPLY[@]} -eq 0 ] || printf '%s\n' "${COMPREPLY[@]}" | sort -u
 }
 options_in() { perl -ne 'print "$1\n" while /(?<![\w-])(--[a-z][a-z-]*[a-z]|-[a-zA-Z])(?![\w-])/g' | sort -u; }
+words() { printf '%s' "${1//$'\n'/ }"; }
 same() { # what, expected, offered
-    [ "$2" = "$3" ] || fail "$1: expected [$(echo $2)], the completion offers [$(echo $3)]"
+    [ "$2" = "$3" ] || fail "$1: expected [$(words "$2")], the completion offers [$(words "$3")]"
 }
 # A synopsis names long options; their short forms ("-f/--force", "-q, --quiet")
 # belong with them.
@@ -47,8 +48,8 @@ for command in $commands; do
     all_offered=$(printf '%s\n%s\n' "$all_offered" "$offered" | sort -u)
     synopsis=$(grep -E "^  $command( |\$)" <<<"$help" | options_in | with_short_forms)
     extra=$(comm -23 <(printf '%s\n' "$offered") <(printf '%s\n%s\n' "$global" "$synopsis" | sort -u) | grep .) &&
-        fail "$command: offers $(echo $extra), which its synopsis does not name"
-    absent=$(missing "$synopsis" "$offered") && fail "$command: does not offer $(echo $absent)"
+        fail "$command: offers $(words "$extra"), which its synopsis does not name"
+    absent=$(missing "$synopsis" "$offered") && fail "$command: does not offer $(words "$absent")"
     [ "$(candidates --device /tmp "$command" -)" = "$offered" ] || fail "$command: --device DIR before it changes its options"
 done
 same "options" "$(options_in <<<"$help")" "$all_offered"
