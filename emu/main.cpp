@@ -22,6 +22,10 @@ int main(int argc, char **argv)
         std::fputs(emu::kUsage, stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("cartkit-emu %s\n", CARTKIT_VERSION);
+        return 0;
+    }
     emu::Cartridge cartridge;
     if (!emu::set_up_cartridge(options, cartridge, error)) {
         std::fprintf(stderr, "cartkit-emu: %s\n", error.c_str());

@@ -5,7 +5,7 @@
 namespace emu {
 
 const char *const kUsage =
-    "usage: cartkit-emu [options] MOUNTPOINT\n"
+    "Usage: cartkit-emu [options] MOUNTPOINT\n"
     "Cartridge (at most one; none is an empty slot):\n"
     "  --demo                      flash cartridge (0x04:0x0C, 512 KiB) with a demo game and 32 KiB SRAM\n"
     "  --rom FILE                  mask ROM from an image of whole 64 KiB banks\n"
@@ -22,7 +22,10 @@ const char *const kUsage =
     "  --stuck-bit rom:OFF|sram:OFF  bit 0 of that byte reads inverted\n"
     "  --firmware-id TEXT          the 16-byte id at 0x8000 of K-DRIVER.DMP\n"
     "  --windows-label LABEL       serve .windows-label holding LABEL\n"
-    "  --log FILE                  one line per command sector\n";
+    "  --log FILE                  one line per command sector\n"
+    "Information:\n"
+    "  -h, --help                  show this help\n"
+    "  --version                   show the version\n";
 
 bool parse_number(const std::string &text, uint64_t &value)
 {
@@ -65,6 +68,8 @@ bool parse_options(int argc, char **argv, Options &o, std::string &error)
         uint64_t n = 0;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--demo") {
             o.slot = Options::Slot::Demo;
             ++cartridges;
@@ -159,7 +164,7 @@ bool parse_options(int argc, char **argv, Options &o, std::string &error)
             return false;
         }
     }
-    if (o.help)
+    if (o.help || o.version)
         return true;
     if (o.mountPoint.empty()) {
         error = "no mount point given";

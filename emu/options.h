@@ -32,6 +32,7 @@ struct Options {
     std::optional<std::string> windowsLabel;
     std::string logFile;
     bool help = false;
+    bool version = false;
 };
 
 // Decimal or 0x-hexadecimal, the whole text.

@@ -9,6 +9,9 @@ packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev
 if [ "${1:-}" = "--windows" ]; then
   packages=(cmake ninja-build googletest g++-mingw-w64-x86-64 wine wine64)
 fi
+# The Debian package, its manual pages and icons, and the checks run on it.
+[ "${1:-}" = "--windows" ] || packages+=(dpkg-dev file help2man librsvg2-bin bash-completion
+                                         lintian desktop-file-utils appstream)
 
 missing=()
 for p in "${packages[@]}"; do

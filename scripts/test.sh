@@ -7,4 +7,5 @@ build=${CARTKIT_BUILD_DIR:-$top/build}
 "$top/scripts/build.sh"
 cd "$build"
 ctest --output-on-failure -j2
+"$top/scripts/check-package.sh"
 "$top/scripts/test-windows.sh"

@@ -2,13 +2,20 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "information_request.h"
 #include "tab_dialog.h"
 #include "translation.h"
 
 int main(int argc, char *argv[])
 {
+    if (answer_information_request(argc, argv))
+        return 0;
+
     QApplication app(argc, argv);
     QApplication::setStyle("fusion");
+    // The window carries no icon of its own: the desktop finds icon and name
+    // through the installed desktop entry of this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(CARTKIT_APP_ID));
 
     // Our translation is looked for only in the executable's own directory:
     // the user chooses a language by putting its file there. Qt's own

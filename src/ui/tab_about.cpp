@@ -16,7 +16,8 @@ TabAbout::TabAbout(QWidget *parent) : QWidget(parent)
     groupLayout->addWidget(titleLabel);
 
     // A legal notice reads the same in every language.
-    noticeLabel = new QLabel(QStringLiteral("Copyright (C) 2026 The cartkit developers"), groupBox);
+    noticeLabel = new QLabel(QStringLiteral("cartkit " CARTKIT_VERSION "\nCopyright (C) 2026 The cartkit developers"),
+                             groupBox);
     groupLayout->addWidget(noticeLabel);
 
     webLabel = new QLabel(tr("Web site: <a href=\"https://cartkit.github.io/\">https://cartkit.github.io/</a>"),

@@ -24,7 +24,7 @@
 namespace {
 
 const char kTitleSource[] = "Kovra Driver 1.0 build - ";
-const char kNotice[] = "Copyright (C) 2026 The cartkit developers";
+const char kNotice[] = "cartkit " CARTKIT_VERSION "\nCopyright (C) 2026 The cartkit developers";
 const char kQtSource[] = "Look in:";
 
 // Puts the test's stand-in for Qt's translation of lang into dir, under the

@@ -1,0 +1,67 @@
+# bash completion for cartkit-cli                          -*- shell-script -*-
+
+_cartkit_cli()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    local prev=
+    [[ $COMP_CWORD -gt 0 ]] && prev=${COMP_WORDS[COMP_CWORD - 1]}
+
+    local commands='devices info dump read-save write-save flash'
+    local global_options='--device -q --quiet -h --help --version'
+    local rom_sizes='auto 4Mb 8Mb 16Mb 32Mb 64Mb 128Mb'
+
+    # The command is the first word that is neither an option nor the
+    # directory after --device.
+    local command='' word i
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        word=${COMP_WORDS[i]}
+        if [[ $word == --device ]]; then
+            ((i++))
+        elif [[ $word != -* ]]; then
+            command=$word
+            break
+        fi
+    done
+
+    case $prev in
+        --device)
+            _cartkit_cli_paths -d
+            return
+            ;;
+        --size)
+            case $command in
+                dump) mapfile -t COMPREPLY < <(compgen -W "$rom_sizes" -- "$cur") ;;
+                read-save) mapfile -t COMPREPLY < <(compgen -W 'auto' -- "$cur") ;;
+                *) COMPREPLY=() ;;
+            esac
+            return
+            ;;
+    esac
+
+    local command_options=
+    case $command in
+        info) command_options='--json' ;;
+        dump | read-save) command_options='--size -f --force' ;;
+        write-save) command_options='--no-verify --no-backup' ;;
+        flash) command_options='--fast --no-verify' ;;
+    esac
+
+    if [[ $cur == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$global_options $command_options" -- "$cur")
+    elif [[ -z $command ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
+    else
+        _cartkit_cli_paths -f
+    fi
+}
+
+# Directory (-d) or file (-f) names, one per line so that spaces survive;
+# readline quotes them.
+_cartkit_cli_paths()
+{
+    compopt -o filenames 2>/dev/null
+    mapfile -t COMPREPLY < <(compgen "$1" -- "${COMP_WORDS[COMP_CWORD]}")
+}
+complete -F _cartkit_cli cartkit-cli
+
+# ex: filetype=sh
