@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include <QFileInfo>
+
 #include "cartridge_probe.h"
 #include "dump_digest.h"
 #include "file_checks.h"
@@ -57,7 +59,7 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     job.dumpSize = dumpSize;
     const JobOutcome outcome = JobRun(console, QStringLiteral("dumping")).run(job);
     if (!outcome.clean()) {
-        if (outcome.interrupted && !output.toStandardOutput())
+        if (outcome.interrupted && !output.toStandardOutput() && QFileInfo::exists(output.jobFile))
             console.problem(QStringLiteral("%1 keeps the banks dumped so far.").arg(output.shownName));
         return failed_job_status(outcome, QStringLiteral("The dump"), console);
     }

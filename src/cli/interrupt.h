@@ -9,6 +9,11 @@
 // background job started with Ctrl-C ignored) stays ignored.
 void watch_for_interrupts();
 
+// A reader of standard output that goes away (`dump - | head`) makes the
+// write fail, so that the command ends through its own checks and removes
+// its temporary files, instead of killing the process.
+void watch_for_closed_readers();
+
 // True once a request came; it stays true.
 bool interrupt_requested();
 

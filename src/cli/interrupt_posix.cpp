@@ -31,6 +31,11 @@ void watch_for_interrupts()
     }
 }
 
+void watch_for_closed_readers()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
 bool interrupt_requested()
 {
     return g_signal != 0;

@@ -46,6 +46,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(CARTKIT_VERSION));
     keep_file_name_bytes();
     watch_for_interrupts();
+    watch_for_closed_readers();
 
     const ParsedCommandLine parsed = parse_command_line(QCoreApplication::arguments());
     switch (parsed.kind) {
