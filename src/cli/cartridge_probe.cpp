@@ -3,6 +3,11 @@
 #include "bus.h"
 #include "channel.h"
 #include "discovery.h"
+#include "escaped_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 ExitStatus open_device(Console &console)
 {
@@ -45,6 +50,23 @@ void read_flash_chip(FlashChip &chip)
 
 QString no_device_message()
 {
-    return QStringLiteral("No device found: no removable volume labelled \"WSC...\" with a "
-                          "matching firmware id. Run 'cartkit-cli devices' to see why.");
+    const QByteArray chosen = qgetenv(DEVICE_ENVIRONMENT);
+    if (chosen.isEmpty()) {
+        return QStringLiteral("No device found: no removable volume labelled \"WSC...\" with a "
+                              "matching firmware id. Run 'cartkit-cli devices' to see why.");
+    }
+    // Only that directory was looked at: say what is wrong with it.
+    const QString dir = QFile::decodeName(chosen);
+    const QString shown = shown_file_name(dir);
+    const QFileInfo info(dir);
+    if (!info.exists())
+        return QStringLiteral("No device found: the device directory %1 does not exist.").arg(shown);
+    if (!info.isDir())
+        return QStringLiteral("No device found: %1 is not a directory.").arg(shown);
+    if (!QFileInfo::exists(QDir(dir).filePath(QLatin1String(STATUS_FILE))))
+        return QStringLiteral("No device found: %1 holds no device files (no %2): is the device mounted there?")
+            .arg(shown, QLatin1String(STATUS_FILE));
+    return QStringLiteral("No device found: the firmware id in %1/%2 cannot be read or does not begin with "
+                          "\"WSC\" (the FW line shows what was read), so %1 is not the device.")
+        .arg(shown, QLatin1String(STATUS_FILE));
 }

@@ -2,28 +2,9 @@
 
 #include <QCommandLineParser>
 
+#include "command_table.h"
+
 namespace {
-
-struct CommandForm {
-    const char *name;
-    bool takesFile;
-    QStringList options;      // besides the global ones
-};
-
-const QList<CommandForm> &command_forms()
-{
-    static const QList<CommandForm> forms = {
-        {"devices", false, {}},
-        {"info", false, {"json"}},
-        {"dump", true, {"size", "force"}},
-        {"read-save", true, {"size", "force"}},
-        {"write-save", true, {"no-verify", "no-backup"}},
-        {"flash", true, {"fast", "no-verify"}},
-    };
-    return forms;
-}
-
-const QStringList kAllCommandOptions = {"json", "size", "force", "no-verify", "no-backup", "fast"};
 
 ParsedCommandLine usage_error(const QString &message)
 {
@@ -33,125 +14,88 @@ ParsedCommandLine usage_error(const QString &message)
     return parsed;
 }
 
-} // namespace
-
-ParsedCommandLine parse_command_line(const QStringList &arguments)
+// text in lines of at most 78 columns, each but the first indented by indent.
+QString wrapped(const QString &text, int indent, int firstColumn)
 {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({
-        {{"h", "help"}, "help"},
-        {"version", "version"},
-        {"device", "device", "DIR"},
-        {{"q", "quiet"}, "quiet"},
-        {"json", "json"},
-        {"size", "size", "SIZE"},
-        {{"f", "force"}, "force"},
-        {"no-verify", "no-verify"},
-        {"no-backup", "no-backup"},
-        {"fast", "fast"},
-    });
-    if (!parser.parse(arguments))
-        return usage_error(parser.errorText());
-
-    ParsedCommandLine parsed;
-    if (parser.isSet("help")) {
-        parsed.kind = ParsedCommandLine::Help;
-        return parsed;
+    QString out;
+    int column = firstColumn;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (column > indent && column + 1 + word.size() > 78) {
+            out += QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
+            column = indent;
+        } else if (column > indent) {
+            out += QLatin1Char(' ');
+            ++column;
+        }
+        out += word;
+        column += word.size();
     }
-    if (parser.isSet("version")) {
-        parsed.kind = ParsedCommandLine::Version;
-        return parsed;
-    }
-
-    const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty())
-        return usage_error(QStringLiteral("No command given."));
-    const QString command = positional.first();
-    const CommandForm *form = nullptr;
-    for (const CommandForm &f : command_forms()) {
-        if (command == QLatin1String(f.name))
-            form = &f;
-    }
-    if (!form)
-        return usage_error(QStringLiteral("Unknown command '%1'.").arg(command));
-    const int wanted = form->takesFile ? 2 : 1;
-    if (positional.size() < wanted)
-        return usage_error(QStringLiteral("'%1' needs a FILE.").arg(command));
-    if (positional.size() > wanted)
-        return usage_error(QStringLiteral("Unexpected argument '%1'.").arg(positional.at(wanted)));
-    for (const QString &option : kAllCommandOptions) {
-        if (parser.isSet(option) && !form->options.contains(option))
-            return usage_error(QStringLiteral("'%1' takes no --%2.").arg(command, option));
-    }
-    if (parser.isSet("device") && parser.value("device").isEmpty())
-        return usage_error(QStringLiteral("--device needs a directory."));
-
-    CliOptions &o = parsed.options;
-    o.command = command;
-    if (form->takesFile)
-        o.file = positional.at(1);
-    o.device = parser.value("device");
-    if (parser.isSet("size"))
-        o.size = parser.value("size");
-    o.json = parser.isSet("json");
-    o.force = parser.isSet("force");
-    o.quiet = parser.isSet("quiet");
-    o.verify = !parser.isSet("no-verify");
-    o.backup = !parser.isSet("no-backup");
-    o.fast = parser.isSet("fast");
-    parsed.kind = ParsedCommandLine::Run;
-    return parsed;
+    return out;
 }
 
-QString help_text()
+// "  left" padded to the description column (or a line of its own), then the
+// description wrapped.
+QString help_entry(const QString &left, const QString &description)
 {
-    return QStringLiteral(R"(Usage: cartkit-cli [global options] COMMAND [options] [FILE]
+    constexpr int kColumn = 26;
+    QString line = QStringLiteral("  ") + left;
+    if (line.size() >= kColumn - 1)
+        line += QLatin1Char('\n') + QString(kColumn, QLatin1Char(' '));
+    else
+        line = line.leftJustified(kColumn, QLatin1Char(' '));
+    return line + wrapped(description, kColumn, kColumn) + QLatin1Char('\n');
+}
 
-Reads and writes WonderSwan and WonderSwan Color cartridges through the
-cartridge reader/writer, the same way as the cartkit workbench.
+QString option_form(const CliOption &option)
+{
+    QStringList forms;
+    for (const QString &name : option.names)
+        forms << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    QString form = forms.join(QStringLiteral(", "));
+    if (option.valueName)
+        form += QLatin1Char(' ') + QLatin1String(option.valueName);
+    return form;
+}
 
-Commands:
-  devices                 List every volume the device scan looks at: its
-                          label, whether it is removable, the firmware id read
-                          (escaped) and why it was or was not taken.
-  info [--json]           Show the flash chip (ids, size, speed class) and all
-                          ten bytes of the game header.
-  dump FILE [--size SIZE] [--force]
-                          Dump the ROM to FILE, then print its size, CRC32,
-                          SHA-1 and the header checksum verdict. SIZE is auto
-                          (the default: from the header), 4Mb, 8Mb, 16Mb, 32Mb,
-                          64Mb, 128Mb or a byte count in whole 64 KiB banks.
-  read-save FILE [--size auto|BYTES] [--force]
-                          Read the SRAM save to FILE. auto (the default) takes
-                          the size from the header; EEPROM saves and cartridges
-                          without save memory are refused.
-  write-save FILE [--no-verify] [--no-backup]
-                          Write FILE into the SRAM, then read it back and
-                          compare. First the current save of the same size is
-                          read into a time-stamped backup beside FILE.
-  flash FILE [--fast] [--no-verify]
-                          Erase a flash cartridge, program FILE (whole 64 KiB
-                          banks) and compare. Burn type STABLE unless --fast.
+const CliOption &option_named(const QString &name)
+{
+    for (const CliOption &option : cli_option_table()) {
+        if (option.names.last() == name)
+            return option;
+    }
+    return cli_option_table().front();
+}
 
-Global options:
-  --device DIR            Use the device mounted at DIR (as CARTKIT_DEVICE).
-  -q, --quiet             No progress and no notes; results and errors only.
-  -h, --help              Show this help.
-  --version               Show the version.
-An existing output file is not overwritten without -f/--force.
+QString synopsis(const CliCommand &command)
+{
+    QString text = QLatin1String(command.name);
+    if (command.file)
+        text += QLatin1Char(' ') + QLatin1String(command.file);
+    for (const QString &name : command.options) {
+        const CliOption &option = option_named(name);
+        text += QStringLiteral(" [--") + name;
+        if (option.valueName)
+            text += QLatin1Char(' ') + QLatin1String(option.valueName);
+        text += QLatin1Char(']');
+    }
+    return text;
+}
 
-Results go to standard output; progress, the job's lines and errors go to
-standard error. Ctrl-C stops a transfer after the bank in progress.
-
+const char kExitStatuses[] = R"(
 Exit status:
   0  success
-  1  the operation failed (also: interrupted, output file exists, bad FILE,
-     no cartridge header)
+  1  the operation failed (also: output file exists or is not a regular file,
+     bad FILE, no cartridge header, save does not fit, a write to standard
+     output or standard error failed)
   2  usage error
   3  no device found
   4  verification or header checksum mismatch
+Interrupted by SIGINT (Ctrl-C), SIGTERM or SIGHUP, a command stops after the
+bank in progress, leaves the cartridge in read mode and then ends by that
+signal (a shell shows 130, 143 or 129), so a calling script stops too.
+)";
 
+const char kJsonKeys[] = R"(
 info --json prints one object with these keys:
   detected      true when the header states a ROM size (a cartridge answers)
   flash         null when no flash chip answers, else an object:
@@ -168,5 +112,107 @@ info --json prints one object with these keys:
                         the save type code, "none", "SRAM" or "EEPROM",
                         and the save size in bytes
     checksum            the stored 16-bit checksum
-)");
+)";
+
+} // namespace
+
+ParsedCommandLine parse_command_line(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    for (const CliOption &option : cli_option_table()) {
+        parser.addOption(option.valueName ? QCommandLineOption(option.names, QString(), QLatin1String(option.valueName))
+                                          : QCommandLineOption(option.names));
+    }
+    if (!parser.parse(arguments))
+        return usage_error(parser.errorText());
+
+    ParsedCommandLine parsed;
+    const QStringList positional = parser.positionalArguments();
+    const CliCommand *command = positional.isEmpty() ? nullptr : cli_command_named(positional.first());
+    if (parser.isSet(QStringLiteral("help"))) {
+        parsed.kind = ParsedCommandLine::Help;
+        parsed.command = command;
+        return parsed;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        parsed.kind = ParsedCommandLine::Version;
+        return parsed;
+    }
+
+    if (positional.isEmpty())
+        return usage_error(QStringLiteral("No command given."));
+    const QString name = positional.first();
+    if (!command)
+        return usage_error(QStringLiteral("Unknown command '%1'.").arg(name));
+    const int wanted = command->file ? 2 : 1;
+    if (positional.size() < wanted)
+        return usage_error(QStringLiteral("'%1' needs a %2.").arg(name, QLatin1String(command->file)));
+    if (positional.size() > wanted)
+        return usage_error(QStringLiteral("Unexpected argument '%1'.").arg(positional.at(wanted)));
+    for (const CliOption &option : cli_option_table()) {
+        const QString longName = option.names.last();
+        if (!option.global && parser.isSet(longName) && !command->options.contains(longName))
+            return usage_error(QStringLiteral("'%1' takes no --%2.").arg(name, longName));
+    }
+    if (parser.isSet(QStringLiteral("device")) && parser.value(QStringLiteral("device")).isEmpty())
+        return usage_error(QStringLiteral("--device needs a directory."));
+
+    CliOptions &o = parsed.options;
+    o.command = name;
+    if (command->file)
+        o.file = positional.at(1);
+    o.device = parser.value(QStringLiteral("device"));
+    if (parser.isSet(QStringLiteral("size")))
+        o.size = parser.value(QStringLiteral("size"));
+    o.json = parser.isSet(QStringLiteral("json"));
+    o.force = parser.isSet(QStringLiteral("force"));
+    o.quiet = parser.isSet(QStringLiteral("quiet"));
+    o.verify = !parser.isSet(QStringLiteral("no-verify"));
+    o.backup = !parser.isSet(QStringLiteral("no-backup"));
+    o.fast = parser.isSet(QStringLiteral("fast"));
+    parsed.command = command;
+    parsed.kind = ParsedCommandLine::Run;
+    return parsed;
+}
+
+QString help_text(const CliCommand *command)
+{
+    if (command) {
+        QString text = QStringLiteral("Usage: cartkit-cli [global options] %1\n\n").arg(synopsis(*command));
+        text += wrapped(QLatin1String(command->description), 0, 0) + QStringLiteral("\n\nOptions:\n");
+        for (const CliOption &option : cli_option_table()) {
+            if (option.global || command->options.contains(option.names.last()))
+                text += help_entry(option_form(option), QLatin1String(option.description));
+        }
+        return text;
+    }
+
+    QString text = QStringLiteral(
+        "Usage: cartkit-cli [global options] COMMAND [options] [FILE]\n"
+        "       cartkit-cli COMMAND --help\n\n"
+        "Reads and writes WonderSwan and WonderSwan Color cartridges through the\n"
+        "cartridge reader/writer, the same way as the cartkit workbench.\n\n"
+        "Commands:\n");
+    for (const CliCommand &c : cli_commands())
+        text += help_entry(synopsis(c), QLatin1String(c.description));
+    text += QStringLiteral("\nGlobal options:\n");
+    for (const CliOption &option : cli_option_table()) {
+        if (option.global)
+            text += help_entry(option_form(option), QLatin1String(option.description));
+    }
+    text += QStringLiteral("\nOptions of the commands:\n");
+    for (const CliOption &option : cli_option_table()) {
+        if (!option.global)
+            text += help_entry(option_form(option), QLatin1String(option.description));
+    }
+    text += QStringLiteral(
+        "\nShort options can be bundled (-qf). An existing output file is not\n"
+        "overwritten without -f/--force; an output that is not a regular file\n"
+        "(a FIFO, a device, a directory) is refused.\n\n"
+        "Results go to standard output; progress, the job's lines, the device\n"
+        "scan's FW lines and errors go to standard error. With FILE -, the image\n"
+        "goes to standard output and the results to standard error. File names\n"
+        "and text from the device are printed escaped: control and non-ASCII\n"
+        "bytes as \\xNN, the backslash as \\\\.\n");
+    return text + QLatin1String(kExitStatuses) + QLatin1String(kJsonKeys);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+struct CliCommand;
+
 struct CliOptions {
     QString command;
     QString file;
@@ -20,11 +22,13 @@ struct CliOptions {
 struct ParsedCommandLine {
     enum Kind { Run, Help, Version, UsageError } kind = UsageError;
     CliOptions options;
+    const CliCommand *command = nullptr;  // for Run; for Help when one was named
     QString message;          // for UsageError
 };
 
 // arguments: as from QCoreApplication::arguments(), program name first.
 ParsedCommandLine parse_command_line(const QStringList &arguments);
 
-// The full --help text: commands, options, exit statuses, info --json keys.
-QString help_text();
+// The --help text: with no command, every command, option and exit status
+// and the info --json keys; with one, that command and its options.
+QString help_text(const CliCommand *command = nullptr);

@@ -1,6 +1,8 @@
 #include "commands.h"
 
+#include "cartridge_probe.h"
 #include "discovery.h"
+#include "escaped_text.h"
 
 namespace {
 
@@ -14,12 +16,6 @@ QString verdict_text(ScanVerdict verdict)
     case ScanVerdict::FirmwareMismatch: return QStringLiteral("skipped: the firmware id does not begin with \"WSC\"");
     }
     return QString();
-}
-
-QString escaped(const std::string &text)
-{
-    return QString::fromStdString(
-        escape_firmware_id(reinterpret_cast<const uint8_t *>(text.data()), int(text.size())));
 }
 
 // Every byte read, zeros included: an id that is all zeros or cut short is
@@ -38,9 +34,9 @@ ExitStatus run_devices(const CliOptions &, Console &console)
         const QString removable = !entry.volumeChecked ? QStringLiteral("not checked")
                                   : entry.volume.removable ? QStringLiteral("yes")
                                                            : QStringLiteral("no");
-        const QString label = entry.volumeChecked ? QLatin1Char('"') + escaped(entry.volume.label) + QLatin1Char('"')
+        const QString label = entry.volumeChecked ? QLatin1Char('"') + escaped_bytes(QByteArray::fromStdString(entry.volume.label)) + QLatin1Char('"')
                                                   : QStringLiteral("not checked");
-        console.result(QString::fromStdString(entry.volume.root));
+        console.result(escaped_bytes(QByteArray::fromStdString(entry.volume.root)));
         console.result(QStringLiteral("  label:       %1").arg(label));
         console.result(QStringLiteral("  removable:   %1").arg(removable));
         console.result(QStringLiteral("  firmware id: %1")
@@ -52,8 +48,10 @@ ExitStatus run_devices(const CliOptions &, Console &console)
         console.result(QStringLiteral("(%1 names the only candidate; its label and removability are not tested)")
                            .arg(QLatin1String(DEVICE_ENVIRONMENT)));
     if (entries.empty() || entries.back().verdict != ScanVerdict::Taken) {
-        console.problem(entries.empty() ? QStringLiteral("No device found: there is no volume to look at.")
-                                        : QStringLiteral("No device found."));
+        console.problem(qEnvironmentVariableIsEmpty(DEVICE_ENVIRONMENT)
+                            ? (entries.empty() ? QStringLiteral("No device found: there is no volume to look at.")
+                                               : QStringLiteral("No device found."))
+                            : no_device_message());
         return EXIT_NO_DEVICE;
     }
     return EXIT_OK;

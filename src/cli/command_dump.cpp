@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include <QFileInfo>
+
 #include "cartridge_probe.h"
 #include "dump_digest.h"
 #include "file_checks.h"
@@ -40,7 +42,8 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
         console.problem(size.error);
         return EXIT_USAGE;
     }
-    ExitStatus status = check_output_file(options.file, options.force, console);
+    ImageOutput output;
+    ExitStatus status = prepare_image_output(options.file, options.force, console, output);
     if (status != EXIT_OK)
         return status;
     int dumpSize = size.bytes;
@@ -50,21 +53,21 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
             return status;
     }
 
-    console.note(QStringLiteral("Dumping %1 bytes to %2").arg(dumpSize).arg(options.file));
+    console.note(QStringLiteral("Dumping %1 bytes to %2").arg(dumpSize).arg(output.shownName));
     ReadROMThread job;
-    job.fileName = options.file;
+    job.fileName = output.jobFile;
     job.dumpSize = dumpSize;
     const JobOutcome outcome = JobRun(console, QStringLiteral("dumping")).run(job);
     if (!outcome.clean()) {
-        if (outcome.interrupted)
-            console.problem(QStringLiteral("%1 keeps the banks dumped so far.").arg(options.file));
+        if (outcome.interrupted && !output.toStandardOutput() && QFileInfo::exists(output.jobFile))
+            console.problem(QStringLiteral("%1 keeps the banks dumped so far.").arg(output.shownName));
         return failed_job_status(outcome, QStringLiteral("The dump"), console);
     }
 
     DumpDigest digest;
-    if (!digest_output_file(options.file, dumpSize, console, digest))
+    if (!digest_output_file(output.jobFile, dumpSize, console, digest) || !deliver_image(output, console))
         return EXIT_FAILED;
-    print_digest(options.file, digest, console);
+    print_digest(output.shownName, digest, console);
     console.result(QStringLiteral("Header checksum: %1").arg(QString::fromStdString(verdict_text(digest.verdict))));
     return digest.verdict.kind == ChecksumVerdict::Mismatch ? EXIT_MISMATCH : EXIT_OK;
 }

@@ -5,6 +5,7 @@
 
 #include "cartridge_probe.h"
 #include "hex_text.h"
+#include "interrupt.h"
 
 namespace {
 
@@ -108,6 +109,12 @@ ExitStatus run_info(const CliOptions &options, Console &console)
     CartHeader header;
     if (!read_cartridge_header(header)) {
         console.problem(QStringLiteral("The cartridge header could not be read from the device."));
+        return EXIT_FAILED;
+    }
+    // The identification above is one exchange that ends with the chip back
+    // in read mode; a stop request is honoured only now.
+    if (interrupt_requested()) {
+        console.problem(QStringLiteral("Interrupted."));
         return EXIT_FAILED;
     }
     const bool detected = header.game.romBytes != 0;

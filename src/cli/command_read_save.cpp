@@ -50,7 +50,8 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
         console.problem(size.error);
         return EXIT_USAGE;
     }
-    ExitStatus status = check_output_file(options.file, options.force, console);
+    ImageOutput output;
+    ExitStatus status = prepare_image_output(options.file, options.force, console, output);
     if (status != EXIT_OK)
         return status;
     int saveSize = size.bytes;
@@ -60,9 +61,9 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
             return status;
     }
 
-    console.note(QStringLiteral("Reading %1 bytes of SRAM to %2").arg(saveSize).arg(options.file));
+    console.note(QStringLiteral("Reading %1 bytes of SRAM to %2").arg(saveSize).arg(output.shownName));
     ReadRamThread job;
-    job.fileName = options.file;
+    job.fileName = output.jobFile;
     job.saveSize = saveSize;
     job.saveType = RAM_SRAM;
     const JobOutcome outcome = JobRun(console, QStringLiteral("reading")).run(job);
@@ -70,8 +71,8 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
         return failed_job_status(outcome, QStringLiteral("Reading the save"), console);
 
     DumpDigest digest;
-    if (!digest_output_file(options.file, saveSize, console, digest))
+    if (!digest_output_file(output.jobFile, saveSize, console, digest) || !deliver_image(output, console))
         return EXIT_FAILED;
-    print_digest(options.file, digest, console);
+    print_digest(output.shownName, digest, console);
     return EXIT_OK;
 }

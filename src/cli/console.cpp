@@ -2,22 +2,10 @@
 
 #include <QElapsedTimer>
 
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+#include "discovery.h"
+#include "standard_streams.h"
 
 namespace {
-
-void write_all(int fd, const std::string &text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0)
-            return;
-        done += size_t(n);
-    }
-}
 
 long long monotonic_ms()
 {
@@ -27,51 +15,71 @@ long long monotonic_ms()
     return timer.elapsed();
 }
 
-// Keeps the real standard output for results and points descriptor 1 elsewhere.
-int divert_standard_output(bool quiet)
-{
-    std::fflush(stdout);
-    const int kept = ::dup(STDOUT_FILENO);
-    const int target = quiet ? ::open("/dev/null", O_WRONLY) : STDERR_FILENO;
-    if (kept < 0 || target < 0)
-        return STDOUT_FILENO;
-    ::dup2(target, STDOUT_FILENO);
-    if (target != STDERR_FILENO)
-        ::close(target);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    return kept;
-}
-
 } // namespace
 
 Console::Console(bool quiet)
     : quiet_(quiet),
-      resultFd_(divert_standard_output(quiet)),
-      progress_(!quiet && ::isatty(STDERR_FILENO),
-                [](const std::string &text) { write_all(STDERR_FILENO, text); }, monotonic_ms)
+      progress_(!quiet && is_terminal(stderr),
+                [this](const std::string &text) { write(stderr, QByteArray::fromStdString(text)); }, monotonic_ms)
 {
+    // The scan runs on the jobs' threads too.
+    set_firmware_line_sink([this](const std::string &line) { note(QString::fromStdString(line)); });
 }
 
 Console::~Console()
 {
+    set_firmware_line_sink(nullptr);
     progress_.finish();
-    std::fflush(stdout);
-    if (resultFd_ != STDOUT_FILENO)
-        ::close(resultFd_);
+}
+
+void Console::write(std::FILE *stream, const QByteArray &text)
+{
+    if (std::fwrite(text.constData(), 1, size_t(text.size()), stream) != size_t(text.size())
+        || std::fflush(stream) != 0)
+        failed_ = true;
 }
 
 void Console::result(const QString &line)
 {
-    write_all(resultFd_, (line + QLatin1Char('\n')).toLocal8Bit().toStdString());
+    const std::lock_guard<std::mutex> lock(lines_);
+    if (results_ == stderr)
+        progress_.printLine(line.toLocal8Bit().toStdString());
+    else
+        write(results_, (line + QLatin1Char('\n')).toLocal8Bit());
 }
 
 void Console::note(const QString &line)
 {
-    if (!quiet_)
-        progress_.printLine(line.toLocal8Bit().toStdString());
+    if (quiet_)
+        return;
+    const std::lock_guard<std::mutex> lock(lines_);
+    progress_.printLine(line.toLocal8Bit().toStdString());
 }
 
 void Console::problem(const QString &line)
 {
+    const std::lock_guard<std::mutex> lock(lines_);
     progress_.printLine(line.toLocal8Bit().toStdString());
+}
+
+void Console::giveStandardOutputToImage()
+{
+    const std::lock_guard<std::mutex> lock(lines_);
+    results_ = stderr;
+    set_binary(stdout);
+}
+
+bool Console::imageBytes(const QByteArray &bytes)
+{
+    write(stdout, bytes);
+    return !failed_;
+}
+
+bool Console::flushed()
+{
+    const std::lock_guard<std::mutex> lock(lines_);
+    progress_.finish();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) || std::fflush(stderr) != 0 || std::ferror(stderr))
+        failed_ = true;
+    return !failed_;
 }

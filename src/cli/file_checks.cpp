@@ -1,38 +1,95 @@
 #include "file_checks.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "cartridge_probe.h"
 #include "dump_digest.h"
+#include "escaped_text.h"
+#include "standard_streams.h"
 
 ExitStatus check_output_file(const QString &path, bool force, Console &console)
 {
     const QFileInfo info(path);
-    if (info.isDir()) {
-        console.problem(QStringLiteral("%1 is a directory.").arg(path));
+    const QString shown = shown_file_name(path);
+    // A FIFO would block the job (and Ctrl-C with it); a device or a
+    // directory cannot take an image that later replaces it whole.
+    if (info.exists() && !info.isFile()) {
+        console.problem(QStringLiteral("%1 is not a regular file (%2): give the name of a file to write, "
+                                       "or - for standard output.")
+                            .arg(shown, info.isDir() ? QStringLiteral("a directory")
+                                                     : QStringLiteral("a FIFO, a device or a socket")));
         return EXIT_FAILED;
     }
     if (info.exists() && !force) {
-        console.problem(QStringLiteral("%1 already exists: give --force to overwrite it.").arg(path));
+        console.problem(QStringLiteral("%1 already exists: give --force to overwrite it.").arg(shown));
         return EXIT_FAILED;
     }
     if (!info.absoluteDir().exists()) {
-        console.problem(QStringLiteral("The directory of %1 does not exist.").arg(path));
+        console.problem(QStringLiteral("The directory of %1 does not exist.").arg(shown));
         return EXIT_FAILED;
     }
     return EXIT_OK;
+}
+
+ExitStatus prepare_image_output(const QString &file, bool force, Console &console, ImageOutput &output)
+{
+    if (file != QLatin1String("-")) {
+        output.shownName = shown_file_name(file);
+        output.jobFile = file;
+        return check_output_file(file, force, console);
+    }
+    if (is_terminal(stdout)) {
+        console.problem(QStringLiteral("Standard output is a terminal: send it to a file or a pipe, "
+                                       "or give a FILE."));
+        return EXIT_FAILED;
+    }
+    output.temporary = std::make_unique<QTemporaryDir>();
+    if (!output.temporary->isValid()) {
+        console.problem(QStringLiteral("No temporary directory could be made for the image: %1")
+                            .arg(output.temporary->errorString()));
+        return EXIT_FAILED;
+    }
+    output.shownName = QStringLiteral("-");
+    output.jobFile = output.temporary->filePath(QStringLiteral("image"));
+    console.giveStandardOutputToImage();
+    return EXIT_OK;
+}
+
+bool deliver_image(const ImageOutput &output, Console &console)
+{
+    if (!output.toStandardOutput())
+        return true;
+    QFile image(output.jobFile);
+    if (!image.open(QIODevice::ReadOnly)) {
+        console.problem(QStringLiteral("The image could not be read back: %1").arg(image.errorString()));
+        return false;
+    }
+    constexpr qint64 kChunk = 1 << 20;
+    while (!image.atEnd()) {
+        const QByteArray chunk = image.read(kChunk);
+        if (chunk.isEmpty() && image.error() != QFileDevice::NoError) {
+            console.problem(QStringLiteral("The image could not be read back: %1").arg(image.errorString()));
+            return false;
+        }
+        if (!console.imageBytes(chunk)) {
+            console.problem(QStringLiteral("The image could not be written to standard output."));
+            return false;
+        }
+    }
+    return true;
 }
 
 ExitStatus check_input_file(const QString &path, qint64 &size, Console &console)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
-        console.problem(QStringLiteral("%1 does not exist.").arg(path));
+        console.problem(QStringLiteral("%1 does not exist.").arg(shown_file_name(path)));
         return EXIT_FAILED;
     }
     if (!info.isFile() || !info.isReadable()) {
-        console.problem(QStringLiteral("%1 is not a readable file.").arg(path));
+        console.problem(QStringLiteral("%1 is not a readable regular file.").arg(shown_file_name(path)));
         return EXIT_FAILED;
     }
     size = info.size();
@@ -73,7 +130,7 @@ bool digest_output_file(const QString &path, qint64 expectedSize, Console &conso
     digest = digest_dump(path);
     if (!digest.readable || digest.size != expectedSize) {
         console.problem(QStringLiteral("%1 holds %2 of the %3 bytes expected.")
-                            .arg(path)
+                            .arg(shown_file_name(path))
                             .arg(digest.readable ? digest.size : 0)
                             .arg(expectedSize));
         return false;
@@ -81,9 +138,9 @@ bool digest_output_file(const QString &path, qint64 expectedSize, Console &conso
     return true;
 }
 
-void print_digest(const QString &path, const DumpDigest &digest, Console &console)
+void print_digest(const QString &shownName, const DumpDigest &digest, Console &console)
 {
-    console.result(QStringLiteral("File:   %1").arg(path));
+    console.result(QStringLiteral("File:   %1").arg(shownName));
     console.result(QStringLiteral("Size:   %1 bytes").arg(digest.size));
     console.result(QStringLiteral("CRC32:  %1").arg(digest.crc32, 8, 16, QLatin1Char('0')));
     console.result(QStringLiteral("SHA-1:  %1").arg(digest.sha1));

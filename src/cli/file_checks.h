@@ -4,15 +4,37 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include "console.h"
 #include "exit_status.h"
 #include "job_run.h"
 
-// EXIT_OK when path may be written: absent, or present and force given.
+// EXIT_OK when path may be written: absent, or a regular file and force
+// given. Anything else (a FIFO, a device, a directory) is refused.
 ExitStatus check_output_file(const QString &path, bool force, Console &console);
 
-// EXIT_OK when path is a readable file; its size goes to size.
+// Where a command that writes an image puts it: the user's file, or with
+// FILE "-" a file in a temporary directory that is copied to standard output
+// once the job has succeeded.
+struct ImageOutput {
+    QString shownName;        // "-" for standard output, else the file name escaped
+    QString jobFile;          // the file the job writes
+    std::unique_ptr<QTemporaryDir> temporary;
+    bool toStandardOutput() const { return bool(temporary); }
+};
+
+// Checks file as check_output_file does, or for "-" that standard output is
+// not a terminal, and fills output.
+ExitStatus prepare_image_output(const QString &file, bool force, Console &console, ImageOutput &output);
+
+// For standard output, copies the finished image there; false (reason
+// shown) when that failed. Nothing to do for a file.
+bool deliver_image(const ImageOutput &output, Console &console);
+
+// EXIT_OK when path is a readable regular file; its size goes to size.
 ExitStatus check_input_file(const QString &path, qint64 &size, Console &console);
 
 // "<dir>/<base>.backup-YYYYMMDD-HHMMSS.<suffix>" beside file, with "-2", "-3"
@@ -26,5 +48,5 @@ struct DumpDigest;
 // Digests a finished output file; false (reason shown) when it does not hold
 // exactly expectedSize bytes.
 bool digest_output_file(const QString &path, qint64 expectedSize, Console &console, DumpDigest &digest);
-// Its path, size, CRC32 and SHA-1 as result lines.
-void print_digest(const QString &path, const DumpDigest &digest, Console &console);
+// Its shown name, size, CRC32 and SHA-1 as result lines.
+void print_digest(const QString &shownName, const DumpDigest &digest, Console &console);

@@ -6,27 +6,35 @@
 #include <cstdio>
 
 #include "cli_options.h"
-#include "commands.h"
+#include "command_table.h"
 #include "discovery.h"
+#include "file_names.h"
+#include "interrupt.h"
 
 namespace {
 
-using Command = ExitStatus (*)(const CliOptions &, Console &);
-
-Command command_named(const QString &name)
+// Text for the user on a stream nothing else writes to yet; false when it
+// did not get there.
+bool print(std::FILE *stream, const QString &text)
 {
-    static const struct {
-        const char *name;
-        Command run;
-    } commands[] = {
-        {"devices", run_devices},     {"info", run_info},   {"dump", run_dump},
-        {"read-save", run_read_save}, {"write-save", run_write_save}, {"flash", run_flash},
-    };
-    for (const auto &c : commands) {
-        if (name == QLatin1String(c.name))
-            return c.run;
+    const QByteArray bytes = text.toLocal8Bit();
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size())
+           && std::fflush(stream) == 0;
+}
+
+ExitStatus run(const ParsedCommandLine &parsed)
+{
+    const CliOptions &options = parsed.options;
+    if (!options.device.isEmpty())
+        qputenv(DEVICE_ENVIRONMENT, QFile::encodeName(options.device));
+    Console console(options.quiet);
+    ExitStatus status = parsed.command->run(options, console);
+    if (!console.flushed()) {
+        print(stderr, QStringLiteral("cartkit-cli: writing the output failed.\n"));
+        if (status == EXIT_OK)
+            status = EXIT_FAILED;
     }
-    return nullptr;
+    return status;
 }
 
 } // namespace
@@ -36,25 +44,27 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("cartkit-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CARTKIT_VERSION));
+    keep_file_name_bytes();
+    watch_for_interrupts();
+    watch_for_closed_readers();
 
     const ParsedCommandLine parsed = parse_command_line(QCoreApplication::arguments());
     switch (parsed.kind) {
     case ParsedCommandLine::Help:
-        std::fputs(help_text().toLocal8Bit().constData(), stdout);
-        return EXIT_OK;
+        return print(stdout, help_text(parsed.command)) ? EXIT_OK : EXIT_FAILED;
     case ParsedCommandLine::Version:
-        std::printf("cartkit-cli %s\n", CARTKIT_VERSION);
-        return EXIT_OK;
+        return print(stdout, QStringLiteral("cartkit-cli %1\n").arg(QLatin1String(CARTKIT_VERSION))) ? EXIT_OK
+                                                                                                    : EXIT_FAILED;
     case ParsedCommandLine::UsageError:
-        std::fprintf(stderr, "%s\nRun 'cartkit-cli --help' for usage.\n", parsed.message.toLocal8Bit().constData());
+        print(stderr, parsed.message + QStringLiteral("\nRun 'cartkit-cli --help' for usage.\n"));
         return EXIT_USAGE;
     case ParsedCommandLine::Run:
         break;
     }
 
-    const CliOptions &options = parsed.options;
-    if (!options.device.isEmpty())
-        qputenv(DEVICE_ENVIRONMENT, QFile::encodeName(options.device));
-    Console console(options.quiet);
-    return command_named(options.command)(options, console);
+    const ExitStatus status = run(parsed);
+    // Only now are the files closed and the cartridge back in read mode.
+    if (interrupt_requested())
+        return end_as_interrupted();
+    return status;
 }

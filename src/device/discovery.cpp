@@ -7,12 +7,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr int kPrefixBytes = 3;
 
 uint8_t g_firmwareId[FIRMWARE_ID_SIZE];
+
+void print_firmware_line(const std::string &line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+FirmwareLineSink g_firmwareLineSink = print_firmware_line;
 
 bool begins_with_prefix(const char *text, const char *prefix)
 {
@@ -31,11 +40,15 @@ void read_firmware_id(ScanEntry &entry)
     std::memcpy(entry.firmwareId, reply, FIRMWARE_ID_SIZE);
     const int textLength = static_cast<int>(strnlen(reinterpret_cast<const char *>(reply), FIRMWARE_ID_SIZE));
     entry.firmwareText = escape_firmware_id(reply, textLength);
-    std::printf("FW:%s\n", entry.firmwareText.c_str());
-    std::fflush(stdout);
+    g_firmwareLineSink("FW:" + entry.firmwareText);
 }
 
 } // namespace
+
+void set_firmware_line_sink(FirmwareLineSink sink)
+{
+    g_firmwareLineSink = sink ? std::move(sink) : FirmwareLineSink(print_firmware_line);
+}
 
 std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes, const char *prefix,
                                     bool checkVolume)

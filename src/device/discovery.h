@@ -2,6 +2,7 @@
 // Finding the device among the mounted volumes, and initialising it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,16 @@ struct ScanEntry {
 
 // Looks at the candidates in order and stops at the first one taken: the
 // volumes of the system, or CARTKIT_DEVICE's directory alone when it is set.
-// Writes "FW:<id>\n" to standard output for every candidate whose firmware id
-// it read. find_device is this scan; the "devices" report shows the same list.
+// Reports the line "FW:<id>" through the firmware line sink for every
+// candidate whose firmware id it read. find_device is this scan; the
+// "devices" report shows the same list.
 std::vector<ScanEntry> scan_devices(const char *prefix);
+
+// Where the scan's "FW:<id>" lines go (the line without its newline). By
+// default, and after an empty sink, each is written to standard output
+// followed by a newline. Set it before a scan starts, not during one.
+using FirmwareLineSink = std::function<void(const std::string &line)>;
+void set_firmware_line_sink(FirmwareLineSink sink);
 
 // The same scan over a given list; checkVolume false skips the removable and
 // label tests.

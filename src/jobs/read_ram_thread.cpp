@@ -1,6 +1,7 @@
 #include "read_ram_thread.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include "bus.h"
 #include "channel.h"
@@ -42,7 +43,7 @@ void ReadRamThread::run()
     QElapsedTimer stopwatch;
     stopwatch.start();
 
-    FileHandle *output = create_file(fileName.toLocal8Bit().constData());
+    FileHandle *output = create_file(QFile::encodeName(fileName).constData());
     if (!output) {
         fail_with(this, tr("Can not create the output file."));
         return;

@@ -1,6 +1,7 @@
 #include "read_rom_thread.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include "bus.h"
 #include "channel.h"
@@ -44,7 +45,7 @@ void ReadROMThread::run()
     QElapsedTimer stopwatch;
     stopwatch.start();
 
-    FileHandle *output = create_file(fileName.toLocal8Bit().constData());
+    FileHandle *output = create_file(QFile::encodeName(fileName).constData());
     if (!output) {
         fail_with(this, tr("Can not create the output file."));
         return;

@@ -1,6 +1,7 @@
 #include "write_flash_thread.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstring>
 
 #include "bus.h"
@@ -89,7 +90,7 @@ void WriteFlashThread::run()
     WorkBuffer buffer(2 * BANK_SIZE);
     uint8_t *const firstHalf = buffer.data();
     uint8_t *const lastHalf = buffer.data() + BANK_SIZE;
-    const QByteArray name = fileName.toLocal8Bit();
+    const QByteArray name = QFile::encodeName(fileName);
     const int banks = fileSize / BANK_SIZE;
     const int firstBank = kBankCount - banks;
 

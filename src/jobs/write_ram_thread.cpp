@@ -1,6 +1,7 @@
 #include "write_ram_thread.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstring>
 
 #include "bus.h"
@@ -40,7 +41,7 @@ void WriteRamThread::run()
     WorkBuffer buffer(2 * BANK_SIZE);
     uint8_t *const firstHalf = buffer.data();
     uint8_t *const lastHalf = buffer.data() + BANK_SIZE;
-    const QByteArray name = fileName.toLocal8Bit();
+    const QByteArray name = QFile::encodeName(fileName);
     const bool small = fileSize < BANK_SIZE;
     const int banks = small ? 1 : fileSize / BANK_SIZE;
     const int bankLength = small ? fileSize : BANK_SIZE;

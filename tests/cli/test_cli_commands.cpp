@@ -1,6 +1,7 @@
 // The real cartkit-cli binary against the emulated device.
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +11,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "emu_fixture.h"
 
@@ -79,9 +83,11 @@ QString hex4(uint16_t value)
 const Header kSramGame = {0x01, 0x01, 0x23, 0x04, 0x02, 0x02, 0x04, 0x01};  // 512 KiB, 32 KiB SRAM
 
 struct Run {
-    int status = -1;
+    int status = -1;          // -1 when killed by a signal
+    int signal = 0;           // the signal that ended it
     QString out;
     QString err;
+    QByteArray rawOut;
 };
 
 // An emulator on a fresh directory; "@name" options become files written there.
@@ -121,12 +127,19 @@ QProcess *start_cli(const QString &mount, const QStringList &args, const QString
     return p;
 }
 
-Run finish(QProcess *p)
+Run finish(QProcess *p, int timeoutMs = 120000)
 {
     Run r;
-    if (p->waitForFinished(120000) && p->exitStatus() == QProcess::NormalExit)
+    if (!p->waitForFinished(timeoutMs)) {
+        p->kill();
+        p->waitForFinished();
+    } else if (p->exitStatus() == QProcess::NormalExit) {
         r.status = p->exitCode();
-    r.out = QString::fromLocal8Bit(p->readAllStandardOutput());
+    } else {
+        r.signal = p->exitCode();  // Qt gives the signal's number for a crash
+    }
+    r.rawOut = p->readAllStandardOutput();
+    r.out = QString::fromLocal8Bit(r.rawOut);
     r.err = QString::fromLocal8Bit(p->readAllStandardError());
     delete p;
     return r;
@@ -139,7 +152,7 @@ Run cli(const QString &mount, const QStringList &args, const QString &workDir = 
 
 QString describe(const Run &r)
 {
-    return QString("status %1\nstdout:\n%2\nstderr:\n%3").arg(r.status).arg(r.out, r.err);
+    return QString("status %1 signal %2\nstdout:\n%3\nstderr:\n%4").arg(r.status).arg(r.signal).arg(r.out, r.err);
 }
 
 #define START(device)                                  \
@@ -149,6 +162,35 @@ QString describe(const Run &r)
     } while (0)
 
 #define EXPECT_STATUS(run, expected) QVERIFY2((run).status == (expected), qPrintable(describe(run)))
+
+// Waits until the emulator's log holds count lines with text; polls often so
+// that a phase a few hundred milliseconds long can be hit.
+bool wait_for_log(const Device &device, const QString &text, int count = 1)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 30000) {
+        if (device.log().count(text) >= count)
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+// The names in dir, as the system has them (no conversion of any byte).
+QList<QByteArray> raw_entries(const QString &dir)
+{
+    QList<QByteArray> names;
+    if (DIR *d = ::opendir(QFile::encodeName(dir).constData())) {
+        while (const dirent *e = ::readdir(d)) {
+            const QByteArray name(e->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        ::closedir(d);
+    }
+    return names;
+}
 
 } // namespace
 
@@ -164,11 +206,14 @@ private slots:
     void dumpVerdicts();
     void dumpRefusals_data();
     void dumpRefusals();
-    void ctrlCStopsDumpAfterTheBankInProgress();
     void readSave_data();
     void readSave();
     void writeSaveBacksUpThenWritesAndVerifies();
-    void ctrlCDuringTheBackupWritesNothing();
+    void writeSaveChecksTheCartridgeFirst_data();
+    void writeSaveChecksTheCartridgeFirst();
+    void signalsStopCleanly_data();
+    void signalsStopCleanly();
+    void ctrlCStopsTheCallingShellLoop();
     void writeSaveFailures_data();
     void writeSaveFailures();
     void flashProgramsWithTheChosenBurnType_data();
@@ -182,6 +227,16 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void quietLeavesResultsOnly();
+    void bundledShortOptions();
+    void helpAndVersion();
+    void failedWritesToStandardOutputFail();
+    void fileNamesKeepEveryByte();
+    void outputsThatAreNotRegularFilesAreRefused_data();
+    void outputsThatAreNotRegularFilesAreRefused();
+    void imagesGoToStandardOutput_data();
+    void imagesGoToStandardOutput();
+    void deviceDirectoryMessages_data();
+    void deviceDirectoryMessages();
 };
 
 void CliCommandsTest::infoJson_data()
@@ -348,28 +403,6 @@ void CliCommandsTest::dumpRefusals()
     }
 }
 
-void CliCommandsTest::ctrlCStopsDumpAfterTheBankInProgress()
-{
-    const QByteArray rom = game(64 * kBank, {0, 0, 0, 0, 0x06, 0, 0, 0});
-    // Each bank select takes 100 ms: the whole dump would take over six seconds.
-    Device device({"--rom", "@game.ws", "--command-delay-ms", "100"}, {{"game.ws", rom}});
-    START(device);
-    const QString out = device.path("dump.ws");
-    QProcess *p = start_cli(device.mount(), {"dump", out});
-    QVERIFY(p->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(out).size() >= kBank, 30000);
-    ::kill(pid_t(p->processId()), SIGINT);
-    const Run r = finish(p);
-
-    EXPECT_STATUS(r, 1);
-    QVERIFY2(r.err.contains("Interrupted: stopping after the current bank"), qPrintable(r.err));
-    QVERIFY2(r.err.contains("The dump interrupted."), qPrintable(r.err));
-    const QByteArray kept = read_file(out);
-    QVERIFY(kept.size() >= kBank && kept.size() < rom.size());
-    QCOMPARE(kept.size() % kBank, 0);
-    QVERIFY(kept == rom.left(kept.size()));
-}
-
 void CliCommandsTest::readSave_data()
 {
     QTest::addColumn<uint8_t>("saveCode");
@@ -440,29 +473,6 @@ void CliCommandsTest::writeSaveBacksUpThenWritesAndVerifies()
     QCOMPARE(saves.entryList(QDir::Files).size(), 2);
     QVERIFY2(again.out.contains("Written: 32768 bytes, not verified") && !again.out.contains("Backup:"),
              qPrintable(again.out));
-}
-
-void CliCommandsTest::ctrlCDuringTheBackupWritesNothing()
-{
-    const int size = 4 * kBank;
-    Device device({"--rom", "@game.ws", "--sram", QString::number(size), "--command-delay-ms", "50"},
-                  {{"game.ws", game(8 * kBank, kSramGame)}, {"new.sav", noise(size, 2)}});
-    START(device);
-    QProcess *p = start_cli(device.mount(), {"write-save", device.path("new.sav")});
-    QVERIFY(p->waitForStarted());
-    QDir dir(device.dir.path());
-    auto backupSize = [&] {
-        const QStringList found = dir.entryList({"new.backup-*"}, QDir::Files);
-        return found.isEmpty() ? 0 : QFileInfo(dir.filePath(found.first())).size();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(backupSize() >= kBank, 30000);
-    ::kill(pid_t(p->processId()), SIGINT);
-    const Run r = finish(p);
-
-    EXPECT_STATUS(r, 1);
-    QVERIFY2(r.err.contains("The backup interrupted.\nNothing was written to the cartridge."), qPrintable(r.err));
-    QVERIFY(backupSize() < size);
-    QVERIFY(!device.log().contains("sram_write"));
 }
 
 void CliCommandsTest::writeSaveFailures_data()
@@ -647,6 +657,322 @@ void CliCommandsTest::quietLeavesResultsOnly()
     QCOMPARE(r.err, QString());
     QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts).size(), 5);
     QVERIFY2(r.out.endsWith("Header checksum: OK\n"), qPrintable(r.out));
+}
+
+void CliCommandsTest::writeSaveChecksTheCartridgeFirst_data()
+{
+    QTest::addColumn<bool>("emptySlot");
+    QTest::addColumn<uint8_t>("saveCode");
+    QTest::addColumn<int>("fileSize");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty slot") << true << uint8_t(0) << 8192
+                                << "The cartridge header states no ROM size (code 0xFF): is the slot empty?";
+    QTest::newRow("EEPROM") << false << uint8_t(0x20) << 2048
+                            << "The cartridge saves to EEPROM (2048 bytes, save type code 0x20): only SRAM saves "
+                               "can be written.";
+    QTest::newRow("no save") << false << uint8_t(0x00) << 8192
+                             << "The cartridge header declares no save memory (save type code 0x00).";
+    QTest::newRow("file larger than the SRAM")
+        << false << uint8_t(0x01) << 32768
+        << "new.sav holds 32768 bytes, more than the 8192 bytes of SRAM the header declares: the rest would wrap "
+           "around and overwrite the start of the save.";
+}
+
+void CliCommandsTest::writeSaveChecksTheCartridgeFirst()
+{
+    QFETCH(bool, emptySlot);
+    QFETCH(uint8_t, saveCode);
+    QFETCH(int, fileSize);
+    QFETCH(QString, message);
+    Header h = kSramGame;
+    h.saveCode = saveCode;
+    Device device(emptySlot ? QStringList() : QStringList{"--rom", "@game.ws", "--sram", "32768"},
+                  {{"game.ws", game(8 * kBank, h)}, {"new.sav", noise(fileSize, 13)}});
+    START(device);
+    QDir dir(device.dir.path());
+
+    const Run refused = cli(device.mount(), {"write-save", device.path("new.sav")});
+    EXPECT_STATUS(refused, 1);
+    QVERIFY2(refused.err.contains(message + " Give --force to write anyway.\nNothing was written to the cartridge."),
+             qPrintable(refused.err));
+    QVERIFY(!device.log().contains("sram_write"));
+    QVERIFY(!device.log().contains("0xC0001"));  // not even the backup began
+    QCOMPARE(dir.entryList({"new.backup-*"}, QDir::Files), QStringList());
+
+    const Run forced = cli(device.mount(), {"write-save", device.path("new.sav"), "--force", "--no-verify"});
+    EXPECT_STATUS(forced, 0);
+    QVERIFY2(forced.err.contains(message), qPrintable(forced.err));
+    QVERIFY(device.log().contains("sram_write"));
+}
+
+void CliCommandsTest::signalsStopCleanly_data()
+{
+    QTest::addColumn<QString>("phase");
+    QTest::addColumn<int>("sig");
+    const QStringList phases = {"info, identifying the chip", "dump, between banks", "read-save, shorter than a bank",
+                                "write-save, backing up a small save", "flash, erasing"};
+    const QList<QPair<int, const char *>> stops = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+    for (const QString &phase : phases)
+        for (const auto &sig : stops)
+            QTest::newRow(qPrintable(phase + " / " + sig.second)) << phase << sig.first;
+}
+
+// A stop request never ends the process in the middle of an exchange: the
+// command stops at the next safe point, closes its files, leaves the chip
+// reading its array, and only then dies of the same signal.
+void CliCommandsTest::signalsStopCleanly()
+{
+    QFETCH(QString, phase);
+    QFETCH(int, sig);
+    const QByteArray image = game(8 * kBank, kSramGame);               // 512 KiB, 32 KiB SRAM
+    const QByteArray big = game(16 * kBank, {0, 0, 0, 0, 0x03, 0, 0, 0});  // 1 MiB
+    const QByteArray save = noise(32768, 11);
+    QStringList emu;
+    QStringList args;
+    QString when;   // the log line that shows the phase has begun
+    int count = 1;
+    const QString out = "out.bin";
+    if (phase.startsWith("info")) {
+        // The second unlock cycle is logged while the autoselect command waits out its delay.
+        emu = QStringList{"--flash", "0x20:0xCA", "--flash-image", "@game.ws", "--command-delay-ms", "150"};
+        args = QStringList{"info"};
+        when = "addr=0x20555 len=2 value=0x0055";
+    } else if (phase.startsWith("dump")) {
+        emu = QStringList{"--rom", "@big.ws", "--command-delay-ms", "100"};
+        args = QStringList{"dump", "@" + out};
+        when = "write_io addr=0xC0002";
+        count = 2;
+    } else if (phase.startsWith("read-save")) {
+        emu = QStringList{"--rom", "@game.ws", "--sram", "@save.sav", "--command-delay-ms", "300"};
+        args = QStringList{"read-save", "@" + out};
+        when = "write_io addr=0xC0001";
+    } else if (phase.startsWith("write-save")) {
+        emu = QStringList{"--rom", "@game.ws", "--sram", "@save.sav", "--command-delay-ms", "300"};
+        args = QStringList{"write-save", "@new.sav"};
+        when = "write_io addr=0xC0001";
+    } else {
+        emu = QStringList{"--flash", "0x20:0xCA", "--erase-ms", "1500"};
+        args = QStringList{"flash", "@game.ws"};
+        when = "value=0x0010";
+    }
+    Device device(emu, {{"game.ws", image}, {"big.ws", big}, {"save.sav", save}, {"new.sav", noise(32768, 12)}});
+    START(device);
+    for (QString &a : args)
+        if (a.startsWith('@'))
+            a = device.path(a.mid(1));
+
+    QProcess *p = start_cli(device.mount(), args);
+    QVERIFY(p->waitForStarted());
+    QVERIFY2(wait_for_log(device, when, count), qPrintable(device.log()));
+    ::kill(pid_t(p->processId()), sig);
+    const Run r = finish(p);
+    QVERIFY2(r.status == -1 && r.signal == sig, qPrintable(describe(r)));
+
+    const QString log = device.log();
+    if (phase.startsWith("info")) {
+        // The chip was put back into read mode: a dump reads the game, not the id pattern.
+        const Run dump = cli(device.mount(), {"dump", device.path("after.ws"), "--size", "4Mb"});
+        QVERIFY(read_file(device.path("after.ws")) == image);
+        EXPECT_STATUS(dump, 0);
+        QVERIFY2(r.err.contains("Interrupted."), qPrintable(r.err));
+    } else if (phase.startsWith("dump")) {
+        QVERIFY2(r.err.contains("The dump interrupted."), qPrintable(r.err));
+        // The banks read so far, under the name or beside it marked as partial.
+        const QString path = device.path(out);
+        const QByteArray kept = read_file(QFileInfo::exists(path + ".part") ? path + ".part" : path);
+        QVERIFY(kept.size() >= kBank && kept.size() < big.size());
+        QCOMPARE(kept.size() % kBank, 0);
+        QVERIFY(kept == big.left(kept.size()));
+    } else if (phase.startsWith("read-save")) {
+        QVERIFY2(r.err.contains("Reading the save interrupted."), qPrintable(r.err));
+        // A save read within one bank cannot stop half-way; what is there is whole.
+        const QString path = device.path(out);
+        QVERIFY(!QFileInfo::exists(path) || read_file(path) == save);
+    } else if (phase.startsWith("write-save")) {
+        QVERIFY2(r.err.contains("The backup interrupted.\nNothing was written to the cartridge."), qPrintable(r.err));
+        QVERIFY(!log.contains("sram_write"));
+    } else {
+        QVERIFY2(r.err.contains("Flashing interrupted."), qPrintable(r.err));
+        // Stopped after the first bank, not at the end of the image.
+        QCOMPARE(log.count("write_io addr=0xC0002 len=2 value=0x00F9"), 0);
+    }
+}
+
+void CliCommandsTest::ctrlCStopsTheCallingShellLoop()
+{
+    const QByteArray rom = game(16 * kBank, {0, 0, 0, 0, 0x03, 0, 0, 0});
+    Device device({"--rom", "@game.ws", "--command-delay-ms", "100"}, {{"game.ws", rom}});
+    START(device);
+    // Ctrl-C in a terminal reaches the whole foreground process group: the
+    // shell as well as the command. bash goes on with its loop unless the
+    // command died of the signal.
+    QProcess shell;
+    shell.start("setsid", {"bash", "-c",
+                           "for i in 1 2; do \"$0\" --device \"$1\" dump \"$2$i.ws\" || echo \"went on after $?\" >&2; done",
+                           CARTKIT_CLI, device.mount(), device.path("dump")});
+    QVERIFY(shell.waitForStarted());
+    QVERIFY2(wait_for_log(device, "write_io addr=0xC0002", 2), qPrintable(device.log()));
+    ::kill(-pid_t(shell.processId()), SIGINT);
+    QVERIFY(shell.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(shell.readAllStandardError());
+    QVERIFY2(shell.exitStatus() == QProcess::CrashExit && shell.exitCode() == SIGINT, qPrintable(err));
+    QVERIFY2(!err.contains("went on"), qPrintable(err));
+    QVERIFY(!QFileInfo::exists(device.path("dump2.ws")));
+}
+
+void CliCommandsTest::bundledShortOptions()
+{
+    Device device({"--demo"});
+    START(device);
+    const QString out = device.path("demo.ws");
+    QVERIFY(write_file(out, "old"));
+    const Run r = cli(device.mount(), {"dump", out, "-qf"});
+    EXPECT_STATUS(r, 0);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(QFileInfo(out).size(), qint64(8 * kBank));
+}
+
+void CliCommandsTest::helpAndVersion()
+{
+    const Run help = cli(QString(), {"--help"});
+    EXPECT_STATUS(help, 0);
+    for (const QString &command : {"devices", "info", "dump", "read-save", "write-save", "flash"})
+        QVERIFY2(help.out.contains("\n  " + command + " ") || help.out.contains("\n  " + command + "\n"),
+                 qPrintable(command));
+
+    const Run dumpHelp = cli(QString(), {"dump", "--help"});
+    EXPECT_STATUS(dumpHelp, 0);
+    QVERIFY2(dumpHelp.out.startsWith("Usage: cartkit-cli [global options] dump FILE [--size SIZE] [--force]\n"),
+             qPrintable(dumpHelp.out));
+    QVERIFY(dumpHelp.out.contains("--size SIZE") && !dumpHelp.out.contains("--no-backup"));
+
+    const Run version = cli(QString(), {"--version"});
+    EXPECT_STATUS(version, 0);
+    QVERIFY2(QRegularExpression("^cartkit-cli \\d+\\.\\d+\\.\\d+\n$").match(version.out).hasMatch(),
+             qPrintable(version.out));
+}
+
+void CliCommandsTest::failedWritesToStandardOutputFail()
+{
+    Device device({"--demo"});
+    START(device);
+    for (const QStringList &args : {QStringList{"info"}, QStringList{"--help"}}) {
+        auto *p = new QProcess;
+        p->setStandardOutputFile("/dev/full");
+        p->start(CARTKIT_CLI, QStringList{"--device", device.mount()} + args);
+        const Run r = finish(p);
+        EXPECT_STATUS(r, 1);
+    }
+}
+
+void CliCommandsTest::fileNamesKeepEveryByte()
+{
+    const QByteArray save = noise(32768, 12);
+    Device device({"--rom", "@game.ws", "--sram", "@cart.sav"}, {{"game.ws", game(8 * kBank, kSramGame)}, {"cart.sav", save}});
+    START(device);
+    // The name goes through the shell, so that no conversion of the test's own touches it.
+    QProcess shell;
+    shell.start("sh", {"-c",
+                       "name=\"$2/$(printf 'sa\\377ve\\nx.sav')\"; \"$0\" --device \"$1\" read-save \"$name\" && "
+                       "\"$0\" --device \"$1\" write-save \"$name\" --no-backup",
+                       CARTKIT_CLI, device.mount(), device.dir.path()});
+    QVERIFY(shell.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(shell.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(shell.readAllStandardError());
+    QVERIFY2(shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0, qPrintable(out + err));
+    QVERIFY(raw_entries(device.dir.path()).contains(QByteArray("sa\xffve\nx.sav")));
+    QFile file;
+    const QByteArray raw = QFile::encodeName(device.dir.path()) + "/sa\xffve\nx.sav";
+    const int fd = ::open(raw.constData(), O_RDONLY);
+    QVERIFY(fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    QVERIFY(file.readAll() == save);
+    ::unlink(raw.constData());  // a name the test's own directory removal could not spell
+    // One result, one line: the name escaped as the FW line is.
+    QVERIFY2(out.contains("File:   " + device.dir.path() + "/sa\\xffve\\x0ax.sav\n"), qPrintable(out));
+    QVERIFY2(out.contains("Written: 32768 bytes, verified"), qPrintable(out + err));
+}
+
+void CliCommandsTest::outputsThatAreNotRegularFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("directory") << "directory";
+    QTest::newRow("device") << "device";
+}
+
+void CliCommandsTest::outputsThatAreNotRegularFilesAreRefused()
+{
+    QFETCH(QString, kind);
+    Device device({"--demo"});
+    START(device);
+    QString out = device.path("out");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(out).constData(), 0600), 0);
+    else if (kind == "directory")
+        QVERIFY(QDir().mkpath(out));
+    else
+        out = "/dev/null";
+    for (const QString &command : {"dump", "read-save"}) {
+        // --force too: it replaces files, never anything else.
+        const Run r = finish(start_cli(device.mount(), {command, out, "--force"}), 20000);
+        EXPECT_STATUS(r, 1);
+        QVERIFY2(r.err.contains(out + " is not a regular file"), qPrintable(r.err));
+    }
+    QVERIFY(!device.log().contains("init"));
+}
+
+void CliCommandsTest::imagesGoToStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("dump") << QStringList{"dump", "-"} << 8 * kBank;
+    QTest::newRow("read-save") << QStringList{"read-save", "-", "--size", "8192"} << 8192;
+}
+
+void CliCommandsTest::imagesGoToStandardOutput()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, bytes);
+    const QByteArray image = game(8 * kBank, kSramGame);
+    const QByteArray save = noise(32768, 14);
+    Device device({"--rom", "@game.ws", "--sram", "@save.sav"}, {{"game.ws", image}, {"save.sav", save}});
+    START(device);
+    const QStringList before = QDir(device.dir.path()).entryList(QDir::Files);
+    const Run r = cli(device.mount(), args, device.dir.path());
+    EXPECT_STATUS(r, 0);
+    const QByteArray expected = args.first() == "dump" ? image : save.left(bytes);
+    QVERIFY(r.rawOut == expected);
+    QVERIFY2(r.err.contains("File:   -\n") && r.err.contains("SHA-1:  " + sha1(expected) + "\n"), qPrintable(r.err));
+    QCOMPARE(QDir(device.dir.path()).entryList(QDir::Files), before);
+}
+
+void CliCommandsTest::deviceDirectoryMessages_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not there") << "missing" << "the device directory %1 does not exist.";
+    QTest::newRow("no device files") << "empty" << "%1 holds no device files (no K-DRIVER.DMP)";
+    QTest::newRow("firmware id") << "emulator" << "the firmware id in %1/K-DRIVER.DMP cannot be read or does not "
+                                                  "begin with \"WSC\"";
+}
+
+void CliCommandsTest::deviceDirectoryMessages()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, message);
+    Device device({"--demo", "--firmware-id", "KD FW"});
+    START(device);
+    QString dir = device.mount();
+    if (where == "missing")
+        dir = device.path("missing");
+    else if (where == "empty")
+        QVERIFY(QDir().mkpath(dir = device.path("empty")));
+    for (const QStringList &args : {QStringList{"info"}, QStringList{"dump", device.path("x.ws"), "--size", "4Mb"}}) {
+        const Run r = cli(dir, args);
+        EXPECT_STATUS(r, 3);
+        QVERIFY2(r.err.contains("No device found: " + message.arg(dir)), qPrintable(r.err));
+        QVERIFY(!r.err.contains("removable"));
+    }
 }
 
 QTEST_GUILESS_MAIN(CliCommandsTest)

@@ -203,6 +203,9 @@ void CliUnitsTest::commandLines_data()
     QTest::newRow("write-save switches") << QStringList{"write-save", "s.sav", "--no-verify", "--no-backup"} << run
                                          << "write-save|s.sav|auto|no-verify no-backup";
     QTest::newRow("flash fast") << QStringList{"flash", "g.wsc", "--fast"} << run << "flash|g.wsc|auto|fast";
+    QTest::newRow("bundled short options") << QStringList{"dump", "a.ws", "-qf"} << run << "dump|a.ws|auto|quiet force";
+    QTest::newRow("write-save forced") << QStringList{"write-save", "s.sav", "-f"} << run << "write-save|s.sav|auto|force";
+    QTest::newRow("standard output") << QStringList{"read-save", "-"} << run << "read-save|-|auto|";
     QTest::newRow("help wins") << QStringList{"dump", "--help"} << int(ParsedCommandLine::Help) << "";
     QTest::newRow("version") << QStringList{"--version"} << int(ParsedCommandLine::Version) << "";
     QTest::newRow("no command") << QStringList{} << usage << "No command";

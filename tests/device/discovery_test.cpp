@@ -86,6 +86,23 @@ TEST_F(Discovery, FindDeviceSetsTheRootAndKeepsAll16IdBytes)
     EXPECT_EQ(std::memcmp(firmware_id(), id.data(), 16), 0);
 }
 
+TEST_F(Discovery, FirmwareLinesGoToTheSinkInsteadOfStandardOutput)
+{
+    const auto device = volume("dev", true, "WSC", "WSC\nFW:fake");
+    set_environment(DEVICE_ENVIRONMENT, device.root.c_str());
+    std::vector<std::string> lines;
+    set_firmware_line_sink([&lines](const std::string &line) { lines.push_back(line); });
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(find_device("WSC"));
+    set_firmware_line_sink(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(lines, std::vector<std::string>{"FW:WSC\\x0aFW:fake"});
+
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(find_device("WSC"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "FW:WSC\\x0aFW:fake\n") << "an empty sink restores the default";
+}
+
 TEST_F(Discovery, TheFirmwareTestStaysUnderTheEnvironmentVariable)
 {
     const auto device = volume("dev", true, "WSC", "ABC");

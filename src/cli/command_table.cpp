@@ -1,0 +1,65 @@
+#include "command_table.h"
+
+#include "commands.h"
+
+const std::vector<CliCommand> &cli_commands()
+{
+    static const std::vector<CliCommand> commands = {
+        {"devices", nullptr, {},
+         "List every volume the device scan looks at: its label, whether it is removable, the firmware id "
+         "read (escaped) and why it was or was not taken.",
+         run_devices},
+        {"info", nullptr, {"json"},
+         "Show the flash chip (ids, size, speed class) and all ten bytes of the game header.",
+         run_info},
+        {"dump", "FILE", {"size", "force"},
+         "Dump the ROM to FILE, then print its size, CRC32, SHA-1 and the header checksum verdict. SIZE is "
+         "auto (the default: from the header), 4Mb, 8Mb, 16Mb, 32Mb, 64Mb, 128Mb or a byte count in whole "
+         "64 KiB banks. FILE - writes the image to standard output.",
+         run_dump},
+        {"read-save", "FILE", {"size", "force"},
+         "Read the SRAM save to FILE. SIZE auto (the default) takes the size from the header; EEPROM saves "
+         "and cartridges without save memory are refused. FILE - writes the save to standard output.",
+         run_read_save},
+        {"write-save", "FILE", {"force", "no-verify", "no-backup"},
+         "Write FILE into the SRAM, then read it back and compare. The header is read first: an empty slot, "
+         "a cartridge without SRAM or with EEPROM, and a file larger than the SRAM are refused unless "
+         "--force is given. Before writing, the current save of the same size is read into a time-stamped "
+         "backup beside FILE.",
+         run_write_save},
+        {"flash", "FILE", {"fast", "no-verify"},
+         "Erase a flash cartridge, program FILE (whole 64 KiB banks) and compare. Burn type STABLE unless "
+         "--fast.",
+         run_flash},
+    };
+    return commands;
+}
+
+const CliCommand *cli_command_named(const QString &name)
+{
+    for (const CliCommand &command : cli_commands()) {
+        if (name == QLatin1String(command.name))
+            return &command;
+    }
+    return nullptr;
+}
+
+const std::vector<CliOption> &cli_option_table()
+{
+    static const std::vector<CliOption> options = {
+        {{"device"}, "DIR", "Use the device mounted at DIR (as CARTKIT_DEVICE).", true},
+        {{"q", "quiet"}, nullptr, "No progress and no notes; results and errors only.", true},
+        {{"h", "help"}, nullptr, "Show this help.", true},
+        {{"version"}, nullptr, "Show the version.", true},
+        {{"json"}, nullptr, "Print one JSON object.", false},
+        {{"size"}, "SIZE", "How much to read (see above).", false},
+        {{"f", "force"}, nullptr,
+         "dump, read-save: overwrite an existing FILE. write-save: write although the header says the save "
+         "does not fit.",
+         false},
+        {{"no-verify"}, nullptr, "Do not read back and compare.", false},
+        {{"no-backup"}, nullptr, "Do not back up the current save first.", false},
+        {{"fast"}, nullptr, "Burn type FAST, with the frames that suit the chip.", false},
+    };
+    return options;
+}

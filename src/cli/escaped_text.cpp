@@ -1,0 +1,16 @@
+#include "escaped_text.h"
+
+#include <QFile>
+
+#include "discovery.h"
+
+QString escaped_bytes(const QByteArray &bytes)
+{
+    return QString::fromStdString(
+        escape_firmware_id(reinterpret_cast<const uint8_t *>(bytes.constData()), bytes.size()));
+}
+
+QString shown_file_name(const QString &path)
+{
+    return escaped_bytes(QFile::encodeName(path));
+}

@@ -1,0 +1,13 @@
+#include "standard_streams.h"
+
+#include <unistd.h>
+
+bool is_terminal(std::FILE *stream)
+{
+    return ::isatty(::fileno(stream)) == 1;
+}
+
+void set_binary(std::FILE *)
+{
+    // Streams on POSIX systems never translate.
+}
