@@ -42,7 +42,7 @@ _cartkit_cli()
     case $command in
         info) command_options='--json' ;;
         dump | read-save) command_options='--size -f --force' ;;
-        write-save) command_options='--no-verify --no-backup' ;;
+        write-save) command_options='-f --force --no-verify --no-backup' ;;
         flash) command_options='--fast --no-verify' ;;
     esac
 
