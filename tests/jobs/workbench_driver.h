@@ -34,7 +34,8 @@ struct JobReport {
 class WorkbenchDriver
 {
 public:
-    WorkbenchDriver();
+    // Drives a page of its own, or one that belongs to a window.
+    explicit WorkbenchDriver(TabWSC *windowPage = nullptr);
     ~WorkbenchDriver();
 
     TabWSC *page;
@@ -52,6 +53,7 @@ public:
     bool waitForOutcome(int timeoutMs = 120000);
     // Destroys the page (as closing the window does); the driver is inert after.
     void destroyPage();
+    const bool ownsPage;
 
     QStringList consoleLines() const;
     // The last outcome line (">Success!" / ">Operation failure.") in the console.
