@@ -53,7 +53,7 @@ void record(Job *job, WorkbenchDriver *driver)
 } // namespace
 
 WorkbenchDriver::WorkbenchDriver(TabWSC *windowPage)
-    : page(windowPage ? windowPage : new TabWSC), chooser(new PresetChooser), ownsPage(!windowPage)
+    : page(windowPage ? windowPage : new TabWSC), ownsPage(!windowPage), chooser(new PresetChooser)
 {
     page->setFileChooser(chooser);
     record(page->readRomThread, this);

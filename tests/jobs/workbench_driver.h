@@ -39,6 +39,7 @@ public:
     ~WorkbenchDriver();
 
     TabWSC *page;
+    const bool ownsPage;
     PresetChooser *chooser;  // owned by the page
     JobReport report;
     // Called on the UI thread for every progress pair as it arrives.
@@ -53,7 +54,6 @@ public:
     bool waitForOutcome(int timeoutMs = 120000);
     // Destroys the page (as closing the window does); the driver is inert after.
     void destroyPage();
-    const bool ownsPage;
 
     QStringList consoleLines() const;
     // The last outcome line (">Success!" / ">Operation failure.") in the console.
