@@ -161,6 +161,26 @@
         <source>About</source>
         <translation>关于</translation>
     </message>
+    <message>
+        <source>Stop and close</source>
+        <translation>停止并关闭</translation>
+    </message>
+    <message>
+        <source>Keep going</source>
+        <translation>继续传输</translation>
+    </message>
+    <message>
+        <source>A transfer is still running. If you stop it now, the cartridge will be left partly written. Stop it and close the window?</source>
+        <translation>传输仍在进行。如果现在停止，卡带将处于部分写入的状态。要停止传输并关闭窗口吗？</translation>
+    </message>
+    <message>
+        <source>A transfer is still running. Stop it and close the window?</source>
+        <translation>传输仍在进行。要停止传输并关闭窗口吗？</translation>
+    </message>
+    <message>
+        <source>Transfer running</source>
+        <translation>正在传输</translation>
+    </message>
 </context>
 <context>
     <name>TabWSC</name>
@@ -337,6 +357,19 @@
     <message>
         <source>RAM TYPE: </source>
         <translation>RAM 类型：</translation>
+    </message>
+    <message>
+        <source>Stopping the transfer. The window closes once it has ended.</source>
+        <translation>正在停止传输，传输结束后窗口将自动关闭。</translation>
+    </message>
+    <message>
+        <source>Erasing the flash chip...</source>
+        <translation>正在擦除闪存芯片…</translation>
+    </message>
+    <message>
+        <source>%p% - %1 KiB/s - %2 left</source>
+        <extracomment>%p% is the bar&apos;s percentage, %1 the rate, %2 the time left as minutes:seconds.</extracomment>
+        <translation>%p% - %1 KiB/s - 剩余 %2</translation>
     </message>
 </context>
 <context>

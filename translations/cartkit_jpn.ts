@@ -161,6 +161,26 @@
         <source>About</source>
         <translation>バージョン情報</translation>
     </message>
+    <message>
+        <source>Stop and close</source>
+        <translation>停止して閉じる</translation>
+    </message>
+    <message>
+        <source>Keep going</source>
+        <translation>続行する</translation>
+    </message>
+    <message>
+        <source>A transfer is still running. If you stop it now, the cartridge will be left partly written. Stop it and close the window?</source>
+        <translation>転送中です。ここで停止すると、カートリッジは途中までしか書き込まれません。転送を停止してウィンドウを閉じますか？</translation>
+    </message>
+    <message>
+        <source>A transfer is still running. Stop it and close the window?</source>
+        <translation>転送中です。転送を停止してウィンドウを閉じますか？</translation>
+    </message>
+    <message>
+        <source>Transfer running</source>
+        <translation>転送中</translation>
+    </message>
 </context>
 <context>
     <name>TabWSC</name>
@@ -337,6 +357,19 @@
     <message>
         <source>RAM TYPE: </source>
         <translation>RAM 種別：</translation>
+    </message>
+    <message>
+        <source>Stopping the transfer. The window closes once it has ended.</source>
+        <translation>転送を停止しています。停止が完了するとウィンドウを閉じます。</translation>
+    </message>
+    <message>
+        <source>Erasing the flash chip...</source>
+        <translation>フラッシュチップを消去しています…</translation>
+    </message>
+    <message>
+        <source>%p% - %1 KiB/s - %2 left</source>
+        <extracomment>%p% is the bar&apos;s percentage, %1 the rate, %2 the time left as minutes:seconds.</extracomment>
+        <translation>%p% - %1 KiB/s - 残り %2</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,9 @@ const char *ramTypeText(int ramKind)
 
 void TabWSC::push_info()
 {
+    // The last job's thread may not have returned yet; it must not share the
+    // device link with the report.
+    waitForJobs();
     if (!find_device("WSC")) {
         info(tr("Can not found WSC Driver."));
         return;
