@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>ImageDigest</name>
+    <message>
+        <source>OK</source>
+        <translation>正确</translation>
+    </message>
+    <message>
+        <source>MISMATCH (stored 0x%1, computed 0x%2)</source>
+        <translation>不匹配（记录值 0x%1，计算值 0x%2）</translation>
+    </message>
+    <message>
+        <source>the dump is smaller than the header&apos;s ROM size: %1 of %2 bytes</source>
+        <translation>转储小于文件头所述的 ROM 大小：%1 / %2 字节</translation>
+    </message>
+    <message>
+        <source>the dump is larger than the header&apos;s ROM size and not whole 64 KiB banks</source>
+        <translation>转储大于文件头所述的 ROM 大小，且不是完整的 64 KiB 存储体</translation>
+    </message>
+    <message>
+        <source>the header states no ROM size</source>
+        <translation>文件头未给出 ROM 大小</translation>
+    </message>
+    <message>
+        <source>not checked (%1)</source>
+        <translation>未校验（%1）</translation>
+    </message>
+    <message>
+        <source>SHA-1: %1</source>
+        <translation>SHA-1：%1</translation>
+    </message>
+    <message>
+        <source>Header checksum: %1</source>
+        <translation>文件头校验和：%1</translation>
+    </message>
+    <message>
+        <source>Size: %1 bytes</source>
+        <translation>大小：%1 字节</translation>
+    </message>
+    <message>
+        <source>CRC32: %1</source>
+        <translation>CRC32：%1</translation>
+    </message>
+</context>
+<context>
     <name>ReadROMThread</name>
     <message>
         <source>Can not found WSC Driver.</source>

@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>ImageDigest</name>
+    <message>
+        <source>OK</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>MISMATCH (stored 0x%1, computed 0x%2)</source>
+        <translation>不一致（記録値 0x%1、計算値 0x%2）</translation>
+    </message>
+    <message>
+        <source>the dump is smaller than the header&apos;s ROM size: %1 of %2 bytes</source>
+        <translation>ダンプがヘッダーの ROM サイズより小さい：%2 バイト中 %1 バイト</translation>
+    </message>
+    <message>
+        <source>the dump is larger than the header&apos;s ROM size and not whole 64 KiB banks</source>
+        <translation>ダンプがヘッダーの ROM サイズより大きく、64 KiB バンク単位ではない</translation>
+    </message>
+    <message>
+        <source>the header states no ROM size</source>
+        <translation>ヘッダーに ROM サイズがない</translation>
+    </message>
+    <message>
+        <source>not checked (%1)</source>
+        <translation>未検査（%1）</translation>
+    </message>
+    <message>
+        <source>SHA-1: %1</source>
+        <translation>SHA-1：%1</translation>
+    </message>
+    <message>
+        <source>Header checksum: %1</source>
+        <translation>ヘッダーチェックサム：%1</translation>
+    </message>
+    <message>
+        <source>Size: %1 bytes</source>
+        <translation>サイズ：%1 バイト</translation>
+    </message>
+    <message>
+        <source>CRC32: %1</source>
+        <translation>CRC32：%1</translation>
+    </message>
+</context>
+<context>
     <name>ReadROMThread</name>
     <message>
         <source>Can not found WSC Driver.</source>

@@ -1,6 +1,7 @@
 // A 16 MiB dump through the real job against the emulator, beside the least
-// any dump must do on the same mount: per bank the bank-select command file,
-// the 64 KiB unbuffered read and the 64 KiB write of the output file. Also
+// any dump must do on the same mount (the floor): per bank the bank-select
+// command file, the 64 KiB unbuffered read and the 64 KiB write of the output
+// file. The difference per bank is the host's own cost. Also
 // the job's peak memory for a 512 KiB and a 16 MiB dump, each in a process
 // of its own.
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include "bus.h"
 #include "channel.h"
 #include "emu_fixture.h"
+#include "image_digest.h"
 #include "read_rom_thread.h"
 
 using bench::kBank;
@@ -71,8 +73,29 @@ qint64 dump_minimal(const std::string &mount, const std::string &output, int ban
         ok = ok && ::write(out, buffer.get(), kBank) == kBank;
     }
     ok = ::close(out) == 0 && ok;
-    const qint64 ms = clock.elapsed();
-    return ok ? ms : -1;
+    const qint64 us = bench::elapsed_us(clock);
+    return ok ? us : -1;
+}
+
+// What a job that digests its output as it writes adds per bank: CRC32,
+// SHA-1 and the header sum over banks already in memory; the median of
+// rounds, in microseconds.
+qint64 digest_cost_per_bank(int banks)
+{
+    std::vector<uint8_t> bank(kBank);
+    for (size_t i = 0; i < bank.size(); ++i)
+        bank[i] = uint8_t(i * 131 + (i >> 8));
+    std::vector<qint64> perBank;
+    for (int round = 0; round < 9; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        ImageDigest digest;
+        for (int b = 0; b < banks; ++b)
+            digest.add(bank.data(), kBank);
+        digest.finish();
+        perBank.push_back(bench::elapsed_us(clock) / banks);
+    }
+    return bench::median(perBank);
 }
 
 // Child mode: one dump of banks through the job, then the peak resident size.
@@ -100,20 +123,23 @@ int main(int argc, char **argv)
     if (argc == 3 && std::string(argv[1]) == "--peak")
         return peak_child(std::atoi(argv[2]));
 
-    const int banks = 256;
-    QTemporaryDir dir;
-    const std::string image = dir.filePath("rom.ws").toStdString();
-    if (!bench::write_image(image, banks))
-        return 1;
-    EmuFixture emu({"--rom", image});
-    if (!bench::start_emulator(emu))
-        return 1;
-
-    const int status = bench::compare_with_minimal(
-        "16 MiB dump", 1.05, [&] { return dump_with_job(dir.filePath("job.ws"), banks); },
-        [&] { return dump_minimal(emu.mountPoint(), dir.filePath("loop.ws").toStdString(), banks); });
-    if (status != 0)
+    const int status = bench::measure_pinned_and_unpinned(argc, argv, [](const char *mode) {
+        const int banks = 256;
+        QTemporaryDir dir;
+        const std::string image = dir.filePath("rom.ws").toStdString();
+        if (!bench::write_image(image, banks))
+            return 1;
+        EmuFixture emu({"--rom", image});
+        if (!bench::start_emulator(emu))
+            return 1;
+        return bench::report_cost_per_bank(
+            "16 MiB dump", mode, banks, [&] { return dump_with_job(dir.filePath("job.ws"), banks); },
+            [&] { return dump_minimal(emu.mountPoint(), dir.filePath("loop.ws").toStdString(), banks); });
+    });
+    if (status != 0 || argc > 1)  // the pinned run reports its figures only
         return status;
+    std::printf("digest of a dump (CRC32, SHA-1, header sum), host cost per bank: %lld us\n",
+                (long long)digest_cost_per_bank(256));
     bench::print_peak_memory("dump");
     return 0;
 }

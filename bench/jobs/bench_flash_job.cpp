@@ -1,7 +1,8 @@
 // A 16 MiB flash through the real job against the emulator (no erase time),
-// beside the least any flash must do on the same mount: per bank the
-// bank-select command, the 64 KiB read of the input file and one write of
-// that bank's frames, built beforehand. Also the job's peak memory for a
+// beside the least any flash must do on the same mount (the floor): per bank
+// the bank-select command, the 64 KiB read of the input file and one write of
+// that bank's frames, built beforehand. The difference per bank is the host's
+// own cost. Also the job's peak memory for a
 // 512 KiB and a 16 MiB image, each in a process of its own.
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -83,8 +84,8 @@ qint64 flash_minimal(const std::string &mount, const std::string &image, int ban
         ::close(in);
         ok = ok && bench::write_command(command, frames.get() + size_t(i) * size_t(frameBytes), frameBytes);
     }
-    const qint64 ms = clock.elapsed();
-    return ok ? ms : -1;
+    const qint64 us = bench::elapsed_us(clock);
+    return ok ? us : -1;
 }
 
 int peak_child(int banks)
@@ -111,19 +112,20 @@ int main(int argc, char **argv)
     if (argc == 3 && std::string(argv[1]) == "--peak")
         return peak_child(std::atoi(argv[2]));
 
-    const int banks = 256;
-    QTemporaryDir dir;
-    const std::string image = dir.filePath("game.wsc").toStdString();
-    if (!bench::write_image(image, banks))
-        return 1;
-    EmuFixture emu(kChip);
-    if (!bench::start_emulator(emu))
-        return 1;
-
-    const int status = bench::compare_with_minimal(
-        "16 MiB flash", 1.1, [&] { return flash_with_job(QString::fromStdString(image), banks); },
-        [&] { return flash_minimal(emu.mountPoint(), image, banks); });
-    if (status != 0)
+    const int status = bench::measure_pinned_and_unpinned(argc, argv, [](const char *mode) {
+        const int banks = 256;
+        QTemporaryDir dir;
+        const std::string image = dir.filePath("game.wsc").toStdString();
+        if (!bench::write_image(image, banks))
+            return 1;
+        EmuFixture emu(kChip);
+        if (!bench::start_emulator(emu))
+            return 1;
+        return bench::report_cost_per_bank(
+            "16 MiB flash", mode, banks, [&] { return flash_with_job(QString::fromStdString(image), banks); },
+            [&] { return flash_minimal(emu.mountPoint(), image, banks); });
+    });
+    if (status != 0 || argc > 1)  // the pinned run reports its figures only
         return status;
     bench::print_peak_memory("image");
     return 0;

@@ -1,7 +1,8 @@
 #include "commands.h"
 
+#include "cartridge_header.h"
 #include "cartridge_probe.h"
-#include "dump_digest.h"
+#include "image_digest.h"
 #include "file_checks.h"
 #include "hex_text.h"
 #include "job_run.h"
@@ -61,10 +62,10 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
         return failed_job_status(outcome, QStringLiteral("The dump"), console);
     }
 
-    DumpDigest digest;
+    ImageDigestResult digest;
     if (!digest_output_file(options.file, dumpSize, console, digest))
         return EXIT_FAILED;
     print_digest(options.file, digest, console);
-    console.result(QStringLiteral("Header checksum: %1").arg(QString::fromStdString(verdict_text(digest.verdict))));
+    console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(digest.verdict)));
     return digest.verdict.kind == ChecksumVerdict::Mismatch ? EXIT_MISMATCH : EXIT_OK;
 }

@@ -1,7 +1,7 @@
 #include "commands.h"
 
 #include "bus.h"
-#include "dump_digest.h"
+#include "image_digest.h"
 #include "file_checks.h"
 #include "game_header.h"
 #include "job_run.h"
@@ -23,7 +23,7 @@ QString back_up_save(const QString &file, int fileSize, Console &console, ExitSt
     job.saveSize = fileSize;
     job.saveType = RAM_SRAM;
     const JobOutcome outcome = JobRun(console, QStringLiteral("backing up")).run(job);
-    DumpDigest digest;
+    ImageDigestResult digest;
     if (!outcome.clean()) {
         status = failed_job_status(outcome, QStringLiteral("The backup"), console);
     } else if (!digest_output_file(backup, fileSize, console, digest)) {
