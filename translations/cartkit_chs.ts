@@ -2,6 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>DatFile</name>
+    <message>
+        <source>the size &quot;%1&quot; of &quot;%2&quot; is not a number</source>
+        <translation>“%2”的大小“%1”不是数字</translation>
+    </message>
+    <message>
+        <source>the CRC &quot;%1&quot; of &quot;%2&quot; is not a CRC32</source>
+        <translation>“%2”的 CRC“%1”不是 CRC32</translation>
+    </message>
+    <message>
+        <source>the SHA-1 &quot;%1&quot; of &quot;%2&quot; is not a SHA-1</source>
+        <translation>“%2”的 SHA-1“%1”不是 SHA-1</translation>
+    </message>
+    <message>
+        <source>%1: cannot be read: %2</source>
+        <translation>%1：无法读取：%2</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>文件为空</translation>
+    </message>
+    <message>
+        <source>a quoted text is not closed on its line</source>
+        <translation>引号内的文本在本行内没有结束</translation>
+    </message>
+    <message>
+        <source>a block name was expected</source>
+        <translation>此处应为块名</translation>
+    </message>
+    <message>
+        <source>&quot;(&quot; was expected after &quot;%1&quot;</source>
+        <translation>“%1”之后应为“(”</translation>
+    </message>
+    <message>
+        <source>the file ends inside a block</source>
+        <translation>文件在块内结束</translation>
+    </message>
+    <message>
+        <source>a field name was expected before &quot;(&quot;</source>
+        <translation>“(”之前应为字段名</translation>
+    </message>
+    <message>
+        <source>the field &quot;%1&quot; has no value</source>
+        <translation>字段“%1”没有值</translation>
+    </message>
+    <message>
+        <source>the XML is not a &lt;datafile&gt;</source>
+        <translation>该 XML 不是 &lt;datafile&gt;</translation>
+    </message>
+</context>
+<context>
     <name>ImageDigest</name>
     <message>
         <source>OK</source>

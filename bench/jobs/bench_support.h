@@ -81,20 +81,45 @@ inline qint64 elapsed_us(const QElapsedTimer &clock)
     return clock.nsecsElapsed() / 1000;
 }
 
-// Starts the job and waits for its last signal; returns microseconds, or -1
-// when the job ended in failure.
+// Processor time of this process (all its threads, user and system), in
+// microseconds: unlike wall time, other load on the machine barely moves it.
+inline qint64 cpu_us()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 + usage.ru_utime.tv_usec
+           + usage.ru_stime.tv_usec;
+}
+
+// What one run took: wall and processor microseconds; wallUs -1 when it failed.
+struct Cost {
+    qint64 wallUs = -1;
+    qint64 cpuUs = 0;
+};
+
+class Stopwatch
+{
+public:
+    Stopwatch() : cpu0_(cpu_us()) { wall_.start(); }
+    Cost stop(bool ok) const { return ok ? Cost{elapsed_us(wall_), cpu_us() - cpu0_} : Cost(); }
+
+private:
+    QElapsedTimer wall_;
+    qint64 cpu0_;
+};
+
+// Starts the job and waits for its last signal.
 template <class Job>
-qint64 run_job(Job &job)
+Cost run_job(Job &job)
 {
     int outcome = -1;
     QObject::connect(&job, &Job::error, &job, [&](int err) { outcome = err; }, Qt::DirectConnection);
-    QElapsedTimer clock;
-    clock.start();
+    const Stopwatch clock;
     job.start();
     job.wait();
-    const qint64 us = elapsed_us(clock);
+    const Cost cost = clock.stop(outcome == 1);
     QObject::disconnect(&job, &Job::error, nullptr, nullptr);
-    return outcome == 1 ? us : -1;
+    return cost;
 }
 
 // Runs this program again with arguments and returns the last line it
@@ -154,28 +179,32 @@ inline qint64 median(std::vector<qint64> values)
 // Runs the job and the minimal loop (the floor: what any such transfer must
 // do on the same mount) in turn, rounds times, interleaved so that a
 // disturbance hits both alike, and prints the host's cost per bank: the
-// median over rounds of (job - floor) / banks, in microseconds, next to its
-// share of a USB bank. Each returns microseconds, or -1 when it failed.
-// Returns the exit code.
-inline int report_cost_per_bank(const char *what, const char *mode, int banks, const std::function<qint64()> &job,
-                                const std::function<qint64()> &loop)
+// median over rounds of (job - floor) / banks, in microseconds of wall time,
+// next to its share of a USB bank; and the same in this process's processor
+// time (the emulator's is not in it). Returns the exit code.
+inline int report_cost_per_bank(const char *what, const char *mode, int banks, const std::function<Cost()> &job,
+                                const std::function<Cost()> &loop)
 {
     const int rounds = 9;
-    std::vector<qint64> jobTimes, loopTimes, perBank;
+    std::vector<qint64> jobTimes, loopTimes, perBank, cpuPerBank;
     for (int r = 0; r < rounds; ++r) {
-        jobTimes.push_back(job());
-        loopTimes.push_back(loop());
-        if (jobTimes.back() < 0 || loopTimes.back() < 0) {
+        const Cost j = job();
+        const Cost l = loop();
+        if (j.wallUs < 0 || l.wallUs < 0) {
             std::fprintf(stderr, "%s failed\n", what);
             return 1;
         }
-        perBank.push_back((jobTimes.back() - loopTimes.back()) / banks);
+        jobTimes.push_back(j.wallUs);
+        loopTimes.push_back(l.wallUs);
+        perBank.push_back((j.wallUs - l.wallUs) / banks);
+        cpuPerBank.push_back((j.cpuUs - l.cpuUs) / banks);
     }
-    const qint64 cost = median(perBank);
-    std::printf("%s, %s: host cost per bank %lld us = %.3f %% of a 60 ms USB bank (target <= %.1f %% pinned); "
-                "medians of %d interleaved rounds: job %.1f ms, floor %.1f ms\n",
-                what, mode, (long long)cost, 100.0 * double(cost) / kUsbBankUs, 100.0 * kTargetShare, rounds,
-                double(median(jobTimes)) / 1000.0, double(median(loopTimes)) / 1000.0);
+    const qint64 cost = median(perBank), cpuCost = median(cpuPerBank);
+    std::printf("%s, %s: host cost per bank %lld us = %.3f %% of a 60 ms USB bank (target <= %.1f %% pinned), "
+                "processor time %lld us = %.3f %%; medians of %d interleaved rounds: job %.1f ms, floor %.1f ms\n",
+                what, mode, (long long)cost, 100.0 * double(cost) / kUsbBankUs, 100.0 * kTargetShare,
+                (long long)cpuCost, 100.0 * double(cpuCost) / kUsbBankUs, rounds, double(median(jobTimes)) / 1000.0,
+                double(median(loopTimes)) / 1000.0);
     return 0;
 }
 

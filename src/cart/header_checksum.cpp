@@ -3,6 +3,34 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// The sum of length bytes, eight at a time in four 16-bit lanes: it runs
+// over every bank a job writes. 128 steps add at most 128 * 510 to a lane,
+// which stays below 65536.
+uint32_t byte_sum(const uint8_t *p, size_t length)
+{
+    constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
+    uint32_t total = 0;
+    size_t i = 0;
+    const size_t whole = length - length % 8;
+    while (i < whole) {
+        const size_t stop = std::min(whole, i + 8 * 128);
+        uint64_t lanes = 0;
+        for (; i < stop; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            lanes += (word & kLowBytes) + ((word >> 8) & kLowBytes);
+        }
+        total += uint32_t((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48));
+    }
+    for (; i < length; ++i)
+        total += p[i];
+    return total;
+}
+
+} // namespace
+
 void HeaderChecksum::add(const uint8_t *data, size_t length)
 {
     const uint8_t *p = data;
@@ -12,10 +40,7 @@ void HeaderChecksum::add(const uint8_t *data, size_t length)
         if (inBlock == 0)
             blockSums_.push_back(0);
         const size_t take = std::min(left, size_t(kBlock) - inBlock);
-        uint32_t sum = blockSums_.back();  // 64 KiB of bytes cannot overflow 32 bits
-        for (size_t i = 0; i < take; ++i)
-            sum += p[i];
-        blockSums_.back() = uint16_t(sum);
+        blockSums_.back() = uint16_t(blockSums_.back() + byte_sum(p, take));
         size_ += static_cast<long long>(take);
         p += take;
         left -= take;
