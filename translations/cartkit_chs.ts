@@ -51,6 +51,10 @@
         <source>the XML is not a &lt;datafile&gt;</source>
         <translation>该 XML 不是 &lt;datafile&gt;</translation>
     </message>
+    <message>
+        <source>the blocks nest too deep</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageDigest</name>

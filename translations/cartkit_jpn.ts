@@ -51,6 +51,10 @@
         <source>the XML is not a &lt;datafile&gt;</source>
         <translation>この XML は &lt;datafile&gt; ではない</translation>
     </message>
+    <message>
+        <source>the blocks nest too deep</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageDigest</name>

@@ -76,6 +76,8 @@ struct Block {
 class Reader
 {
 public:
+    static constexpr int kMaxDepth = 64;
+
     explicit Reader(const QByteArray &content) : tokens_(content) {}
 
     bool read(DatFile &dat, int &errorLine, QString &error)
@@ -153,6 +155,12 @@ private:
             if (!advance(value))
                 return false;
             if (value.kind == Token::Open) {
+                // A damaged or hostile file must not run the stack out.
+                if (depth >= kMaxDepth) {
+                    what_ = QCoreApplication::translate("DatFile", "the blocks nest too deep");
+                    line_ = value.line;
+                    return false;
+                }
                 Block inner;
                 if (!read_block(inner, depth + 1))
                     return false;

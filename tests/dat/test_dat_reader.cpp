@@ -197,6 +197,8 @@ void DatReaderTest::malformedFilesSayWhereAndAreSkipped_data()
         << "game (\n name \"a\"\n rom ( name a.ws size 1 crc 12345xyz )\n)\n" << 3 << "is not a CRC32";
     QTest::newRow("text SHA-1 too short")
         << "game ( name \"a\"\n rom ( name a.ws size 1 crc 0 sha1 abc ) )\n" << 2 << "is not a SHA-1";
+    QTest::newRow("text nested without end") << "game ( name a\n" + QString("x ( ").repeated(100000) << 2
+                                             << "nest too deep";
     QTest::newRow("binary") << QString::fromLatin1("\x01\x02(\x03))\n") << 1 << "";
 }
 
