@@ -53,7 +53,7 @@
     </message>
     <message>
         <source>the blocks nest too deep</source>
-        <translation type="unfinished"></translation>
+        <translation>块嵌套过深</translation>
     </message>
 </context>
 <context>

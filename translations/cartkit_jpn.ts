@@ -53,7 +53,7 @@
     </message>
     <message>
         <source>the blocks nest too deep</source>
-        <translation type="unfinished"></translation>
+        <translation>ブロックの入れ子が深すぎる</translation>
     </message>
 </context>
 <context>
