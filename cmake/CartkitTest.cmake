@@ -6,14 +6,21 @@
 # QTEST: Qt code, on QtTest. WIDGETS runs it on the offscreen platform so that
 # it needs no display.
 
-if(NOT TARGET gtest_main)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-  if(EXISTS /usr/src/googletest/CMakeLists.txt)
+# An installed GoogleTest first; Debian's source tree (the 'googletest'
+# package) where none is installed for the target, as in the Windows cross build.
+find_package(GTest QUIET)
+if(TARGET GTest::gtest_main)
+  set(CARTKIT_GTEST_MAIN GTest::gtest_main)
+elseif(EXISTS /usr/src/googletest/CMakeLists.txt)
+  if(NOT TARGET gtest_main)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  else()
-    message(FATAL_ERROR "GoogleTest sources not found in /usr/src/googletest: install the 'googletest' package (scripts/install-deps.sh does)")
   endif()
+  set(CARTKIT_GTEST_MAIN gtest_main)
+else()
+  message(FATAL_ERROR "GoogleTest not found: install 'libgtest-dev' or its sources, 'googletest' "
+                      "(scripts/install-deps.sh does), or configure with -DBUILD_TESTING=OFF")
 endif()
 
 function(cartkit_add_test name)
@@ -21,7 +28,7 @@ function(cartkit_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   if(T_GTEST)
-    target_link_libraries(${name} PRIVATE gtest_main)
+    target_link_libraries(${name} PRIVATE ${CARTKIT_GTEST_MAIN})
   elseif(T_QTEST)
     target_link_libraries(${name} PRIVATE Qt5::Test)
   else()

@@ -2,6 +2,104 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>DatFile</name>
+    <message>
+        <source>the size &quot;%1&quot; of &quot;%2&quot; is not a number</source>
+        <translation>“%2”的大小“%1”不是数字</translation>
+    </message>
+    <message>
+        <source>the CRC &quot;%1&quot; of &quot;%2&quot; is not a CRC32</source>
+        <translation>“%2”的 CRC“%1”不是 CRC32</translation>
+    </message>
+    <message>
+        <source>the SHA-1 &quot;%1&quot; of &quot;%2&quot; is not a SHA-1</source>
+        <translation>“%2”的 SHA-1“%1”不是 SHA-1</translation>
+    </message>
+    <message>
+        <source>%1: cannot be read: %2</source>
+        <translation>%1：无法读取：%2</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>文件为空</translation>
+    </message>
+    <message>
+        <source>a quoted text is not closed on its line</source>
+        <translation>引号内的文本在本行内没有结束</translation>
+    </message>
+    <message>
+        <source>a block name was expected</source>
+        <translation>此处应为块名</translation>
+    </message>
+    <message>
+        <source>&quot;(&quot; was expected after &quot;%1&quot;</source>
+        <translation>“%1”之后应为“(”</translation>
+    </message>
+    <message>
+        <source>the file ends inside a block</source>
+        <translation>文件在块内结束</translation>
+    </message>
+    <message>
+        <source>a field name was expected before &quot;(&quot;</source>
+        <translation>“(”之前应为字段名</translation>
+    </message>
+    <message>
+        <source>the field &quot;%1&quot; has no value</source>
+        <translation>字段“%1”没有值</translation>
+    </message>
+    <message>
+        <source>the XML is not a &lt;datafile&gt;</source>
+        <translation>该 XML 不是 &lt;datafile&gt;</translation>
+    </message>
+    <message>
+        <source>the blocks nest too deep</source>
+        <translation>块嵌套过深</translation>
+    </message>
+</context>
+<context>
+    <name>ImageDigest</name>
+    <message>
+        <source>OK</source>
+        <translation>正确</translation>
+    </message>
+    <message>
+        <source>MISMATCH (stored 0x%1, computed 0x%2)</source>
+        <translation>不匹配（记录值 0x%1，计算值 0x%2）</translation>
+    </message>
+    <message>
+        <source>the dump is smaller than the header&apos;s ROM size: %1 of %2 bytes</source>
+        <translation>转储小于文件头所述的 ROM 大小：%1 / %2 字节</translation>
+    </message>
+    <message>
+        <source>the dump is larger than the header&apos;s ROM size and not whole 64 KiB banks</source>
+        <translation>转储大于文件头所述的 ROM 大小，且不是完整的 64 KiB 存储体</translation>
+    </message>
+    <message>
+        <source>the header states no ROM size</source>
+        <translation>文件头未给出 ROM 大小</translation>
+    </message>
+    <message>
+        <source>not checked (%1)</source>
+        <translation>未校验（%1）</translation>
+    </message>
+    <message>
+        <source>SHA-1: %1</source>
+        <translation>SHA-1：%1</translation>
+    </message>
+    <message>
+        <source>Header checksum: %1</source>
+        <translation>文件头校验和：%1</translation>
+    </message>
+    <message>
+        <source>Size: %1 bytes</source>
+        <translation>大小：%1 字节</translation>
+    </message>
+    <message>
+        <source>CRC32: %1</source>
+        <translation>CRC32：%1</translation>
+    </message>
+</context>
+<context>
     <name>ReadROMThread</name>
     <message>
         <source>Can not found WSC Driver.</source>
@@ -160,6 +258,26 @@
     <message>
         <source>About</source>
         <translation>关于</translation>
+    </message>
+    <message>
+        <source>Stop and close</source>
+        <translation>停止并关闭</translation>
+    </message>
+    <message>
+        <source>Keep going</source>
+        <translation>继续传输</translation>
+    </message>
+    <message>
+        <source>A transfer is still running. If you stop it now, the cartridge will be left partly written. Stop it and close the window?</source>
+        <translation>传输仍在进行。如果现在停止，卡带将处于部分写入的状态。要停止传输并关闭窗口吗？</translation>
+    </message>
+    <message>
+        <source>A transfer is still running. Stop it and close the window?</source>
+        <translation>传输仍在进行。要停止传输并关闭窗口吗？</translation>
+    </message>
+    <message>
+        <source>Transfer running</source>
+        <translation>正在传输</translation>
     </message>
 </context>
 <context>
@@ -337,6 +455,19 @@
     <message>
         <source>RAM TYPE: </source>
         <translation>RAM 类型：</translation>
+    </message>
+    <message>
+        <source>Stopping the transfer. The window closes once it has ended.</source>
+        <translation>正在停止传输，传输结束后窗口将自动关闭。</translation>
+    </message>
+    <message>
+        <source>Erasing the flash chip...</source>
+        <translation>正在擦除闪存芯片…</translation>
+    </message>
+    <message>
+        <source>%p% - %1 KiB/s - %2 left</source>
+        <extracomment>%p% is the bar&apos;s percentage, %1 the rate, %2 the time left as minutes:seconds.</extracomment>
+        <translation>%p% - %1 KiB/s - 剩余 %2</translation>
     </message>
 </context>
 <context>

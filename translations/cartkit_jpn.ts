@@ -2,6 +2,104 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>DatFile</name>
+    <message>
+        <source>the size &quot;%1&quot; of &quot;%2&quot; is not a number</source>
+        <translation>「%2」のサイズ「%1」が数値ではない</translation>
+    </message>
+    <message>
+        <source>the CRC &quot;%1&quot; of &quot;%2&quot; is not a CRC32</source>
+        <translation>「%2」の CRC「%1」が CRC32 ではない</translation>
+    </message>
+    <message>
+        <source>the SHA-1 &quot;%1&quot; of &quot;%2&quot; is not a SHA-1</source>
+        <translation>「%2」の SHA-1「%1」が SHA-1 ではない</translation>
+    </message>
+    <message>
+        <source>%1: cannot be read: %2</source>
+        <translation>%1：読み込めません：%2</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>ファイルが空</translation>
+    </message>
+    <message>
+        <source>a quoted text is not closed on its line</source>
+        <translation>引用符で囲んだ文字列がその行で閉じていない</translation>
+    </message>
+    <message>
+        <source>a block name was expected</source>
+        <translation>ブロック名が必要</translation>
+    </message>
+    <message>
+        <source>&quot;(&quot; was expected after &quot;%1&quot;</source>
+        <translation>「%1」の後に「(」が必要</translation>
+    </message>
+    <message>
+        <source>the file ends inside a block</source>
+        <translation>ブロックの途中でファイルが終わっている</translation>
+    </message>
+    <message>
+        <source>a field name was expected before &quot;(&quot;</source>
+        <translation>「(」の前にフィールド名が必要</translation>
+    </message>
+    <message>
+        <source>the field &quot;%1&quot; has no value</source>
+        <translation>フィールド「%1」に値がない</translation>
+    </message>
+    <message>
+        <source>the XML is not a &lt;datafile&gt;</source>
+        <translation>この XML は &lt;datafile&gt; ではない</translation>
+    </message>
+    <message>
+        <source>the blocks nest too deep</source>
+        <translation>ブロックの入れ子が深すぎる</translation>
+    </message>
+</context>
+<context>
+    <name>ImageDigest</name>
+    <message>
+        <source>OK</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>MISMATCH (stored 0x%1, computed 0x%2)</source>
+        <translation>不一致（記録値 0x%1、計算値 0x%2）</translation>
+    </message>
+    <message>
+        <source>the dump is smaller than the header&apos;s ROM size: %1 of %2 bytes</source>
+        <translation>ダンプがヘッダーの ROM サイズより小さい：%2 バイト中 %1 バイト</translation>
+    </message>
+    <message>
+        <source>the dump is larger than the header&apos;s ROM size and not whole 64 KiB banks</source>
+        <translation>ダンプがヘッダーの ROM サイズより大きく、64 KiB バンク単位ではない</translation>
+    </message>
+    <message>
+        <source>the header states no ROM size</source>
+        <translation>ヘッダーに ROM サイズがない</translation>
+    </message>
+    <message>
+        <source>not checked (%1)</source>
+        <translation>未検査（%1）</translation>
+    </message>
+    <message>
+        <source>SHA-1: %1</source>
+        <translation>SHA-1：%1</translation>
+    </message>
+    <message>
+        <source>Header checksum: %1</source>
+        <translation>ヘッダーチェックサム：%1</translation>
+    </message>
+    <message>
+        <source>Size: %1 bytes</source>
+        <translation>サイズ：%1 バイト</translation>
+    </message>
+    <message>
+        <source>CRC32: %1</source>
+        <translation>CRC32：%1</translation>
+    </message>
+</context>
+<context>
     <name>ReadROMThread</name>
     <message>
         <source>Can not found WSC Driver.</source>
@@ -160,6 +258,26 @@
     <message>
         <source>About</source>
         <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>Stop and close</source>
+        <translation>停止して閉じる</translation>
+    </message>
+    <message>
+        <source>Keep going</source>
+        <translation>続行する</translation>
+    </message>
+    <message>
+        <source>A transfer is still running. If you stop it now, the cartridge will be left partly written. Stop it and close the window?</source>
+        <translation>転送中です。ここで停止すると、カートリッジは途中までしか書き込まれません。転送を停止してウィンドウを閉じますか？</translation>
+    </message>
+    <message>
+        <source>A transfer is still running. Stop it and close the window?</source>
+        <translation>転送中です。転送を停止してウィンドウを閉じますか？</translation>
+    </message>
+    <message>
+        <source>Transfer running</source>
+        <translation>転送中</translation>
     </message>
 </context>
 <context>
@@ -337,6 +455,19 @@
     <message>
         <source>RAM TYPE: </source>
         <translation>RAM 種別：</translation>
+    </message>
+    <message>
+        <source>Stopping the transfer. The window closes once it has ended.</source>
+        <translation>転送を停止しています。停止が完了するとウィンドウを閉じます。</translation>
+    </message>
+    <message>
+        <source>Erasing the flash chip...</source>
+        <translation>フラッシュチップを消去しています…</translation>
+    </message>
+    <message>
+        <source>%p% - %1 KiB/s - %2 left</source>
+        <extracomment>%p% is the bar&apos;s percentage, %1 the rate, %2 the time left as minutes:seconds.</extracomment>
+        <translation>%p% - %1 KiB/s - 残り %2</translation>
     </message>
 </context>
 <context>

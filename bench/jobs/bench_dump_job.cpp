@@ -1,9 +1,11 @@
 // A 16 MiB dump through the real job against the emulator, beside the least
-// any dump must do on the same mount: per bank the bank-select command file,
-// the 64 KiB unbuffered read and the 64 KiB write of the output file. Also
+// any dump must do on the same mount (the floor): per bank the bank-select
+// command file, the 64 KiB unbuffered read and the 64 KiB write of the output
+// file. The difference per bank is the host's own cost. Also
 // the job's peak memory for a 512 KiB and a 16 MiB dump, each in a process
 // of its own.
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -12,18 +14,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 #include "bench_support.h"
 #include "bus.h"
 #include "channel.h"
 #include "emu_fixture.h"
+#include "header_checksum.h"
+#include "image_digest.h"
 #include "read_rom_thread.h"
 
 using bench::kBank;
 
 namespace {
 
-qint64 dump_with_job(const QString &output, int banks)
+bench::Cost dump_with_job(const QString &output, int banks)
 {
     ReadROMThread job;
     job.fileName = output;
@@ -48,19 +53,18 @@ void bank_select_sector(uint8_t *sector, int bank)
     sector[511] = uint8_t(crc);
 }
 
-qint64 dump_minimal(const std::string &mount, const std::string &output, int banks)
+bench::Cost dump_minimal(const std::string &mount, const std::string &output, int banks)
 {
     const std::string command = mount + "/CMD.CMD";
     const std::string data = mount + "/DUMP.ROM";
     bench::AlignedBytes sectors = bench::aligned_bytes(size_t(banks) * SECTOR_SIZE);
     bench::AlignedBytes buffer = bench::aligned_bytes(kBank);
     if (!sectors || !buffer)
-        return -1;
+        return bench::Cost();
     for (int i = 0; i < banks; ++i)
         bank_select_sector(sectors.get() + i * SECTOR_SIZE, 256 - banks + i);
 
-    QElapsedTimer clock;
-    clock.start();
+    const bench::Stopwatch clock;
     const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     bool ok = out >= 0;
     for (int i = 0; i < banks && ok; ++i) {
@@ -71,8 +75,43 @@ qint64 dump_minimal(const std::string &mount, const std::string &output, int ban
         ok = ok && ::write(out, buffer.get(), kBank) == kBank;
     }
     ok = ::close(out) == 0 && ok;
-    const qint64 ms = clock.elapsed();
-    return ok ? ms : -1;
+    return clock.stop(ok);
+}
+
+// What a job that digests its output as it writes adds per bank: the median
+// over rounds of feeding banks already in memory, in microseconds of
+// processor time (pure computation, so other load on the machine does not
+// count).
+qint64 cost_per_bank(int banks, const std::function<void(const uint8_t *)> &feed)
+{
+    std::vector<uint8_t> bank(kBank);
+    for (size_t i = 0; i < bank.size(); ++i)
+        bank[i] = uint8_t(i * 131 + (i >> 8));
+    std::vector<qint64> perBank;
+    for (int round = 0; round < 9; ++round) {
+        const qint64 start = bench::cpu_us();
+        for (int b = 0; b < banks; ++b)
+            feed(bank.data());
+        perBank.push_back((bench::cpu_us() - start) / banks);
+    }
+    return bench::median(perBank);
+}
+
+void print_digest_costs(int banks)
+{
+    ImageDigest digest;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    QCryptographicHash sha1(QCryptographicHash::Sha1);
+    HeaderChecksum sum;
+    const qint64 all = cost_per_bank(banks, [&](const uint8_t *p) { digest.add(p, kBank); });
+    const qint64 crcOnly = cost_per_bank(banks, [&](const uint8_t *p) { crc = crc32(crc, p, kBank); });
+    const qint64 sha1Only = cost_per_bank(
+        banks, [&](const uint8_t *p) { sha1.addData(reinterpret_cast<const char *>(p), kBank); });
+    const qint64 sumOnly = cost_per_bank(banks, [&](const uint8_t *p) { sum.add(p, kBank); });
+    std::printf("digest of a dump, processor time per bank: %lld us = %.3f %% of a 60 ms USB bank "
+                "(CRC32 %lld us, SHA-1 %lld us, header sum %lld us)\n",
+                (long long)all, 100.0 * double(all) / bench::kUsbBankUs, (long long)crcOnly, (long long)sha1Only,
+                (long long)sumOnly);
 }
 
 // Child mode: one dump of banks through the job, then the peak resident size.
@@ -86,7 +125,7 @@ int peak_child(int banks)
     if (!bench::start_emulator(emu))
         return 1;
     const long before = bench::peak_rss_kib();
-    if (dump_with_job(dir.filePath("dump.ws"), banks) < 0)
+    if (dump_with_job(dir.filePath("dump.ws"), banks).wallUs < 0)
         return 1;
     std::printf("%ld %ld\n", before, bench::peak_rss_kib());
     return 0;
@@ -100,20 +139,22 @@ int main(int argc, char **argv)
     if (argc == 3 && std::string(argv[1]) == "--peak")
         return peak_child(std::atoi(argv[2]));
 
-    const int banks = 256;
-    QTemporaryDir dir;
-    const std::string image = dir.filePath("rom.ws").toStdString();
-    if (!bench::write_image(image, banks))
-        return 1;
-    EmuFixture emu({"--rom", image});
-    if (!bench::start_emulator(emu))
-        return 1;
-
-    const int status = bench::compare_with_minimal(
-        "16 MiB dump", 1.05, [&] { return dump_with_job(dir.filePath("job.ws"), banks); },
-        [&] { return dump_minimal(emu.mountPoint(), dir.filePath("loop.ws").toStdString(), banks); });
-    if (status != 0)
+    const int status = bench::measure_pinned_and_unpinned(argc, argv, [](const char *mode) {
+        const int banks = 256;
+        QTemporaryDir dir;
+        const std::string image = dir.filePath("rom.ws").toStdString();
+        if (!bench::write_image(image, banks))
+            return 1;
+        EmuFixture emu({"--rom", image});
+        if (!bench::start_emulator(emu))
+            return 1;
+        return bench::report_cost_per_bank(
+            "16 MiB dump", mode, banks, [&] { return dump_with_job(dir.filePath("job.ws"), banks); },
+            [&] { return dump_minimal(emu.mountPoint(), dir.filePath("loop.ws").toStdString(), banks); });
+    });
+    if (status != 0 || argc > 1)  // the pinned run reports its figures only
         return status;
+    print_digest_costs(256);
     bench::print_peak_memory("dump");
     return 0;
 }

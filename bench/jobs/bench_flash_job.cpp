@@ -1,7 +1,8 @@
 // A 16 MiB flash through the real job against the emulator (no erase time),
-// beside the least any flash must do on the same mount: per bank the
-// bank-select command, the 64 KiB read of the input file and one write of
-// that bank's frames, built beforehand. Also the job's peak memory for a
+// beside the least any flash must do on the same mount (the floor): per bank
+// the bank-select command, the 64 KiB read of the input file and one write of
+// that bank's frames, built beforehand. The difference per bank is the host's
+// own cost. Also the job's peak memory for a
 // 512 KiB and a 16 MiB image, each in a process of its own.
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -27,7 +28,7 @@ namespace {
 // An unknown 16 MiB chip: stable frames, no size limit from the table.
 const std::vector<std::string> kChip = {"--flash", "0x20:0x99", "--flash-size", "16777216", "--erase-ms", "0"};
 
-qint64 flash_with_job(const QString &image, int banks)
+bench::Cost flash_with_job(const QString &image, int banks)
 {
     WriteFlashThread job;
     job.fileName = image;
@@ -46,7 +47,7 @@ void stamp(uint8_t *sectors, int length)
     }
 }
 
-qint64 flash_minimal(const std::string &mount, const std::string &image, int banks)
+bench::Cost flash_minimal(const std::string &mount, const std::string &image, int banks)
 {
     const std::string command = mount + "/CMD.CMD";
     const int frameBytes = flash_frame_bytes(kBank, FLASH_CHUNK);
@@ -54,7 +55,7 @@ qint64 flash_minimal(const std::string &mount, const std::string &image, int ban
     bench::AlignedBytes selects = bench::aligned_bytes(size_t(banks) * SECTOR_SIZE);
     bench::AlignedBytes frames = bench::aligned_bytes(size_t(banks) * size_t(frameBytes));
     if (!selects || !frames)
-        return -1;
+        return bench::Cost();
     std::memset(selects.get(), 0, size_t(banks) * SECTOR_SIZE);
     std::memset(frames.get(), 0, size_t(banks) * size_t(frameBytes));
     for (int i = 0; i < banks; ++i) {
@@ -68,13 +69,12 @@ qint64 flash_minimal(const std::string &mount, const std::string &image, int ban
         stamp(select, SECTOR_SIZE);
         uint8_t *frame = frames.get() + size_t(i) * size_t(frameBytes);
         if (read_file_at(image.c_str(), bank.data(), kBank, i * kBank) != kBank)
-            return -1;
+            return bench::Cost();
         build_flash_frames(frame, ROM_WINDOW, bank.data(), kBank, FLASH_CHUNK, 0x0A);
         stamp(frame, frameBytes);
     }
 
-    QElapsedTimer clock;
-    clock.start();
+    const bench::Stopwatch clock;
     bool ok = true;
     for (int i = 0; i < banks && ok; ++i) {
         ok = bench::write_command(command, selects.get() + i * SECTOR_SIZE, SECTOR_SIZE);
@@ -83,8 +83,7 @@ qint64 flash_minimal(const std::string &mount, const std::string &image, int ban
         ::close(in);
         ok = ok && bench::write_command(command, frames.get() + size_t(i) * size_t(frameBytes), frameBytes);
     }
-    const qint64 ms = clock.elapsed();
-    return ok ? ms : -1;
+    return clock.stop(ok);
 }
 
 int peak_child(int banks)
@@ -97,7 +96,7 @@ int peak_child(int banks)
     if (!bench::start_emulator(emu))
         return 1;
     const long before = bench::peak_rss_kib();
-    if (flash_with_job(QString::fromStdString(image), banks) < 0)
+    if (flash_with_job(QString::fromStdString(image), banks).wallUs < 0)
         return 1;
     std::printf("%ld %ld\n", before, bench::peak_rss_kib());
     return 0;
@@ -111,19 +110,20 @@ int main(int argc, char **argv)
     if (argc == 3 && std::string(argv[1]) == "--peak")
         return peak_child(std::atoi(argv[2]));
 
-    const int banks = 256;
-    QTemporaryDir dir;
-    const std::string image = dir.filePath("game.wsc").toStdString();
-    if (!bench::write_image(image, banks))
-        return 1;
-    EmuFixture emu(kChip);
-    if (!bench::start_emulator(emu))
-        return 1;
-
-    const int status = bench::compare_with_minimal(
-        "16 MiB flash", 1.1, [&] { return flash_with_job(QString::fromStdString(image), banks); },
-        [&] { return flash_minimal(emu.mountPoint(), image, banks); });
-    if (status != 0)
+    const int status = bench::measure_pinned_and_unpinned(argc, argv, [](const char *mode) {
+        const int banks = 256;
+        QTemporaryDir dir;
+        const std::string image = dir.filePath("game.wsc").toStdString();
+        if (!bench::write_image(image, banks))
+            return 1;
+        EmuFixture emu(kChip);
+        if (!bench::start_emulator(emu))
+            return 1;
+        return bench::report_cost_per_bank(
+            "16 MiB flash", mode, banks, [&] { return flash_with_job(QString::fromStdString(image), banks); },
+            [&] { return flash_minimal(emu.mountPoint(), image, banks); });
+    });
+    if (status != 0 || argc > 1)  // the pinned run reports its figures only
         return status;
     bench::print_peak_memory("image");
     return 0;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <sched.h>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -75,30 +76,82 @@ inline long peak_rss_kib()
     return usage.ru_maxrss;
 }
 
-// Starts the job and waits for its last signal; returns milliseconds, or -1
-// when the job ended in failure.
+inline qint64 elapsed_us(const QElapsedTimer &clock)
+{
+    return clock.nsecsElapsed() / 1000;
+}
+
+// Processor time of this process (all its threads, user and system), in
+// microseconds: unlike wall time, other load on the machine barely moves it.
+inline qint64 cpu_us()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 + usage.ru_utime.tv_usec
+           + usage.ru_stime.tv_usec;
+}
+
+// What one run took: wall and processor microseconds; wallUs -1 when it failed.
+struct Cost {
+    qint64 wallUs = -1;
+    qint64 cpuUs = 0;
+};
+
+class Stopwatch
+{
+public:
+    Stopwatch() : cpu0_(cpu_us()) { wall_.start(); }
+    Cost stop(bool ok) const { return ok ? Cost{elapsed_us(wall_), cpu_us() - cpu0_} : Cost(); }
+
+private:
+    QElapsedTimer wall_;
+    qint64 cpu0_;
+};
+
+// Starts the job and waits for its last signal.
 template <class Job>
-qint64 run_job(Job &job)
+Cost run_job(Job &job)
 {
     int outcome = -1;
     QObject::connect(&job, &Job::error, &job, [&](int err) { outcome = err; }, Qt::DirectConnection);
-    QElapsedTimer clock;
-    clock.start();
+    const Stopwatch clock;
     job.start();
     job.wait();
-    const qint64 ms = clock.elapsed();
+    const Cost cost = clock.stop(outcome == 1);
     QObject::disconnect(&job, &Job::error, nullptr, nullptr);
-    return outcome == 1 ? ms : -1;
+    return cost;
 }
 
-// Runs this program again with arguments and returns the last line it printed.
+// Runs this program again with arguments and returns the last line it
+// printed, or an empty text when it failed.
 inline QString run_child(const QStringList &arguments)
 {
     QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), arguments);
     child.waitForFinished(-1);
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return QString();
     const QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().split('\n');
     return lines.last();
+}
+
+// Pins this process, and every process it starts from now on (the
+// emulator), to the first core it may run on; false when it cannot.
+inline bool pin_to_one_core()
+{
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return false;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            return sched_setaffinity(0, sizeof one, &one) == 0;
+        }
+    }
+    return false;
 }
 
 inline bool start_emulator(EmuFixture &emu)
@@ -112,31 +165,67 @@ inline bool start_emulator(EmuFixture &emu)
     return true;
 }
 
-// Runs the job and the minimal loop in turn, rounds times (interleaved, so the
-// best of each is least disturbed by other load), and prints both with their
-// ratio. Each returns milliseconds, or -1 when it failed. Returns the exit code.
-inline int compare_with_minimal(const char *what, double target, const std::function<qint64()> &job,
-                                const std::function<qint64()> &loop)
+// A bank at USB full speed takes the real device about 60 ms: the host's own
+// cost per bank is judged against that.
+constexpr double kUsbBankUs = 60000.0;
+constexpr double kTargetShare = 0.003;  // 0.3 %, 180 us, pinned
+
+inline qint64 median(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Runs the job and the minimal loop (the floor: what any such transfer must
+// do on the same mount) in turn, rounds times, interleaved so that a
+// disturbance hits both alike, and prints the host's cost per bank: the
+// median over rounds of (job - floor) / banks, in microseconds of wall time,
+// next to its share of a USB bank; and the same in this process's processor
+// time (the emulator's is not in it). Returns the exit code.
+inline int report_cost_per_bank(const char *what, const char *mode, int banks, const std::function<Cost()> &job,
+                                const std::function<Cost()> &loop)
 {
     const int rounds = 9;
-    std::vector<qint64> jobTimes, loopTimes;
+    std::vector<qint64> jobTimes, loopTimes, perBank, cpuPerBank;
     for (int r = 0; r < rounds; ++r) {
-        jobTimes.push_back(job());
-        loopTimes.push_back(loop());
-        if (jobTimes.back() < 0 || loopTimes.back() < 0) {
+        const Cost j = job();
+        const Cost l = loop();
+        if (j.wallUs < 0 || l.wallUs < 0) {
             std::fprintf(stderr, "%s failed\n", what);
             return 1;
         }
+        jobTimes.push_back(j.wallUs);
+        loopTimes.push_back(l.wallUs);
+        perBank.push_back((j.wallUs - l.wallUs) / banks);
+        cpuPerBank.push_back((j.cpuUs - l.cpuUs) / banks);
     }
-    std::sort(jobTimes.begin(), jobTimes.end());
-    std::sort(loopTimes.begin(), loopTimes.end());
-    const qint64 best = jobTimes.front(), bestLoop = loopTimes.front();
-    std::printf("%s, best of %d: job %lld ms, minimal loop %lld ms, ratio %.3f (target <= %.2f); "
-                "medians %lld and %lld ms\n",
-                what, rounds, (long long)best, (long long)bestLoop,
-                double(best) / double(std::max<qint64>(bestLoop, 1)), target,
-                (long long)jobTimes[rounds / 2], (long long)loopTimes[rounds / 2]);
+    const qint64 cost = median(perBank), cpuCost = median(cpuPerBank);
+    std::printf("%s, %s: host cost per bank %lld us = %.3f %% of a 60 ms USB bank (target <= %.1f %% pinned), "
+                "processor time %lld us = %.3f %%; medians of %d interleaved rounds: job %.1f ms, floor %.1f ms\n",
+                what, mode, (long long)cost, 100.0 * double(cost) / kUsbBankUs, 100.0 * kTargetShare,
+                (long long)cpuCost, 100.0 * double(cpuCost) / kUsbBankUs, rounds, double(median(jobTimes)) / 1000.0,
+                double(median(loopTimes)) / 1000.0);
     return 0;
+}
+
+// The figures pinned to one core (in a process of its own, this program again
+// with --pinned, so that the emulator it starts is pinned too) and unpinned.
+// measure(mode) sets up, runs report_cost_per_bank and returns the exit code.
+inline int measure_pinned_and_unpinned(int argc, char **argv, const std::function<int(const char *)> &measure)
+{
+    if (argc == 2 && std::string(argv[1]) == "--pinned") {
+        if (!pin_to_one_core()) {
+            std::fprintf(stderr, "cannot pin to one core\n");
+            return 1;
+        }
+        return measure("pinned to one core");
+    }
+    const QString pinned = run_child({"--pinned"});
+    if (pinned.isEmpty())
+        return 1;
+    std::printf("%s\n", qPrintable(pinned));
+    std::fflush(stdout);
+    return measure("unpinned");
 }
 
 // The job's peak memory for an 8-bank and a 256-bank run, each in a process

@@ -7,12 +7,13 @@
 #include "platform.h"
 
 const KnownFlashChip KNOWN_FLASH_CHIPS[] = {
-    {0x20, 0xCA, 4194304, 1},
-    {0x20, 0xCB, 4194304, 1},
-    {0x20, 0xED, 8388608, 1},
-    {0x20, 0xFD, 8388608, 1},
-    {0x01, 0x7E, 8388608, 2},
-    {0x04, 0x0C, 524288, 0},
+    {0x20, 0xCA, 4194304, FLASH_HIGH_SPEED, "STMicroelectronics", "M29W320DT"},
+    {0x20, 0xCB, 4194304, FLASH_HIGH_SPEED, "STMicroelectronics", "M29W320DB"},
+    {0x20, 0xED, 8388608, FLASH_HIGH_SPEED, "STMicroelectronics", "M29W640FT"},
+    {0x20, 0xFD, 8388608, FLASH_HIGH_SPEED, "STMicroelectronics", "M29W640FB"},
+    // The MirrorBit parts share device id 0x7E and differ in later id words.
+    {0x01, 0x7E, 8388608, FLASH_FAST_SPEED, "AMD", "Am29LV640M (MirrorBit)"},
+    {0x04, 0x0C, 524288, FLASH_LOW_SPEED, "Fujitsu", "MBM29DL400TC"},
 };
 const int KNOWN_FLASH_CHIP_COUNT = sizeof(KNOWN_FLASH_CHIPS) / sizeof(KNOWN_FLASH_CHIPS[0]);
 
@@ -26,35 +27,25 @@ const KnownFlashChip *find_known_flash_chip(int makerId, int deviceId)
     return nullptr;
 }
 
-int decode_flash_answer(const uint8_t *answer, FlashInfo &info)
+FlashChip decode_flash_chip(const uint8_t *answer)
 {
-    info.present = false;
+    FlashChip chip;
     // A chip in autoselect mode repeats its ids through the window; an empty
     // slot or a mask ROM does not.
     if (std::memcmp(answer, answer + 32, 8) != 0)
-        return 0;
+        return chip;
     const int word0 = answer[0] | (answer[1] << 8);
     if (word0 == 0x0000 || word0 == 0xFFFF)
-        return 0;
-
-    info.present = true;
-    info.sizeBytes = 0;
-    info.speedClass = 0;
-    const int makerId = answer[0];
-    const int deviceId = answer[2];
-    if (const KnownFlashChip *chip = find_known_flash_chip(makerId, deviceId)) {
-        info.sizeBytes = chip->sizeBytes;
-        info.speedClass = chip->speedClass;
-    } else {
-        info.makerId = makerId;
-        info.deviceId = deviceId;
-    }
-    return 1;
+        return chip;
+    chip.present = true;
+    chip.makerId = answer[0];
+    chip.deviceId = answer[2];
+    chip.known = find_known_flash_chip(chip.makerId, chip.deviceId);
+    return chip;
 }
 
-int identify_flash(FlashInfo &info)
+FlashChip read_flash_chip()
 {
-    info.present = false;
     alignas(platform::kDeviceSector) uint8_t answer[FLASH_ANSWER_SIZE] = {};
     write_io(ROM_BANK_REGISTER, 0xFF);
     write_bus(ROM_WINDOW + 0xAAA, 0xAA);
@@ -64,6 +55,33 @@ int identify_flash(FlashInfo &info)
     write_bus(ROM_WINDOW, 0xF0);  // back to reading the array, whatever came back
     // A cut-off read could pair real ids with stale or missing bytes.
     if (delivered < FLASH_ANSWER_SIZE)
+        return FlashChip();
+    return decode_flash_chip(answer);
+}
+
+int flash_info_of(const FlashChip &chip, FlashInfo &info)
+{
+    info.present = chip.present;
+    if (!chip.present)
         return 0;
-    return decode_flash_answer(answer, info);
+    if (chip.known) {
+        info.sizeBytes = chip.known->sizeBytes;
+        info.speedClass = chip.known->speedClass;
+    } else {
+        info.sizeBytes = 0;
+        info.speedClass = FLASH_LOW_SPEED;
+        info.makerId = chip.makerId;
+        info.deviceId = chip.deviceId;
+    }
+    return 1;
+}
+
+int decode_flash_answer(const uint8_t *answer, FlashInfo &info)
+{
+    return flash_info_of(decode_flash_chip(answer), info);
+}
+
+int identify_flash(FlashInfo &info)
+{
+    return flash_info_of(read_flash_chip(), info);
 }

@@ -58,3 +58,20 @@ HeaderFields split_header(const uint8_t *header)
     fields.checksum = static_cast<uint16_t>(header[8] | (header[9] << 8));
     return fields;
 }
+
+CartHeader decode_cart_header(const uint8_t *header)
+{
+    CartHeader h;
+    h.bytes = split_header(header);
+    decode_header(header, h.game);
+    return h;
+}
+
+const char *save_kind_name(int ramKind)
+{
+    switch (ramKind) {
+    case RAM_SRAM: return "SRAM";
+    case RAM_EEPROM: return "EEPROM";
+    default: return "none";
+    }
+}

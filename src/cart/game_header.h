@@ -20,7 +20,7 @@ struct GameInfo {
 // header: the ten bytes from bus 0xFFFF6 on. Writes all three fields.
 void decode_header(const uint8_t *header, GameInfo &info);
 
-// The ten bytes as they stand, for tools that show the whole header.
+// The ten bytes, each field as it is stored.
 struct HeaderFields {
     uint8_t publisherId;
     uint8_t colorFlag;  // 0 mono, 1 Color
@@ -34,3 +34,15 @@ struct HeaderFields {
 };
 
 HeaderFields split_header(const uint8_t *header);
+
+// The ten bytes as they stand, and the sizes their two codes state.
+struct CartHeader {
+    HeaderFields bytes{};
+    GameInfo game;
+};
+
+// header: the ten bytes from bus 0xFFFF6 on (the last ten bytes of a ROM image).
+CartHeader decode_cart_header(const uint8_t *header);
+
+// "none", "SRAM" or "EEPROM".
+const char *save_kind_name(int ramKind);

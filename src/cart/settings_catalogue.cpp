@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "game_header.h"
+
 namespace {
 
 // Labels count bits, as cartridge makers state sizes: "Kbit" is 1024 bits,
@@ -22,11 +24,11 @@ const SettingRow eepromSizeRows[] = {
 
 // The value is the save memory kind that the game header decodes to.
 const SettingRow ramTypeRows[] = {
-    {0, 0, "NONE"}, {1, 1, "SRAM"}, {2, 2, "EEP"},
+    {0, RAM_NONE, "NONE"}, {1, RAM_SRAM, "SRAM"}, {2, RAM_EEPROM, "EEP"},
 };
 
 const SettingRow burnTypeRows[] = {
-    {0, 0, "STABLE"}, {1, 1, "FAST"},
+    {0, BURN_STABLE, "STABLE"}, {1, BURN_FAST, "FAST"},
 };
 
 template <std::size_t N>

@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+// How the flash job programs: STABLE frames always, or FAST, the frames the
+// chip's speed class allows.
+enum BurnType { BURN_STABLE = 0, BURN_FAST = 1 };
+
 struct SettingRow {
     int32_t index;
     int32_t value;

@@ -1,6 +1,5 @@
 #include "cartridge_probe.h"
 
-#include "bus.h"
 #include "channel.h"
 #include "discovery.h"
 #include "escaped_text.h"
@@ -21,31 +20,6 @@ ExitStatus open_device(Console &console)
         return EXIT_FAILED;
     }
     return EXIT_OK;
-}
-
-bool read_cartridge_header(CartHeader &header)
-{
-    uint8_t block[HEADER_BLOCK_SIZE] = {};
-    if (read_data(HEADER_BLOCK, block, HEADER_BLOCK_SIZE) != HEADER_BLOCK_SIZE)
-        return false;
-    header = read_cart_header(block + HEADER_OFFSET_IN_BLOCK);
-    return true;
-}
-
-void read_flash_chip(FlashChip &chip)
-{
-    chip = FlashChip();
-    uint8_t answer[FLASH_ANSWER_SIZE] = {};
-    write_io(ROM_BANK_REGISTER, 0xFF);
-    write_bus(ROM_WINDOW + 0xAAA, 0xAA);
-    write_bus(ROM_WINDOW + 0x555, 0x55);
-    write_bus(ROM_WINDOW + 0xAAA, 0x90);  // autoselect
-    const int delivered = read_data(ROM_WINDOW, answer, FLASH_ANSWER_SIZE);
-    write_bus(ROM_WINDOW, 0xF0);          // back to reading the array
-    if (delivered < FLASH_ANSWER_SIZE || !decode_flash_answer(answer, chip.info))
-        return;
-    chip.makerId = answer[0];
-    chip.deviceId = answer[2];
 }
 
 QString no_device_message()

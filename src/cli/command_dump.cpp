@@ -2,8 +2,9 @@
 
 #include <QFileInfo>
 
+#include "cartridge_header.h"
 #include "cartridge_probe.h"
-#include "dump_digest.h"
+#include "image_digest.h"
 #include "file_checks.h"
 #include "hex_text.h"
 #include "job_run.h"
@@ -64,10 +65,10 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
         return failed_job_status(outcome, QStringLiteral("The dump"), console);
     }
 
-    DumpDigest digest;
+    ImageDigestResult digest;
     if (!digest_output_file(output.jobFile, dumpSize, console, digest) || !deliver_image(output, console))
         return EXIT_FAILED;
     print_digest(output.shownName, digest, console);
-    console.result(QStringLiteral("Header checksum: %1").arg(QString::fromStdString(verdict_text(digest.verdict))));
+    console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(digest.verdict)));
     return digest.verdict.kind == ChecksumVerdict::Mismatch ? EXIT_MISMATCH : EXIT_OK;
 }

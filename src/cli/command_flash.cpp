@@ -3,6 +3,7 @@
 #include "bus.h"
 #include "cartridge_probe.h"
 #include "escaped_text.h"
+#include "flash_chips.h"
 #include "file_checks.h"
 #include "job_run.h"
 #include "write_flash_thread.h"
@@ -18,17 +19,16 @@ ExitStatus check_flash_chip(qint64 imageSize, Console &console)
     const ExitStatus opened = open_device(console);
     if (opened != EXIT_OK)
         return opened;
-    FlashChip chip;
-    read_flash_chip(chip);
-    if (!chip.info.present) {
+    const FlashChip chip = read_flash_chip();
+    if (!chip.present) {
         console.problem(QStringLiteral("No flash chip answers: this cartridge cannot be flashed "
                                        "(a mask ROM cartridge, or an empty slot)."));
         return EXIT_FAILED;
     }
-    if (chip.info.sizeBytes != 0 && imageSize > chip.info.sizeBytes) {
+    if (chip.known && imageSize > chip.known->sizeBytes) {
         console.problem(QStringLiteral("The image (%1 bytes) is larger than the flash chip (%2 bytes).")
                             .arg(imageSize)
-                            .arg(chip.info.sizeBytes));
+                            .arg(chip.known->sizeBytes));
         return EXIT_FAILED;
     }
     return EXIT_OK;

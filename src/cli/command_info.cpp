@@ -3,7 +3,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "cartridge_header.h"
 #include "cartridge_probe.h"
+#include "flash_chips.h"
 #include "hex_text.h"
 #include "interrupt.h"
 
@@ -16,14 +18,14 @@ QString hex_byte(int value)
 
 const char *speed_name(const FlashChip &chip)
 {
-    if (chip.info.sizeBytes == 0)
+    if (!chip.known)
         return "unknown";
-    switch (chip.info.speedClass) {
-    case 0: return "low";
-    case 1: return "high";
-    case 2: return "fast";
-    default: return "unknown";
+    switch (chip.known->speedClass) {
+    case FLASH_LOW_SPEED: return "low";
+    case FLASH_HIGH_SPEED: return "high";
+    case FLASH_FAST_SPEED: return "fast";
     }
+    return "unknown";
 }
 
 QString size_text(int bytes)
@@ -37,13 +39,15 @@ QString size_text(int bytes)
 
 QJsonObject flash_json(const FlashChip &chip)
 {
-    const bool known = chip.info.sizeBytes != 0;
+    const KnownFlashChip *known = chip.known;
     QJsonObject o;
     o["makerId"] = chip.makerId;
     o["deviceId"] = chip.deviceId;
-    o["known"] = known;
-    o["sizeBytes"] = known ? QJsonValue(chip.info.sizeBytes) : QJsonValue();
-    o["speedClass"] = known ? QJsonValue(chip.info.speedClass) : QJsonValue();
+    o["known"] = known != nullptr;
+    o["maker"] = known ? QJsonValue(QLatin1String(known->maker)) : QJsonValue();
+    o["part"] = known ? QJsonValue(QLatin1String(known->part)) : QJsonValue();
+    o["sizeBytes"] = known ? QJsonValue(known->sizeBytes) : QJsonValue();
+    o["speedClass"] = known ? QJsonValue(int(known->speedClass)) : QJsonValue();
     o["speed"] = QLatin1String(speed_name(chip));
     return o;
 }
@@ -69,13 +73,14 @@ QJsonObject header_json(const CartHeader &header)
 
 void print_text(Console &console, const FlashChip &chip, const CartHeader &header)
 {
-    if (!chip.info.present) {
+    if (!chip.present) {
         console.result(QStringLiteral("Flash chip:  none answers (a mask ROM cartridge, or an empty slot)"));
     } else {
         const QString ids = QStringLiteral("maker %1, device %2").arg(hex_byte(chip.makerId), hex_byte(chip.deviceId));
-        console.result(chip.info.sizeBytes != 0
-                           ? QStringLiteral("Flash chip:  %1, %2, %3 speed")
-                                 .arg(ids, size_text(chip.info.sizeBytes), QLatin1String(speed_name(chip)))
+        console.result(chip.known
+                           ? QStringLiteral("Flash chip:  %1 %2 (%3), %4, %5 speed")
+                                 .arg(QLatin1String(chip.known->maker), QLatin1String(chip.known->part), ids,
+                                      size_text(chip.known->sizeBytes), QLatin1String(speed_name(chip)))
                            : QStringLiteral("Flash chip:  %1, not a known chip: size and speed unknown").arg(ids));
     }
     const HeaderFields &h = header.bytes;
@@ -104,8 +109,7 @@ ExitStatus run_info(const CliOptions &options, Console &console)
     const ExitStatus opened = open_device(console);
     if (opened != EXIT_OK)
         return opened;
-    FlashChip chip;
-    read_flash_chip(chip);
+    const FlashChip chip = read_flash_chip();
     CartHeader header;
     if (!read_cartridge_header(header)) {
         console.problem(QStringLiteral("The cartridge header could not be read from the device."));
@@ -122,7 +126,7 @@ ExitStatus run_info(const CliOptions &options, Console &console)
     if (options.json) {
         QJsonObject o;
         o["detected"] = detected;
-        o["flash"] = chip.info.present ? QJsonValue(flash_json(chip)) : QJsonValue();
+        o["flash"] = chip.present ? QJsonValue(flash_json(chip)) : QJsonValue();
         o["header"] = header_json(header);
         console.result(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     } else {

@@ -1,7 +1,8 @@
 #include "commands.h"
 
+#include "cartridge_header.h"
 #include "cartridge_probe.h"
-#include "dump_digest.h"
+#include "image_digest.h"
 #include "file_checks.h"
 #include "hex_text.h"
 #include "job_run.h"
@@ -70,7 +71,7 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
     if (!outcome.clean())
         return failed_job_status(outcome, QStringLiteral("Reading the save"), console);
 
-    DumpDigest digest;
+    ImageDigestResult digest;
     if (!digest_output_file(output.jobFile, saveSize, console, digest) || !deliver_image(output, console))
         return EXIT_FAILED;
     print_digest(output.shownName, digest, console);

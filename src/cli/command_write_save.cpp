@@ -1,9 +1,10 @@
 #include "commands.h"
 
 #include "bus.h"
+#include "cartridge_header.h"
 #include "cartridge_probe.h"
-#include "dump_digest.h"
 #include "escaped_text.h"
+#include "image_digest.h"
 #include "file_checks.h"
 #include "hex_text.h"
 #include "job_run.h"
@@ -69,7 +70,7 @@ QString back_up_save(const QString &file, int fileSize, Console &console, ExitSt
     job.saveSize = fileSize;
     job.saveType = RAM_SRAM;
     const JobOutcome outcome = JobRun(console, QStringLiteral("backing up")).run(job);
-    DumpDigest digest;
+    ImageDigestResult digest;
     if (!outcome.clean()) {
         status = failed_job_status(outcome, QStringLiteral("The backup"), console);
     } else if (!digest_output_file(backup, fileSize, console, digest)) {

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 
 #include "cartridge_probe.h"
-#include "dump_digest.h"
 #include "escaped_text.h"
+#include "image_digest.h"
 #include "standard_streams.h"
 
 ExitStatus check_output_file(const QString &path, bool force, Console &console)
@@ -125,23 +125,23 @@ ExitStatus failed_job_status(const JobOutcome &outcome, const QString &what, Con
     return EXIT_FAILED;
 }
 
-bool digest_output_file(const QString &path, qint64 expectedSize, Console &console, DumpDigest &digest)
+bool digest_output_file(const QString &path, qint64 expectedSize, Console &console, ImageDigestResult &digest)
 {
-    digest = digest_dump(path);
-    if (!digest.readable || digest.size != expectedSize) {
+    const bool readable = digest_file(path, digest);
+    if (!readable || digest.size != expectedSize) {
         console.problem(QStringLiteral("%1 holds %2 of the %3 bytes expected.")
                             .arg(shown_file_name(path))
-                            .arg(digest.readable ? digest.size : 0)
+                            .arg(readable ? digest.size : 0)
                             .arg(expectedSize));
         return false;
     }
     return true;
 }
 
-void print_digest(const QString &shownName, const DumpDigest &digest, Console &console)
+void print_digest(const QString &shownName, const ImageDigestResult &digest, Console &console)
 {
     console.result(QStringLiteral("File:   %1").arg(shownName));
     console.result(QStringLiteral("Size:   %1 bytes").arg(digest.size));
-    console.result(QStringLiteral("CRC32:  %1").arg(digest.crc32, 8, 16, QLatin1Char('0')));
+    console.result(QStringLiteral("CRC32:  %1").arg(crc32_text(digest.crc32)));
     console.result(QStringLiteral("SHA-1:  %1").arg(digest.sha1));
 }

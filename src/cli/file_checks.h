@@ -44,9 +44,9 @@ QString backup_path_for(const QString &file, const QDateTime &when);
 // The exit status for a job that did not succeed, its reason shown.
 ExitStatus failed_job_status(const JobOutcome &outcome, const QString &what, Console &console);
 
-struct DumpDigest;
+struct ImageDigestResult;
 // Digests a finished output file; false (reason shown) when it does not hold
 // exactly expectedSize bytes.
-bool digest_output_file(const QString &path, qint64 expectedSize, Console &console, DumpDigest &digest);
+bool digest_output_file(const QString &path, qint64 expectedSize, Console &console, ImageDigestResult &digest);
 // Its shown name, size, CRC32 and SHA-1 as result lines.
-void print_digest(const QString &shownName, const DumpDigest &digest, Console &console);
+void print_digest(const QString &shownName, const ImageDigestResult &digest, Console &console);

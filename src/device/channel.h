@@ -24,6 +24,10 @@ std::string join_path(const std::string &root, const char *fileName);
 
 // CRC-16/XMODEM of the first length - 2 bytes; 0 for length <= 2.
 uint16_t sector_crc(const uint8_t *data, int length);
+// The same by the table-driven path that every processor can run; sector_crc
+// takes a faster one where the processor has it. Open so that the tests run
+// this path on every build.
+uint16_t sector_crc_portable(const uint8_t *data, int length);
 
 // Puts the magic into byte 0 of every 512-byte sector of buffer, then its check
 // (high byte at 510, low byte at 511).

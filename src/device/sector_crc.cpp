@@ -127,10 +127,14 @@ bool have_clmul()
 
 uint16_t sector_crc(const uint8_t *data, int length)
 {
-    if (length <= 2) return 0;
-    const uint8_t *end = data + (length - 2);
 #ifdef CARTKIT_CRC_CLMUL
-    if (end - data >= 16 && have_clmul()) return static_cast<uint16_t>(crc_folded(data, end));
+    if (length - 2 >= 16 && have_clmul()) return static_cast<uint16_t>(crc_folded(data, data + (length - 2)));
 #endif
-    return static_cast<uint16_t>(crc_sliced(0, data, end));
+    return sector_crc_portable(data, length);
+}
+
+uint16_t sector_crc_portable(const uint8_t *data, int length)
+{
+    if (length <= 2) return 0;
+    return static_cast<uint16_t>(crc_sliced(0, data, data + (length - 2)));
 }

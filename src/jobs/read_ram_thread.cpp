@@ -7,6 +7,7 @@
 #include "channel.h"
 #include "device_results.h"
 #include "discovery.h"
+#include "game_header.h"
 #include "job_endings.h"
 #include "work_buffer.h"
 
@@ -25,7 +26,7 @@ void ReadRamThread::run()
         fail_with(this, tr("Error save size."));
         return;
     }
-    if (saveType != 1) {
+    if (saveType != RAM_SRAM) {
         fail_with(this, tr("Not support."));
         return;
     }

@@ -27,9 +27,9 @@ struct FrameBuilder {
 // answers with class 0 and so gets the stable frames.
 FrameBuilder choose_builder(bool stableMode, int speedClass)
 {
-    if (!stableMode && speedClass == 1)
+    if (!stableMode && speedClass == FLASH_HIGH_SPEED)
         return {flash_program_high, FLASH_CHUNK};
-    if (!stableMode && speedClass == 2)
+    if (!stableMode && speedClass == FLASH_FAST_SPEED)
         return {flash_program_fast, FLASH_FAST_CHUNK};
     return {flash_program_stable, FLASH_CHUNK};
 }

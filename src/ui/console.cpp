@@ -7,6 +7,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 
 Console::Console(QWidget *parent) : QTextEdit(parent)
 {
@@ -22,10 +23,20 @@ Console::Console(QWidget *parent) : QTextEdit(parent)
     setFont(font);
 }
 
+void Console::appendLine(const QString &text)
+{
+    appendParagraph(text, Qt::mightBeRichText(text));
+}
+
 void Console::appendLiteral(const QString &text)
 {
-    const bool atBottom = verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+    appendParagraph(text, false);
+}
 
+void Console::appendParagraph(const QString &text, bool rich)
+{
+    // A cursor of our own: the view's cursor carries the formats of wherever
+    // the user clicked last (the separator's rule, for instance).
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
@@ -33,9 +44,13 @@ void Console::appendLiteral(const QString &text)
     // run, the separator's rule).
     if (!document()->isEmpty())
         cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    cursor.insertText(text, QTextCharFormat());
+    if (rich)
+        cursor.insertHtml(text);
+    else
+        cursor.insertText(text, QTextCharFormat());
     cursor.endEditBlock();
 
-    if (atBottom)
-        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    // The newest line is what the user needs, even after scrolling away or a
+    // resize that re-wrapped the text.
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }

@@ -2,14 +2,23 @@
 
 #include <QTextEdit>
 
-// The workbench's read-only message log.
+// The workbench's read-only message log. Every line goes in as a new
+// paragraph at the end with fresh formats, whatever paragraph the user
+// clicked into, and the view then shows it.
 class Console : public QTextEdit
 {
 public:
     explicit Console(QWidget *parent);
 
+    // Appends a line of our own; one that holds markup (the separator) is
+    // rendered as rich text.
+    void appendLine(const QString &text);
+
     // Appends text that comes from outside (file names, device answers) as a
     // new paragraph shown exactly as it stands: markup in it is never
     // rendered, its line breaks are kept.
     void appendLiteral(const QString &text);
+
+private:
+    void appendParagraph(const QString &text, bool rich);
 };

@@ -1,32 +1,20 @@
 // The cartridge information report behind the Info button. It talks to the
 // device on the user-interface thread and blocks the window until it ends.
 #include <QComboBox>
-#include <cstring>
 
-#include "bus.h"
+#include "cartridge_header.h"
 #include "channel.h"
 #include "discovery.h"
 #include "flash_chips.h"
-#include "game_header.h"
-#include "platform.h"
+#include "settings_catalogue.h"
 #include "setting_wsc.h"
 #include "tab_wsc.h"
 
-namespace {
-
-const char *ramTypeText(int ramKind)
-{
-    switch (ramKind) {
-    case RAM_SRAM: return "SRAM";
-    case RAM_EEPROM: return "EEP";
-    default: return "NONE";
-    }
-}
-
-} // namespace
-
 void TabWSC::push_info()
 {
+    // The last job's thread may not have returned yet; it must not share the
+    // device link with the report.
+    waitForJobs();
     if (!find_device("WSC")) {
         info(tr("Can not found WSC Driver."));
         return;
@@ -42,9 +30,9 @@ void TabWSC::push_info()
         if (flash.sizeBytes != 0) {
             info(tr("FLASH SIZE: ") + QString::number(flash.sizeBytes / 1024, 10) + tr("KB"));
             switch (flash.speedClass) {
-            case 0: info(tr("FLASH TYPE: LOW SPEED")); break;
-            case 1: info(tr("FLASH TYPE: HIGH SPEED")); break;
-            case 2: info(tr("FLASH TYPE: FAST SPEED")); break;
+            case FLASH_LOW_SPEED: info(tr("FLASH TYPE: LOW SPEED")); break;
+            case FLASH_HIGH_SPEED: info(tr("FLASH TYPE: HIGH SPEED")); break;
+            case FLASH_FAST_SPEED: info(tr("FLASH TYPE: FAST SPEED")); break;
             default: break;
             }
         } else {
@@ -56,23 +44,18 @@ void TabWSC::push_info()
         }
     }
 
-    alignas(platform::kDeviceSector) uint8_t block[HEADER_BLOCK_SIZE];
-    // A block that did not arrive whole reads as an empty slot, never as
-    // whatever the buffer held before.
-    if (read_data(HEADER_BLOCK, block, HEADER_BLOCK_SIZE) < HEADER_BLOCK_SIZE)
-        std::memset(block, 0xFF, sizeof block);
-    const uint8_t *header = block + HEADER_OFFSET_IN_BLOCK;
-    GameInfo game;
-    decode_header(header, game);
+    // A failed read shows as an empty slot: no ROM size.
+    CartHeader header;
+    read_cartridge_header(header);
+    const GameInfo &game = header.game;
 
     if (game.romBytes == 0) {
-        info(tr("Can not detect cartridge infomation.")
-             + QString::number(header[HEADER_ROM_SIZE_BYTE], 10));
+        info(tr("Can not detect cartridge infomation.") + QString::number(header.bytes.romSizeCode, 10));
     } else {
         info(tr("\r\n--Game information--"));
         info(tr("ROM SIZE: ") + QString::number(game.romBytes / 1024, 10) + tr("KB"));
         info(tr("RAM SIZE: ") + QString::number(game.ramBytes, 10) + tr("B"));
-        info(tr("RAM TYPE: ") + QLatin1String(ramTypeText(game.ramKind)));
+        info(tr("RAM TYPE: ") + QLatin1String(find_row_by_value(ramTypes, game.ramKind)->label));
 
         setting->selectRomSizeBytes(game.romBytes);
         setting->setRamType(game.ramKind);

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "console.h"
@@ -45,7 +46,8 @@ Job *create_job(TabWSC *page)
 
 } // namespace
 
-TabWSC::TabWSC(QWidget *parent) : QWidget(parent), fileChooser(new DialogFileChooser)
+TabWSC::TabWSC(QWidget *parent)
+    : QWidget(parent), fileChooser(new DialogFileChooser), stopTimer(new QTimer(this))
 {
     setting = new SettingWSC(this);
 
@@ -98,13 +100,13 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent), fileChooser(new DialogFileCho
     readRamThread = create_job<ReadRamThread>(this);
     writeRamThread = create_job<WriteRamThread>(this);
     writeFlashThread = create_job<WriteFlashThread>(this);
+    connect(stopTimer, &QTimer::timeout, this, &TabWSC::keepCancelling);
 
-    progressBar->setMinimum(0);
-    progressBar->setMaximum(1);
-    progressBar->setValue(0);
+    setProgressClock(nullptr);
+    resetProgressBar();
     setEnabledButtons(true);
 
-    console->append(tr("Kovra Driver Series for WS/WSC 1.0 started."));
+    console->appendLine(tr("Kovra Driver Series for WS/WSC 1.0 started."));
 }
 
 void TabWSC::setFileChooser(FileChooser *chooser)
@@ -115,15 +117,7 @@ void TabWSC::setFileChooser(FileChooser *chooser)
 
 void TabWSC::info(QString text)
 {
-    console->append(text);
-}
-
-void TabWSC::setProgress(int ile, int max)
-{
-    // Range first: a value outside the old range would be dropped.
-    progressBar->setMinimum(0);
-    progressBar->setMaximum(max);
-    progressBar->setValue(ile);
+    console->appendLine(text);
 }
 
 void TabWSC::setEnabledButtons(bool stan)
@@ -141,8 +135,6 @@ void TabWSC::print_error(int err)
         info(tr(">Success!"));
     info(QStringLiteral("<hr><br>"));
 
-    progressBar->setMinimum(0);
-    progressBar->setMaximum(1);
-    progressBar->setValue(0);
+    resetProgressBar();
     setEnabledButtons(true);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class Console;
 class SettingWSC;
@@ -9,6 +11,8 @@ class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 class QHBoxLayout;
+class QThread;
+class QTimer;
 class ReadROMThread;
 class ReadRamThread;
 class WriteRamThread;
@@ -36,6 +40,20 @@ public:
 
     // Takes ownership; null restores the file dialogs.
     void setFileChooser(FileChooser *chooser);
+    // Milliseconds from any fixed point; the bar's rate and time left are
+    // measured with it. Tests put a clock of their own here.
+    void setProgressClock(std::function<qint64()> nowMs);
+
+    // The four jobs, in creation order.
+    QList<QThread *> jobs() const;
+    // True while a job's thread has not yet returned, even after its last
+    // report: until then it may still hold the device.
+    bool jobRunning() const;
+    // True while the running job writes to the cartridge (flash or save write).
+    bool jobWritesCartridge() const;
+    // Asks the running job to stop, says so in the console and keeps asking
+    // until its thread has returned.
+    void stopRunningJob();
 
     SettingWSC *setting;
     Console *console;
@@ -68,5 +86,23 @@ public slots:
     void print_error(int err);
 
 private:
+    // A job's last report can arrive before its thread has returned.
+    void waitForJobs();
+    // Waits for every job's thread to return, then starts job in the busy
+    // state; erasesFirst tells the bar that its first phase is the chip erase.
+    void startJob(QThread *job, bool erasesFirst);
+    // Runs every 50 ms while a stop is asked for.
+    void keepCancelling();
+    void showProgressText(int ile, int max);
+    // 0 of 1, the percentage alone.
+    void resetProgressBar();
+
     FileChooser *fileChooser;
+    QTimer *stopTimer;
+    std::function<qint64()> clock;
+    // Where the running phase began, for the rate and the time left.
+    qint64 phaseStartMs = 0;
+    // The flash job erases before it transfers: its pairs up to (1, 1) count
+    // milliseconds of the erase wait, not bytes.
+    bool erasing = false;
 };

@@ -1,9 +1,11 @@
-// The hand-overs: the workbench slots that give work to a job, and the
-// page's end, which must not pull a running job from under its thread.
+// The hand-overs: the workbench slots that give work to a job, stopping a
+// running job, and the page's end, which must not pull a running job from
+// under its thread.
 #include "tab_wsc.h"
 
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTimer>
 #include <climits>
 
 #include "console.h"
@@ -44,6 +46,66 @@ void stop_and_delete(Job *job)
 
 } // namespace
 
+QList<QThread *> TabWSC::jobs() const
+{
+    return {readRomThread, readRamThread, writeRamThread, writeFlashThread};
+}
+
+bool TabWSC::jobRunning() const
+{
+    for (QThread *job : jobs())
+        if (job->isRunning())
+            return true;
+    return false;
+}
+
+bool TabWSC::jobWritesCartridge() const
+{
+    return writeFlashThread->isRunning() || writeRamThread->isRunning();
+}
+
+void TabWSC::stopRunningJob()
+{
+    if (!jobRunning() || stopTimer->isActive())
+        return;
+    console->appendLine(tr("Stopping the transfer. The window closes once it has ended."));
+    cancelButton->setEnabled(false);
+    stopTimer->start(50);
+    keepCancelling();
+}
+
+void TabWSC::keepCancelling()
+{
+    // Asked again until the thread returns: a job that had only just started
+    // clears its flag on entry, and a single request would be lost.
+    if (!jobRunning()) {
+        stopTimer->stop();
+        return;
+    }
+    readRomThread->canceled();
+    readRamThread->canceled();
+    writeRamThread->canceled();
+    writeFlashThread->canceled();
+}
+
+void TabWSC::waitForJobs()
+{
+    for (QThread *job : jobs())
+        job->wait();
+}
+
+void TabWSC::startJob(QThread *job, bool erasesFirst)
+{
+    // The previous run's last report can arrive before its thread has
+    // returned; QThread::start would then do nothing, and two runs must
+    // never share the device link anyway.
+    waitForJobs();
+    enter_busy_state(this);
+    erasing = erasesFirst;
+    phaseStartMs = clock();
+    job->start(QThread::NormalPriority);
+}
+
 TabWSC::~TabWSC()
 {
     stop_and_delete(readRomThread);
@@ -61,8 +123,7 @@ void TabWSC::push_read_rom()
         return;
     readRomThread->fileName = name;
     readRomThread->dumpSize = setting->getRomSize();
-    enter_busy_state(this);
-    readRomThread->start(QThread::NormalPriority);
+    startJob(readRomThread, false);
     console->appendLiteral(tr("Reading data from ROM to file:") + "\n" + name);
 }
 
@@ -75,8 +136,7 @@ void TabWSC::push_read_ram()
     readRamThread->fileName = name;
     readRamThread->saveSize = setting->getRamSize();
     readRamThread->saveType = setting->getRamType();
-    enter_busy_state(this);
-    readRamThread->start(QThread::NormalPriority);
+    startJob(readRamThread, false);
     console->appendLiteral(tr("Reading save to file:") + "\n" + name);
 }
 
@@ -90,8 +150,7 @@ void TabWSC::push_write_flash()
     writeFlashThread->stableMode = setting->getFlaType() == 0;
     writeFlashThread->verify = setting->getCheckType();
     writeFlashThread->fileSize = file_size_of(name);
-    enter_busy_state(this);
-    writeFlashThread->start(QThread::NormalPriority);
+    startJob(writeFlashThread, true);
     console->appendLiteral(tr("Writing rom to cartridge from file:") + "\n" + name);
 }
 
@@ -104,7 +163,6 @@ void TabWSC::push_write_ram()
     writeRamThread->fileName = name;
     writeRamThread->verify = setting->getCheckType();
     writeRamThread->fileSize = file_size_of(name);
-    enter_busy_state(this);
-    writeRamThread->start(QThread::NormalPriority);
+    startJob(writeRamThread, false);
     console->appendLiteral(tr("Writing save to cartridge from file:") + "\n" + name);
 }

@@ -133,4 +133,41 @@ TEST(DecodeFlashAnswer, AnyDifferenceInTheRepeatIsNoChip)
     EXPECT_EQ(decode_flash_answer(answer.data(), info), 1);
 }
 
+// Every row of the table, walked: its own ids answer as that row, with a
+// maker and part name to show, and no two rows share a key.
+TEST(KnownFlashChips, EveryRowIdentifiesItself)
+{
+    ASSERT_GT(KNOWN_FLASH_CHIP_COUNT, 0);
+    for (int i = 0; i < KNOWN_FLASH_CHIP_COUNT; ++i) {
+        const KnownFlashChip &row = KNOWN_FLASH_CHIPS[i];
+        SCOPED_TRACE(testing::Message() << "row " << i << ": " << row.maker << " " << row.part);
+        const Answer answer = chipAnswer({row.makerId, 0x00, row.deviceId, 0x22, 0, 0, 0, 0});
+        const FlashChip chip = decode_flash_chip(answer.data());
+        EXPECT_TRUE(chip.present);
+        EXPECT_EQ(chip.makerId, row.makerId);
+        EXPECT_EQ(chip.deviceId, row.deviceId);
+        EXPECT_EQ(chip.known, &row);
+        EXPECT_GT(std::strlen(row.maker), 0u);
+        EXPECT_GT(std::strlen(row.part), 0u);
+        EXPECT_GT(row.sizeBytes, 0);
+        EXPECT_EQ(row.sizeBytes % 65536, 0);
+        EXPECT_TRUE(row.speedClass == FLASH_LOW_SPEED || row.speedClass == FLASH_HIGH_SPEED
+                    || row.speedClass == FLASH_FAST_SPEED);
+    }
+}
+
+// The ids of a chip outside the table are kept by the exchange's own record.
+TEST(DecodeFlashChip, KeepsTheIdsOfEveryChip)
+{
+    const Answer unknown = chipAnswer({0x20, 0x00, 0x7E, 0x22, 0, 0, 0, 0});
+    const FlashChip chip = decode_flash_chip(unknown.data());
+    EXPECT_TRUE(chip.present);
+    EXPECT_EQ(chip.makerId, 0x20);
+    EXPECT_EQ(chip.deviceId, 0x7E);
+    EXPECT_EQ(chip.known, nullptr);
+    Answer blank;
+    blank.fill(0xFF);
+    EXPECT_FALSE(decode_flash_chip(blank.data()).present);
+}
+
 } // namespace

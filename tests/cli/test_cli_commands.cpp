@@ -255,11 +255,13 @@ void CliCommandsTest::infoJson_data()
     QTest::newRow("mask ROM") << QStringList{"--rom", "@game.ws"} << 0 << "null" << header << true;
     QTest::newRow("known flash chip")
         << QStringList{"--flash", "0x20:0xCA", "--flash-image", "@game.ws"} << 0
-        << "{\"makerId\":32,\"deviceId\":202,\"known\":true,\"sizeBytes\":4194304,\"speedClass\":1,\"speed\":\"high\"}"
+        << "{\"makerId\":32,\"deviceId\":202,\"known\":true,\"maker\":\"STMicroelectronics\",\"part\":\"M29W320DT\","
+           "\"sizeBytes\":4194304,\"speedClass\":1,\"speed\":\"high\"}"
         << header << true;
     QTest::newRow("flash chip not in the table")
         << QStringList{"--flash", "0x20:0x7E", "--flash-size", "1048576", "--flash-class", "2", "--flash-image", "@game.ws"}
-        << 0 << "{\"makerId\":32,\"deviceId\":126,\"known\":false,\"sizeBytes\":null,\"speedClass\":null,\"speed\":\"unknown\"}"
+        << 0 << "{\"makerId\":32,\"deviceId\":126,\"known\":false,\"maker\":null,\"part\":null,\"sizeBytes\":null,"
+                "\"speedClass\":null,\"speed\":\"unknown\"}"
         << header << true;
     QTest::newRow("empty slot") << QStringList{} << 1 << "null"
                                 << "{\"publisher\":255,\"colour\":true,\"gameId\":255,\"version\":255,\"romSizeCode\":255,"
@@ -298,7 +300,7 @@ void CliCommandsTest::infoTextShowsChipAndEveryHeaderByte()
     const Run r = cli(device.mount(), {"info"});
     EXPECT_STATUS(r, 0);
     const QStringList expected = {
-        "Flash chip:  maker 0x01, device 0x7E, 8 MiB, fast speed",
+        "Flash chip:  AMD Am29LV640M (MirrorBit) (maker 0x01, device 0x7E), 8 MiB, fast speed",
         "Game header:",
         "  publisher:  0x01",
         "  colour:     yes (0x01)",

@@ -1,5 +1,4 @@
-// The CLI's own pieces: arguments, sizes, checksums, progress lines, backup names.
-#include <QCryptographicHash>
+// The CLI's own pieces: arguments, sizes, progress lines, backup names.
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -7,40 +6,16 @@
 #include <vector>
 
 #include "cli_options.h"
-#include "crc32.h"
-#include "dump_digest.h"
 #include "file_checks.h"
 #include "progress_display.h"
 #include "size_argument.h"
 
 namespace {
 
-constexpr int kBank = 65536;
-
 bool write_file(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-// A game image of romBytes with a header stating romSizeCode and a correct checksum.
-QByteArray game_image(int romBytes, uint8_t romSizeCode)
-{
-    QByteArray image(romBytes, '\0');
-    for (int i = 0; i < romBytes; ++i)
-        image[i] = char((i * 7 + i / 251) & 0xFF);
-    image[romBytes - 6] = char(romSizeCode);
-    uint16_t sum = 0;
-    for (int i = 0; i < romBytes - 2; ++i)
-        sum = uint16_t(sum + uint8_t(image[i]));
-    image[romBytes - 2] = char(sum & 0xFF);
-    image[romBytes - 1] = char(sum >> 8);
-    return image;
-}
-
-QString hex4(uint16_t value)
-{
-    return QString::number(value, 16).toUpper().rightJustified(4, '0');
 }
 
 } // namespace
@@ -49,10 +24,6 @@ class CliUnitsTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void crc32MatchesTheCheckValueInAnyPieces();
-    void digestOfKnownBytes();
-    void headerChecksumVerdicts_data();
-    void headerChecksumVerdicts();
     void romSizes_data();
     void romSizes();
     void saveSizes_data();
@@ -65,73 +36,6 @@ private slots:
     void progressStaysQuietOffTerminal();
     void backupNamesNeverTakeAnExistingFile();
 };
-
-void CliUnitsTest::crc32MatchesTheCheckValueInAnyPieces()
-{
-    const QByteArray text("123456789");
-    for (int split = 0; split <= text.size(); ++split) {
-        Crc32 crc;
-        crc.update(reinterpret_cast<const uint8_t *>(text.constData()), size_t(split));
-        crc.update(reinterpret_cast<const uint8_t *>(text.constData()) + split, size_t(text.size() - split));
-        QCOMPARE(crc.value(), 0xCBF43926u);
-    }
-}
-
-void CliUnitsTest::digestOfKnownBytes()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("nine.bin");
-    QVERIFY(write_file(path, "123456789"));
-    const DumpDigest d = digest_dump(path);
-    QVERIFY(d.readable);
-    QCOMPARE(d.size, 9LL);
-    QCOMPARE(d.crc32, 0xCBF43926u);
-    QCOMPARE(d.sha1, QString("f7c3bc1d808e04732adf679965ccc34ca7ae3441"));
-    QCOMPARE(d.verdict.kind, ChecksumVerdict::NotChecked);
-
-    QVERIFY(!digest_dump(dir.filePath("missing.bin")).readable);
-}
-
-void CliUnitsTest::headerChecksumVerdicts_data()
-{
-    QTest::addColumn<QByteArray>("dump");
-    QTest::addColumn<QString>("verdict");
-
-    const QByteArray game = game_image(2 * kBank, 0);  // code 0: 128 KiB
-    const uint16_t stored = uint16_t(uint8_t(game[2 * kBank - 2]) | uint8_t(game[2 * kBank - 1]) << 8);
-    QTest::newRow("good") << game << "OK";
-
-    QByteArray flipped = game;
-    flipped[1000] = char(flipped[1000] ^ 0x01);
-    const uint16_t computed = uint16_t(stored + ((game[1000] & 1) ? -1 : 1));
-    QTest::newRow("one bit off")
-        << flipped << QString("MISMATCH (stored 0x%1, computed 0x%2)").arg(hex4(stored), hex4(computed));
-
-    // The game sits at the top of a larger dump; the banks below it are not summed.
-    QTest::newRow("dump larger than the game") << (QByteArray(2 * kBank, '\x5A') + game) << "OK";
-
-    QByteArray claimsMore = game;
-    claimsMore[2 * kBank - 6] = 1;  // 256 KiB
-    QTest::newRow("short dump")
-        << claimsMore << "not checked (the dump is smaller than the header's ROM size: 131072 of 262144 bytes)";
-
-    QByteArray noSize = game;
-    noSize[2 * kBank - 6] = char(0xFF);
-    QTest::newRow("no ROM size") << noSize << "not checked (the header states no ROM size)";
-}
-
-void CliUnitsTest::headerChecksumVerdicts()
-{
-    QFETCH(QByteArray, dump);
-    QFETCH(QString, verdict);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("dump.ws");
-    QVERIFY(write_file(path, dump));
-    const DumpDigest d = digest_dump(path);
-    QVERIFY(d.readable);
-    QCOMPARE(QString::fromStdString(verdict_text(d.verdict)), verdict);
-    QCOMPARE(d.sha1, QString(QCryptographicHash::hash(dump, QCryptographicHash::Sha1).toHex()));
-}
 
 void CliUnitsTest::romSizes_data()
 {

@@ -48,35 +48,50 @@ uint16_t crc_bitwise(const uint8_t *data, size_t length)
     return crc;
 }
 
+// Both paths on every build: the one this processor takes, and the portable
+// one that a build for another processor takes above 16 bytes.
+struct CrcPath {
+    const char *name;
+    uint16_t (*crc)(const uint8_t *, int);
+};
+const CrcPath kCrcPaths[] = {{"sector_crc", sector_crc}, {"sector_crc_portable", sector_crc_portable}};
+
 TEST(SectorCrc, PublishedVectors)
 {
-    std::ifstream file(std::string(CARTKIT_TEST_DATA) + "/crc16-xmodem.txt");
-    ASSERT_TRUE(file) << "missing crc16-xmodem.txt";
-    int checked = 0;
-    for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        const auto split = line.rfind("  ");
-        ASSERT_NE(split, std::string::npos) << line;
-        const std::string input = line.substr(0, split);
-        const unsigned expected = static_cast<unsigned>(std::stoul(line.substr(split + 2), nullptr, 16));
-        std::vector<uint8_t> data = crc_input(input);
-        data.resize(data.size() + 2, 0xEE);  // the check covers all but the last two bytes
-        EXPECT_EQ(sector_crc(data.data(), static_cast<int>(data.size())), expected) << input;
-        ++checked;
+    for (const CrcPath &path : kCrcPaths) {
+        SCOPED_TRACE(path.name);
+        std::ifstream file(std::string(CARTKIT_TEST_DATA) + "/crc16-xmodem.txt");
+        ASSERT_TRUE(file) << "missing crc16-xmodem.txt";
+        int checked = 0;
+        for (std::string line; std::getline(file, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            const auto split = line.rfind("  ");
+            ASSERT_NE(split, std::string::npos) << line;
+            const std::string input = line.substr(0, split);
+            const unsigned expected = static_cast<unsigned>(std::stoul(line.substr(split + 2), nullptr, 16));
+            std::vector<uint8_t> data = crc_input(input);
+            data.resize(data.size() + 2, 0xEE);  // the check covers all but the last two bytes
+            EXPECT_EQ(path.crc(data.data(), static_cast<int>(data.size())), expected) << input;
+            ++checked;
+        }
+        EXPECT_EQ(checked, 6);
     }
-    EXPECT_EQ(checked, 6);
 }
 
 TEST(SectorCrc, AgreesWithBitwiseAtEveryLengthAndAlignment)
 {
     const std::vector<uint8_t> data = pattern(4200);
-    for (size_t start : {0u, 1u, 3u, 7u})
-        for (size_t length = 0; length <= 600; ++length)
-            ASSERT_EQ(sector_crc(data.data() + start, static_cast<int>(length + 2)), crc_bitwise(data.data() + start, length))
-                << "start " << start << " length " << length;
-    EXPECT_EQ(sector_crc(data.data(), 4096), crc_bitwise(data.data(), 4094));
-    EXPECT_EQ(sector_crc(data.data(), 2), 0);
-    EXPECT_EQ(sector_crc(data.data(), -5), 0);
+    for (const CrcPath &path : kCrcPaths) {
+        SCOPED_TRACE(path.name);
+        for (size_t start : {0u, 1u, 3u, 7u})
+            for (size_t length = 0; length <= 600; ++length)
+                ASSERT_EQ(path.crc(data.data() + start, static_cast<int>(length + 2)),
+                          crc_bitwise(data.data() + start, length))
+                    << "start " << start << " length " << length;
+        EXPECT_EQ(path.crc(data.data(), 4096), crc_bitwise(data.data(), 4094));
+        EXPECT_EQ(path.crc(data.data(), 2), 0);
+        EXPECT_EQ(path.crc(data.data(), -5), 0);
+    }
 }
 
 using SendSectors = TempDirTest;

@@ -52,7 +52,8 @@ void record(Job *job, WorkbenchDriver *driver)
 
 } // namespace
 
-WorkbenchDriver::WorkbenchDriver() : page(new TabWSC), chooser(new PresetChooser)
+WorkbenchDriver::WorkbenchDriver(TabWSC *windowPage)
+    : page(windowPage ? windowPage : new TabWSC), ownsPage(!windowPage), chooser(new PresetChooser)
 {
     page->setFileChooser(chooser);
     record(page->readRomThread, this);
@@ -63,7 +64,8 @@ WorkbenchDriver::WorkbenchDriver() : page(new TabWSC), chooser(new PresetChooser
 
 WorkbenchDriver::~WorkbenchDriver()
 {
-    delete page;
+    if (ownsPage)
+        delete page;
 }
 
 void WorkbenchDriver::destroyPage()

@@ -34,10 +34,12 @@ struct JobReport {
 class WorkbenchDriver
 {
 public:
-    WorkbenchDriver();
+    // Drives a page of its own, or one that belongs to a window.
+    explicit WorkbenchDriver(TabWSC *windowPage = nullptr);
     ~WorkbenchDriver();
 
     TabWSC *page;
+    const bool ownsPage;
     PresetChooser *chooser;  // owned by the page
     JobReport report;
     // Called on the UI thread for every progress pair as it arrives.

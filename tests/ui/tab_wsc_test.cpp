@@ -1,7 +1,10 @@
 // The workbench page: its start state, display slots, console and wiring.
+#include <QAbstractTextDocumentLayout>
 #include <QBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -87,6 +90,70 @@ private:
     QList<Request> *log_;
 };
 
+// Answers every file dialog with one name.
+class NamingChooser : public FileChooser
+{
+public:
+    explicit NamingChooser(const QString &name) : name_(name) {}
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return name_; }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return name_; }
+
+private:
+    QString name_;
+};
+
+QTextBlock first_rule(const Console *console)
+{
+    for (QTextBlock b = console->document()->begin(); b.isValid(); b = b.next())
+        if (is_rule(b))
+            return b;
+    return QTextBlock();
+}
+
+bool at_bottom(const Console *console)
+{
+    const QScrollBar *bar = console->verticalScrollBar();
+    return bar->value() == bar->maximum();
+}
+
+// A progress pair as it arrives at clock time ms, and the bar's text after it.
+struct BarStep {
+    qint64 ms;
+    int ile;
+    int max;
+    QString text;
+};
+
+// Hands a job over at clock time 0 and feeds the pairs. The job itself finds
+// no device (or no image to flash), and its own reports stay queued until
+// the steps are done.
+void check_bar_text(QPushButton *TabWSC::*button, const QList<BarStep> &steps)
+{
+    QTemporaryDir dir;
+    qputenv("CARTKIT_DEVICE", dir.path().toLocal8Bit());
+    QFile image(dir.filePath("empty.ws"));
+    QVERIFY(image.open(QIODevice::WriteOnly));
+    image.close();
+
+    {
+        TabWSC page;
+        qint64 now = 0;
+        page.setProgressClock([&now] { return now; });
+        page.setFileChooser(new NamingChooser(image.fileName()));
+        (page.*button)->click();
+        QVERIFY(is_busy(page));
+        for (const BarStep &step : steps) {
+            now = step.ms;
+            page.setProgress(step.ile, step.max);
+            QVERIFY(bar_at(page.progressBar, step.ile, step.max));
+            QCOMPARE(page.progressBar->text(), step.text);
+        }
+        page.print_error(1);
+        QCOMPARE(page.progressBar->text(), QString("0%"));
+    }  // the page waits for its job
+    qunsetenv("CARTKIT_DEVICE");
+}
+
 } // namespace
 
 class TabWSCTest : public QObject
@@ -171,6 +238,81 @@ private slots:
         QCOMPARE(literal.charFormat().fontWeight(), int(QFont::Normal));
         for (auto it = literal.begin(); !it.atEnd(); ++it)
             QCOMPARE(it.fragment().charFormat().fontWeight(), int(QFont::Normal));
+    }
+
+    // A click into the separator puts the view's cursor into the rule's
+    // block; later lines must not take its format.
+    void lines_after_a_click_into_the_rule_keep_their_own_format()
+    {
+        TabWSC page;
+        page.resize(700, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.print_error(1);
+        const QTextBlock rule = first_rule(page.console);
+        QVERIFY(rule.isValid());
+        QRectF where = page.console->document()->documentLayout()->blockBoundingRect(rule);
+        where.translate(0, -page.console->verticalScrollBar()->value());
+        QTest::mouseClick(page.console->viewport(), Qt::LeftButton, {}, where.center().toPoint());
+        QVERIFY(is_rule(page.console->textCursor().block()));
+
+        page.info("first");
+        page.info("a <b>bold</b> second");
+        page.print_error(1);
+        QCOMPARE(paragraphs(page.console), (QStringList{kStartLine, ">Success!", "<rule>", "first",
+                                                         "a bold second", ">Success!", "<rule>"}));
+    }
+
+    void console_shows_the_newest_line()
+    {
+        TabWSC page;
+        page.resize(700, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        for (int i = 0; i < 80; ++i)
+            page.info(QString("line %1").arg(i));
+        QVERIFY(at_bottom(page.console));
+
+        // A lower window leaves the view above the end.
+        page.resize(700, page.minimumSizeHint().height());
+        QCoreApplication::processEvents();
+        QVERIFY(!at_bottom(page.console));
+        page.info("after the resize");
+        QVERIFY(at_bottom(page.console));
+
+        // So does scrolling up to read; the next line still shows.
+        page.console->verticalScrollBar()->setValue(0);
+        page.console->appendLiteral("/tmp/file.ws");
+        QVERIFY(at_bottom(page.console));
+        QVERIFY(page.console->verticalScrollBar()->maximum() > 0);
+    }
+
+    void bar_text_during_a_transfer()
+    {
+        check_bar_text(&TabWSC::dumpButton,
+                       {
+                           {0, 65536, 1048576, "6%"},  // no time has passed yet: nothing to estimate
+                           {500, 65536, 1048576, "6% - 128 KiB/s - 0:08 left"},
+                           {4000, 524288, 1048576, "50% - 128 KiB/s - 0:04 left"},
+                           {65000, 589824, 16777216, "3% - 9 KiB/s - 29:44 left"},
+                           {66000, 1, 1, "100%"},
+                       });
+    }
+
+    // The erase counts milliseconds against its time limit: the bar says the
+    // chip is being erased and estimates nothing, then the transfers follow.
+    void bar_text_during_the_erase()
+    {
+        check_bar_text(&TabWSC::flashButton,
+                       {
+                           {10, 0, 1, "Erasing the flash chip..."},
+                           {40010, 40000, 80000, "Erasing the flash chip..."},
+                           {41000, 1, 1, "100%"},
+                           {41000, 0, 1, "0%"},
+                           {42000, 65536, 262144, "25% - 64 KiB/s - 0:03 left"},
+                           {45000, 0, 1, "0%"},
+                           {46000, 131072, 262144, "50% - 128 KiB/s - 0:01 left"},
+                       });
     }
 
     void jobs_report_to_the_page_data()

@@ -1,0 +1,10 @@
+#pragma once
+// Reading the game header from the cartridge in the slot.
+
+#include "game_header.h"
+
+// Reads the last KiB of the 1 MiB bus window and decodes the header at its
+// end. The device must be initialised. A block that did not arrive whole
+// gives false and a header that reads as an empty slot (every byte 0xFF),
+// never whatever a buffer held before.
+bool read_cartridge_header(CartHeader &header);

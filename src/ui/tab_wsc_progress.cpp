@@ -1,0 +1,83 @@
+// The progress bar: the jobs' pairs as its values, and a text that tells the
+// rate and the time left of a transfer, or that the chip is being erased.
+#include "tab_wsc.h"
+
+#include <QDeadlineTimer>
+#include <QProgressBar>
+
+namespace {
+
+const QString kPercentOnly = QStringLiteral("%p%");
+
+QString minutes_and_seconds(qint64 seconds)
+{
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+qint64 monotonic_ms()
+{
+    return QDeadlineTimer::current().deadline();
+}
+
+} // namespace
+
+void TabWSC::setProgressClock(std::function<qint64()> nowMs)
+{
+    clock = nowMs ? std::move(nowMs) : monotonic_ms;
+    phaseStartMs = clock();
+}
+
+void TabWSC::setProgress(int ile, int max)
+{
+    // Range first: a value outside the old range would be dropped.
+    progressBar->setMinimum(0);
+    progressBar->setMaximum(max);
+    progressBar->setValue(ile);
+    showProgressText(ile, max);
+}
+
+void TabWSC::resetProgressBar()
+{
+    progressBar->setMinimum(0);
+    progressBar->setMaximum(1);
+    progressBar->setValue(0);
+    progressBar->setFormat(kPercentOnly);
+    erasing = false;
+}
+
+void TabWSC::showProgressText(int ile, int max)
+{
+    const qint64 now = clock();
+    if (erasing) {
+        // The erase wait counts milliseconds against its time limit: a fill
+        // that says nothing about how long the chip still needs. (1, 1)
+        // ends it, whether the erase completed or failed.
+        if (ile == 1 && max == 1) {
+            erasing = false;
+            phaseStartMs = now;
+            progressBar->setFormat(kPercentOnly);
+        } else {
+            progressBar->setFormat(tr("Erasing the flash chip..."));
+        }
+        return;
+    }
+    if (max <= 1) {
+        // (0, 1) starts a phase (writing, checking), (1, 1) ends the run.
+        phaseStartMs = now;
+        progressBar->setFormat(kPercentOnly);
+        return;
+    }
+    // Bytes done in this phase against the time it has run; nothing is
+    // estimated before any time has passed or once the phase is complete.
+    const qint64 elapsedMs = now - phaseStartMs;
+    if (elapsedMs <= 0 || ile <= 0 || ile >= max) {
+        progressBar->setFormat(kPercentOnly);
+        return;
+    }
+    const qint64 kibPerSecond = qRound64(ile * 1000.0 / elapsedMs / 1024.0);
+    const qint64 msLeft = (qint64(max) - ile) * elapsedMs / ile;
+    //: %p% is the bar's percentage, %1 the rate, %2 the time left as minutes:seconds.
+    progressBar->setFormat(tr("%p% - %1 KiB/s - %2 left")
+                               .arg(kibPerSecond)
+                               .arg(minutes_and_seconds((msLeft + 999) / 1000)));
+}

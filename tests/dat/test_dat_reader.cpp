@@ -1,0 +1,228 @@
+// DAT files of both formats, as users find them, written by the tests for
+// generated images: matches, bad dumps, a CRC match with a SHA-1 mismatch,
+// no match, and malformed files that must give their name and line.
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <zlib.h>
+
+#include "dat_index.h"
+
+namespace {
+
+struct Image {
+    QByteArray bytes;
+    quint32 crc;
+    QString sha1;
+};
+
+Image image(int size, int seed)
+{
+    Image i;
+    i.bytes.resize(size);
+    for (int b = 0; b < size; ++b)
+        i.bytes[b] = char((b * seed + b / 509) & 0xFF);
+    i.crc = quint32(crc32(0L, reinterpret_cast<const Bytef *>(i.bytes.constData()), uInt(size)));
+    i.sha1 = QCryptographicHash::hash(i.bytes, QCryptographicHash::Sha1).toHex();
+    return i;
+}
+
+QString crcText(quint32 crc, bool upper)
+{
+    const QString t = QString::number(crc, 16).rightJustified(8, '0');
+    return upper ? t.toUpper() : t;
+}
+
+// A SHA-1 in mixed case, as some tools write them.
+QString mixedCase(const QString &sha1)
+{
+    QString s = sha1;
+    for (int i = 0; i < s.size(); i += 2)
+        s[i] = s[i].toUpper();
+    return s;
+}
+
+QString write(const QTemporaryDir &dir, const QString &name, const QString &content)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(content.toUtf8()) < 0)
+        return QString();
+    return path;
+}
+
+const Image &good() { static const Image i = image(524288, 7); return i; }
+const Image &bad() { static const Image i = image(262144, 13); return i; }
+const Image &twin() { static const Image i = image(131072, 29); return i; }  // listed with a wrong SHA-1
+const Image &unknown() { static const Image i = image(131072, 31); return i; }
+
+// An SHA-1 that is not the image's.
+QString otherSha1(const Image &i)
+{
+    QString s = i.sha1;
+    s[0] = s[0] == '0' ? '1' : '0';
+    return s;
+}
+
+QString xmlDat()
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\"?>\n"
+               "<!DOCTYPE datafile PUBLIC \"-//Logiqx//DTD ROM Management Datafile//EN\" "
+               "\"http://www.logiqx.com/Dats/datafile.dtd\">\n"
+               "<datafile>\n"
+               "  <header><name>Bandai - WonderSwan Color</name><description>WSC set</description>"
+               "<version>20240101-000000</version><homepage>x</homepage></header>\n"
+               "  <game name=\"Alpha &amp; Omega (Japan)\" id=\"0001\">\n"
+               "    <description>Alpha</description><release name=\"x\" region=\"JPN\"/>\n"
+               "    <rom sha1=\"%1\" crc=\"%2\" name=\"Alpha.wsc\" size=\"%3\" md5=\"00\" status=\"verified\"/>\n"
+               "  </game>\n"
+               "  <game name=\"Beta (Japan)\"><rom name=\"Beta.ws\" size=\"%4\" crc=\"%5\" status=\"baddump\"/></game>\n"
+               "  <game name=\"Gamma\"><rom name=\"Gamma.ws\" size=\"%6\" crc=\"%7\" sha1=\"%8\"/></game>\n"
+               "  <game name=\"Lost\"><rom name=\"Lost.ws\" status=\"nodump\"/></game>\n"
+               "</datafile>\n")
+        .arg(mixedCase(good().sha1), crcText(good().crc, true))
+        .arg(good().bytes.size())
+        .arg(bad().bytes.size())
+        .arg(crcText(bad().crc, false))
+        .arg(twin().bytes.size())
+        .arg(crcText(twin().crc, true), otherSha1(twin()));
+}
+
+QString textDat()
+{
+    return QStringLiteral(
+               "clrmamepro (\n"
+               "\tname \"Bandai - WonderSwan Color\"\n"
+               "\tdescription \"WSC (Parent-Clone)\"\n"
+               "\tversion 20240101\n"
+               ")\n"
+               "\n"
+               "game (\n"
+               "\tname \"Alpha & Omega (Japan) (Rev 1) [!] =x= 'q'\"\n"
+               "\tregion \"Japan\"\n"
+               "\treleaseyear \"2001\"\n"
+               "\trom ( name \"Alpha (Japan).wsc\" size %1 crc %2 md5 00 sha1 %3 serial \"SWJ-(1)\" )\n"
+               ")\n"
+               "game ( name \"Beta\" rom ( name \"Beta.ws\" size %4 crc %5 flags baddump ) )\n"
+               "game ( name \"Gamma\" rom ( name \"Gamma.ws\" size %6 crc %7 sha1 %8 ) )\n"
+               "resource ( name \"bios\" )\n")
+        .arg(good().bytes.size())
+        .arg(crcText(good().crc, false), mixedCase(good().sha1))
+        .arg(bad().bytes.size())
+        .arg(crcText(bad().crc, true))
+        .arg(twin().bytes.size())
+        .arg(crcText(twin().crc, false), otherSha1(twin()));
+}
+
+} // namespace
+
+class DatReaderTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void bothFormatsMatch_data();
+    void bothFormatsMatch();
+    void malformedFilesSayWhereAndAreSkipped_data();
+    void malformedFilesSayWhereAndAreSkipped();
+};
+
+void DatReaderTest::bothFormatsMatch_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("alphaName");
+    // The file name says nothing: the content decides.
+    QTest::newRow("Logiqx XML") << "wsc.dat" << xmlDat() << int(DatFile::LogiqxXml) << "Alpha & Omega (Japan)";
+    QTest::newRow("clrmamepro text") << "wsc.xml" << textDat() << int(DatFile::ClrMameProText)
+                                     << "Alpha & Omega (Japan) (Rev 1) [!] =x= 'q'";
+}
+
+void DatReaderTest::bothFormatsMatch()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, content);
+    QFETCH(int, format);
+    QFETCH(QString, alphaName);
+    QTemporaryDir dir;
+    const QString path = write(dir, fileName, content);
+    DatFile dat;
+    QString error;
+    QVERIFY2(read_dat_file(path, dat, error), qPrintable(error));
+    QCOMPARE(int(dat.format), format);
+    QCOMPARE(dat.name, QString("Bandai - WonderSwan Color"));
+    QVERIFY(dat.version.startsWith("20240101"));
+    QCOMPARE(dat.roms.size(), 3);  // the entry without a dump is not one
+
+    DatIndex index;
+    index.add(dat);
+    DatMatch m = index.find(good().bytes.size(), good().crc, good().sha1);
+    QCOMPARE(m.kind, DatMatch::Match);
+    QCOMPARE(m.rom->game, alphaName);
+    QCOMPARE(m.dat->path, path);
+    QVERIFY(!m.rom->badDump());
+
+    m = index.find(bad().bytes.size(), bad().crc, bad().sha1);  // the DAT gives no SHA-1 for it
+    QCOMPARE(m.kind, DatMatch::Match);
+    QVERIFY(m.rom->badDump());
+
+    m = index.find(twin().bytes.size(), twin().crc, twin().sha1);
+    QCOMPARE(m.kind, DatMatch::Sha1Mismatch);
+    QCOMPARE(m.rom->game, QString("Gamma"));
+
+    QCOMPARE(index.find(unknown().bytes.size(), unknown().crc, unknown().sha1).kind, DatMatch::NoMatch);
+    // Size and CRC go together.
+    QCOMPARE(index.find(good().bytes.size() * 2, good().crc, good().sha1).kind, DatMatch::NoMatch);
+}
+
+void DatReaderTest::malformedFilesSayWhereAndAreSkipped_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("XML cut off") << "<?xml version=\"1.0\"?>\n<datafile>\n<game name=\"a\">\n<rom name=\"a\" size=\"1\"\n"
+                                 << 5 << "";  // where the document ends
+    QTest::newRow("XML tags crossed") << "<datafile>\n<game name=\"a\">\n</datafile>\n</game>\n" << 3 << "";
+    QTest::newRow("XML size not a number")
+        << "<datafile>\n<game name=\"a\">\n<rom name=\"a.ws\" size=\"12k\" crc=\"00000000\"/>\n</game>\n</datafile>\n"
+        << 3 << "the size \"12k\" of \"a.ws\" is not a number";
+    QTest::newRow("XML of something else") << "<html>\n</html>\n" << 1 << "not a <datafile>";
+    QTest::newRow("text string not closed")
+        << "clrmamepro ( name \"x\" )\ngame (\nname \"open\nrom ( name a size 1 crc 0 )\n)\n" << 3 << "not closed";
+    QTest::newRow("text block not closed") << "game (\n name \"a\"\n rom ( name a size 1 crc 0 )\n" << 4
+                                           << "ends inside a block";
+    QTest::newRow("text CRC not hex")
+        << "game (\n name \"a\"\n rom ( name a.ws size 1 crc 12345xyz )\n)\n" << 3 << "is not a CRC32";
+    QTest::newRow("text SHA-1 too short")
+        << "game ( name \"a\"\n rom ( name a.ws size 1 crc 0 sha1 abc ) )\n" << 2 << "is not a SHA-1";
+    QTest::newRow("text nested without end") << "game ( name a\n" + QString("x ( ").repeated(100000) << 2
+                                             << "nest too deep";
+    QTest::newRow("binary") << QString::fromLatin1("\x01\x02(\x03))\n") << 1 << "";
+}
+
+void DatReaderTest::malformedFilesSayWhereAndAreSkipped()
+{
+    QFETCH(QString, content);
+    QFETCH(int, line);
+    QFETCH(QString, what);
+    QTemporaryDir dir;
+    const QString broken = write(dir, "broken.dat", content);
+    DatFile dat;
+    QString error;
+    QVERIFY(!read_dat_file(broken, dat, error));
+    QVERIFY2(error.startsWith(QString("%1:%2: ").arg(broken).arg(line)), qPrintable(error));
+    QVERIFY2(error.contains(what), qPrintable(error));
+
+    // Skipped beside a good one, which still loads.
+    DatIndex index;
+    QStringList errors;
+    index.load({broken, write(dir, "good.dat", xmlDat()), dir.filePath("missing.dat")}, errors);
+    QCOMPARE(index.datCount(), 1);
+    QCOMPARE(errors.size(), 2);
+    QCOMPARE(index.find(good().bytes.size(), good().crc, good().sha1).kind, DatMatch::Match);
+}
+
+QTEST_GUILESS_MAIN(DatReaderTest)
+#include "test_dat_reader.moc"

@@ -1,0 +1,225 @@
+// The main window around a running job, against the emulator: Esc never
+// closes it, closing asks first and waits for the stopped job, and a job
+// started right after the previous run's last report is not lost.
+#include <QPushButton>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "console.h"
+#include "emu_fixture.h"
+#include "read_rom_thread.h"
+#include "tab_dialog.h"
+#include "workbench_driver.h"
+
+namespace {
+
+constexpr int kBank = 65536;
+
+// Answers the close question as told and remembers what it was asked.
+class PresetAnswer : public CloseQuestion
+{
+public:
+    explicit PresetAnswer(bool stop) : stop_(stop) {}
+    QStringList texts;
+    bool stopAndClose(QWidget *, const QString &, const QString &text) override
+    {
+        texts << text;
+        return stop_;
+    }
+
+private:
+    bool stop_;
+};
+
+// Notes, when the window hides, whether every job's run() had returned by then.
+class HideWatcher : public QObject
+{
+public:
+    explicit HideWatcher(TabDialog *window) : window_(window) { window->installEventFilter(this); }
+    bool hidden = false;
+    bool jobsEndedFirst = false;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Hide) {
+            hidden = true;
+            jobsEndedFirst = true;
+            for (QThread *job : window_->workbench->jobs())
+                jobsEndedFirst = jobsEndedFirst && !job->isRunning();
+        }
+        return false;
+    }
+
+private:
+    TabDialog *window_;
+};
+
+void pressEscape(TabDialog &window)
+{
+    QWidget *target = window.focusWidget() ? window.focusWidget() : &window;
+    QTest::keyClick(target, Qt::Key_Escape);
+}
+
+} // namespace
+
+class WindowJobTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { qunsetenv("CARTKIT_DEVICE"); }
+
+    void escapeNeverCloses()
+    {
+        QTemporaryDir dir;
+        const QByteArray rom = patterned(8 * kBank, 7);
+        QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
+        EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--command-delay-ms", "50"});
+        std::string why;
+        QVERIFY2(emu.start(&why), why.c_str());
+        emu.exportDevice();
+
+        TabDialog window(nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        pressEscape(window);
+        QVERIFY(window.isVisible());
+
+        WorkbenchDriver bench(window.workbench);
+        bool escaped = false;
+        bench.onProgress = [&](int, int) {
+            if (!escaped) {
+                escaped = true;
+                pressEscape(window);
+            }
+        };
+        QVERIFY(bench.run(window.workbench->dumpButton, dir.filePath("dump.ws")));
+        QVERIFY(escaped);
+        QVERIFY(window.isVisible());
+        QCOMPARE(bench.report.outcomes, QList<int>{1});
+        QVERIFY(readFile(dir.filePath("dump.ws")) == rom);
+
+        // The window still closes the usual way, without a question when idle.
+        auto *answer = new PresetAnswer(true);
+        window.setCloseQuestion(answer);
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+        QVERIFY(answer->texts.isEmpty());
+    }
+
+    void closeDuringJob_data()
+    {
+        QTest::addColumn<bool>("flash");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("dump, stop") << false << true;
+        QTest::newRow("dump, keep going") << false << false;
+        // Closed during the erase, which has no point where a stop is noticed.
+        QTest::newRow("flash, stop") << true << true;
+    }
+
+    void closeDuringJob()
+    {
+        QFETCH(bool, flash);
+        QFETCH(bool, stop);
+        QTemporaryDir dir;
+        const QByteArray rom = patterned(8 * kBank, 9);
+        QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
+        EmuFixture emu(flash ? std::vector<std::string>{"--flash", "0x04:0x0C", "--erase-ms", "1500"}
+                             : std::vector<std::string>{"--rom", dir.filePath("cart.ws").toStdString(),
+                                                        "--command-delay-ms", "100"});
+        std::string why;
+        QVERIFY2(emu.start(&why), why.c_str());
+        emu.exportDevice();
+
+        TabDialog window(nullptr);
+        auto *answer = new PresetAnswer(stop);
+        window.setCloseQuestion(answer);
+        HideWatcher watcher(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TabWSC *page = window.workbench;
+        WorkbenchDriver bench(page);
+        bool running = false;
+        bench.onProgress = [&](int, int) { running = true; };
+        bench.chooser->answer = dir.filePath(flash ? "cart.ws" : "dump.ws");
+        (flash ? page->flashButton : page->dumpButton)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(running, 30000);
+
+        QVERIFY(!window.close());
+        QCOMPARE(answer->texts.size(), 1);
+        QCOMPARE(answer->texts[0].contains("partly written"), flash);
+        QVERIFY(window.isVisible());
+
+        if (!stop) {
+            QVERIFY(bench.waitForOutcome());
+            QCOMPARE(bench.report.outcomes, QList<int>{1});
+            QVERIFY(window.isVisible());
+            QVERIFY(readFile(dir.filePath("dump.ws")) == rom);
+            return;
+        }
+        QVERIFY(page->console->toPlainText().contains("Stopping the transfer."));
+        QVERIFY(!page->cancelButton->isEnabled());
+        // A second close while stopping asks nothing and changes nothing.
+        QVERIFY(!window.close());
+        QCOMPARE(answer->texts.size(), 1);
+
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.hidden, 60000);
+        QVERIFY(watcher.jobsEndedFirst);
+        QCOMPARE(bench.report.outcomes, QList<int>{0});
+        QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+        if (flash) {  // stopped after the erase, before the whole image went in
+            QVERIFY(bench.report.lines.contains("Eraseing rewriteable cartridge, please wait."));
+            QVERIFY(countLines(emu.readLog(), "flash_stable") < 8 * 132);
+        }
+    }
+
+    // The job's thread is held just after its last report until the page has
+    // reacted to it by starting the same job again.
+    void restartRightAfterLastReport()
+    {
+        QTemporaryDir dir;
+        const QByteArray rom = patterned(8 * kBank, 11);
+        QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
+        EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString()});
+        std::string why;
+        QVERIFY2(emu.start(&why), why.c_str());
+        emu.exportDevice();
+
+        WorkbenchDriver bench;
+        ReadROMThread *job = bench.page->readRomThread;
+        QSemaphore restarted;
+        bool first = true;
+        QObject::connect(
+            job, &ReadROMThread::error, bench.page,
+            [&](int) {
+                if (!first)
+                    return;
+                first = false;
+                bench.chooser->answer = dir.filePath("second.ws");
+                bench.page->dumpButton->click();
+                restarted.release();
+            },
+            Qt::QueuedConnection);
+        bool held = false;
+        QObject::connect(
+            job, &ReadROMThread::error, job,
+            [&](int) {
+                if (!held) {
+                    held = true;
+                    restarted.tryAcquire(1, 1000);
+                }
+            },
+            Qt::DirectConnection);
+
+        bench.chooser->answer = dir.filePath("first.ws");
+        bench.page->dumpButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(bench.report.outcomes.size(), 2, 30000);
+        QCOMPARE(bench.report.outcomes, (QList<int>{1, 1}));
+        QVERIFY(job->wait(30000));
+        QVERIFY(readFile(dir.filePath("first.ws")) == rom);
+        QVERIFY(readFile(dir.filePath("second.ws")) == rom);
+        QVERIFY(bench.page->dumpButton->isEnabled());
+    }
+};
+
+QTEST_MAIN(WindowJobTest)
+#include "test_window_job.moc"
