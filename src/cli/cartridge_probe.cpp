@@ -2,20 +2,25 @@
 
 #include "bus.h"
 #include "channel.h"
-#include "discovery.h"
+#include "device_lock.h"
 
-ExitStatus open_device(Console &console)
+ExitStatus open_device(Console &console, DeviceLock &lock)
 {
-    if (!find_device("WSC")) {
+    switch (take_device(lock)) {
+    case DeviceTaken::Ready:
+        return EXIT_OK;
+    case DeviceTaken::NoDevice:
         console.problem(no_device_message());
         return EXIT_NO_DEVICE;
-    }
-    if (device_init() == 0) {
-        console.problem(QStringLiteral("The device was found but could not be initialised "
-                                       "(CMD.CMD cannot be written)."));
+    case DeviceTaken::Busy:
+        console.problem(device_busy_message());
         return EXIT_FAILED;
+    case DeviceTaken::InitFailed:
+        break;
     }
-    return EXIT_OK;
+    console.problem(QStringLiteral("The device was found but could not be initialised "
+                                   "(CMD.CMD cannot be written)."));
+    return EXIT_FAILED;
 }
 
 bool read_cartridge_header(CartHeader &header)
@@ -47,4 +52,10 @@ QString no_device_message()
 {
     return QStringLiteral("No device found: no removable volume labelled \"WSC...\" with a "
                           "matching firmware id. Run 'cartkit-cli devices' to see why.");
+}
+
+QString device_busy_message()
+{
+    return QStringLiteral("The device is in use by another program: nothing was sent to it. "
+                          "Try again when that program has finished with it.");
 }

@@ -7,9 +7,11 @@
 #include "flash_chips.h"
 #include "header_fields.h"
 
-// Finds and initialises the device; EXIT_OK when it is ready, otherwise the
-// status to exit with, the reason already shown.
-ExitStatus open_device(Console &console);
+class DeviceLock;
+// Finds the device, takes it into lock for the rest of the command and
+// initialises it; EXIT_OK when it is ready, otherwise the status to exit
+// with, the reason already shown.
+ExitStatus open_device(Console &console, DeviceLock &lock);
 
 // The header at the top of the cartridge's 1 MiB window; false when the read failed.
 bool read_cartridge_header(CartHeader &header);
@@ -26,3 +28,5 @@ void read_flash_chip(FlashChip &chip);
 
 // The text that tells a user why no device was found.
 QString no_device_message();
+// The text for a device that another program is using.
+QString device_busy_message();

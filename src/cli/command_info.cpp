@@ -4,6 +4,7 @@
 #include <QJsonObject>
 
 #include "cartridge_probe.h"
+#include "device_lock.h"
 #include "hex_text.h"
 
 namespace {
@@ -100,7 +101,8 @@ void print_text(Console &console, const FlashChip &chip, const CartHeader &heade
 
 ExitStatus run_info(const CliOptions &options, Console &console)
 {
-    const ExitStatus opened = open_device(console);
+    DeviceLock device;
+    const ExitStatus opened = open_device(console, device);
     if (opened != EXIT_OK)
         return opened;
     FlashChip chip;

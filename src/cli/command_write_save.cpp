@@ -1,6 +1,8 @@
 #include "commands.h"
 
 #include "bus.h"
+#include "cartridge_probe.h"
+#include "device_lock.h"
 #include "dump_digest.h"
 #include "file_checks.h"
 #include "game_header.h"
@@ -14,7 +16,8 @@ constexpr qint64 kMaxSave = 256LL * BANK_SIZE;
 
 // Reads the cartridge's current save, fileSize bytes of it, into a new file
 // beside file; the backup's path, or empty with the reason shown.
-QString back_up_save(const QString &file, int fileSize, Console &console, ExitStatus &status)
+QString back_up_save(const QString &file, int fileSize, const DeviceLock &device, Console &console,
+                     ExitStatus &status)
 {
     const QString backup = backup_path_for(file, QDateTime::currentDateTime());
     console.note(QStringLiteral("Backing up the current save to %1").arg(backup));
@@ -22,10 +25,14 @@ QString back_up_save(const QString &file, int fileSize, Console &console, ExitSt
     job.fileName = backup;
     job.saveSize = fileSize;
     job.saveType = RAM_SRAM;
-    const JobOutcome outcome = JobRun(console, QStringLiteral("backing up")).run(job);
+    job.keepIncomplete = false;
+    job.heldDevice = &device;
+    // The job syncs the backup to the disk (file and directory) before it
+    // ends, so it is safe there before the first byte goes to the cartridge.
+    const FinishedJob finished = JobRun(console, QStringLiteral("backing up")).run(job);
     DumpDigest digest;
-    if (!outcome.clean()) {
-        status = failed_job_status(outcome, QStringLiteral("The backup"), console);
+    if (!finished.clean()) {
+        status = failed_job_status(finished, QStringLiteral("The backup"), console);
     } else if (!digest_output_file(backup, fileSize, console, digest)) {
         status = EXIT_FAILED;
     } else {
@@ -53,8 +60,13 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
         return EXIT_FAILED;
     }
 
+    // Held from here to the end, so that nothing comes between the backup and the write.
+    DeviceLock device;
+    status = open_device(console, device);
+    if (status != EXIT_OK)
+        return status;
     if (options.backup) {
-        const QString backup = back_up_save(options.file, int(fileSize), console, status);
+        const QString backup = back_up_save(options.file, int(fileSize), device, console, status);
         if (status != EXIT_OK)
             return status;
         console.result(QStringLiteral("Backup: %1").arg(backup));
@@ -65,9 +77,10 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
     job.fileName = options.file;
     job.verify = options.verify;
     job.fileSize = int(fileSize);
-    const JobOutcome outcome = JobRun(console, QStringLiteral("writing")).run(job);
-    if (!outcome.clean())
-        return failed_job_status(outcome, QStringLiteral("Writing the save"), console);
+    job.heldDevice = &device;
+    const FinishedJob finished = JobRun(console, QStringLiteral("writing")).run(job);
+    if (!finished.clean())
+        return failed_job_status(finished, QStringLiteral("Writing the save"), console);
     console.result(QStringLiteral("Written: %1 bytes%2")
                        .arg(fileSize)
                        .arg(options.verify ? QStringLiteral(", verified") : QStringLiteral(", not verified")));

@@ -5,7 +5,7 @@
 
 #include "bus.h"
 #include "channel.h"
-#include "discovery.h"
+#include "device_lock.h"
 #include "flash_chips.h"
 #include "game_header.h"
 #include "platform.h"
@@ -27,11 +27,17 @@ const char *ramTypeText(int ramKind)
 
 void TabWSC::push_info()
 {
-    if (!find_device("WSC")) {
+    DeviceLock device;
+    switch (take_device(device)) {
+    case DeviceTaken::Ready:
+        break;
+    case DeviceTaken::NoDevice:
         info(tr("Can not found WSC Driver."));
         return;
-    }
-    if (device_init() == 0) {
+    case DeviceTaken::Busy:
+        info(tr("The device is in use by another program."));
+        return;
+    case DeviceTaken::InitFailed:
         info(tr("Initialize device error."));
         return;
     }

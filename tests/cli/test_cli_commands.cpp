@@ -357,14 +357,16 @@ void CliCommandsTest::ctrlCStopsDumpAfterTheBankInProgress()
     const QString out = device.path("dump.ws");
     QProcess *p = start_cli(device.mount(), {"dump", out});
     QVERIFY(p->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(out).size() >= kBank, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(device.log().count("write_io") >= 2, 30000);
     ::kill(pid_t(p->processId()), SIGINT);
     const Run r = finish(p);
 
     EXPECT_STATUS(r, 1);
     QVERIFY2(r.err.contains("Interrupted: stopping after the current bank"), qPrintable(r.err));
     QVERIFY2(r.err.contains("The dump interrupted."), qPrintable(r.err));
-    const QByteArray kept = read_file(out);
+    QVERIFY2(r.err.contains(out + ".part is incomplete"), qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(out));
+    const QByteArray kept = read_file(out + ".part");
     QVERIFY(kept.size() >= kBank && kept.size() < rom.size());
     QCOMPARE(kept.size() % kBank, 0);
     QVERIFY(kept == rom.left(kept.size()));
@@ -461,7 +463,7 @@ void CliCommandsTest::ctrlCDuringTheBackupWritesNothing()
 
     EXPECT_STATUS(r, 1);
     QVERIFY2(r.err.contains("The backup interrupted.\nNothing was written to the cartridge."), qPrintable(r.err));
-    QVERIFY(backupSize() < size);
+    QCOMPARE(dir.entryList({"new.backup-*"}, QDir::Files | QDir::Hidden), QStringList());  // a backup is whole or nothing
     QVERIFY(!device.log().contains("sram_write"));
 }
 
