@@ -31,8 +31,12 @@ OutputFile::~OutputFile()
 
 bool OutputFile::write(const unsigned char *bytes, int count)
 {
-    if (!file_ || platform::write_file(file_, bytes, count) != count)
+    if (!file_)
         return false;
+    if (platform::write_file(file_, bytes, count) != count) {
+        platform::truncate_file(file_, written_);  // keep whole pieces only
+        return false;
+    }
     written_ += count;
     return true;
 }

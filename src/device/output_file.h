@@ -23,7 +23,8 @@ public:
     // False when the temporary file could not be made, or the chosen name is
     // something other than a regular file (a device, a directory).
     bool isOpen() const { return file_ != nullptr; }
-    // False when not all count bytes went out (a full disk).
+    // False when not all count bytes went out (a full disk); the file then
+    // holds the earlier writes only.
     bool write(const unsigned char *bytes, int count);
     // Synced, closed and moved onto the chosen name; false when any step failed,
     // and then nothing has changed under the name.

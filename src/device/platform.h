@@ -32,6 +32,9 @@ File *create_new_file(const char *path);
 int write_file(File *file, const uint8_t *buffer, int count);  // bytes written
 // Everything written so far is on the disk when this returns true.
 bool sync_file(File *file);
+// Cuts the file to size bytes and goes on writing from there (drops the
+// piece of a write that did not fit).
+bool truncate_file(File *file, long long size);
 void close_file(File *file);
 int read_file_at(const char *path, uint8_t *destination, int count, int offset);  // 0 when not openable
 // Moves from onto to in one step, replacing a file already there: to holds

@@ -261,7 +261,13 @@ File *create_new_file(const char *path)
     const int fd = open_retrying(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd < 0) return nullptr;
     FILE *stream = ::fdopen(fd, "wb");
-    if (!stream) ::close(fd);
+    if (!stream) {
+        ::close(fd);
+        return nullptr;
+    }
+    // Unbuffered: a write that fails leaves nothing behind in the stream to
+    // land later, so the file can be cut back to what was whole.
+    std::setvbuf(stream, nullptr, _IONBF, 0);
     return wrap_stream(stream);
 }
 
@@ -277,6 +283,11 @@ int write_file(File *file, const uint8_t *buffer, int count)
 bool sync_file(File *file)
 {
     return file && std::fflush(file->stream) == 0 && ::fsync(::fileno(file->stream)) == 0;
+}
+
+bool truncate_file(File *file, long long size)
+{
+    return file && ::ftruncate(::fileno(file->stream), size) == 0 && fseeko(file->stream, size, SEEK_SET) == 0;
 }
 
 void close_file(File *file)

@@ -197,6 +197,11 @@ bool sync_file(File *file)
     return file && FlushFileBuffers(file->handle);
 }
 
+bool truncate_file(File *file, long long size)
+{
+    return file && seek_to(file->handle, size) && SetEndOfFile(file->handle);
+}
+
 void close_file(File *file)
 {
     if (!file)

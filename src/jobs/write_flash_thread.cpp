@@ -182,9 +182,9 @@ JobOutcome WriteFlashThread::programBanks(JobSteps<WriteFlashThread> &steps, con
         bankStopwatch.restart();
         if (builder.program(ROM_WINDOW, bank, BANK_SIZE) != framesLength)
             return JobOutcome::DeviceLost;
+        result.banksDone = i + 1;  // sent whole, if slowly
         if (bankStopwatch.elapsed() > bankLimitMs)
             return JobOutcome::BankTimeout;
-        result.banksDone = i + 1;
         emit set_progress((i + 1) * BANK_SIZE, fileSize);
         if (steps.stopRequested())
             return JobOutcome::Cancelled;

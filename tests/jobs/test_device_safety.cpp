@@ -139,8 +139,10 @@ void DeviceSafetyTest::jobIsRefusedWhileAnotherProgramHoldsTheDevice()
 void DeviceSafetyTest::unwritableCommandFileNeverGivesAStaleReply()
 {
     QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 33)));
     QVERIFY(writeFile(dir.filePath("sram.bin"), patterned(32768, 33)));
-    EmuFixture emu({"--sram", dir.filePath("sram.bin").toStdString(), "--commands-writable", "3"});
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", dir.filePath("sram.bin").toStdString(),
+                    "--commands-writable", "3"});
     std::string why;
     QVERIFY2(emu.start(&why), why.c_str());
     emu.exportDevice();
@@ -157,7 +159,7 @@ void DeviceSafetyTest::unwritableCommandFileNeverGivesAStaleReply()
     QCOMPARE(result.banksDone, 0);
     QVERIFY(result.partialFile.isEmpty());
     QCOMPARE(readFile(out), QByteArray("an older save"));
-    QCOMPARE(entries(dir.path()), (QStringList{"sram.bin", "save.sav"}));
+    QCOMPARE(entries(dir.path()), (QStringList{"cart.ws", "save.sav", "sram.bin"}));
 }
 
 void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes_data()
@@ -236,7 +238,8 @@ void DeviceSafetyTest::saveWriteStoppedPartWaySaysHowFarItGot()
 {
     QTemporaryDir dir;
     // init, bank 0 select and frames, bank 1 select and frames: then gone.
-    EmuFixture emu({"--sram", "262144", "--unplug-after", "5"});
+    QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 36)));
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", "262144", "--unplug-after", "5"});
     std::string why;
     QVERIFY2(emu.start(&why), why.c_str());
     emu.exportDevice();
