@@ -39,6 +39,14 @@
         <source>Can not write the output file. Is the disk full?</source>
         <translation>无法写入输出文件。磁盘是否已满？</translation>
     </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>设备正被另一个程序使用。</translation>
+    </message>
+    <message>
+        <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
+        <translation>已保留不完整的文件：%1（已读取 %3 个存储块中的 %2 个）。</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -81,6 +89,14 @@
     <message>
         <source>Can not write the output file. Is the disk full?</source>
         <translation>无法写入输出文件。磁盘是否已满？</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>设备正被另一个程序使用。</translation>
+    </message>
+    <message>
+        <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
+        <translation>已保留不完整的文件：%1（已读取 %3 个存储块中的 %2 个）。</translation>
     </message>
 </context>
 <context>
@@ -336,6 +352,10 @@
         <source>RAM TYPE: </source>
         <translation>RAM 类型：</translation>
     </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>设备正被另一个程序使用。</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>
@@ -403,6 +423,18 @@
         <source>Lost the connection to the device.</source>
         <translation>与设备的连接已断开。</translation>
     </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>设备正被另一个程序使用。</translation>
+    </message>
+    <message>
+        <source>The chip may be partly erased.</source>
+        <translation>芯片可能已被部分擦除。</translation>
+    </message>
+    <message>
+        <source>The chip was erased and now holds %1 of the %2 banks of the image.</source>
+        <translation>芯片已被擦除，现在只含有映像 %2 个存储块中的 %1 个。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>
@@ -445,6 +477,14 @@
     <message>
         <source>Lost the connection to the device.</source>
         <translation>与设备的连接已断开。</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>设备正被另一个程序使用。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 banks of the save were written.</source>
+        <translation>存档的 %2 个存储块中已写入 %1 个。</translation>
     </message>
 </context>
 </TS>

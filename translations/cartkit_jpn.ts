@@ -39,6 +39,14 @@
         <source>Can not write the output file. Is the disk full?</source>
         <translation>出力ファイルに書き込めません。ディスクの空きはありますか？</translation>
     </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>デバイスは別のプログラムが使用中です。</translation>
+    </message>
+    <message>
+        <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
+        <translation>不完全なファイルを残しました：%1（%3 バンク中 %2 バンクを読み込み済み）。</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -81,6 +89,14 @@
     <message>
         <source>Can not write the output file. Is the disk full?</source>
         <translation>出力ファイルに書き込めません。ディスクの空きはありますか？</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>デバイスは別のプログラムが使用中です。</translation>
+    </message>
+    <message>
+        <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
+        <translation>不完全なファイルを残しました：%1（%3 バンク中 %2 バンクを読み込み済み）。</translation>
     </message>
 </context>
 <context>
@@ -336,6 +352,10 @@
         <source>RAM TYPE: </source>
         <translation>RAM 種別：</translation>
     </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>デバイスは別のプログラムが使用中です。</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>
@@ -403,6 +423,18 @@
         <source>Lost the connection to the device.</source>
         <translation>デバイスとの接続が切れました。</translation>
     </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>デバイスは別のプログラムが使用中です。</translation>
+    </message>
+    <message>
+        <source>The chip may be partly erased.</source>
+        <translation>チップは一部消去されている可能性があります。</translation>
+    </message>
+    <message>
+        <source>The chip was erased and now holds %1 of the %2 banks of the image.</source>
+        <translation>チップは消去され、現在はイメージの %2 バンク中 %1 バンクだけが書き込まれています。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>
@@ -445,6 +477,14 @@
     <message>
         <source>Lost the connection to the device.</source>
         <translation>デバイスとの接続が切れました。</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>デバイスは別のプログラムが使用中です。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 banks of the save were written.</source>
+        <translation>セーブデータの %2 バンク中 %1 バンクを書き込みました。</translation>
     </message>
 </context>
 </TS>

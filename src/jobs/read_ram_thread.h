@@ -7,8 +7,6 @@
 #include "device_lock.h"
 #include "job_result.h"
 
-template <class Job>
-class JobSteps;
 
 class ReadRamThread : public QThread
 {
@@ -45,6 +43,7 @@ protected:
     void run() override;
 
 private:
-    friend class JobSteps<ReadRamThread>;
+    template <class Job>
+    friend class JobSteps;
     JobResult result_;
 };

@@ -7,8 +7,6 @@
 #include "device_lock.h"
 #include "job_result.h"
 
-template <class Job>
-class JobSteps;
 
 class ReadROMThread : public QThread
 {
@@ -41,6 +39,7 @@ protected:
     void run() override;
 
 private:
-    friend class JobSteps<ReadROMThread>;
+    template <class Job>
+    friend class JobSteps;
     JobResult result_;
 };

@@ -7,8 +7,6 @@
 #include "device_lock.h"
 #include "job_result.h"
 
-template <class Job>
-class JobSteps;
 class InputImage;
 struct BankPlan;
 struct FrameBuilder;
@@ -54,6 +52,7 @@ private:
     JobOutcome programBanks(JobSteps<WriteFlashThread> &steps, const BankPlan &plan, const InputImage &input,
                             const FrameBuilder &builder, uint8_t *bank);
 
-    friend class JobSteps<WriteFlashThread>;
+    template <class Job>
+    friend class JobSteps;
     JobResult result_;
 };

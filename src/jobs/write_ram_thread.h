@@ -7,8 +7,6 @@
 #include "device_lock.h"
 #include "job_result.h"
 
-template <class Job>
-class JobSteps;
 class InputImage;
 struct BankPlan;
 
@@ -47,6 +45,7 @@ private:
     JobOutcome writeBanks(JobSteps<WriteRamThread> &steps, const BankPlan &plan, const InputImage &input,
                           uint8_t *bank);
 
-    friend class JobSteps<WriteRamThread>;
+    template <class Job>
+    friend class JobSteps;
     JobResult result_;
 };
