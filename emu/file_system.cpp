@@ -117,6 +117,10 @@ int fs_open(const char *path, fuse_file_info *fi)
         return -EIO;
     if (node != Node::Command && (fi->flags & O_ACCMODE) != O_RDONLY)
         return -EACCES;
+    // A drive that went read-only: the status file keeps the last reply.
+    if (node == Node::Command && (fi->flags & O_ACCMODE) != O_RDONLY && state().commandsWritable >= 0
+        && long(state().device.counters().commands) >= state().commandsWritable)
+        return -EACCES;
     if (node == Node::Command && (fi->flags & O_TRUNC)) {
             state().device.truncateCommandFile();
     }

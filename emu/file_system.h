@@ -15,6 +15,7 @@ struct FileSystemState {
     Device &device;
     std::optional<std::string> windowsLabel;
     unsigned commandDelayMs = 0;
+    long commandsWritable = -1;  // after this many commands CMD.CMD cannot be opened for writing; < 0: never
 };
 
 // Mounts, serves until unmounted or signalled (SIGINT, SIGTERM, SIGHUP), and

@@ -19,6 +19,7 @@ const char *const kUsage =
     "  --erase-never               the chip erase never ends\n"
     "  --unplug-after N            after N commands every access fails\n"
     "  --command-delay-ms N        each command write takes N ms longer\n"
+    "  --commands-writable N       after N commands CMD.CMD can no longer be opened for writing\n"
     "  --stuck-bit rom:OFF|sram:OFF  bit 0 of that byte reads inverted\n"
     "  --firmware-id TEXT          the 16-byte id at 0x8000 of K-DRIVER.DMP\n"
     "  --windows-label LABEL       serve .windows-label holding LABEL\n"
@@ -131,6 +132,12 @@ bool parse_options(int argc, char **argv, Options &o, std::string &error)
             if (!number_in(v, 1u << 30, n))
                 return fail("expected a number of commands");
             o.unplugAfter = long(n);
+        } else if (arg == "--commands-writable") {
+            if (!value(v))
+                return false;
+            if (!number_in(v, 1u << 30, n))
+                return fail("expected a number of commands");
+            o.commandsWritable = long(n);
         } else if (arg == "--command-delay-ms") {
             if (!value(v))
                 return false;

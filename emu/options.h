@@ -25,6 +25,7 @@ struct Options {
     uint32_t eraseMs = 300;
     bool eraseNever = false;
     long unplugAfter = -1;
+    long commandsWritable = -1;  // < 0: always
     uint32_t commandDelayMs = 0;
     std::vector<uint32_t> stuckRomBits;
     std::vector<uint32_t> stuckSramBits;

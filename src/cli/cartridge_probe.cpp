@@ -1,6 +1,7 @@
 #include "cartridge_probe.h"
 
 #include "channel.h"
+#include "device_lock.h"
 #include "discovery.h"
 #include "escaped_text.h"
 
@@ -8,18 +9,23 @@
 #include <QFile>
 #include <QFileInfo>
 
-ExitStatus open_device(Console &console)
+ExitStatus open_device(Console &console, DeviceLock &lock)
 {
-    if (!find_device("WSC")) {
+    switch (take_device(lock)) {
+    case DeviceTaken::Ready:
+        return EXIT_OK;
+    case DeviceTaken::NoDevice:
         console.problem(no_device_message());
         return EXIT_NO_DEVICE;
-    }
-    if (device_init() == 0) {
-        console.problem(QStringLiteral("The device was found but could not be initialised "
-                                       "(CMD.CMD cannot be written)."));
+    case DeviceTaken::Busy:
+        console.problem(device_busy_message());
         return EXIT_FAILED;
+    case DeviceTaken::InitFailed:
+        break;
     }
-    return EXIT_OK;
+    console.problem(QStringLiteral("The device was found but could not be initialised "
+                                   "(CMD.CMD cannot be written)."));
+    return EXIT_FAILED;
 }
 
 QString no_device_message()
@@ -43,4 +49,10 @@ QString no_device_message()
     return QStringLiteral("No device found: the firmware id in %1/%2 cannot be read or does not begin with "
                           "\"WSC\" (the FW line shows what was read), so %1 is not the device.")
         .arg(shown, QLatin1String(STATUS_FILE));
+}
+
+QString device_busy_message()
+{
+    return QStringLiteral("The device is in use by another program: nothing was sent to it. "
+                          "Try again when that program has finished with it.");
 }

@@ -5,9 +5,13 @@
 #include "console.h"
 #include "exit_status.h"
 
-// Finds and initialises the device; EXIT_OK when it is ready, otherwise the
-// status to exit with, the reason already shown.
-ExitStatus open_device(Console &console);
+class DeviceLock;
+// Finds the device, takes it into lock for the rest of the command and
+// initialises it; EXIT_OK when it is ready, otherwise the status to exit
+// with, the reason already shown.
+ExitStatus open_device(Console &console, DeviceLock &lock);
 
 // The text that tells a user why no device was found.
 QString no_device_message();
+// The text for a device that another program is using.
+QString device_busy_message();

@@ -4,6 +4,7 @@
 
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
+#include "device_lock.h"
 #include "image_digest.h"
 #include "file_checks.h"
 #include "hex_text.h"
@@ -14,9 +15,9 @@
 namespace {
 
 // The ROM size the cartridge's header states; 0 with the reason shown.
-int header_rom_size(Console &console, ExitStatus &status)
+int header_rom_size(Console &console, DeviceLock &device, ExitStatus &status)
 {
-    status = open_device(console);
+    status = open_device(console, device);
     if (status != EXIT_OK)
         return 0;
     CartHeader header;
@@ -48,8 +49,9 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     if (status != EXIT_OK)
         return status;
     int dumpSize = size.bytes;
+    DeviceLock device;  // once taken, held until the dump has ended
     if (size.automatic) {
-        dumpSize = header_rom_size(console, status);
+        dumpSize = header_rom_size(console, device, status);
         if (status != EXIT_OK)
             return status;
     }
@@ -58,12 +60,10 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     ReadROMThread job;
     job.fileName = output.jobFile;
     job.dumpSize = dumpSize;
-    const JobOutcome outcome = JobRun(console, QStringLiteral("dumping")).run(job);
-    if (!outcome.clean()) {
-        if (outcome.interrupted && !output.toStandardOutput() && QFileInfo::exists(output.jobFile))
-            console.problem(QStringLiteral("%1 keeps the banks dumped so far.").arg(output.shownName));
-        return failed_job_status(outcome, QStringLiteral("The dump"), console);
-    }
+    job.heldDevice = &device;
+    const FinishedJob finished = JobRun(console, QStringLiteral("dumping")).run(job);
+    if (!finished.clean())
+        return failed_job_status(finished, QStringLiteral("The dump"), console);
 
     ImageDigestResult digest;
     if (!digest_output_file(output.jobFile, dumpSize, console, digest) || !deliver_image(output, console))

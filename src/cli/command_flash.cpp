@@ -2,6 +2,7 @@
 
 #include "bus.h"
 #include "cartridge_probe.h"
+#include "device_lock.h"
 #include "escaped_text.h"
 #include "flash_chips.h"
 #include "file_checks.h"
@@ -14,9 +15,9 @@ constexpr qint64 kMaxImage = 256LL * BANK_SIZE;
 
 // The chip is erased whole before anything is programmed, so every reason
 // to refuse must be found before the job starts.
-ExitStatus check_flash_chip(qint64 imageSize, Console &console)
+ExitStatus check_flash_chip(qint64 imageSize, DeviceLock &device, Console &console)
 {
-    const ExitStatus opened = open_device(console);
+    const ExitStatus opened = open_device(console, device);
     if (opened != EXIT_OK)
         return opened;
     const FlashChip chip = read_flash_chip();
@@ -49,7 +50,8 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
                             .arg(fileSize));
         return EXIT_FAILED;
     }
-    status = check_flash_chip(fileSize, console);
+    DeviceLock device;  // held from the chip check to the end of the flash
+    status = check_flash_chip(fileSize, device, console);
     if (status != EXIT_OK)
         return status;
 
@@ -62,9 +64,10 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
     job.verify = options.verify;
     job.stableMode = !options.fast;
     job.fileSize = int(fileSize);
-    const JobOutcome outcome = JobRun(console, QStringLiteral("erasing")).run(job);
-    if (!outcome.clean())
-        return failed_job_status(outcome, QStringLiteral("Flashing"), console);
+    job.heldDevice = &device;
+    const FinishedJob finished = JobRun(console, QStringLiteral("erasing"), QStringLiteral("flashing")).run(job);
+    if (!finished.clean())
+        return failed_job_status(finished, QStringLiteral("Flashing"), console);
     console.result(QStringLiteral("Flashed: %1 bytes%2")
                        .arg(fileSize)
                        .arg(options.verify ? QStringLiteral(", verified") : QStringLiteral(", not verified")));

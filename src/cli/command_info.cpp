@@ -5,6 +5,7 @@
 
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
+#include "device_lock.h"
 #include "flash_chips.h"
 #include "hex_text.h"
 #include "interrupt.h"
@@ -106,7 +107,8 @@ void print_text(Console &console, const FlashChip &chip, const CartHeader &heade
 
 ExitStatus run_info(const CliOptions &options, Console &console)
 {
-    const ExitStatus opened = open_device(console);
+    DeviceLock device;
+    const ExitStatus opened = open_device(console, device);
     if (opened != EXIT_OK)
         return opened;
     const FlashChip chip = read_flash_chip();

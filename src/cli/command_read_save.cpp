@@ -2,6 +2,7 @@
 
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
+#include "device_lock.h"
 #include "image_digest.h"
 #include "file_checks.h"
 #include "hex_text.h"
@@ -12,9 +13,9 @@
 namespace {
 
 // The SRAM size the cartridge's header states; 0 with the reason shown.
-int header_save_size(Console &console, ExitStatus &status)
+int header_save_size(Console &console, DeviceLock &device, ExitStatus &status)
 {
-    status = open_device(console);
+    status = open_device(console, device);
     if (status != EXIT_OK)
         return 0;
     CartHeader header;
@@ -56,8 +57,9 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
     if (status != EXIT_OK)
         return status;
     int saveSize = size.bytes;
+    DeviceLock device;  // once taken, held until the read has ended
     if (size.automatic) {
-        saveSize = header_save_size(console, status);
+        saveSize = header_save_size(console, device, status);
         if (status != EXIT_OK)
             return status;
     }
@@ -67,9 +69,10 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
     job.fileName = output.jobFile;
     job.saveSize = saveSize;
     job.saveType = RAM_SRAM;
-    const JobOutcome outcome = JobRun(console, QStringLiteral("reading")).run(job);
-    if (!outcome.clean())
-        return failed_job_status(outcome, QStringLiteral("Reading the save"), console);
+    job.heldDevice = &device;
+    const FinishedJob finished = JobRun(console, QStringLiteral("reading")).run(job);
+    if (!finished.clean())
+        return failed_job_status(finished, QStringLiteral("Reading the save"), console);
 
     ImageDigestResult digest;
     if (!digest_output_file(output.jobFile, saveSize, console, digest) || !deliver_image(output, console))

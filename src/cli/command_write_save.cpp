@@ -3,6 +3,7 @@
 #include "bus.h"
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
+#include "device_lock.h"
 #include "escaped_text.h"
 #include "image_digest.h"
 #include "file_checks.h"
@@ -42,9 +43,10 @@ QString reason_not_to_write(qint64 fileSize, const QString &shownFile)
 }
 
 // Looks at the cartridge before anything is written to it or beside the file.
-ExitStatus check_cartridge_takes(qint64 fileSize, const QString &shownFile, bool force, Console &console)
+ExitStatus check_cartridge_takes(qint64 fileSize, const QString &shownFile, bool force, DeviceLock &device,
+                                 Console &console)
 {
-    const ExitStatus opened = open_device(console);
+    const ExitStatus opened = open_device(console, device);
     if (opened != EXIT_OK)
         return opened;
     const QString reason = reason_not_to_write(fileSize, shownFile);
@@ -61,7 +63,8 @@ ExitStatus check_cartridge_takes(qint64 fileSize, const QString &shownFile, bool
 
 // Reads the cartridge's current save, fileSize bytes of it, into a new file
 // beside file; the backup's path, or empty with the reason shown.
-QString back_up_save(const QString &file, int fileSize, Console &console, ExitStatus &status)
+QString back_up_save(const QString &file, int fileSize, const DeviceLock &device, Console &console,
+                     ExitStatus &status)
 {
     const QString backup = backup_path_for(file, QDateTime::currentDateTime());
     console.note(QStringLiteral("Backing up the current save to %1").arg(shown_file_name(backup)));
@@ -69,10 +72,14 @@ QString back_up_save(const QString &file, int fileSize, Console &console, ExitSt
     job.fileName = backup;
     job.saveSize = fileSize;
     job.saveType = RAM_SRAM;
-    const JobOutcome outcome = JobRun(console, QStringLiteral("backing up")).run(job);
+    job.keepIncomplete = false;
+    job.heldDevice = &device;
+    // The job syncs the backup to the disk (file and directory) before it
+    // ends, so it is safe there before the first byte goes to the cartridge.
+    const FinishedJob finished = JobRun(console, QStringLiteral("backing up")).run(job);
     ImageDigestResult digest;
-    if (!outcome.clean()) {
-        status = failed_job_status(outcome, QStringLiteral("The backup"), console);
+    if (!finished.clean()) {
+        status = failed_job_status(finished, QStringLiteral("The backup"), console);
     } else if (!digest_output_file(backup, fileSize, console, digest)) {
         status = EXIT_FAILED;
     } else {
@@ -100,12 +107,14 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
                             .arg(kMaxSave));
         return EXIT_FAILED;
     }
-    status = check_cartridge_takes(fileSize, shownFile, options.force, console);
+    // Held from the header check to the end, so that nothing comes between
+    // the check, the backup and the write.
+    DeviceLock device;
+    status = check_cartridge_takes(fileSize, shownFile, options.force, device, console);
     if (status != EXIT_OK)
         return status;
-
     if (options.backup) {
-        const QString backup = back_up_save(options.file, int(fileSize), console, status);
+        const QString backup = back_up_save(options.file, int(fileSize), device, console, status);
         if (status != EXIT_OK)
             return status;
         console.result(QStringLiteral("Backup: %1").arg(shown_file_name(backup)));
@@ -116,9 +125,10 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
     job.fileName = options.file;
     job.verify = options.verify;
     job.fileSize = int(fileSize);
-    const JobOutcome outcome = JobRun(console, QStringLiteral("writing")).run(job);
-    if (!outcome.clean())
-        return failed_job_status(outcome, QStringLiteral("Writing the save"), console);
+    job.heldDevice = &device;
+    const FinishedJob finished = JobRun(console, QStringLiteral("writing")).run(job);
+    if (!finished.clean())
+        return failed_job_status(finished, QStringLiteral("Writing the save"), console);
     console.result(QStringLiteral("Written: %1 bytes%2")
                        .arg(fileSize)
                        .arg(options.verify ? QStringLiteral(", verified") : QStringLiteral(", not verified")));

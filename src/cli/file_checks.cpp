@@ -108,20 +108,38 @@ QString backup_path_for(const QString &file, const QDateTime &when)
     return candidate;
 }
 
-ExitStatus failed_job_status(const JobOutcome &outcome, const QString &what, Console &console)
+ExitStatus failed_job_status(const FinishedJob &job, const QString &what, Console &console)
 {
-    if (outcome.noDevice) {
+    const JobResult &result = job.result;
+    if (!result.partialFile.isEmpty())
+        console.problem(QStringLiteral("%1 is incomplete: it holds the %2 of %3 banks read.")
+                            .arg(result.partialFile)
+                            .arg(result.banksDone)
+                            .arg(result.banksTotal));
+    if (result.chipErased)
+        console.problem(QStringLiteral("The flash chip was erased and now holds %1 of the %2 banks of the image.")
+                            .arg(result.banksDone)
+                            .arg(result.banksTotal));
+    if (result.outcome == JobOutcome::NoDevice) {
         console.problem(no_device_message());
         return EXIT_NO_DEVICE;
     }
-    if (!outcome.mismatchOffsets.isEmpty()) {
+    if (result.outcome == JobOutcome::DeviceBusy) {
+        console.problem(device_busy_message());
+        return EXIT_FAILED;
+    }
+    if (!result.mismatchOffsets.empty()) {
+        QStringList offsets;
+        for (int offset : result.mismatchOffsets)
+            offsets << QString::number(offset);
         console.problem(QStringLiteral("Verification failed: the cartridge differs from the file in the "
                                        "bank(s) at byte offset %1.")
-                            .arg(outcome.mismatchOffsets.join(QStringLiteral(", "))));
+                            .arg(offsets.join(QStringLiteral(", "))));
         return EXIT_MISMATCH;
     }
-    console.problem(outcome.interrupted ? QStringLiteral("%1 interrupted.").arg(what)
-                                        : QStringLiteral("%1 failed.").arg(what));
+    console.problem(job.interrupted || result.outcome == JobOutcome::Cancelled
+                        ? QStringLiteral("%1 interrupted.").arg(what)
+                        : QStringLiteral("%1 failed.").arg(what));
     return EXIT_FAILED;
 }
 

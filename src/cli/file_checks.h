@@ -41,8 +41,9 @@ ExitStatus check_input_file(const QString &path, qint64 &size, Console &console)
 // ... added until the name is free; the suffix is "sav" when file has none.
 QString backup_path_for(const QString &file, const QDateTime &when);
 
-// The exit status for a job that did not succeed, its reason shown.
-ExitStatus failed_job_status(const JobOutcome &outcome, const QString &what, Console &console);
+// The exit status for a job that did not succeed, its reason and what it left
+// behind (an incomplete file, an erased chip) shown.
+ExitStatus failed_job_status(const FinishedJob &job, const QString &what, Console &console);
 
 struct ImageDigestResult;
 // Digests a finished output file; false (reason shown) when it does not hold

@@ -1,44 +1,13 @@
 #include "job_run.h"
 
-namespace {
-
-// The jobs' own lines (untranslated here: the CLI installs no translator).
-const QLatin1String kNoDevice("Can not found WSC Driver.");
-const QLatin1String kMismatch("Check error, bolock  :");
-
-struct PhaseStart {
-    const char *lineStart;
-    const char *label;
-    bool counting;
-};
-
-const PhaseStart kPhases[] = {
-    {"Start dumping", "dumping", true},
-    {"Start reading", "reading", true},
-    {"Start writing", "writing", true},
-    {"Eraseing rewriteable", "erasing", false},
-    {"Start flashing", "flashing", true},
-    {"Start checking", "checking", true},
-};
-
-} // namespace
-
-JobRun::JobRun(Console &console, const QString &firstPhase) : console_(console)
+JobRun::JobRun(Console &console, const QString &firstPhase, const QString &transferPhase)
+    : console_(console), transferPhase_(transferPhase.isEmpty() ? firstPhase : transferPhase)
 {
     console_.progress().startPhase(firstPhase.toStdString(), true);
 }
 
 void JobRun::onLog(const QString &line)
 {
-    outcome_.lastLine = line;
-    if (line == kNoDevice)
-        outcome_.noDevice = true;
-    if (line.startsWith(kMismatch))
-        outcome_.mismatchOffsets << line.mid(kMismatch.size());
-    for (const PhaseStart &phase : kPhases) {
-        if (line.startsWith(QLatin1String(phase.lineStart)))
-            console_.progress().startPhase(phase.label, phase.counting);
-    }
     console_.note(line);
 }
 
@@ -47,19 +16,25 @@ void JobRun::onProgress(int ile, int max)
     console_.progress().update(ile, max);
 }
 
-void JobRun::onError(int err)
+void JobRun::onPhase(int phase)
 {
-    outcome_.success = err == 1;
+    switch (JobPhase(phase)) {
+    case JobPhase::Preparing: break;
+    case JobPhase::Erasing: console_.progress().startPhase("erasing", false); break;
+    case JobPhase::Transferring: console_.progress().startPhase(transferPhase_.toStdString(), true); break;
+    case JobPhase::Checking: console_.progress().startPhase("checking", true); break;
+    }
+}
+
+void JobRun::onError(int)
+{
     console_.progress().finish();
-    // When quiet, the job's failure message is the one line worth showing.
-    if (!outcome_.success && !outcome_.interrupted && console_.quiet() && !outcome_.lastLine.isEmpty())
-        console_.problem(outcome_.lastLine);
     loop_.quit();
 }
 
 void JobRun::onInterrupt()
 {
-    if (!outcome_.interrupted)
+    if (!finished_.interrupted)
         console_.problem(QStringLiteral("Interrupted: stopping after the current bank..."));
-    outcome_.interrupted = true;
+    finished_.interrupted = true;
 }

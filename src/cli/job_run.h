@@ -2,7 +2,8 @@
 // Runs one transfer job as the workbench does: members set by the caller,
 // signals connected, thread started, an event loop until its final error(int),
 // then the thread is waited for. A stop request (Ctrl-C, SIGTERM, SIGHUP)
-// reaches the job's canceled().
+// reaches the job's canceled(). What the run came to is the job's own result,
+// never read from its log lines.
 
 #include <QEventLoop>
 #include <QObject>
@@ -11,37 +12,38 @@
 
 #include "console.h"
 #include "interrupt.h"
+#include "job_result.h"
 
-struct JobOutcome {
-    bool success = false;
-    bool interrupted = false;       // a stop request came before or during the run
-    bool noDevice = false;
-    QStringList mismatchOffsets;    // from the job's verification lines
-    QString lastLine;
+struct FinishedJob {
+    JobResult result;
+    bool interrupted = false;  // a stop request came before or during the run
+    QString failureLine;       // the job's own message for its outcome (for -q)
 
-    // Succeeded with nothing differing: a job may log a verification
-    // mismatch and still end in success.
-    // Nor is a run under a stop request clean, even when the job was too short
-    // to notice it.
-    bool clean() const { return success && !interrupted && mismatchOffsets.isEmpty(); }
+    // A run under a stop request is not clean, even when the job was too
+    // short to notice it.
+    bool clean() const { return result.success() && !interrupted; }
 };
 
 class JobRun : public QObject
 {
     Q_OBJECT
 public:
-    JobRun(Console &console, const QString &firstPhase);
+    // firstPhase is shown until the job names its phases; transferPhase is the
+    // name of its transfer phase (the flash job's "flashing" follows "erasing").
+    JobRun(Console &console, const QString &firstPhase, const QString &transferPhase = QString());
 
     template <typename Job>
-    JobOutcome run(Job &job)
+    FinishedJob run(Job &job)
     {
         // A request that came before this job (between two jobs) stops it before it starts.
         if (interrupt_requested()) {
             onInterrupt();
-            return outcome_;
+            finished_.result.outcome = JobOutcome::Cancelled;
+            return finished_;
         }
         connect(&job, &Job::log, this, &JobRun::onLog);
         connect(&job, &Job::set_progress, this, &JobRun::onProgress);
+        connect(&job, &Job::phase_started, this, &JobRun::onPhase);
         connect(&job, &Job::error, this, &JobRun::onError);
         // The job clears its stop flag as it starts, so a request is passed
         // on again at every sign of life until the job has ended.
@@ -63,12 +65,18 @@ public:
         // under a request: the command must not go on as if nothing came.
         if (interrupt_requested())
             onInterrupt();
-        return outcome_;
+        finished_.result = job.result();
+        finished_.failureLine = job.message(finished_.result.outcome);
+        // When quiet, the job's failure message is the one line worth showing.
+        if (!finished_.clean() && !finished_.interrupted && console_.quiet() && !finished_.failureLine.isEmpty())
+            console_.problem(finished_.failureLine);
+        return finished_;
     }
 
 private slots:
     void onLog(const QString &line);
     void onProgress(int ile, int max);
+    void onPhase(int phase);
     void onError(int err);
     void onInterrupt();
 
@@ -76,6 +84,7 @@ private:
     static constexpr int kInterruptPollMs = 50;
 
     Console &console_;
+    QString transferPhase_;
     QEventLoop loop_;
-    JobOutcome outcome_;
+    FinishedJob finished_;
 };

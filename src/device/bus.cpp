@@ -31,19 +31,27 @@ int write_bus(int address, int value)
     return send_single(OP_WRITE_BUS, address, 2, value & 0xFFFF);
 }
 
+bool read_word(int address, int &word)
+{
+    // Without the command the status file still holds an earlier reply.
+    if (send_single(OP_READ_WORD, address, 2) != SECTOR_SIZE) return false;
+    uint8_t bytes[2];
+    if (read_status(0, bytes, 2) < 2) return false;
+    word = bytes[0] + 256 * bytes[1];
+    return true;
+}
+
 int read_word(int address)
 {
-    send_single(OP_READ_WORD, address, 2);
-    // A failed reply read leaves the word at 0, never at bytes of an earlier reply.
-    uint8_t word[2] = {0, 0};
-    read_status(0, word, 2);
-    return word[0] + 256 * word[1];
+    // A failure gives 0, never bytes of an earlier reply.
+    int word = 0;
+    return read_word(address, word) ? word : 0;
 }
 
 int read_block_piece(int address, uint8_t *destination, int length)
 {
     if (length < 0 || length > 0xFFFF) return 0;
-    send_single(OP_READ_BLOCK, address, static_cast<uint16_t>(length));
+    if (send_single(OP_READ_BLOCK, address, static_cast<uint16_t>(length)) != SECTOR_SIZE) return 0;
     return read_status(0, destination, length);
 }
 

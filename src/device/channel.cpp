@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 const char *const COMMAND_FILE = "CMD.CMD";
 const char *const STATUS_FILE = "K-DRIVER.DMP";
@@ -17,6 +16,9 @@ constexpr char kSeparator = '/';
 #endif
 
 std::string g_root;
+// The volume found at the root, so that a command never lands on whatever
+// takes its place (after an unmount: the bare directory on the computer's disk).
+platform::VolumeIdentity g_volume;
 // Aligned for unbuffered reads straight into it.
 alignas(4096) uint8_t g_reply[REPLY_SIZE];
 
@@ -33,7 +35,16 @@ int read_reply_file(const char *fileName, int offset, uint8_t *destination, int 
 
 } // namespace
 
-void set_device_root(const std::string &root) { g_root = root; }
+void set_device_root(const std::string &root)
+{
+    g_root = root;
+    g_volume = platform::volume_identity(root.c_str());
+}
+
+bool device_still_there()
+{
+    return g_volume.found && platform::volume_identity(g_root.c_str()) == g_volume;
+}
 
 const std::string &device_root() { return g_root; }
 
@@ -60,6 +71,7 @@ void stamp_sectors(uint8_t *buffer, int length)
 int send_sectors(uint8_t *buffer, int length)
 {
     if (length < 0 || length % SECTOR_SIZE != 0) return 0;
+    if (!device_still_there()) return 0;
     stamp_sectors(buffer, length);
     return write_new_file(device_path(COMMAND_FILE).c_str(), buffer, length);
 }
@@ -89,29 +101,4 @@ int write_new_file(const char *path, const uint8_t *buffer, int count)
 int read_file_at(const char *path, uint8_t *destination, int count, int offset)
 {
     return platform::read_file_at(path, destination, count, offset);
-}
-
-struct FileHandle {
-    platform::File *file;
-};
-
-FileHandle *create_file(const char *path)
-{
-    platform::File *file = platform::create_file(path);
-    if (!file) return nullptr;
-    FileHandle *handle = new (std::nothrow) FileHandle{file};
-    if (!handle) platform::close_file(file);
-    return handle;
-}
-
-int write_handle(FileHandle *handle, const uint8_t *buffer, int count)
-{
-    return handle ? platform::write_file(handle->file, buffer, count) : 0;
-}
-
-int close_file(FileHandle *handle)
-{
-    if (handle) platform::close_file(handle->file);
-    delete handle;
-    return 0;
 }

@@ -15,8 +15,11 @@ extern const char *const COMMAND_FILE;  // "CMD.CMD"
 extern const char *const STATUS_FILE;   // "K-DRIVER.DMP"
 extern const char *const DATA_FILE;     // "DUMP.ROM"
 
-// Device root: the mount point (or drive) of the device, set by find_device.
+// Device root: the mount point (or drive) of the device, set by find_device,
+// which also notes the volume found there.
 void set_device_root(const std::string &root);
+// True while the root still shows the volume noted when it was set.
+bool device_still_there();
 const std::string &device_root();
 std::string device_path(const char *fileName);
 // root, a path separator (unless root ends with one) and fileName.
@@ -35,7 +38,8 @@ void stamp_sectors(uint8_t *buffer, int length);
 
 // Stamps every sector of buffer and writes them all to CMD.CMD in one write.
 // Returns the bytes written; 0 when CMD.CMD cannot be created, and 0 without
-// writing anything when length is not a whole number of sectors.
+// writing anything when length is not a whole number of sectors or the device
+// root no longer shows the volume found there.
 int send_sectors(uint8_t *buffer, int length);
 
 // Short-read rule: below 1024 bytes the read goes through the reply buffer and
@@ -52,10 +56,5 @@ int read_device_file_at(const char *path, uint8_t *destination, int count, int o
 // Creates or truncates a file on the device and writes it through.
 int write_new_file(const char *path, const uint8_t *buffer, int count);
 
-// The user's own files. FileHandle is a type of the channel's own, so that an
-// unqualified close_file never meets the back end's by argument lookup.
+// The user's own files (read in banks by the writers; outputs: output_file.h).
 int read_file_at(const char *path, uint8_t *destination, int count, int offset);
-struct FileHandle;
-FileHandle *create_file(const char *path);
-int write_handle(FileHandle *handle, const uint8_t *buffer, int count);
-int close_file(FileHandle *handle);

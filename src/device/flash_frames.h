@@ -9,8 +9,9 @@ constexpr int KEY_REPLY_SIZE = 16;
 
 // Asks the device for a fresh payload key; out receives 16 bytes, of which the
 // first 8 are the key. Returns the count of the reply read (1024 when it
-// succeeds); where the read delivered fewer than 16 bytes the rest of out is 0,
-// never bytes of an earlier reply.
+// succeeds), 0 without reading when the request was not written whole; where
+// the read delivered fewer than 16 bytes the rest of out is 0, never bytes of
+// an earlier reply.
 int fetch_key(uint8_t *out);
 
 // Bytes of frames that build_flash_frames makes for length bytes; 0 for none,

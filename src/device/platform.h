@@ -27,9 +27,49 @@ int write_device_file(const char *path, const uint8_t *buffer, int count);
 // The user's own files on the computer: ordinary buffered I/O.
 struct File;
 File *create_file(const char *path);                          // null on failure
+// Creates path only when nothing is there yet; null when it exists or cannot be made.
+File *create_new_file(const char *path);
 int write_file(File *file, const uint8_t *buffer, int count);  // bytes written
+// Everything written so far is on the disk when this returns true.
+bool sync_file(File *file);
+// Cuts the file to size bytes and goes on writing from there (drops the
+// piece of a write that did not fit).
+bool truncate_file(File *file, long long size);
 void close_file(File *file);
 int read_file_at(const char *path, uint8_t *destination, int count, int offset);  // 0 when not openable
+// Moves from onto to in one step, replacing a file already there: to holds
+// either its old bytes or from's, never a mixture or nothing. The move itself
+// is on the disk when this returns true.
+bool replace_file(const char *from, const char *to);
+bool remove_file(const char *path);
+// True when nothing is at path, or a regular file that a replace may take the
+// place of (never a device, a pipe or a directory).
+bool is_replaceable(const char *path);
+
+// One user of a device at a time, across processes and users: an exclusive
+// lock named by the device root, taken at once or not at all. The system
+// drops it when its holder ends, however it ends.
+struct DeviceLockHandle;
+// Null when the lock is not had: busy tells another holder from a root that
+// cannot be locked at all.
+DeviceLockHandle *lock_device(const char *root, bool &busy);
+void unlock_device(DeviceLockHandle *lock);
+
+// What tells the volume at a device root apart from whatever later sits at the
+// same path (the bare mount directory after an unmount, another drive under
+// the same letter). found is false when the root cannot be examined.
+struct VolumeIdentity {
+    bool found = false;
+    unsigned long long volume = 0;
+    unsigned long long node = 0;
+    bool mountPoint = false;
+    bool operator==(const VolumeIdentity &other) const
+    {
+        return found == other.found && volume == other.volume && node == other.node
+               && mountPoint == other.mountPoint;
+    }
+};
+VolumeIdentity volume_identity(const char *root);
 
 // A mounted volume that may be the device.
 struct Volume {

@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -223,13 +224,51 @@ int write_device_file(const char *path, const uint8_t *buffer, int count)
     return static_cast<int>(written);
 }
 
-File *create_file(const char *path)
+namespace {
+
+File *wrap_stream(FILE *stream)
 {
-    FILE *stream = std::fopen(path, "wb");
     if (!stream) return nullptr;
     File *file = new (std::nothrow) File{stream};
     if (!file) std::fclose(stream);
     return file;
+}
+
+int open_retrying(const char *path, int flags, mode_t mode = 0)
+{
+    int fd;
+    do fd = ::open(path, flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+std::string parent_directory(const std::string &path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+File *create_file(const char *path)
+{
+    return wrap_stream(std::fopen(path, "wb"));
+}
+
+File *create_new_file(const char *path)
+{
+    const int fd = open_retrying(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) return nullptr;
+    FILE *stream = ::fdopen(fd, "wb");
+    if (!stream) {
+        ::close(fd);
+        return nullptr;
+    }
+    // Unbuffered: a write that fails leaves nothing behind in the stream to
+    // land later, so the file can be cut back to what was whole.
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    return wrap_stream(stream);
 }
 
 int write_file(File *file, const uint8_t *buffer, int count)
@@ -239,6 +278,16 @@ int write_file(File *file, const uint8_t *buffer, int count)
     // Flushed at once, so that a full disk shows in this count and not at close.
     if (std::fflush(file->stream) != 0) return 0;
     return static_cast<int>(n);
+}
+
+bool sync_file(File *file)
+{
+    return file && std::fflush(file->stream) == 0 && ::fsync(::fileno(file->stream)) == 0;
+}
+
+bool truncate_file(File *file, long long size)
+{
+    return file && ::ftruncate(::fileno(file->stream), size) == 0 && fseeko(file->stream, size, SEEK_SET) == 0;
 }
 
 void close_file(File *file)
@@ -257,6 +306,74 @@ int read_file_at(const char *path, uint8_t *destination, int count, int offset)
     if (fseeko(stream, offset, SEEK_SET) == 0) n = std::fread(destination, 1, static_cast<size_t>(count), stream);
     std::fclose(stream);
     return static_cast<int>(n);
+}
+
+bool replace_file(const char *from, const char *to)
+{
+    if (::rename(from, to) != 0) return false;
+    // The new name lives in the directory: it is on the disk once that is synced.
+    const int dir = open_retrying(parent_directory(to).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir < 0) return false;
+    const bool synced = ::fsync(dir) == 0 || errno == EINVAL;
+    ::close(dir);
+    return synced;
+}
+
+bool remove_file(const char *path)
+{
+    return ::unlink(path) == 0;
+}
+
+bool is_replaceable(const char *path)
+{
+    struct stat st;
+    if (::stat(path, &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
+// An advisory lock on the device root directory itself: every process, of any
+// user, resolves the root to the same inode, and on FUSE and vfat the kernel
+// keeps such locks itself. The open file description carries the lock, so it
+// goes when the descriptor is closed, by us or by the process's end.
+struct DeviceLockHandle {
+    int fd;
+};
+
+DeviceLockHandle *lock_device(const char *root, bool &busy)
+{
+    busy = false;
+    const int fd = open_retrying(root, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return nullptr;
+    int locked;
+    do locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        return nullptr;
+    }
+    DeviceLockHandle *lock = new (std::nothrow) DeviceLockHandle{fd};
+    if (!lock) ::close(fd);
+    return lock;
+}
+
+void unlock_device(DeviceLockHandle *lock)
+{
+    if (!lock) return;
+    ::close(lock->fd);
+    delete lock;
+}
+
+VolumeIdentity volume_identity(const char *root)
+{
+    VolumeIdentity identity;
+    struct stat self, parent;
+    if (::stat(root, &self) != 0 || ::stat((std::string(root) + "/..").c_str(), &parent) != 0) return identity;
+    identity.found = true;
+    identity.volume = self.st_dev;
+    identity.node = self.st_ino;
+    identity.mountPoint = self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+    return identity;
 }
 
 std::vector<Volume> volumes_from(const std::string &mountinfoText, const std::string &sysRoot,

@@ -2,13 +2,16 @@
 // reads of the device's files, write-through for its command file.
 
 #include "platform.h"
-#include "platform.h"
 
 #include <windows.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <set>
+#include <string>
 
 namespace platform {
 
@@ -155,15 +158,28 @@ int write_device_file(const char *path, const uint8_t *buffer, int count)
     return int(written);
 }
 
-File *create_file(const char *path)
+namespace {
+
+File *wrap_handle(HANDLE handle)
 {
-    HANDLE handle = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return nullptr;
     File *file = new (std::nothrow) File{handle};
     if (!file)
         CloseHandle(handle);
     return file;
+}
+
+} // namespace
+
+File *create_file(const char *path)
+{
+    return wrap_handle(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+File *create_new_file(const char *path)
+{
+    return wrap_handle(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 int write_file(File *file, const uint8_t *buffer, int count)
@@ -174,6 +190,16 @@ int write_file(File *file, const uint8_t *buffer, int count)
     if (!WriteFile(file->handle, buffer, DWORD(count), &written, nullptr))
         return 0;
     return int(written);
+}
+
+bool sync_file(File *file)
+{
+    return file && FlushFileBuffers(file->handle);
+}
+
+bool truncate_file(File *file, long long size)
+{
+    return file && seek_to(file->handle, size) && SetEndOfFile(file->handle);
 }
 
 void close_file(File *file)
@@ -200,6 +226,112 @@ int read_file_at(const char *path, uint8_t *destination, int count, int offset)
         total += int(delivered);
     }
     return total;
+}
+
+bool replace_file(const char *from, const char *to)
+{
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool remove_file(const char *path)
+{
+    return DeleteFileA(path) != 0;
+}
+
+bool is_replaceable(const char *path)
+{
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() == ERROR_FILE_NOT_FOUND;
+    return !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+}
+
+// A named mutex in the global namespace, one per device root, so that users
+// in other sessions see it too. The system abandons it when its owner ends.
+// A mutex belongs to the thread that took it: the lock is taken and dropped
+// on the same thread, as every device use does. A thread may take its own
+// mutex again, so this process keeps its own list of what it holds.
+struct DeviceLockHandle {
+    HANDLE mutex;
+    std::string name;
+};
+
+namespace {
+
+// "e:\" and "E:" name the same device; a mutex name cannot hold a backslash.
+std::string lock_name(const char *root)
+{
+    std::string name = "Global\\cartkit-device-";
+    std::string normal(root);
+    while (!normal.empty() && (normal.back() == '\\' || normal.back() == '/'))
+        normal.pop_back();
+    for (char c : normal)
+        name += c == '\\' ? '/' : char(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+std::mutex g_heldGuard;
+std::set<std::string> g_held;
+
+} // namespace
+
+DeviceLockHandle *lock_device(const char *root, bool &busy)
+{
+    busy = false;
+    const std::string name = lock_name(root);
+    std::lock_guard<std::mutex> guard(g_heldGuard);
+    if (g_held.count(name)) {
+        busy = true;
+        return nullptr;
+    }
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+    if (!mutex)
+        return nullptr;
+    const DWORD waited = WaitForSingleObject(mutex, 0);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        busy = waited == WAIT_TIMEOUT;
+        CloseHandle(mutex);
+        return nullptr;
+    }
+    DeviceLockHandle *lock = new (std::nothrow) DeviceLockHandle{mutex, name};
+    if (!lock) {
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
+        return nullptr;
+    }
+    g_held.insert(name);
+    return lock;
+}
+
+void unlock_device(DeviceLockHandle *lock)
+{
+    if (!lock)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(g_heldGuard);
+        g_held.erase(lock->name);
+    }
+    ReleaseMutex(lock->mutex);
+    CloseHandle(lock->mutex);
+    delete lock;
+}
+
+// The volume serial number and file index of the root directory.
+VolumeIdentity volume_identity(const char *root)
+{
+    VolumeIdentity identity;
+    std::string directory(root);
+    if (directory.size() == 2 && directory[1] == ':')
+        directory += '\\';
+    Handle handle(CreateFileA(directory.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!handle.valid() || !GetFileInformationByHandle(handle.get(), &info))
+        return identity;
+    identity.found = true;
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.node = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return identity;
 }
 
 std::vector<Volume> list_volumes()

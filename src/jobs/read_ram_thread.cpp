@@ -3,12 +3,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include "bus.h"
-#include "channel.h"
-#include "device_results.h"
-#include "discovery.h"
 #include "game_header.h"
-#include "job_endings.h"
+#include "job_steps.h"
 #include "work_buffer.h"
 
 ReadRamThread::ReadRamThread(QObject *parent) : QThread(parent) {}
@@ -18,73 +14,50 @@ void ReadRamThread::canceled()
     stopFlag = true;
 }
 
+QString ReadRamThread::message(JobOutcome outcome) const
+{
+    switch (outcome) {
+    case JobOutcome::NoDevice: return tr("Can not found WSC Driver.");
+    case JobOutcome::DeviceBusy: return tr("The device is in use by another program.");
+    case JobOutcome::InitFailed: return tr("Initialize device error.");
+    case JobOutcome::DeviceLost: return tr("Lost the connection to the device.");
+    case JobOutcome::SizeRefused: return tr("Error save size.");
+    case JobOutcome::NotSupported: return tr("Not support.");
+    case JobOutcome::OutputFile: return tr("Can not write the output file. Is the disk full?");
+    default: return QString();
+    }
+}
+
 void ReadRamThread::run()
 {
-    stopFlag = false;
+    JobSteps<ReadRamThread> steps(this);
 
-    if (saveSize <= 0) {
-        fail_with(this, tr("Error save size."));
+    // Preamble.
+    if (saveSize <= 0)
+        return steps.finish(JobOutcome::SizeRefused);
+    if (saveType != RAM_SRAM)
+        return steps.finish(JobOutcome::NotSupported);
+    DeviceLock device;
+    if (!steps.takeDevice(device))
         return;
-    }
-    if (saveType != RAM_SRAM) {
-        fail_with(this, tr("Not support."));
-        return;
-    }
-    if (!find_device("WSC")) {
-        fail_with(this, tr("Can not found WSC Driver."));
-        return;
-    }
-    if (!command_sent(device_init())) {
-        fail_with(this, tr("Initialize device error."));
-        return;
-    }
 
+    // Transfer: save banks from bank 0, or the whole of a save below one bank.
     WorkBuffer buffer(BANK_SIZE);
-    emit log(tr("Start reading,please wait"));
+    steps.enter(JobPhase::Transferring, tr("Start reading,please wait"));
     QElapsedTimer stopwatch;
     stopwatch.start();
+    OutputFile output(QFile::encodeName(fileName).toStdString());
+    if (!output.isOpen())
+        return steps.finishWith(JobOutcome::OutputFile, tr("Can not create the output file."));
+    const bool small = saveSize < BANK_SIZE;
+    const BankPlan plan{small ? 1 : saveSize / BANK_SIZE, small ? saveSize : BANK_SIZE, saveSize};
+    const JobOutcome outcome = steps.copyBanks(plan, output, buffer.data(), [&](int i, uint8_t *destination) {
+        return command_sent(write_io(SRAM_BANK_REGISTER, i))
+               && read_whole(read_block(SRAM_WINDOW, destination, plan.bankLength), plan.bankLength);
+    });
 
-    FileHandle *output = create_file(QFile::encodeName(fileName).constData());
-    if (!output) {
-        fail_with(this, tr("Can not create the output file."));
-        return;
-    }
-
-    // Reads one bank (or the whole of a small save) and appends it; false
-    // when it ended the run.
-    auto copyBank = [&](int bank, int length) {
-        if (!command_sent(write_io(SRAM_BANK_REGISTER, bank))
-            || !read_whole(read_block(SRAM_WINDOW, buffer.data(), length), length)) {
-            close_file(output);
-            fail_with(this, tr("Lost the connection to the device."));
-            return false;
-        }
-        if (write_handle(output, buffer.data(), length) != length) {
-            close_file(output);
-            fail_with(this, tr("Can not write the output file. Is the disk full?"));
-            return false;
-        }
-        return true;
-    };
-
-    if (saveSize < BANK_SIZE) {
-        if (!copyBank(0, saveSize))
-            return;
-    } else {
-        const int banks = saveSize / BANK_SIZE;
-        for (int i = 0; i < banks; ++i) {
-            if (!copyBank(i, BANK_SIZE))
-                return;
-            emit set_progress((i + 1) * BANK_SIZE, saveSize);
-            if (stopFlag) {
-                close_file(output);
-                end_failure(this);
-                return;
-            }
-        }
-    }
-    close_file(output);
-
-    emit log(time_line(tr("Read finished, time : "), stopwatch.elapsed(), tr("ms")));
-    end_success(this);
+    // Ending.
+    if (outcome == JobOutcome::Success)
+        emit log(time_line(tr("Read finished, time : "), stopwatch.elapsed(), tr("ms")));
+    steps.finishReading(outcome, output, tr("Incomplete file kept: %1 (%2 of %3 banks read)."), keepIncomplete);
 }

@@ -3,11 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include "bus.h"
-#include "channel.h"
-#include "device_results.h"
-#include "discovery.h"
-#include "job_endings.h"
+#include "job_steps.h"
 #include "work_buffer.h"
 
 namespace {
@@ -21,59 +17,48 @@ void ReadROMThread::canceled()
     stopFlag = true;
 }
 
+QString ReadROMThread::message(JobOutcome outcome) const
+{
+    switch (outcome) {
+    case JobOutcome::NoDevice: return tr("Can not found WSC Driver.");
+    case JobOutcome::DeviceBusy: return tr("The device is in use by another program.");
+    case JobOutcome::InitFailed: return tr("Initialize device error.");
+    case JobOutcome::DeviceLost: return tr("Lost the connection to the device.");
+    case JobOutcome::SizeRefused: return tr("Error dump size.");
+    case JobOutcome::OutputFile: return tr("Can not write the output file. Is the disk full?");
+    default: return QString();
+    }
+}
+
 void ReadROMThread::run()
 {
-    stopFlag = false;
+    JobSteps<ReadROMThread> steps(this);
 
-    // A size outside one bank .. the whole bank space would put the first bank
-    // below 0 or dump nothing and still call it a success.
-    if (dumpSize < BANK_SIZE || dumpSize > kBankCount * BANK_SIZE) {
-        fail_with(this, tr("Error dump size."));
+    // Preamble. A size outside one bank .. the whole bank space would put the
+    // first bank below 0 or dump nothing and still call it a success.
+    if (dumpSize < BANK_SIZE || dumpSize > kBankCount * BANK_SIZE)
+        return steps.finish(JobOutcome::SizeRefused);
+    DeviceLock device;
+    if (!steps.takeDevice(device))
         return;
-    }
-    if (!find_device("WSC")) {
-        fail_with(this, tr("Can not found WSC Driver."));
-        return;
-    }
-    if (!command_sent(device_init())) {
-        fail_with(this, tr("Initialize device error."));
-        return;
-    }
 
+    // Transfer: the top banks of the bank space, into the output file.
     WorkBuffer buffer(BANK_SIZE);
-    emit log(tr("Start dumping,please wait"));
+    steps.enter(JobPhase::Transferring, tr("Start dumping,please wait"));
     QElapsedTimer stopwatch;
     stopwatch.start();
+    OutputFile output(QFile::encodeName(fileName).toStdString());
+    if (!output.isOpen())
+        return steps.finishWith(JobOutcome::OutputFile, tr("Can not create the output file."));
+    const BankPlan plan{dumpSize / BANK_SIZE, BANK_SIZE, dumpSize};
+    const int firstBank = kBankCount - plan.banks;
+    const JobOutcome outcome = steps.copyBanks(plan, output, buffer.data(), [&](int i, uint8_t *destination) {
+        return command_sent(write_io(ROM_BANK_REGISTER, firstBank + i))
+               && read_whole(read_data(ROM_WINDOW, destination, BANK_SIZE), BANK_SIZE);
+    });
 
-    FileHandle *output = create_file(QFile::encodeName(fileName).constData());
-    if (!output) {
-        fail_with(this, tr("Can not create the output file."));
-        return;
-    }
-
-    const int banks = dumpSize / BANK_SIZE;
-    const int firstBank = kBankCount - banks;
-    for (int i = 0; i < banks; ++i) {
-        if (!command_sent(write_io(ROM_BANK_REGISTER, firstBank + i))
-            || !read_whole(read_data(ROM_WINDOW, buffer.data(), BANK_SIZE), BANK_SIZE)) {
-            close_file(output);
-            fail_with(this, tr("Lost the connection to the device."));
-            return;
-        }
-        if (write_handle(output, buffer.data(), BANK_SIZE) != BANK_SIZE) {
-            close_file(output);
-            fail_with(this, tr("Can not write the output file. Is the disk full?"));
-            return;
-        }
-        emit set_progress((i + 1) * BANK_SIZE, dumpSize);
-        if (stopFlag) {
-            close_file(output);
-            end_failure(this);
-            return;
-        }
-    }
-    close_file(output);
-
-    emit log(time_line(tr("Dump finished, time : "), stopwatch.elapsed() / 1000, tr("S")));
-    end_success(this);
+    // Ending.
+    if (outcome == JobOutcome::Success)
+        emit log(time_line(tr("Dump finished, time : "), stopwatch.elapsed() / 1000, tr("S")));
+    steps.finishReading(outcome, output, tr("Incomplete file kept: %1 (%2 of %3 banks read)."));
 }

@@ -4,6 +4,10 @@
 #include <QThread>
 #include <atomic>
 
+#include "device_lock.h"
+#include "job_result.h"
+
+
 class ReadROMThread : public QThread
 {
     Q_OBJECT
@@ -13,14 +17,29 @@ public:
     std::atomic<bool> stopFlag{false};
     QString fileName;
     int dumpSize = 0;
+    // A lock on the device that the caller holds across several uses (the
+    // command line, for a whole command); a run on that device takes no other.
+    const DeviceLock *heldDevice = nullptr;
+
+    // How the last run ended; read it once the thread has finished.
+    const JobResult &result() const { return result_; }
+    // The console line for an ending, translated in this class's context.
+    QString message(JobOutcome outcome) const;
 signals:
     void log(QString text);
     void set_progress(int ile, int max);
     void error(int err);
+    // A JobPhase begins; its console line follows.
+    void phase_started(int phase);
 
 public slots:
     void canceled();
 
 protected:
     void run() override;
+
+private:
+    template <class Job>
+    friend class JobSteps;
+    JobResult result_;
 };

@@ -1,27 +1,21 @@
 #include "write_flash_thread.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <cstring>
 
-#include "bus.h"
-#include "channel.h"
 #include "cipher.h"
-#include "device_results.h"
-#include "discovery.h"
 #include "flash_chips.h"
 #include "flash_frames.h"
-#include "job_endings.h"
+#include "job_steps.h"
 #include "work_buffer.h"
-
-namespace {
-
-constexpr int kBankCount = 256;
 
 struct FrameBuilder {
     int (*program)(int address, const uint8_t *source, int length);
     int chunkSize;
 };
+
+namespace {
+
+constexpr int kBankCount = 256;
 
 // The same builder serves every bank of a run. A chip outside the table
 // answers with class 0 and so gets the stable frames.
@@ -59,147 +53,142 @@ void WriteFlashThread::canceled()
     stopFlag = true;
 }
 
+QString WriteFlashThread::message(JobOutcome outcome) const
+{
+    switch (outcome) {
+    case JobOutcome::NoDevice: return tr("Can not found WSC Driver.");
+    case JobOutcome::DeviceBusy: return tr("The device is in use by another program.");
+    case JobOutcome::InitFailed: return tr("Initialize device error.");
+    case JobOutcome::DeviceLost: return tr("Lost the connection to the device.");
+    case JobOutcome::SizeRefused: return tr("Error file size.");
+    case JobOutcome::InputFile: return tr("Can not read the input file.");
+    case JobOutcome::NoFlashChip: return tr("Can not flash rewriteable wsc cartridge.");
+    case JobOutcome::ImageTooLarge: return tr("The image is larger than the flash chip.");
+    case JobOutcome::EraseTimeout: return tr("Time out. connection is not good.");
+    case JobOutcome::BankTimeout: return tr("Time out! Please try stable burn/flash mode!");
+    case JobOutcome::VerifyMismatch: return tr("Check error, bolock  :");
+    default: return QString();
+    }
+}
+
 void WriteFlashThread::run()
 {
-    stopFlag = false;
+    JobSteps<WriteFlashThread> steps(this);
 
-    // Only whole banks that fit the bank space can be programmed, and the
-    // erase cannot be taken back: refuse anything else before the device.
-    if (fileSize < BANK_SIZE || fileSize % BANK_SIZE != 0 || fileSize / BANK_SIZE > kBankCount) {
-        fail_with(this, tr("Error file size."));
+    // Preamble. Only whole banks that fit the bank space can be programmed,
+    // and the erase cannot be taken back: refuse anything else before it.
+    if (fileSize < BANK_SIZE || fileSize % BANK_SIZE != 0 || fileSize / BANK_SIZE > kBankCount)
+        return steps.finish(JobOutcome::SizeRefused);
+    DeviceLock device;
+    if (!steps.takeDevice(device))
         return;
-    }
-    if (!find_device("WSC")) {
-        fail_with(this, tr("Can not found WSC Driver."));
-        return;
-    }
-    if (!command_sent(device_init())) {
-        fail_with(this, tr("Initialize device error."));
-        return;
-    }
     FlashInfo chip;
-    if (!identify_flash(chip)) {
-        fail_with(this, tr("Can not flash rewriteable wsc cartridge."));
-        return;
-    }
-    if (chip.sizeBytes > 0 && fileSize > chip.sizeBytes) {
-        fail_with(this, tr("The image is larger than the flash chip."));
-        return;
-    }
+    if (!identify_flash(chip))
+        return steps.finish(JobOutcome::NoFlashChip);
+    if (chip.sizeBytes > 0 && fileSize > chip.sizeBytes)
+        return steps.finish(JobOutcome::ImageTooLarge);
 
     WorkBuffer buffer(2 * BANK_SIZE);
     uint8_t *const firstHalf = buffer.data();
     uint8_t *const lastHalf = buffer.data() + BANK_SIZE;
-    const QByteArray name = QFile::encodeName(fileName);
-    const int banks = fileSize / BANK_SIZE;
-    const int firstBank = kBankCount - banks;
-
-    // Bank i of the file; false when it is gone or shorter than at the
-    // hand-over, so stale bytes never reach the chip.
-    auto readInput = [&](int bank, uint8_t *destination) {
-        return read_file_at(name.constData(), destination, BANK_SIZE, bank * BANK_SIZE) == BANK_SIZE;
-    };
-    auto stopUnreadable = [&] { fail_with(this, tr("Can not read the input file.")); };
-    auto stopDeviceLost = [&] { fail_with(this, tr("Lost the connection to the device.")); };
-
+    const BankPlan plan{fileSize / BANK_SIZE, BANK_SIZE, fileSize};
+    const InputImage input(fileName, BANK_SIZE);
     // The whole image must still be readable before the chip is wiped.
-    if (!readInput(banks - 1, firstHalf)) {
-        stopUnreadable();
-        return;
+    if (!input.read(plan.banks - 1, firstHalf))
+        return steps.finish(JobOutcome::InputFile);
+
+    // Erase. From here on a failure leaves the chip erased, wholly or in part.
+    JobOutcome outcome = erase(steps);
+    if (outcome != JobOutcome::Success)
+        return steps.finish(outcome, tr("The chip may be partly erased."));
+    steps.result().banksTotal = plan.banks;
+    // A Cancel pressed during the erase stops the run before the first bank.
+    if (steps.stopRequested())
+        outcome = JobOutcome::Cancelled;
+
+    // Transfer.
+    if (outcome == JobOutcome::Success)
+        outcome = programBanks(steps, plan, input, choose_builder(stableMode, chip.speedClass), firstHalf);
+
+    // Verify.
+    if (outcome == JobOutcome::Success && verify) {
+        steps.enter(JobPhase::Checking, tr("Start checking,please wait"));
+        emit set_progress(0, 1);
+        const int firstBank = kBankCount - plan.banks;
+        outcome = steps.checkBanks(plan, input, lastHalf, firstHalf, [&](int j, uint8_t *destination) {
+            return command_sent(write_io(ROM_BANK_REGISTER, firstBank + j))
+                   && read_whole(read_data(ROM_WINDOW, destination, BANK_SIZE), BANK_SIZE);
+        });
     }
 
-    emit log(tr("Eraseing rewriteable cartridge, please wait."));
+    // Ending: after the erase, anything but success says what the chip holds.
+    const JobResult &done = steps.result();
+    steps.finish(outcome, outcome == JobOutcome::Success
+                              ? QString()
+                              : tr("The chip was erased and now holds %1 of the %2 banks of the image.")
+                                    .arg(done.banksDone)
+                                    .arg(done.banksTotal));
+}
+
+JobOutcome WriteFlashThread::erase(JobSteps<WriteFlashThread> &steps)
+{
+    steps.enter(JobPhase::Erasing, tr("Eraseing rewriteable cartridge, please wait."));
     QElapsedTimer stopwatch;
     stopwatch.start();
-    if (!send_chip_erase()) {
-        stopDeviceLost();
-        return;
-    }
+    if (!send_chip_erase())
+        return JobOutcome::DeviceLost;
     emit set_progress(0, 1);
-    while ((read_word(ROM_WINDOW) & 0xFF) != 0xFF) {
+    for (;;) {
+        // A poll that fails means the device is gone: waiting on is pointless.
+        int status = 0;
+        if (!read_word(ROM_WINDOW, status))
+            return JobOutcome::DeviceLost;
+        if ((status & 0xFF) == 0xFF)
+            break;
         const qint64 elapsed = stopwatch.elapsed();
         emit set_progress(int(elapsed), eraseLimitMs);
-        if (elapsed >= eraseLimitMs) {
-            fail_with(this, tr("Time out. connection is not good."));
-            return;
-        }
+        if (elapsed >= eraseLimitMs)
+            return JobOutcome::EraseTimeout;
     }
+    steps.result().chipErased = true;
     emit set_progress(1, 1);
     emit log(time_line(tr("Eraseing finished, time : "), stopwatch.elapsed() / 1000, tr("S")));
+    return JobOutcome::Success;
+}
 
-    if (fetch_key(firstHalf) < KEY_REPLY_SIZE) {
-        stopDeviceLost();
-        return;
-    }
-    set_cipher_key(firstHalf);
+JobOutcome WriteFlashThread::programBanks(JobSteps<WriteFlashThread> &steps, const BankPlan &plan,
+                                          const InputImage &input, const FrameBuilder &builder, uint8_t *bank)
+{
+    // The key shares the buffer with the bank that follows; only the cipher keeps it.
+    if (fetch_key(bank) < KEY_REPLY_SIZE)
+        return JobOutcome::DeviceLost;
+    set_cipher_key(bank);
 
-    emit log(tr("Start flashing,please wait"));
+    steps.enter(JobPhase::Transferring, tr("Start flashing,please wait"));
     emit set_progress(0, 1);
-    stopwatch.restart();
+    QElapsedTimer stopwatch;
+    stopwatch.start();
 
-    const FrameBuilder builder = choose_builder(stableMode, chip.speedClass);
+    JobResult &result = steps.result();
     const int framesLength = flash_frame_bytes(BANK_SIZE, builder.chunkSize);
+    const int firstBank = kBankCount - plan.banks;
     QElapsedTimer bankStopwatch;
     bankStopwatch.start();
-    for (int i = 0; i < banks; ++i) {
-        if (!readInput(i, firstHalf)) {
-            stopUnreadable();
-            return;
-        }
-        if (!command_sent(write_io(ROM_BANK_REGISTER, firstBank + i))) {
-            stopDeviceLost();
-            return;
-        }
+    for (int i = 0; i < plan.banks; ++i) {
+        if (!input.read(i, bank))
+            return JobOutcome::InputFile;
+        if (!command_sent(write_io(ROM_BANK_REGISTER, firstBank + i)))
+            return JobOutcome::DeviceLost;
         bankStopwatch.restart();
-        if (builder.program(ROM_WINDOW, firstHalf, BANK_SIZE) != framesLength) {
-            stopDeviceLost();
-            return;
-        }
-        if (bankStopwatch.elapsed() > bankLimitMs) {
-            fail_with(this, tr("Time out! Please try stable burn/flash mode!"));
-            return;
-        }
+        if (builder.program(ROM_WINDOW, bank, BANK_SIZE) != framesLength)
+            return JobOutcome::DeviceLost;
+        result.banksDone = i + 1;  // sent whole, if slowly
+        if (bankStopwatch.elapsed() > bankLimitMs)
+            return JobOutcome::BankTimeout;
         emit set_progress((i + 1) * BANK_SIZE, fileSize);
-        if (stopFlag) {
-            end_failure(this);
-            return;
-        }
+        if (steps.stopRequested())
+            return JobOutcome::Cancelled;
     }
     emit log(time_line(tr("Flashing finished, time : "), stopwatch.elapsed() / 1000, tr("S")));
-
-    if (!verify) {
-        end_success(this);
-        return;
-    }
-
-    emit log(tr("Start checking,please wait"));
-    emit set_progress(0, 1);
-    bool allEqual = true;
-    for (int j = 0; j < banks; ++j) {
-        if (!command_sent(write_io(ROM_BANK_REGISTER, firstBank + j))) {
-            stopDeviceLost();
-            return;
-        }
-        if (!readInput(j, firstHalf)) {
-            stopUnreadable();
-            return;
-        }
-        if (!read_whole(read_data(ROM_WINDOW, lastHalf, BANK_SIZE), BANK_SIZE)) {
-            stopDeviceLost();
-            return;
-        }
-        if (std::memcmp(firstHalf, lastHalf, BANK_SIZE) != 0) {
-            emit log(tr("Check error, bolock  :") + QString::number(j * BANK_SIZE));
-            allEqual = false;
-        }
-        emit set_progress((j + 1) * BANK_SIZE, fileSize);
-        if (stopFlag) {
-            end_failure(this);
-            return;
-        }
-    }
-    if (allEqual)
-        end_success(this);
-    else
-        end_failure(this);
+    return JobOutcome::Success;
 }

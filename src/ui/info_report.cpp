@@ -4,7 +4,7 @@
 
 #include "cartridge_header.h"
 #include "channel.h"
-#include "discovery.h"
+#include "device_lock.h"
 #include "flash_chips.h"
 #include "settings_catalogue.h"
 #include "setting_wsc.h"
@@ -15,11 +15,17 @@ void TabWSC::push_info()
     // The last job's thread may not have returned yet; it must not share the
     // device link with the report.
     waitForJobs();
-    if (!find_device("WSC")) {
+    DeviceLock device;
+    switch (take_device(device)) {
+    case DeviceTaken::Ready:
+        break;
+    case DeviceTaken::NoDevice:
         info(tr("Can not found WSC Driver."));
         return;
-    }
-    if (device_init() == 0) {
+    case DeviceTaken::Busy:
+        info(tr("The device is in use by another program."));
+        return;
+    case DeviceTaken::InitFailed:
         info(tr("Initialize device error."));
         return;
     }

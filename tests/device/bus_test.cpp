@@ -3,6 +3,7 @@
 #include "device_fixture.h"
 
 #include "bus.h"
+#include "flash_frames.h"
 
 namespace {
 
@@ -119,6 +120,50 @@ TEST_F(BusTest, SaveFramesCarry500BytesEach)
     EXPECT_EQ(write_sram_frames(0x10000, save.data(), 0), 0);
     EXPECT_TRUE(fs::exists(dir / "CMD.CMD"));
     EXPECT_EQ(fs::file_size(dir / "CMD.CMD"), 0u);
+}
+
+// Every reply read follows a command; when the command could not be written the
+// status file still holds the previous reply, which must never pass for this one.
+TEST_F(BusTest, NoReplyIsReadWhenTheCommandWasNotWritten)
+{
+    const auto stale = pattern(8192, 13);
+    write_bytes(dir / "K-DRIVER.DMP", stale);
+    fs::create_directory(dir / "CMD.CMD");  // cannot be opened for writing
+
+    int word = -1;
+    EXPECT_FALSE(read_word(0x20000, word));
+    EXPECT_EQ(word, -1);
+    EXPECT_EQ(read_word(0x20000), 0);
+
+    std::vector<uint8_t> destination(8192, 0xA5);
+    EXPECT_EQ(read_block_piece(0x10000, destination.data(), 100), 0);
+    EXPECT_EQ(read_block(0x10000, destination.data(), 8192), 0);
+    EXPECT_TRUE(std::all_of(destination.begin(), destination.end(), [](uint8_t b) { return b == 0xA5; }));
+
+    uint8_t key[16];
+    EXPECT_EQ(fetch_key(key), 0);
+    EXPECT_TRUE(std::all_of(std::begin(key), std::end(key), [](uint8_t b) { return b == 0; }));
+}
+
+// A device root that now shows another volume (here: the same path made
+// anew, as the bare mount directory is after an unmount) takes no command,
+// and nothing is created in it.
+TEST_F(BusTest, CommandsStopWhenTheRootIsNoLongerTheVolumeFound)
+{
+    EXPECT_TRUE(device_still_there());
+    EXPECT_EQ(write_io(0xC0002, 1), 512);
+    fs::rename(dir, dir.string() + "-gone");
+    fs::create_directory(dir);
+
+    EXPECT_FALSE(device_still_there());
+    EXPECT_EQ(write_io(0xC0002, 2), 0);
+    int word = 0;
+    EXPECT_FALSE(read_word(0x20000, word));
+    EXPECT_FALSE(fs::exists(dir / "CMD.CMD"));
+
+    set_device_root(dir.string());  // found afresh
+    EXPECT_EQ(write_io(0xC0002, 3), 512);
+    fs::remove_all(dir.string() + "-gone");
 }
 
 } // namespace

@@ -210,19 +210,11 @@ TEST_F(ShortReadRule, AReplyShorterThanAskedCopiesOnlyWhatCame)
 
 using UserFiles = TempDirTest;
 
-TEST_F(UserFiles, WriteInPiecesAndReadBackAtOffsets)
+TEST_F(UserFiles, ReadsAtOffsets)
 {
     const auto image = pattern(3 * 65536 + 100, 9);
-    const std::string path = (dir / "out.ws").string();
-    FileHandle *file = create_file(path.c_str());
-    ASSERT_NE(file, nullptr);
-    for (size_t at = 0; at < image.size(); at += 65536) {
-        const int piece = static_cast<int>(std::min<size_t>(65536, image.size() - at));
-        ASSERT_EQ(write_handle(file, image.data() + at, piece), piece);
-    }
-    EXPECT_EQ(close_file(file), 0);
-    EXPECT_EQ(read_bytes(path), image);
-
+    const std::string path = (dir / "in.ws").string();
+    write_bytes(path, image);
     std::vector<uint8_t> bank(65536);
     EXPECT_EQ(read_file_at(path.c_str(), bank.data(), 65536, 65536), 65536);
     EXPECT_TRUE(std::equal(bank.begin(), bank.end(), image.begin() + 65536));
@@ -231,19 +223,6 @@ TEST_F(UserFiles, WriteInPiecesAndReadBackAtOffsets)
     std::fill(bank.begin(), bank.end(), 0xA5);
     EXPECT_EQ(read_file_at((dir / "none.ws").string().c_str(), bank.data(), 65536, 0), 0);
     EXPECT_EQ(bank[0], 0xA5);
-    EXPECT_EQ(create_file((dir / "no" / "such.ws").string().c_str()), nullptr);
-}
-
-TEST_F(UserFiles, CreateTruncatesAnExistingFile)
-{
-    const std::string path = (dir / "save.sav").string();
-    write_bytes(path, pattern(5000));
-    FileHandle *file = create_file(path.c_str());
-    ASSERT_NE(file, nullptr);
-    const uint8_t bytes[3] = {1, 2, 3};
-    EXPECT_EQ(write_handle(file, bytes, 3), 3);
-    close_file(file);
-    EXPECT_EQ(read_bytes(path), (std::vector<uint8_t>{1, 2, 3}));
 }
 
 TEST(DevicePath, JoinsRootAndNameOnce)

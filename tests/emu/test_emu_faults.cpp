@@ -27,6 +27,23 @@ TEST(EmuFaults, UnplugAfterNCommandsFailsEveryLaterAccess)
     EXPECT_TRUE(has_line(emu.readLog(), "UNPLUG after=2"));
 }
 
+// CMD.CMD refuses to be opened for writing after N commands; the status file
+// still holds the reply to the last command that ran.
+TEST(EmuFaults, CommandsWritableEndsCommandsButKeepsTheLastReply)
+{
+    EmuFixture emu({"--demo", "--commands-writable", "2"});
+    START_EMU(emu);
+    EmuClient dev(emu.mountPoint());
+    dev.init();
+    dev.selectRomBank(0xFF);
+    const Bytes reply = dev.readStatus(0, 512);
+    EXPECT_EQ(::open(dev.path("CMD.CMD").c_str(), O_WRONLY | O_TRUNC), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_TRUE(dev.readStatus(0, 512) == reply);
+    Bytes out;
+    EXPECT_EQ(dev.readFile("DUMP.ROM", 0x20000, 1024, out), 1024) << "reads go on";
+}
+
 TEST(EmuFaults, CommandDelayStillAnswersBeforeTheWriteReturns)
 {
     EmuFixture emu;

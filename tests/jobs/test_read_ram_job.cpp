@@ -91,7 +91,7 @@ void ReadRamJobTest::failuresEndHonestly_data()
     QTest::addColumn<QStringList>("emuOptions");  // empty: no device at all
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("bytesLeft");  // -1: no output file may exist
+    QTest::addColumn<int>("bytesLeft");  // in "<output>.part"; -1: none may exist
 
     const QStringList cart = {"--rom", "@cart", "--sram", "262144"};
     QTest::newRow("no device") << QStringList() << "save.sav" << "Can not found WSC Driver." << -1;
@@ -99,7 +99,7 @@ void ReadRamJobTest::failuresEndHonestly_data()
     // init, bank 0 select, its 8 piece reads, bank 1 select: then the drive is gone.
     QTest::newRow("unplugged mid-run") << (cart + QStringList{"--unplug-after", "11"}) << "save.sav"
                                        << "Lost the connection to the device." << kBank;
-    QTest::newRow("disk full") << cart << "/dev/full" << "Can not write the output file. Is the disk full?" << 0;
+    QTest::newRow("output not a regular file") << cart << "/dev/full" << "Can not create the output file." << -1;
 }
 
 void ReadRamJobTest::failuresEndHonestly()
@@ -125,14 +125,18 @@ void ReadRamJobTest::failuresEndHonestly()
     bench.pick(bench.page->setting->ramSizeBox, "2 Mbit");
     const QString out = output.startsWith('/') ? output : dir.filePath(output);
     QVERIFY(bench.run(bench.page->readRamButton, out));
-    QCOMPARE(bench.report.lines.last(), message);
+    QVERIFY2(bench.report.lines.contains(message), qPrintable(bench.report.lines.join('|')));
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
-    if (bytesLeft < 0) {
+    if (!out.startsWith("/dev/"))
         QVERIFY(!QFile::exists(out));
-    } else if (!out.startsWith("/dev/")) {
-        QCOMPARE(QFileInfo(out).size(), qint64(bytesLeft));
-        QVERIFY(!processHoldsOpen(out));
+    if (bytesLeft < 0) {
+        QVERIFY(!QFile::exists(out + ".part"));
+    } else {
+        QCOMPARE(QFileInfo(out + ".part").size(), qint64(bytesLeft));
+        QVERIFY(!processHoldsOpen(out + ".part"));
+        QCOMPARE(bench.report.lines.last(),
+                 QString("Incomplete file kept: %1.part (%2 of 4 banks read).").arg(out).arg(bytesLeft / kBank));
     }
     if (output.startsWith("missing/"))
         QCOMPARE(countLines(emu.readLog(), "read_block"), 0);

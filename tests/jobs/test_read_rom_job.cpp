@@ -1,11 +1,14 @@
 // The ROM dump, driven from the workbench's Dump button against the emulator.
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "emu_fixture.h"
+#include "read_rom_thread.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
 
@@ -52,10 +55,12 @@ void ReadRomJobTest::dumpGivesTopBanks()
     WorkbenchDriver bench;
     bench.pick(bench.page->setting->romSizeBox, romSize);
     const QString out = dir.filePath("dump.ws");
+    QVERIFY(writeFile(out, "an older dump"));  // replaced whole
     QVERIFY(bench.run(bench.page->dumpButton, out));
 
     QCOMPARE(bench.outcomeLine(), QString(">Success!"));
     QCOMPARE(bench.report.outcomes, QList<int>{1});
+    QCOMPARE(QDir(dir.path()).entryList({"dump.ws*"}, QDir::Files | QDir::Hidden), QStringList{"dump.ws"});
     const QByteArray dumped = readFile(out);
     QCOMPARE(dumped.size(), dumpBanks * kBank);
     QVERIFY(dumped == rom.right(dumpBanks * kBank));
@@ -87,10 +92,15 @@ void ReadRomJobTest::cancelKeepsBanksReadAndNextRunWorks()
     const QString out = dir.filePath("dump.ws");
     QVERIFY(bench.run(bench.page->dumpButton, out));
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
-    QCOMPARE(bench.report.lines, QStringList{"Start dumping,please wait"});
+    QCOMPARE(bench.report.lines, (QStringList{"Start dumping,please wait",
+                                              "Incomplete file kept: " + out + ".part (3 of 8 banks read)."}));
     QCOMPARE(bench.report.progress.last(), qMakePair(1, 1));
-    QCOMPARE(readFile(out), rom.left(3 * kBank));
-    QVERIFY(!processHoldsOpen(out));
+    QVERIFY(!QFile::exists(out));
+    QCOMPARE(readFile(out + ".part"), rom.left(3 * kBank));
+    const JobResult &result = bench.page->readRomThread->result();
+    QCOMPARE(result.outcome, JobOutcome::Cancelled);
+    QCOMPARE(result.banksDone, 3);
+    QCOMPARE(result.partialFile, out + ".part");
 
     bench.onProgress = nullptr;
     QVERIFY(bench.run(bench.page->dumpButton, out));
@@ -103,15 +113,18 @@ void ReadRomJobTest::failuresEndHonestly_data()
     QTest::addColumn<QStringList>("emuOptions");  // empty: no device at all
     QTest::addColumn<QString>("output");          // relative to a fresh directory
     QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("bytesLeft");  // -1: no output file may exist
+    QTest::addColumn<int>("bytesLeft");  // in "<output>.part"; -1: none may exist
 
     const QStringList rom = {"--rom", "@cart"};
     QTest::newRow("no device") << QStringList() << "dump.ws" << "Can not found WSC Driver." << -1;
     QTest::newRow("output not creatable") << rom << "missing/dump.ws" << "Can not create the output file." << -1;
+    QTest::newRow("output not a regular file") << rom << "/dev/full" << "Can not create the output file." << -1;
     // init, bank 248 select and read, bank 249 select: then the drive is gone.
     QTest::newRow("unplugged mid-run") << (rom + QStringList{"--unplug-after", "3"}) << "dump.ws"
                                        << "Lost the connection to the device." << kBank;
-    QTest::newRow("disk full") << rom << "/dev/full" << "Can not write the output file. Is the disk full?" << 0;
+    // A file system of 160 KiB: the third bank does not fit.
+    QTest::newRow("disk full") << rom << "@small/dump.ws" << "Can not write the output file. Is the disk full?"
+                               << 2 * kBank;
 }
 
 void ReadRomJobTest::failuresEndHonestly()
@@ -132,19 +145,50 @@ void ReadRomJobTest::failuresEndHonestly()
         emu.exportDevice();
     }
 
+    const bool smallDisk = output.startsWith("@small/");
+    if (smallDisk) {
+        QVERIFY(QDir(dir.path()).mkdir("small"));
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=160k", "tmpfs", dir.filePath("small")}) != 0)
+            QSKIP("a small file system cannot be mounted here");
+    }
+    struct Unmount {
+        QString path;
+        ~Unmount()
+        {
+            if (!path.isEmpty())
+                QProcess::execute("umount", {path});
+        }
+    } unmount{smallDisk ? dir.filePath("small") : QString()};
+    const QString out = output.startsWith('/') ? output : dir.filePath(smallDisk ? output.mid(1) : output);
+    // An older file under the name, which every failure must leave as it was.
+    const bool old = !out.startsWith("/dev/") && QFileInfo(out).absoluteDir().exists();
+    if (old)
+        QVERIFY(writeFile(out, "an older dump"));
+
     WorkbenchDriver bench;
-    const QString out = output.startsWith('/') ? output : dir.filePath(output);
     QVERIFY(bench.run(bench.page->dumpButton, out));
-    QCOMPARE(bench.report.lines.last(), message);
+    QVERIFY2(bench.report.lines.contains(message), qPrintable(bench.report.lines.join('|')));
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(bench.report.progress.last(), qMakePair(1, 1));
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     QVERIFY(bench.page->dumpButton->isEnabled());
+    if (old)
+        QCOMPARE(readFile(out), QByteArray("an older dump"));
+    const QString part = out + ".part";
     if (bytesLeft < 0) {
-        QVERIFY(!QFile::exists(out));
-    } else if (!out.startsWith("/dev/")) {
-        QCOMPARE(QFileInfo(out).size(), qint64(bytesLeft));
-        QVERIFY(!processHoldsOpen(out));
+        QVERIFY(!QFile::exists(part));
+        QCOMPARE(bench.page->readRomThread->result().partialFile, QString());
+    } else {
+        QVERIFY(readFile(part) == patterned(8 * kBank, 1).left(bytesLeft));
+        QCOMPARE(bench.report.lines.last(),
+                 QString("Incomplete file kept: %1 (%2 of 8 banks read).").arg(part).arg(bytesLeft / kBank));
+    }
+    if (old) {  // no temporary file behind
+        const QFileInfo name(out);
+        QStringList expected{name.fileName()};
+        if (bytesLeft >= 0)
+            expected << name.fileName() + ".part";
+        QCOMPARE(QDir(name.absolutePath()).entryList({name.fileName() + "*"}, QDir::Files | QDir::Hidden), expected);
     }
     if (output.startsWith("missing/"))  // nothing read once the file was refused
         QCOMPARE(countLines(emu.readLog(), "write_io"), 0);
@@ -169,12 +213,12 @@ void ReadRomJobTest::closingWindowStopsDump()
     QTRY_VERIFY_WITH_TIMEOUT(started, 30000);
     bench.destroyPage();  // what closing the window does to the page
 
-    const qint64 size = QFileInfo(out).size();
+    QVERIFY(!QFile::exists(out));
+    const qint64 size = QFileInfo(out + ".part").size();
     QVERIFY(size > 0);
     QVERIFY(size < 256 * kBank);
     QCOMPARE(size % kBank, 0);
-    QVERIFY(!processHoldsOpen(out));
-    QVERIFY(QFile::remove(out));
+    QVERIFY(!processHoldsOpen(out + ".part"));
 }
 
 QTEST_MAIN(ReadRomJobTest)

@@ -169,10 +169,13 @@ void WriteFlashJobTest::timeLimits_data()
     QTest::addColumn<int>("bankLimitMs");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("banksProgrammed");
+    QTest::addColumn<QString>("state");
     QTest::newRow("erase never finishes") << QStringList{"--erase-never"} << 300 << 5000
-                                          << "Time out. connection is not good." << 0;
+                                          << "Time out. connection is not good." << 0
+                                          << "The chip may be partly erased.";
     QTest::newRow("slow bank") << QStringList{"--command-delay-ms", "60", "--erase-ms", "0"} << 80000 << 30
-                               << "Time out! Please try stable burn/flash mode!" << 1;
+                               << "Time out! Please try stable burn/flash mode!" << 1
+                               << "The chip was erased and now holds 1 of the 8 banks of the image.";
 }
 
 void WriteFlashJobTest::timeLimits()
@@ -182,6 +185,7 @@ void WriteFlashJobTest::timeLimits()
     QFETCH(int, bankLimitMs);
     QFETCH(QString, message);
     QFETCH(int, banksProgrammed);
+    QFETCH(QString, state);
     QTemporaryDir dir;
     EmuFixture emu(toStd(QStringList{"--flash", "0x04:0x0C"} + fault));
     std::string why;
@@ -193,10 +197,13 @@ void WriteFlashJobTest::timeLimits()
     bench.page->writeFlashThread->eraseLimitMs = eraseLimitMs;
     bench.page->writeFlashThread->bankLimitMs = bankLimitMs;
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
-    QCOMPARE(bench.report.lines.last(), message);
+    QCOMPARE(bench.report.lines.mid(bench.report.lines.size() - 2), (QStringList{message, state}));
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     QCOMPARE(countLines(emu.readLog(), "flash_stable"), banksProgrammed * 132);
+    const JobResult &result = bench.page->writeFlashThread->result();
+    QCOMPARE(result.outcome, eraseLimitMs < 80000 ? JobOutcome::EraseTimeout : JobOutcome::BankTimeout);
+    QCOMPARE(result.banksDone, banksProgrammed);
     if (eraseLimitMs < 80000) {  // the poll showed its time against the limit it gave up at
         const auto last = bench.report.progress[bench.report.progress.size() - 2];
         QCOMPARE(last.second, eraseLimitMs);
@@ -218,6 +225,8 @@ void WriteFlashJobTest::mismatchFails()
     bench.page->setting->verifyBox->setChecked(true);
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
     QCOMPARE(bench.report.lines.filter("Check error"), QStringList{"Check error, bolock  :131072"});
+    QCOMPARE(bench.page->writeFlashThread->result().outcome, JobOutcome::VerifyMismatch);
+    QCOMPARE(bench.page->writeFlashThread->result().mismatchOffsets, std::vector<int>{131072});
     QCOMPARE(bench.report.progress.count({8 * kBank, 8 * kBank}), 2);  // the check went on to the end
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
@@ -311,6 +320,8 @@ void WriteFlashJobTest::cancel()
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     QCOMPARE(bench.report.lines.contains("Start checking,please wait"), whileChecking);
+    QCOMPARE(bench.report.lines.last(),
+             QString("The chip was erased and now holds %1 of the 8 banks of the image.").arg(whileChecking ? 8 : 2));
     QCOMPARE(countLines(emu.readLog(), "flash_stable"), (whileChecking ? 8 : 2) * 132);
 }
 

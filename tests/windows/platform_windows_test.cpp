@@ -175,4 +175,43 @@ TEST_F(WindowsFiles, UserFilesAreWrittenInPiecesAndReadAtOffsets)
     EXPECT_EQ(platform::create_file(nowhere.c_str()), nullptr);
 }
 
+// "e:", "E:\\" and "E:/" are one drive, so one lock; the lock is the system's,
+// shared with every other process.
+TEST(WindowsDeviceLock, OneLockPerDriveWhateverItsSpelling)
+{
+    bool busy = true;
+    platform::DeviceLockHandle *held = platform::lock_device("e:", busy);
+    ASSERT_NE(held, nullptr);
+    EXPECT_FALSE(busy);
+    for (const char *spelling : {"E:", "E:\\", "e:/"}) {
+        EXPECT_EQ(platform::lock_device(spelling, busy), nullptr) << spelling;
+        EXPECT_TRUE(busy) << spelling;
+    }
+    platform::DeviceLockHandle *other = platform::lock_device("F:", busy);
+    EXPECT_NE(other, nullptr);
+    platform::unlock_device(other);
+    platform::unlock_device(held);
+    held = platform::lock_device("E:\\", busy);
+    EXPECT_NE(held, nullptr);
+    platform::unlock_device(held);
+}
+
+TEST_F(WindowsFiles, ReplaceTakesThePlaceOfTheOldFile)
+{
+    const std::string target = path("game.ws");
+    const std::string fresh = path("game.ws.tmp0");
+    for (const std::string &name : {target, fresh}) {
+        platform::File *file = platform::create_file(name.c_str());
+        ASSERT_NE(file, nullptr);
+        const std::vector<uint8_t> bytes = pattern(name == target ? 100 : 700);
+        EXPECT_EQ(platform::write_file(file, bytes.data(), int(bytes.size())), int(bytes.size()));
+        EXPECT_TRUE(platform::sync_file(file));
+        platform::close_file(file);
+    }
+    EXPECT_TRUE(platform::replace_file(fresh.c_str(), target.c_str()));
+    EXPECT_EQ(read_whole(target), pattern(700));
+    EXPECT_EQ(GetFileAttributesA(fresh.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(platform::create_new_file(target.c_str()), nullptr) << "never over an existing file";
+}
+
 } // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// One user of the device at a time. A use (a job run, the Info report, a
+// command-line command) holds a DeviceLock from the moment find_device has
+// chosen the device until the use ends; meanwhile any other use, from this
+// process or another, is refused before it sends a command.
+
+#include <string>
+
+namespace platform {
+struct DeviceLockHandle;
+}
+
+class DeviceLock
+{
+public:
+    DeviceLock() = default;
+    // Tries once, at once: held() tells whether it was had.
+    explicit DeviceLock(const std::string &root) { take(root); }
+    // Lets go of any device held before, then tries root; true when held.
+    bool take(const std::string &root);
+    ~DeviceLock();
+    DeviceLock(const DeviceLock &) = delete;
+    DeviceLock &operator=(const DeviceLock &) = delete;
+
+    bool held() const { return handle_ != nullptr; }
+    // Not had because another use holds the device (rather than a root that
+    // cannot be locked at all).
+    bool busy() const { return busy_; }
+    const std::string &root() const { return root_; }
+
+private:
+    platform::DeviceLockHandle *handle_ = nullptr;
+    bool busy_ = false;
+    std::string root_;
+};
+
+// How taking the device for a use went.
+enum class DeviceTaken {
+    Ready,        // found, held, initialised
+    NoDevice,
+    Busy,         // another use holds it
+    InitFailed,   // not initialised, or its root could not be locked at all
+};
+
+// The start of every device use: find_device("WSC"), the lock on the device
+// it chose, device_init(). held, when given, is a lock that the caller
+// already holds across several uses; a device under that root needs no other.
+DeviceTaken take_device(DeviceLock &lock, const DeviceLock *held = nullptr);

@@ -1,0 +1,45 @@
+#pragma once
+// An output file that takes the chosen name only once it is whole. The bytes
+// go to a new file beside the chosen one; commit() puts them on the disk and
+// then moves them onto the name in one step. Until then a file already under
+// the name stays exactly as it was. Without a commit, keep_partial() keeps
+// what was written under the name with ".part" appended; the temporary file
+// never outlives the object.
+
+#include <string>
+
+namespace platform {
+struct File;
+}
+
+class OutputFile
+{
+public:
+    explicit OutputFile(const std::string &path);
+    ~OutputFile();
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
+
+    // False when the temporary file could not be made, or the chosen name is
+    // something other than a regular file (a device, a directory).
+    bool isOpen() const { return file_ != nullptr; }
+    // False when not all count bytes went out (a full disk); the file then
+    // holds the earlier writes only.
+    bool write(const unsigned char *bytes, int count);
+    // Synced, closed and moved onto the chosen name; false when any step failed,
+    // and then nothing has changed under the name.
+    bool commit();
+    // Moves what was written onto "<path>.part", replacing an older one, and
+    // returns that name; with nothing written, removes it and returns "".
+    std::string keepPartial();
+
+    static std::string partialPath(const std::string &path) { return path + ".part"; }
+
+private:
+    void discard();
+
+    std::string path_;
+    std::string temporary_;
+    platform::File *file_ = nullptr;
+    long long written_ = 0;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// What a job run came to, as data for the front ends: set by the run on its
+// own thread, read through the job's result() once the thread has finished.
+// The console lines say the same for people; nothing should parse them.
+
+#include <QString>
+#include <vector>
+
+enum class JobOutcome {
+    Success,
+    NoDevice,
+    DeviceBusy,      // another use held the device
+    InitFailed,
+    DeviceLost,      // a command or a reply failed on the way
+    OutputFile,      // the output file could not be made or written
+    InputFile,       // the input file is gone or shorter than chosen
+    SizeRefused,     // a size the job cannot transfer
+    NotSupported,    // a save type other than SRAM
+    NoFlashChip,
+    ImageTooLarge,   // larger than the flash chip
+    EraseTimeout,
+    BankTimeout,
+    VerifyMismatch,  // the offsets are in mismatchOffsets
+    Cancelled,
+};
+
+// The phases of a run, in order; the flash job alone erases.
+enum class JobPhase {
+    Preparing,
+    Erasing,
+    Transferring,
+    Checking,
+};
+
+struct JobResult {
+    JobOutcome outcome = JobOutcome::Success;
+    JobPhase phase = JobPhase::Preparing;   // the phase the run ended in
+    int banksDone = 0;                      // banks read, written or programmed
+    int banksTotal = 0;
+    std::vector<int> mismatchOffsets;       // file offsets of the banks that differed
+    QString partialFile;                    // where a reader kept an incomplete output, or empty
+    bool chipErased = false;                // the flash job's erase had completed
+
+    bool success() const { return outcome == JobOutcome::Success; }
+};
+
+// The run's shared steps (job_steps.h), a friend of each job class.
+template <class Job>
+class JobSteps;

@@ -1,0 +1,182 @@
+#pragma once
+// The steps that every job run shares: its start, the device preamble, the
+// phase markers, the check of the cartridge against the input file, and the
+// ending. Each job class keeps its own texts (message() and the lines of its
+// run()), so that every text is translated in the context of its own class;
+// these steps only choose which one goes out.
+
+#include <QFile>
+#include <QString>
+#include <cstring>
+
+#include "bus.h"
+#include "channel.h"
+#include "device_lock.h"
+#include "job_result.h"
+#include "output_file.h"
+
+// One command sector went out whole (write_io, write_bus, device_init).
+inline bool command_sent(int written)
+{
+    return written == SECTOR_SIZE;
+}
+
+inline bool read_whole(int delivered, int wanted)
+{
+    return delivered >= wanted;
+}
+
+// "<prefix><number><unit>" with nothing in between.
+inline QString time_line(const QString &prefix, qint64 amount, const QString &unit)
+{
+    return prefix + QString::number(amount) + unit;
+}
+
+// The input file of the two writers, read again for every bank.
+class InputImage
+{
+public:
+    InputImage(const QString &fileName, int bankLength) : name_(QFile::encodeName(fileName)), bankLength_(bankLength) {}
+    // The file's bank into destination; false when the file is gone or shorter
+    // than at the hand-over, so that stale bytes never reach the cartridge.
+    bool read(int bank, uint8_t *destination) const
+    {
+        return read_file_at(name_.constData(), destination, BANK_SIZE, bank * BANK_SIZE) >= bankLength_;
+    }
+
+private:
+    QByteArray name_;
+    int bankLength_;
+};
+
+// How a transfer is cut into banks: banks of bankLength bytes (a save below
+// one bank is one short bank, with no progress pair and no cancel point).
+struct BankPlan {
+    int banks;
+    int bankLength;
+    int total;  // the progress maximum
+    bool stepwise() const { return bankLength == BANK_SIZE; }
+};
+
+template <class Job>
+class JobSteps
+{
+public:
+    // The first act of every run: the stop flag cleared, the last result gone.
+    explicit JobSteps(Job *job) : job_(job), result_(job->result_)
+    {
+        job->stopFlag = false;
+        result_ = JobResult();
+    }
+
+    JobResult &result() { return result_; }
+    bool stopRequested() const { return job_->stopFlag; }
+
+    // A new phase, announced with its console line.
+    void enter(JobPhase phase, const QString &line)
+    {
+        result_.phase = phase;
+        emit job_->phase_started(int(phase));
+        emit job_->log(line);
+    }
+
+    // Finds the device, takes it for this run and initialises it; false when
+    // the run has ended.
+    bool takeDevice(DeviceLock &lock)
+    {
+        switch (take_device(lock, job_->heldDevice)) {
+        case DeviceTaken::Ready: return true;
+        case DeviceTaken::NoDevice: finish(JobOutcome::NoDevice); break;
+        case DeviceTaken::Busy: finish(JobOutcome::DeviceBusy); break;
+        case DeviceTaken::InitFailed: finish(JobOutcome::InitFailed); break;
+        }
+        return false;
+    }
+
+    // Reads each bank back from the cartridge and compares it with the file's.
+    // A bank that differs is reported and the check goes on. readBack(bank,
+    // destination) selects the bank and reads it; false when that failed.
+    template <class ReadBack>
+    JobOutcome checkBanks(const BankPlan &plan, const InputImage &input, uint8_t *fromCart, uint8_t *fromFile,
+                          ReadBack readBack)
+    {
+        for (int j = 0; j < plan.banks; ++j) {
+            if (!readBack(j, fromCart))
+                return JobOutcome::DeviceLost;
+            if (!input.read(j, fromFile))
+                return JobOutcome::InputFile;
+            if (std::memcmp(fromCart, fromFile, size_t(plan.bankLength)) != 0) {
+                result_.mismatchOffsets.push_back(j * BANK_SIZE);
+                emit job_->log(job_->message(JobOutcome::VerifyMismatch) + QString::number(j * BANK_SIZE));
+            }
+            if (!plan.stepwise())
+                break;
+            emit job_->set_progress((j + 1) * BANK_SIZE, plan.total);
+            if (stopRequested())
+                return JobOutcome::Cancelled;
+        }
+        return result_.mismatchOffsets.empty() ? JobOutcome::Success : JobOutcome::VerifyMismatch;
+    }
+
+    // The readers' transfer: each bank, read from the cartridge by
+    // readBank(bank, destination), appended to the output, which takes the
+    // chosen name once the last bank is in.
+    template <class ReadBank>
+    JobOutcome copyBanks(const BankPlan &plan, OutputFile &output, uint8_t *buffer, ReadBank readBank)
+    {
+        result_.banksTotal = plan.banks;
+        for (int i = 0; i < plan.banks; ++i) {
+            if (!readBank(i, buffer))
+                return JobOutcome::DeviceLost;
+            if (!output.write(buffer, plan.bankLength))
+                return JobOutcome::OutputFile;
+            result_.banksDone = i + 1;
+            if (!plan.stepwise())
+                break;
+            emit job_->set_progress((i + 1) * BANK_SIZE, plan.total);
+            if (stopRequested())
+                return JobOutcome::Cancelled;
+        }
+        return output.commit() ? JobOutcome::Success : JobOutcome::OutputFile;
+    }
+
+    // A reader's ending. Unless it succeeded, the banks read so far are kept
+    // as "<name>.part" (when keep is true) and partLine (the job's text: %1
+    // that file, %2 the banks in it, %3 the banks wanted) says so.
+    void finishReading(JobOutcome outcome, OutputFile &output, const QString &partLine, bool keep = true)
+    {
+        QString stateLine;
+        if (outcome != JobOutcome::Success && keep) {
+            result_.partialFile = QString::fromLocal8Bit(output.keepPartial().c_str());
+            if (!result_.partialFile.isEmpty())
+                stateLine = partLine.arg(result_.partialFile).arg(result_.banksDone).arg(result_.banksTotal);
+        }
+        finish(outcome, stateLine);
+    }
+
+    // The ending, always the run's last signals: the outcome's own message
+    // (none for success, a cancel or a mismatch, which was shown per bank),
+    // then the state the run leaves behind, then (1, 1) and error().
+    void finish(JobOutcome outcome, const QString &stateLine = QString())
+    {
+        const bool silent = outcome == JobOutcome::Success || outcome == JobOutcome::Cancelled
+                            || outcome == JobOutcome::VerifyMismatch;
+        finishWith(outcome, silent ? QString() : job_->message(outcome), stateLine);
+    }
+
+    // The same with a message of the caller's choosing.
+    void finishWith(JobOutcome outcome, const QString &message, const QString &stateLine = QString())
+    {
+        result_.outcome = outcome;
+        if (!message.isEmpty())
+            emit job_->log(message);
+        if (!stateLine.isEmpty())
+            emit job_->log(stateLine);
+        emit job_->set_progress(1, 1);
+        emit job_->error(outcome == JobOutcome::Success ? 1 : 0);
+    }
+
+private:
+    Job *job_;
+    JobResult &result_;
+};

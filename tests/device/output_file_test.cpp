@@ -1,0 +1,85 @@
+// Outputs that take the chosen name only when complete, in a temporary directory.
+
+#include "device_fixture.h"
+
+#include "output_file.h"
+
+#include <algorithm>
+
+namespace {
+
+using OutputFileTest = TempDirTest;
+
+// The directory's entries, so that a temporary file left behind shows.
+std::vector<std::string> entries(const fs::path &dir)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(OutputFileTest, CommitReplacesTheOldFileWhole)
+{
+    const std::string path = (dir / "game.ws").string();
+    write_bytes(path, pattern(5000, 1));
+    const auto image = pattern(3 * 65536, 2);
+    {
+        OutputFile output(path);
+        ASSERT_TRUE(output.isOpen());
+        for (size_t at = 0; at < image.size(); at += 65536) {
+            ASSERT_TRUE(output.write(image.data() + at, 65536));
+            EXPECT_EQ(read_bytes(path), pattern(5000, 1)) << "the old file stays until the commit";
+        }
+        EXPECT_TRUE(output.commit());
+    }
+    EXPECT_EQ(read_bytes(path), image);
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"game.ws"});
+}
+
+TEST_F(OutputFileTest, WithoutCommitTheOldFileStaysAndTheBanksGoToPart)
+{
+    const std::string path = (dir / "game.ws").string();
+    const auto old = pattern(5000, 1);
+    write_bytes(path, old);
+    write_bytes(path + ".part", pattern(10, 3));  // from an earlier run
+    const auto bank = pattern(65536, 4);
+    {
+        OutputFile output(path);
+        ASSERT_TRUE(output.write(bank.data(), 65536));
+        EXPECT_EQ(output.keepPartial(), path + ".part");
+    }
+    EXPECT_EQ(read_bytes(path), old);
+    EXPECT_EQ(read_bytes(path + ".part"), bank);
+    EXPECT_EQ(entries(dir), (std::vector<std::string>{"game.ws", "game.ws.part"}));
+}
+
+TEST_F(OutputFileTest, NothingWrittenLeavesNothing)
+{
+    const std::string path = (dir / "save.sav").string();
+    {
+        OutputFile output(path);
+        ASSERT_TRUE(output.isOpen());
+        EXPECT_EQ(output.keepPartial(), "");
+    }
+    {
+        OutputFile output(path);  // dropped without a word: the same
+        const auto bytes = pattern(100, 5);
+        ASSERT_TRUE(output.write(bytes.data(), 100));
+    }
+    EXPECT_TRUE(entries(dir).empty());
+}
+
+TEST_F(OutputFileTest, OnlyARegularFileOrNothingCanBeReplaced)
+{
+    fs::create_directory(dir / "folder");
+    EXPECT_FALSE(OutputFile((dir / "folder").string()).isOpen());
+    EXPECT_FALSE(OutputFile((dir / "no" / "such.ws").string()).isOpen());
+#ifndef _WIN32
+    EXPECT_FALSE(OutputFile("/dev/null").isOpen());
+#endif
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"folder"});
+}
+
+} // namespace

@@ -1,0 +1,259 @@
+// Nothing lost, nothing corrupted: one user of the device at a time, device
+// loss noticed at once, a cancel honoured right after the erase, and the
+// result each job leaves for the front ends. Jobs run from the workbench, a
+// second user is the real command-line binary, the device is the emulator.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+#include "emu_fixture.h"
+#include "read_ram_thread.h"
+#include "read_rom_thread.h"
+#include "setting_wsc.h"
+#include "workbench_driver.h"
+#include "write_flash_thread.h"
+#include "write_ram_thread.h"
+
+namespace {
+
+constexpr int kBank = 65536;
+
+std::vector<std::string> toStd(const QStringList &options)
+{
+    std::vector<std::string> out;
+    for (const QString &option : options)
+        out.push_back(option.toStdString());
+    return out;
+}
+
+QProcess *startCli(const EmuFixture &emu, const QStringList &args)
+{
+    auto *cli = new QProcess;
+    cli->start(CARTKIT_CLI, QStringList{"--device", QString::fromStdString(emu.mountPoint())} + args);
+    return cli;
+}
+
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class DeviceSafetyTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { qunsetenv("CARTKIT_DEVICE"); }
+    void secondUseIsRefusedWhileAJobHoldsTheDevice();
+    void jobIsRefusedWhileAnotherProgramHoldsTheDevice();
+    void unwritableCommandFileNeverGivesAStaleReply();
+    void eraseWaitEndsWhenTheDeviceGoes_data();
+    void eraseWaitEndsWhenTheDeviceGoes();
+    void cancelDuringEraseStopsBeforeTheFirstBank();
+    void saveWriteStoppedPartWaySaysHowFarItGot();
+};
+
+// The dump holds the device: the CLI's info and a second window's Info are
+// refused before either sends a command, and the dump comes out byte-exact.
+void DeviceSafetyTest::secondUseIsRefusedWhileAJobHoldsTheDevice()
+{
+    QTemporaryDir dir;
+    const QByteArray rom = patterned(8 * kBank, 31);
+    QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--command-delay-ms", "60"});
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+
+    WorkbenchDriver bench;
+    WorkbenchDriver other;
+    bool tried = false;
+    QString cliError;
+    int cliStatus = -1;
+    bench.onProgress = [&](int ile, int) {
+        if (ile != 2 * kBank || tried)
+            return;
+        tried = true;
+        QProcess *cli = startCli(emu, {"info"});
+        cli->waitForFinished(30000);
+        cliStatus = cli->exitStatus() == QProcess::NormalExit ? cli->exitCode() : -1;
+        cliError = QString::fromLocal8Bit(cli->readAllStandardError());
+        delete cli;
+        other.page->infoButton->click();
+    };
+    const QString out = dir.filePath("dump.ws");
+    QVERIFY(bench.run(bench.page->dumpButton, out));
+
+    QVERIFY(tried);
+    QCOMPARE(cliStatus, 1);
+    QVERIFY2(cliError.contains("The device is in use by another program"), qPrintable(cliError));
+    QVERIFY(other.consoleLines().contains("The device is in use by another program."));
+    QCOMPARE(countLines(emu.readLog(), "OK init"), 1);  // the dump's own, and no other command
+    QCOMPARE(countLines(emu.readLog(), "write_bus"), 0);
+    QCOMPARE(bench.page->readRomThread->result().outcome, JobOutcome::Success);
+    QVERIFY(readFile(out) == rom);
+}
+
+// A command-line dump holds the device: a job from the window is refused and
+// sends nothing; once that program is killed, its lock is gone with it.
+void DeviceSafetyTest::jobIsRefusedWhileAnotherProgramHoldsTheDevice()
+{
+    QTemporaryDir dir;
+    const QByteArray rom = patterned(64 * kBank, 32);
+    QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--command-delay-ms", "100"});
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+
+    QProcess *holder = startCli(emu, {"dump", dir.filePath("cli.ws"), "--size", "32Mb"});
+    QVERIFY(holder->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(countLines(emu.readLog(), "write_io") >= 1, 30000);
+
+    WorkbenchDriver bench;
+    bench.pick(bench.page->setting->ramTypeBox, "SRAM");
+    QVERIFY(bench.run(bench.page->readRamButton, dir.filePath("save.sav")));
+    QCOMPARE(bench.report.lines, QStringList{"The device is in use by another program."});
+    QCOMPARE(bench.page->readRamThread->result().outcome, JobOutcome::DeviceBusy);
+    QCOMPARE(countLines(emu.readLog(), "OK init"), 1);
+    QCOMPARE(countLines(emu.readLog(), "read_block"), 0);
+    QVERIFY(!QFile::exists(dir.filePath("save.sav")));
+
+    ::kill(pid_t(holder->processId()), SIGKILL);
+    holder->waitForFinished(30000);
+    delete holder;
+    QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("dump.ws")));
+    QCOMPARE(bench.page->readRomThread->result().outcome, JobOutcome::Success);
+    QVERIFY(readFile(dir.filePath("dump.ws")) == rom.right(8 * kBank));
+}
+
+// CMD.CMD cannot be opened for writing from the 4th command on (init, bank
+// select, piece 0 ran): the pieces after the first must not be read as copies
+// of its reply. The old file stays, nothing half-read is left.
+void DeviceSafetyTest::unwritableCommandFileNeverGivesAStaleReply()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 33)));
+    QVERIFY(writeFile(dir.filePath("sram.bin"), patterned(32768, 33)));
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", dir.filePath("sram.bin").toStdString(),
+                    "--commands-writable", "3"});
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+    const QString out = dir.filePath("save.sav");
+    QVERIFY(writeFile(out, "an older save"));
+
+    WorkbenchDriver bench;
+    bench.pick(bench.page->setting->ramTypeBox, "SRAM");
+    bench.pick(bench.page->setting->ramSizeBox, "256 Kbit");
+    QVERIFY(bench.run(bench.page->readRamButton, out));
+    QCOMPARE(bench.report.lines.last(), QString("Lost the connection to the device."));
+    const JobResult &result = bench.page->readRamThread->result();
+    QCOMPARE(result.outcome, JobOutcome::DeviceLost);
+    QCOMPARE(result.banksDone, 0);
+    QVERIFY(result.partialFile.isEmpty());
+    QCOMPARE(readFile(out), QByteArray("an older save"));
+    QCOMPARE(entries(dir.path()), (QStringList{"cart.ws", "save.sav", "sram.bin"}));
+}
+
+void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes_data()
+{
+    QTest::addColumn<bool>("unmount");
+    // init, identification (5), erase (7), then two polls: the third fails.
+    QTest::newRow("unplugged") << false;
+    QTest::newRow("unmounted") << true;
+}
+
+// The erase never ends by itself; the device going away must end the wait at
+// once (not at the limit), and no command may land in the bare directory.
+void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes()
+{
+    QFETCH(bool, unmount);
+    QTemporaryDir dir;
+    QStringList options = {"--flash", "0x04:0x0C", "--erase-never"};
+    if (!unmount)
+        options << "--unplug-after" << "15";
+    EmuFixture emu(toStd(options));
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 34)));
+
+    WorkbenchDriver bench;
+    bench.page->writeFlashThread->eraseLimitMs = 600000;
+    if (unmount) {
+        bench.onProgress = [&](int, int max) {
+            if (max == 600000 && emu.pid() > 0)
+                emu.stopEmulator();
+        };
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc"), 60000));
+    QVERIFY(clock.elapsed() < 60000);
+    QVERIFY(bench.report.lines.contains("Lost the connection to the device."));
+    QCOMPARE(bench.report.lines.last(), QString("The chip may be partly erased."));
+    const JobResult &result = bench.page->writeFlashThread->result();
+    QCOMPARE(result.outcome, JobOutcome::DeviceLost);
+    QCOMPARE(result.phase, JobPhase::Erasing);
+    QVERIFY(!result.chipErased);
+    if (unmount) {
+        QVERIFY(!emu.isMounted());
+        QVERIFY(QDir(QString::fromStdString(emu.mountPoint())).isEmpty());
+    }
+}
+
+void DeviceSafetyTest::cancelDuringEraseStopsBeforeTheFirstBank()
+{
+    QTemporaryDir dir;
+    EmuFixture emu({"--flash", "0x04:0x0C", "--erase-ms", "400"});
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 35)));
+
+    WorkbenchDriver bench;
+    bench.onProgress = [&](int ile, int max) {
+        if (ile == 0 && max == 1)  // the erase commands are out
+            bench.page->cancelButton->click();
+    };
+    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
+    QCOMPARE(bench.report.outcomes, QList<int>{0});
+    QCOMPARE(countLines(emu.readLog(), "flash_"), 0);
+    QCOMPARE(countLines(emu.readLog(), "OK key"), 0);
+    QCOMPARE(bench.report.lines.last(), QString("The chip was erased and now holds 0 of the 8 banks of the image."));
+    const JobResult &result = bench.page->writeFlashThread->result();
+    QCOMPARE(result.outcome, JobOutcome::Cancelled);
+    QVERIFY(result.chipErased);
+    QCOMPARE(result.banksDone, 0);
+}
+
+void DeviceSafetyTest::saveWriteStoppedPartWaySaysHowFarItGot()
+{
+    QTemporaryDir dir;
+    // init, bank 0 select and frames, bank 1 select and frames: then gone.
+    QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 36)));
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", "262144", "--unplug-after", "5"});
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+    QVERIFY(writeFile(dir.filePath("save.sav"), patterned(4 * kBank, 36)));
+
+    WorkbenchDriver bench;
+    QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("save.sav")));
+    QCOMPARE(bench.report.lines.mid(bench.report.lines.size() - 2),
+             (QStringList{"Lost the connection to the device.", "2 of 4 banks of the save were written."}));
+    const JobResult &result = bench.page->writeRamThread->result();
+    QCOMPARE(result.outcome, JobOutcome::DeviceLost);
+    QCOMPARE(result.banksDone, 2);
+    QCOMPARE(result.banksTotal, 4);
+}
+
+QTEST_MAIN(DeviceSafetyTest)
+#include "test_device_safety.moc"
