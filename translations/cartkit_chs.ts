@@ -1,627 +1,623 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
-    <context>
-        <name>DatFile</name>
-        <message>
-            <source>the size "%1" of "%2" is not a number</source>
-            <translation>“%2”的大小“%1”不是数字</translation>
-        </message>
-        <message>
-            <source>the CRC "%1" of "%2" is not a CRC32</source>
-            <translation>“%2”的 CRC“%1”不是 CRC32</translation>
-        </message>
-        <message>
-            <source>the SHA-1 "%1" of "%2" is not a SHA-1</source>
-            <translation>“%2”的 SHA-1“%1”不是 SHA-1</translation>
-        </message>
-        <message>
-            <source>%1: cannot be read: %2</source>
-            <translation>%1：无法读取：%2</translation>
-        </message>
-        <message>
-            <source>the file is empty</source>
-            <translation>文件为空</translation>
-        </message>
-        <message>
-            <source>a quoted text is not closed on its line</source>
-            <translation>引号内的文本在本行内没有结束</translation>
-        </message>
-        <message>
-            <source>a block name was expected</source>
-            <translation>此处应为块名</translation>
-        </message>
-        <message>
-            <source>"(" was expected after "%1"</source>
-            <translation>“%1”之后应为“(”</translation>
-        </message>
-        <message>
-            <source>the file ends inside a block</source>
-            <translation>文件在块内结束</translation>
-        </message>
-        <message>
-            <source>a field name was expected before "("</source>
-            <translation>“(”之前应为字段名</translation>
-        </message>
-        <message>
-            <source>the field "%1" has no value</source>
-            <translation>字段“%1”没有值</translation>
-        </message>
-        <message>
-            <source>the XML is not a &lt;datafile&gt;</source>
-            <translation>该 XML 不是 &lt;datafile&gt;</translation>
-        </message>
-        <message>
-            <source>the blocks nest too deep</source>
-            <translation>块嵌套过深</translation>
-        </message>
-    </context>
-    <context>
-        <name>ImageDigest</name>
-        <message>
-            <source>OK</source>
-            <translation>正确</translation>
-        </message>
-        <message>
-            <source>MISMATCH (stored 0x%1, computed 0x%2)</source>
-            <translation>不匹配（记录值 0x%1，计算值 0x%2）</translation>
-        </message>
-        <message>
-            <source>the dump is smaller than the header's ROM size: %1 of %2 bytes</source>
-            <translation>转储小于文件头所述的 ROM 大小：%1 / %2 字节</translation>
-        </message>
-        <message>
-            <source>the dump is larger than the header's ROM size and not whole 64 KiB banks</source>
-            <translation>转储大于文件头所述的 ROM 大小，且不是完整的 64 KiB 存储体</translation>
-        </message>
-        <message>
-            <source>the header states no ROM size</source>
-            <translation>文件头未给出 ROM 大小</translation>
-        </message>
-        <message>
-            <source>not checked (%1)</source>
-            <translation>未校验（%1）</translation>
-        </message>
-        <message>
-            <source>SHA-1: %1</source>
-            <translation>SHA-1：%1</translation>
-        </message>
-        <message>
-            <source>Header checksum: %1</source>
-            <translation>文件头校验和：%1</translation>
-        </message>
-        <message>
-            <source>Size: %1 bytes</source>
-            <translation>大小：%1 字节</translation>
-        </message>
-        <message>
-            <source>CRC32: %1</source>
-            <translation>CRC32：%1</translation>
-        </message>
-    </context>
-    <context>
-        <name>ReadROMThread</name>
-        <message>
-            <source>Can not found WSC Driver.</source>
-            <translation>未找到 WSC 设备。</translation>
-        </message>
-        <message>
-            <source>Initialize device error.</source>
-            <translation>设备初始化失败。</translation>
-        </message>
-        <message>
-            <source>Start dumping,please wait</source>
-            <translation>开始导出，请稍候。</translation>
-        </message>
-        <message>
-            <source>Dump finished, time : </source>
-            <translation>导出完成，用时：</translation>
-        </message>
-        <message>
-            <source>S</source>
-            <translation>秒</translation>
-        </message>
-        <message>
-            <source>Error dump size.</source>
-            <translation>导出容量错误。</translation>
-        </message>
-        <message>
-            <source>Can not create the output file.</source>
-            <translation>无法创建输出文件。</translation>
-        </message>
-        <message>
-            <source>Lost the connection to the device.</source>
-            <translation>与设备的连接已断开。</translation>
-        </message>
-        <message>
-            <source>Can not write the output file. Is the disk full?</source>
-            <translation>无法写入输出文件，请检查磁盘是否已满。</translation>
-        </message>
-        <message>
-            <source>The device is in use by another program.</source>
-            <translation>设备正被另一个程序使用。</translation>
-        </message>
-        <message>
-            <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
-            <translation>已保留不完整的文件：%1（已读取 %3 个存储块中的 %2 个）。</translation>
-        </message>
-    </context>
-    <context>
-        <name>ReadRamThread</name>
-        <message>
-            <source>Can not found WSC Driver.</source>
-            <translation>未找到 WSC 设备。</translation>
-        </message>
-        <message>
-            <source>Initialize device error.</source>
-            <translation>设备初始化失败。</translation>
-        </message>
-        <message>
-            <source>Error save size.</source>
-            <translation>存档容量错误。</translation>
-        </message>
-        <message>
-            <source>Not support.</source>
-            <translation>不支持此存档类型。</translation>
-        </message>
-        <message>
-            <source>Start reading,please wait</source>
-            <translation>开始读取，请稍候。</translation>
-        </message>
-        <message>
-            <source>Read finished, time : </source>
-            <translation>读取完成，用时：</translation>
-        </message>
-        <message>
-            <source>ms</source>
-            <translation>毫秒</translation>
-        </message>
-        <message>
-            <source>Can not create the output file.</source>
-            <translation>无法创建输出文件。</translation>
-        </message>
-        <message>
-            <source>Lost the connection to the device.</source>
-            <translation>与设备的连接已断开。</translation>
-        </message>
-        <message>
-            <source>Can not write the output file. Is the disk full?</source>
-            <translation>无法写入输出文件，请检查磁盘是否已满。</translation>
-        </message>
-        <message>
-            <source>The device is in use by another program.</source>
-            <translation>设备正被另一个程序使用。</translation>
-        </message>
-        <message>
-            <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
-            <translation>已保留不完整的文件：%1（已读取 %3 个存储块中的 %2 个）。</translation>
-        </message>
-    </context>
-    <context>
-        <name>SettingWSC</name>
-        <message>
-            <source>Settings</source>
-            <translation>设置</translation>
-        </message>
-        <message>
-            <source>ROM SIZE:</source>
-            <translation>ROM 容量：</translation>
-        </message>
-        <message>
-            <source>RAM TYPE:</source>
-            <translation>RAM 类型：</translation>
-        </message>
-        <message>
-            <source>RAM SIZE:</source>
-            <translation>RAM 容量：</translation>
-        </message>
-        <message>
-            <source>BURN TYPE:</source>
-            <translation>烧录模式：</translation>
-        </message>
-        <message>
-            <source>Verify the data after writing</source>
-            <translation>写入后校验数据</translation>
-        </message>
-        <message>
-            <source>NONE</source>
-            <translation>无</translation>
-        </message>
-    </context>
-    <context>
-        <name>TabAbout</name>
-        <message>
-            <source>About</source>
-            <translation>关于</translation>
-        </message>
-        <message>
-            <source>Kovra Cartridge Driver/Dumper</source>
-            <translation>Kovra 卡带驱动/导出工具</translation>
-        </message>
-        <message>
-            <source>Wonderswan Cartridge Dumper</source>
-            <translation>WonderSwan 卡带导出工具</translation>
-        </message>
-        <message>
-            <source>Web site: &lt;a href="https://cartkit.github.io/"&gt;https://cartkit.github.io/&lt;/a&gt;</source>
-            <translation>网站：&lt;a href="https://cartkit.github.io/"&gt;https://cartkit.github.io/&lt;/a&gt;</translation>
-        </message>
-        <message>
-            <source>This program and device, called set, enables to:
+<context>
+    <name>DatFile</name>
+    <message>
+        <source>the size &quot;%1&quot; of &quot;%2&quot; is not a number</source>
+        <translation>“%2”的大小“%1”不是数字</translation>
+    </message>
+    <message>
+        <source>the CRC &quot;%1&quot; of &quot;%2&quot; is not a CRC32</source>
+        <translation>“%2”的 CRC“%1”不是 CRC32</translation>
+    </message>
+    <message>
+        <source>the SHA-1 &quot;%1&quot; of &quot;%2&quot; is not a SHA-1</source>
+        <translation>“%2”的 SHA-1“%1”不是 SHA-1</translation>
+    </message>
+    <message>
+        <source>%1: cannot be read: %2</source>
+        <translation>%1：无法读取：%2</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>文件为空</translation>
+    </message>
+    <message>
+        <source>a quoted text is not closed on its line</source>
+        <translation>引号内的文本在本行内没有结束</translation>
+    </message>
+    <message>
+        <source>a block name was expected</source>
+        <translation>此处应为块名</translation>
+    </message>
+    <message>
+        <source>&quot;(&quot; was expected after &quot;%1&quot;</source>
+        <translation>“%1”之后应为“(”</translation>
+    </message>
+    <message>
+        <source>the file ends inside a block</source>
+        <translation>文件在块内结束</translation>
+    </message>
+    <message>
+        <source>a field name was expected before &quot;(&quot;</source>
+        <translation>“(”之前应为字段名</translation>
+    </message>
+    <message>
+        <source>the field &quot;%1&quot; has no value</source>
+        <translation>字段“%1”没有值</translation>
+    </message>
+    <message>
+        <source>the XML is not a &lt;datafile&gt;</source>
+        <translation>该 XML 不是 &lt;datafile&gt;</translation>
+    </message>
+    <message>
+        <source>the blocks nest too deep</source>
+        <translation>块嵌套过深</translation>
+    </message>
+</context>
+<context>
+    <name>ImageDigest</name>
+    <message>
+        <source>OK</source>
+        <translation>正确</translation>
+    </message>
+    <message>
+        <source>MISMATCH (stored 0x%1, computed 0x%2)</source>
+        <translation>不匹配（记录值 0x%1，计算值 0x%2）</translation>
+    </message>
+    <message>
+        <source>the dump is smaller than the header&apos;s ROM size: %1 of %2 bytes</source>
+        <translation>转储小于文件头所述的 ROM 大小：%1 / %2 字节</translation>
+    </message>
+    <message>
+        <source>the dump is larger than the header&apos;s ROM size and not whole 64 KiB banks</source>
+        <translation>转储大于文件头所述的 ROM 大小，且不是完整的 64 KiB 存储体</translation>
+    </message>
+    <message>
+        <source>the header states no ROM size</source>
+        <translation>文件头未给出 ROM 大小</translation>
+    </message>
+    <message>
+        <source>not checked (%1)</source>
+        <translation>未校验（%1）</translation>
+    </message>
+    <message>
+        <source>SHA-1: %1</source>
+        <translation>SHA-1：%1</translation>
+    </message>
+    <message>
+        <source>Header checksum: %1</source>
+        <translation>文件头校验和：%1</translation>
+    </message>
+    <message>
+        <source>Size: %1 bytes</source>
+        <translation>大小：%1 字节</translation>
+    </message>
+    <message>
+        <source>CRC32: %1</source>
+        <translation>CRC32：%1</translation>
+    </message>
+</context>
+<context>
+    <name>ReadROMThread</name>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>未找到 WSC 设备。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>设备初始化失败。</translation>
+    </message>
+    <message>
+        <source>Start dumping,please wait</source>
+        <translation>开始导出，请稍候。</translation>
+    </message>
+    <message>
+        <source>Dump finished, time : </source>
+        <translation>导出完成，用时：</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Error dump size.</source>
+        <translation>导出容量错误。</translation>
+    </message>
+    <message>
+        <source>Can not create the output file.</source>
+        <translation>无法创建输出文件。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>与设备的连接已断开。</translation>
+    </message>
+    <message>
+        <source>Can not write the output file. Is the disk full?</source>
+        <translation>无法写入输出文件，请检查磁盘是否已满。</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>设备正被另一个程序使用。</translation>
+    </message>
+    <message>
+        <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
+        <translation>已保留不完整的文件：%1（已读取 %3 个存储块中的 %2 个）。</translation>
+    </message>
+</context>
+<context>
+    <name>ReadRamThread</name>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>未找到 WSC 设备。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>设备初始化失败。</translation>
+    </message>
+    <message>
+        <source>Error save size.</source>
+        <translation>存档容量错误。</translation>
+    </message>
+    <message>
+        <source>Not support.</source>
+        <translation>不支持此存档类型。</translation>
+    </message>
+    <message>
+        <source>Start reading,please wait</source>
+        <translation>开始读取，请稍候。</translation>
+    </message>
+    <message>
+        <source>Read finished, time : </source>
+        <translation>读取完成，用时：</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>毫秒</translation>
+    </message>
+    <message>
+        <source>Can not create the output file.</source>
+        <translation>无法创建输出文件。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>与设备的连接已断开。</translation>
+    </message>
+    <message>
+        <source>Can not write the output file. Is the disk full?</source>
+        <translation>无法写入输出文件，请检查磁盘是否已满。</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>设备正被另一个程序使用。</translation>
+    </message>
+    <message>
+        <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
+        <translation>已保留不完整的文件：%1（已读取 %3 个存储块中的 %2 个）。</translation>
+    </message>
+</context>
+<context>
+    <name>SettingWSC</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>ROM SIZE:</source>
+        <translation>ROM 容量：</translation>
+    </message>
+    <message>
+        <source>RAM TYPE:</source>
+        <translation>RAM 类型：</translation>
+    </message>
+    <message>
+        <source>RAM SIZE:</source>
+        <translation>RAM 容量：</translation>
+    </message>
+    <message>
+        <source>BURN TYPE:</source>
+        <translation>烧录模式：</translation>
+    </message>
+    <message>
+        <source>Verify the data after writing</source>
+        <translation>写入后校验数据</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>无</translation>
+    </message>
+</context>
+<context>
+    <name>TabAbout</name>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Kovra Cartridge Driver/Dumper</source>
+        <translation>Kovra 卡带驱动/导出工具</translation>
+    </message>
+    <message>
+        <source>Wonderswan Cartridge Dumper</source>
+        <translation>WonderSwan 卡带导出工具</translation>
+    </message>
+    <message>
+        <source>Web site: &lt;a href=&quot;https://cartkit.github.io/&quot;&gt;https://cartkit.github.io/&lt;/a&gt;</source>
+        <translation>网站：&lt;a href=&quot;https://cartkit.github.io/&quot;&gt;https://cartkit.github.io/&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>This program and device, called set, enables to:
 - make game backups from owned cartridges and play them on PC,
 - transfer game saves between cartridge and PC,
 - test written by yourself games directly on console 
   (rewritable cartridge required).
 </source>
-            <translation>本程序与配套设备可以：
+        <translation>本程序与配套设备可以：
 - 备份您拥有的卡带中的游戏，并在电脑上游玩，
 - 在卡带与电脑之间传输游戏存档，
 - 在主机上直接测试您自己编写的游戏 
   （需要可重写卡带）。
 </translation>
-        </message>
-    </context>
-    <context>
-        <name>TabDialog</name>
-        <message>
-            <source>Kovra Driver 1.0 build - </source>
-            <translation>Kovra 驱动程序 1.0 构建 - </translation>
-        </message>
-        <message>
-            <source>WSC</source>
-            <translation>WSC</translation>
-        </message>
-        <message>
-            <source>About</source>
-            <translation>关于</translation>
-        </message>
-        <message>
-            <source>Stop and close</source>
-            <translation>停止并关闭</translation>
-        </message>
-        <message>
-            <source>Keep going</source>
-            <translation>继续传输</translation>
-        </message>
-        <message>
-            <source>A transfer is still running. If you stop it now, the cartridge will be left partly written. Stop it and close the window?</source>
-            <translation>传输仍在进行。如果现在停止，卡带将处于部分写入的状态。要停止传输并关闭窗口吗？</translation>
-        </message>
-        <message>
-            <source>A transfer is still running. Stop it and close the window?</source>
-            <translation>传输仍在进行。要停止传输并关闭窗口吗？</translation>
-        </message>
-        <message>
-            <source>Transfer running</source>
-            <translation>正在传输</translation>
-        </message>
-    </context>
-    <context>
-        <name>TabWSC</name>
-        <message>
-            <source>Cancel</source>
-            <translation>取消</translation>
-        </message>
-        <message>
-            <source>Info</source>
-            <translation>信息</translation>
-        </message>
-        <message>
-            <source>Dump</source>
-            <translation>导出 ROM</translation>
-        </message>
-        <message>
-            <source>Read RAM</source>
-            <translation>读取 RAM</translation>
-        </message>
-        <message>
-            <source>FLASH</source>
-            <translation>烧录</translation>
-        </message>
-        <message>
-            <source>Write RAM</source>
-            <translation>写入 RAM</translation>
-        </message>
-        <message>
-            <source>Show cartridge information!</source>
-            <translation>显示卡带信息</translation>
-        </message>
-        <message>
-            <source>Dump ROM from cartridge!</source>
-            <translation>从卡带导出 ROM</translation>
-        </message>
-        <message>
-            <source>Read SRAM from cartridge!</source>
-            <translation>从卡带读取 SRAM</translation>
-        </message>
-        <message>
-            <source>Flash ROM to a writeable cartridge!</source>
-            <translation>将 ROM 烧录到可重写卡带</translation>
-        </message>
-        <message>
-            <source>Write SRAM to cartridge!</source>
-            <translation>将 SRAM 写入卡带</translation>
-        </message>
-        <message>
-            <source>Kovra Driver Series for WS/WSC 1.0 started.</source>
-            <translation>Kovra WS/WSC 驱动程序 1.0 已启动。</translation>
-        </message>
-        <message>
-            <source>&gt;Operation failure.</source>
-            <translation>&gt;操作失败。</translation>
-        </message>
-        <message>
-            <source>&gt;Success!</source>
-            <translation>&gt;操作成功。</translation>
-        </message>
-        <message>
-            <source>Read ROM to...</source>
-            <translation>将 ROM 导出到...</translation>
-        </message>
-        <message>
-            <source>WS/WSC Rom (*.ws *.wsc)</source>
-            <translation>WS/WSC ROM (*.ws *.wsc)</translation>
-        </message>
-        <message>
-            <source>Reading data from ROM to file:</source>
-            <translation>正在导出 ROM 到文件：</translation>
-        </message>
-        <message>
-            <source>Read SRAM to...</source>
-            <translation>将 SRAM 读取到...</translation>
-        </message>
-        <message>
-            <source>WS/WSC Save (*.sav)</source>
-            <translation>WS/WSC 存档 (*.sav)</translation>
-        </message>
-        <message>
-            <source>Reading save to file:</source>
-            <translation>正在读取存档到文件：</translation>
-        </message>
-        <message>
-            <source>Get Save File.</source>
-            <translation>选择存档文件</translation>
-        </message>
-        <message>
-            <source>WS/WSC Save Files (*.sav)</source>
-            <translation>WS/WSC 存档文件 (*.sav)</translation>
-        </message>
-        <message>
-            <source>Writing save to cartridge from file:</source>
-            <translation>正在从文件向卡带写入存档：</translation>
-        </message>
-        <message>
-            <source>Get ROM File.</source>
-            <translation>选择 ROM 文件</translation>
-        </message>
-        <message>
-            <source>WS/WSC ROM Files (*.ws *.wsc)</source>
-            <translation>WS/WSC ROM 文件 (*.ws *.wsc)</translation>
-        </message>
-        <message>
-            <source>Writing rom to cartridge from file:</source>
-            <translation>正在从文件向卡带烧录 ROM：</translation>
-        </message>
-        <message>
-            <source>Can not found WSC Driver.</source>
-            <translation>未找到 WSC 设备。</translation>
-        </message>
-        <message>
-            <source>Initialize device error.</source>
-            <translation>设备初始化失败。</translation>
-        </message>
-        <message>
-            <source>
-                <byte value="xd" />
+    </message>
+</context>
+<context>
+    <name>TabDialog</name>
+    <message>
+        <source>Kovra Driver 1.0 build - </source>
+        <translation>Kovra 驱动程序 1.0 构建 - </translation>
+    </message>
+    <message>
+        <source>WSC</source>
+        <translation>WSC</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Stop and close</source>
+        <translation>停止并关闭</translation>
+    </message>
+    <message>
+        <source>Keep going</source>
+        <translation>继续传输</translation>
+    </message>
+    <message>
+        <source>A transfer is still running. If you stop it now, the cartridge will be left partly written. Stop it and close the window?</source>
+        <translation>传输仍在进行。如果现在停止，卡带将处于部分写入的状态。要停止传输并关闭窗口吗？</translation>
+    </message>
+    <message>
+        <source>A transfer is still running. Stop it and close the window?</source>
+        <translation>传输仍在进行。要停止传输并关闭窗口吗？</translation>
+    </message>
+    <message>
+        <source>Transfer running</source>
+        <translation>正在传输</translation>
+    </message>
+</context>
+<context>
+    <name>TabWSC</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Dump</source>
+        <translation>导出 ROM</translation>
+    </message>
+    <message>
+        <source>Read RAM</source>
+        <translation>读取 RAM</translation>
+    </message>
+    <message>
+        <source>FLASH</source>
+        <translation>烧录</translation>
+    </message>
+    <message>
+        <source>Write RAM</source>
+        <translation>写入 RAM</translation>
+    </message>
+    <message>
+        <source>Show cartridge information!</source>
+        <translation>显示卡带信息</translation>
+    </message>
+    <message>
+        <source>Dump ROM from cartridge!</source>
+        <translation>从卡带导出 ROM</translation>
+    </message>
+    <message>
+        <source>Read SRAM from cartridge!</source>
+        <translation>从卡带读取 SRAM</translation>
+    </message>
+    <message>
+        <source>Flash ROM to a writeable cartridge!</source>
+        <translation>将 ROM 烧录到可重写卡带</translation>
+    </message>
+    <message>
+        <source>Write SRAM to cartridge!</source>
+        <translation>将 SRAM 写入卡带</translation>
+    </message>
+    <message>
+        <source>Kovra Driver Series for WS/WSC 1.0 started.</source>
+        <translation>Kovra WS/WSC 驱动程序 1.0 已启动。</translation>
+    </message>
+    <message>
+        <source>&gt;Operation failure.</source>
+        <translation>&gt;操作失败。</translation>
+    </message>
+    <message>
+        <source>&gt;Success!</source>
+        <translation>&gt;操作成功。</translation>
+    </message>
+    <message>
+        <source>Read ROM to...</source>
+        <translation>将 ROM 导出到...</translation>
+    </message>
+    <message>
+        <source>WS/WSC Rom (*.ws *.wsc)</source>
+        <translation>WS/WSC ROM (*.ws *.wsc)</translation>
+    </message>
+    <message>
+        <source>Reading data from ROM to file:</source>
+        <translation>正在导出 ROM 到文件：</translation>
+    </message>
+    <message>
+        <source>Read SRAM to...</source>
+        <translation>将 SRAM 读取到...</translation>
+    </message>
+    <message>
+        <source>WS/WSC Save (*.sav)</source>
+        <translation>WS/WSC 存档 (*.sav)</translation>
+    </message>
+    <message>
+        <source>Reading save to file:</source>
+        <translation>正在读取存档到文件：</translation>
+    </message>
+    <message>
+        <source>Get Save File.</source>
+        <translation>选择存档文件</translation>
+    </message>
+    <message>
+        <source>WS/WSC Save Files (*.sav)</source>
+        <translation>WS/WSC 存档文件 (*.sav)</translation>
+    </message>
+    <message>
+        <source>Writing save to cartridge from file:</source>
+        <translation>正在从文件向卡带写入存档：</translation>
+    </message>
+    <message>
+        <source>Get ROM File.</source>
+        <translation>选择 ROM 文件</translation>
+    </message>
+    <message>
+        <source>WS/WSC ROM Files (*.ws *.wsc)</source>
+        <translation>WS/WSC ROM 文件 (*.ws *.wsc)</translation>
+    </message>
+    <message>
+        <source>Writing rom to cartridge from file:</source>
+        <translation>正在从文件向卡带烧录 ROM：</translation>
+    </message>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>未找到 WSC 设备。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>设备初始化失败。</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
 --Flash cart information--</source>
-            <translation>
-                <byte value="xd" />
+        <translation><byte value="xd"/>
 --闪存卡带信息--</translation>
-        </message>
-        <message>
-            <source>FLASH SIZE: </source>
-            <translation>闪存容量：</translation>
-        </message>
-        <message>
-            <source>KB</source>
-            <translation>KB</translation>
-        </message>
-        <message>
-            <source>FLASH TYPE: LOW SPEED</source>
-            <translation>闪存速度：低速</translation>
-        </message>
-        <message>
-            <source>FLASH TYPE: HIGH SPEED</source>
-            <translation>闪存速度：高速</translation>
-        </message>
-        <message>
-            <source>FLASH TYPE: FAST SPEED</source>
-            <translation>闪存速度：极速</translation>
-        </message>
-        <message>
-            <source>Unknow FLASH SIZE: </source>
-            <extracomment>Followed by the unknown flash chip's maker id.</extracomment>
-            <translation>未知闪存芯片，厂商 ID：</translation>
-        </message>
-        <message>
-            <source>.</source>
-            <extracomment>Stands between the unknown flash chip's maker id and its device id.</extracomment>
-            <translation>，器件 ID：</translation>
-        </message>
-        <message>
-            <source>Can not detect cartridge infomation.</source>
-            <translation>无法识别卡带信息，ROM 容量代码：</translation>
-        </message>
-        <message>
-            <source>
-                <byte value="xd" />
+    </message>
+    <message>
+        <source>FLASH SIZE: </source>
+        <translation>闪存容量：</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>FLASH TYPE: LOW SPEED</source>
+        <translation>闪存速度：低速</translation>
+    </message>
+    <message>
+        <source>FLASH TYPE: HIGH SPEED</source>
+        <translation>闪存速度：高速</translation>
+    </message>
+    <message>
+        <source>FLASH TYPE: FAST SPEED</source>
+        <translation>闪存速度：极速</translation>
+    </message>
+    <message>
+        <source>Unknow FLASH SIZE: </source>
+        <extracomment>Followed by the unknown flash chip&apos;s maker id.</extracomment>
+        <translation>未知闪存芯片，厂商 ID：</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <extracomment>Stands between the unknown flash chip&apos;s maker id and its device id.</extracomment>
+        <translation>，器件 ID：</translation>
+    </message>
+    <message>
+        <source>Can not detect cartridge infomation.</source>
+        <translation>无法识别卡带信息，ROM 容量代码：</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
 --Game information--</source>
-            <translation>
-                <byte value="xd" />
+        <translation><byte value="xd"/>
 --游戏信息--</translation>
-        </message>
-        <message>
-            <source>ROM SIZE: </source>
-            <translation>ROM 容量：</translation>
-        </message>
-        <message>
-            <source>RAM SIZE: </source>
-            <translation>RAM 容量：</translation>
-        </message>
-        <message>
-            <source>B</source>
-            <translation> 字节</translation>
-        </message>
-        <message>
-            <source>RAM TYPE: </source>
-            <translation>RAM 类型：</translation>
-        </message>
-        <message>
-            <source>Stopping the transfer. The window closes once it has ended.</source>
-            <translation>正在停止传输，传输结束后窗口将自动关闭。</translation>
-        </message>
-        <message>
-            <source>Erasing the flash chip...</source>
-            <translation>正在擦除闪存芯片…</translation>
-        </message>
-        <message>
-            <source>%p% - %1 KiB/s - %2 left</source>
-            <extracomment>%p% is the bar's percentage, %1 the rate, %2 the time left as minutes:seconds.</extracomment>
-            <translation>%p% - %1 KiB/s - 剩余 %2</translation>
-        </message>
-        <message>
-            <source>The device is in use by another program.</source>
-            <translation>设备正被另一个程序使用。</translation>
-        </message>
-    </context>
-    <context>
-        <name>WriteFlashThread</name>
-        <message>
-            <source>Can not found WSC Driver.</source>
-            <translation>未找到 WSC 设备。</translation>
-        </message>
-        <message>
-            <source>Initialize device error.</source>
-            <translation>设备初始化失败。</translation>
-        </message>
-        <message>
-            <source>Error file size.</source>
-            <translation>文件大小错误。</translation>
-        </message>
-        <message>
-            <source>Can not flash rewriteable wsc cartridge.</source>
-            <translation>无法烧录：未检测到可重写 WSC 卡带。</translation>
-        </message>
-        <message>
-            <source>Time out. connection is not good.</source>
-            <translation>超时，连接不良。</translation>
-        </message>
-        <message>
-            <source>Time out! Please try stable burn/flash mode!</source>
-            <translation>超时。请改用 STABLE（稳定）烧录模式重试。</translation>
-        </message>
-        <message>
-            <source>Eraseing rewriteable cartridge, please wait.</source>
-            <translation>正在擦除可重写卡带，请稍候。</translation>
-        </message>
-        <message>
-            <source>Eraseing finished, time : </source>
-            <translation>擦除完成，用时：</translation>
-        </message>
-        <message>
-            <source>S</source>
-            <translation>秒</translation>
-        </message>
-        <message>
-            <source>Start flashing,please wait</source>
-            <translation>开始烧录，请稍候。</translation>
-        </message>
-        <message>
-            <source>Flashing finished, time : </source>
-            <translation>烧录完成，用时：</translation>
-        </message>
-        <message>
-            <source>Start checking,please wait</source>
-            <translation>开始校验，请稍候。</translation>
-        </message>
-        <message>
-            <source>Check error, bolock  :</source>
-            <translation>校验错误，偏移量：</translation>
-        </message>
-        <message>
-            <source>The image is larger than the flash chip.</source>
-            <translation>镜像文件超出闪存芯片的容量。</translation>
-        </message>
-        <message>
-            <source>Can not read the input file.</source>
-            <translation>无法读取输入文件。</translation>
-        </message>
-        <message>
-            <source>Lost the connection to the device.</source>
-            <translation>与设备的连接已断开。</translation>
-        </message>
-        <message>
-            <source>The device is in use by another program.</source>
-            <translation>设备正被另一个程序使用。</translation>
-        </message>
-        <message>
-            <source>The chip may be partly erased.</source>
-            <translation>芯片可能已被部分擦除。</translation>
-        </message>
-        <message>
-            <source>The chip was erased and now holds %1 of the %2 banks of the image.</source>
-            <translation>芯片已被擦除，现在只含有映像 %2 个存储块中的 %1 个。</translation>
-        </message>
-    </context>
-    <context>
-        <name>WriteRamThread</name>
-        <message>
-            <source>Can not found WSC Driver.</source>
-            <translation>未找到 WSC 设备。</translation>
-        </message>
-        <message>
-            <source>Initialize device error.</source>
-            <translation>设备初始化失败。</translation>
-        </message>
-        <message>
-            <source>Error file size.</source>
-            <translation>文件大小错误。</translation>
-        </message>
-        <message>
-            <source>Start writing,please wait</source>
-            <translation>开始写入，请稍候。</translation>
-        </message>
-        <message>
-            <source>Writing finished, time : </source>
-            <translation>写入完成，用时：</translation>
-        </message>
-        <message>
-            <source>ms</source>
-            <translation>毫秒</translation>
-        </message>
-        <message>
-            <source>Start checking,please wait</source>
-            <translation>开始校验，请稍候。</translation>
-        </message>
-        <message>
-            <source>Check error, bolock  :</source>
-            <translation>校验错误，偏移量：</translation>
-        </message>
-        <message>
-            <source>Can not read the input file.</source>
-            <translation>无法读取输入文件。</translation>
-        </message>
-        <message>
-            <source>Lost the connection to the device.</source>
-            <translation>与设备的连接已断开。</translation>
-        </message>
-        <message>
-            <source>The device is in use by another program.</source>
-            <translation>设备正被另一个程序使用。</translation>
-        </message>
-        <message>
-            <source>%1 of %2 banks of the save were written.</source>
-            <translation>存档的 %2 个存储块中已写入 %1 个。</translation>
-        </message>
-    </context>
+    </message>
+    <message>
+        <source>ROM SIZE: </source>
+        <translation>ROM 容量：</translation>
+    </message>
+    <message>
+        <source>RAM SIZE: </source>
+        <translation>RAM 容量：</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation> 字节</translation>
+    </message>
+    <message>
+        <source>RAM TYPE: </source>
+        <translation>RAM 类型：</translation>
+    </message>
+    <message>
+        <source>Stopping the transfer. The window closes once it has ended.</source>
+        <translation>正在停止传输，传输结束后窗口将自动关闭。</translation>
+    </message>
+    <message>
+        <source>Erasing the flash chip...</source>
+        <translation>正在擦除闪存芯片…</translation>
+    </message>
+    <message>
+        <source>%p% - %1 KiB/s - %2 left</source>
+        <extracomment>%p% is the bar&apos;s percentage, %1 the rate, %2 the time left as minutes:seconds.</extracomment>
+        <translation>%p% - %1 KiB/s - 剩余 %2</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>设备正被另一个程序使用。</translation>
+    </message>
+</context>
+<context>
+    <name>WriteFlashThread</name>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>未找到 WSC 设备。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>设备初始化失败。</translation>
+    </message>
+    <message>
+        <source>Error file size.</source>
+        <translation>文件大小错误。</translation>
+    </message>
+    <message>
+        <source>Can not flash rewriteable wsc cartridge.</source>
+        <translation>无法烧录：未检测到可重写 WSC 卡带。</translation>
+    </message>
+    <message>
+        <source>Time out. connection is not good.</source>
+        <translation>超时，连接不良。</translation>
+    </message>
+    <message>
+        <source>Time out! Please try stable burn/flash mode!</source>
+        <translation>超时。请改用 STABLE（稳定）烧录模式重试。</translation>
+    </message>
+    <message>
+        <source>Eraseing rewriteable cartridge, please wait.</source>
+        <translation>正在擦除可重写卡带，请稍候。</translation>
+    </message>
+    <message>
+        <source>Eraseing finished, time : </source>
+        <translation>擦除完成，用时：</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Start flashing,please wait</source>
+        <translation>开始烧录，请稍候。</translation>
+    </message>
+    <message>
+        <source>Flashing finished, time : </source>
+        <translation>烧录完成，用时：</translation>
+    </message>
+    <message>
+        <source>Start checking,please wait</source>
+        <translation>开始校验，请稍候。</translation>
+    </message>
+    <message>
+        <source>Check error, bolock  :</source>
+        <translation>校验错误，偏移量：</translation>
+    </message>
+    <message>
+        <source>The image is larger than the flash chip.</source>
+        <translation>镜像文件超出闪存芯片的容量。</translation>
+    </message>
+    <message>
+        <source>Can not read the input file.</source>
+        <translation>无法读取输入文件。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>与设备的连接已断开。</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>设备正被另一个程序使用。</translation>
+    </message>
+    <message>
+        <source>The chip may be partly erased.</source>
+        <translation>芯片可能已被部分擦除。</translation>
+    </message>
+    <message>
+        <source>The chip was erased and now holds %1 of the %2 banks of the image.</source>
+        <translation>芯片已被擦除，现在只含有映像 %2 个存储块中的 %1 个。</translation>
+    </message>
+</context>
+<context>
+    <name>WriteRamThread</name>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>未找到 WSC 设备。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>设备初始化失败。</translation>
+    </message>
+    <message>
+        <source>Error file size.</source>
+        <translation>文件大小错误。</translation>
+    </message>
+    <message>
+        <source>Start writing,please wait</source>
+        <translation>开始写入，请稍候。</translation>
+    </message>
+    <message>
+        <source>Writing finished, time : </source>
+        <translation>写入完成，用时：</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>毫秒</translation>
+    </message>
+    <message>
+        <source>Start checking,please wait</source>
+        <translation>开始校验，请稍候。</translation>
+    </message>
+    <message>
+        <source>Check error, bolock  :</source>
+        <translation>校验错误，偏移量：</translation>
+    </message>
+    <message>
+        <source>Can not read the input file.</source>
+        <translation>无法读取输入文件。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>与设备的连接已断开。</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>设备正被另一个程序使用。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 banks of the save were written.</source>
+        <translation>存档的 %2 个存储块中已写入 %1 个。</translation>
+    </message>
+</context>
 </TS>

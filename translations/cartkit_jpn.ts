@@ -1,627 +1,623 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
-    <context>
-        <name>DatFile</name>
-        <message>
-            <source>the size "%1" of "%2" is not a number</source>
-            <translation>「%2」のサイズ「%1」が数値ではない</translation>
-        </message>
-        <message>
-            <source>the CRC "%1" of "%2" is not a CRC32</source>
-            <translation>「%2」の CRC「%1」が CRC32 ではない</translation>
-        </message>
-        <message>
-            <source>the SHA-1 "%1" of "%2" is not a SHA-1</source>
-            <translation>「%2」の SHA-1「%1」が SHA-1 ではない</translation>
-        </message>
-        <message>
-            <source>%1: cannot be read: %2</source>
-            <translation>%1：読み込めません：%2</translation>
-        </message>
-        <message>
-            <source>the file is empty</source>
-            <translation>ファイルが空</translation>
-        </message>
-        <message>
-            <source>a quoted text is not closed on its line</source>
-            <translation>引用符で囲んだ文字列がその行で閉じていない</translation>
-        </message>
-        <message>
-            <source>a block name was expected</source>
-            <translation>ブロック名が必要</translation>
-        </message>
-        <message>
-            <source>"(" was expected after "%1"</source>
-            <translation>「%1」の後に「(」が必要</translation>
-        </message>
-        <message>
-            <source>the file ends inside a block</source>
-            <translation>ブロックの途中でファイルが終わっている</translation>
-        </message>
-        <message>
-            <source>a field name was expected before "("</source>
-            <translation>「(」の前にフィールド名が必要</translation>
-        </message>
-        <message>
-            <source>the field "%1" has no value</source>
-            <translation>フィールド「%1」に値がない</translation>
-        </message>
-        <message>
-            <source>the XML is not a &lt;datafile&gt;</source>
-            <translation>この XML は &lt;datafile&gt; ではない</translation>
-        </message>
-        <message>
-            <source>the blocks nest too deep</source>
-            <translation>ブロックの入れ子が深すぎる</translation>
-        </message>
-    </context>
-    <context>
-        <name>ImageDigest</name>
-        <message>
-            <source>OK</source>
-            <translation>正常</translation>
-        </message>
-        <message>
-            <source>MISMATCH (stored 0x%1, computed 0x%2)</source>
-            <translation>不一致（記録値 0x%1、計算値 0x%2）</translation>
-        </message>
-        <message>
-            <source>the dump is smaller than the header's ROM size: %1 of %2 bytes</source>
-            <translation>ダンプがヘッダーの ROM サイズより小さい：%2 バイト中 %1 バイト</translation>
-        </message>
-        <message>
-            <source>the dump is larger than the header's ROM size and not whole 64 KiB banks</source>
-            <translation>ダンプがヘッダーの ROM サイズより大きく、64 KiB バンク単位ではない</translation>
-        </message>
-        <message>
-            <source>the header states no ROM size</source>
-            <translation>ヘッダーに ROM サイズがない</translation>
-        </message>
-        <message>
-            <source>not checked (%1)</source>
-            <translation>未検査（%1）</translation>
-        </message>
-        <message>
-            <source>SHA-1: %1</source>
-            <translation>SHA-1：%1</translation>
-        </message>
-        <message>
-            <source>Header checksum: %1</source>
-            <translation>ヘッダーチェックサム：%1</translation>
-        </message>
-        <message>
-            <source>Size: %1 bytes</source>
-            <translation>サイズ：%1 バイト</translation>
-        </message>
-        <message>
-            <source>CRC32: %1</source>
-            <translation>CRC32：%1</translation>
-        </message>
-    </context>
-    <context>
-        <name>ReadROMThread</name>
-        <message>
-            <source>Can not found WSC Driver.</source>
-            <translation>WSC デバイスが見つかりません。</translation>
-        </message>
-        <message>
-            <source>Initialize device error.</source>
-            <translation>デバイスの初期化に失敗しました。</translation>
-        </message>
-        <message>
-            <source>Start dumping,please wait</source>
-            <translation>ダンプを開始します。しばらくお待ちください。</translation>
-        </message>
-        <message>
-            <source>Dump finished, time : </source>
-            <translation>ダンプ完了、所要時間：</translation>
-        </message>
-        <message>
-            <source>S</source>
-            <translation>秒</translation>
-        </message>
-        <message>
-            <source>Error dump size.</source>
-            <translation>ダンプサイズが正しくありません。</translation>
-        </message>
-        <message>
-            <source>Can not create the output file.</source>
-            <translation>出力ファイルを作成できません。</translation>
-        </message>
-        <message>
-            <source>Lost the connection to the device.</source>
-            <translation>デバイスとの接続が切れました。</translation>
-        </message>
-        <message>
-            <source>Can not write the output file. Is the disk full?</source>
-            <translation>出力ファイルに書き込めません。ディスクの空き容量を確認してください。</translation>
-        </message>
-        <message>
-            <source>The device is in use by another program.</source>
-            <translation>デバイスは別のプログラムが使用中です。</translation>
-        </message>
-        <message>
-            <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
-            <translation>不完全なファイルを残しました：%1（%3 バンク中 %2 バンクを読み込み済み）。</translation>
-        </message>
-    </context>
-    <context>
-        <name>ReadRamThread</name>
-        <message>
-            <source>Can not found WSC Driver.</source>
-            <translation>WSC デバイスが見つかりません。</translation>
-        </message>
-        <message>
-            <source>Initialize device error.</source>
-            <translation>デバイスの初期化に失敗しました。</translation>
-        </message>
-        <message>
-            <source>Error save size.</source>
-            <translation>セーブ容量が正しくありません。</translation>
-        </message>
-        <message>
-            <source>Not support.</source>
-            <translation>このセーブ形式には対応していません。</translation>
-        </message>
-        <message>
-            <source>Start reading,please wait</source>
-            <translation>読み出しを開始します。しばらくお待ちください。</translation>
-        </message>
-        <message>
-            <source>Read finished, time : </source>
-            <translation>読み出し完了、所要時間：</translation>
-        </message>
-        <message>
-            <source>ms</source>
-            <translation>ミリ秒</translation>
-        </message>
-        <message>
-            <source>Can not create the output file.</source>
-            <translation>出力ファイルを作成できません。</translation>
-        </message>
-        <message>
-            <source>Lost the connection to the device.</source>
-            <translation>デバイスとの接続が切れました。</translation>
-        </message>
-        <message>
-            <source>Can not write the output file. Is the disk full?</source>
-            <translation>出力ファイルに書き込めません。ディスクの空き容量を確認してください。</translation>
-        </message>
-        <message>
-            <source>The device is in use by another program.</source>
-            <translation>デバイスは別のプログラムが使用中です。</translation>
-        </message>
-        <message>
-            <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
-            <translation>不完全なファイルを残しました：%1（%3 バンク中 %2 バンクを読み込み済み）。</translation>
-        </message>
-    </context>
-    <context>
-        <name>SettingWSC</name>
-        <message>
-            <source>Settings</source>
-            <translation>設定</translation>
-        </message>
-        <message>
-            <source>ROM SIZE:</source>
-            <translation>ROM 容量：</translation>
-        </message>
-        <message>
-            <source>RAM TYPE:</source>
-            <translation>RAM 種別：</translation>
-        </message>
-        <message>
-            <source>RAM SIZE:</source>
-            <translation>RAM 容量：</translation>
-        </message>
-        <message>
-            <source>BURN TYPE:</source>
-            <translation>書き込みモード：</translation>
-        </message>
-        <message>
-            <source>Verify the data after writing</source>
-            <translation>書き込み後にデータを検証する</translation>
-        </message>
-        <message>
-            <source>NONE</source>
-            <translation>なし</translation>
-        </message>
-    </context>
-    <context>
-        <name>TabAbout</name>
-        <message>
-            <source>About</source>
-            <translation>バージョン情報</translation>
-        </message>
-        <message>
-            <source>Kovra Cartridge Driver/Dumper</source>
-            <translation>Kovra カートリッジ ドライバー/ダンパー</translation>
-        </message>
-        <message>
-            <source>Wonderswan Cartridge Dumper</source>
-            <translation>ワンダースワン カートリッジ ダンパー</translation>
-        </message>
-        <message>
-            <source>Web site: &lt;a href="https://cartkit.github.io/"&gt;https://cartkit.github.io/&lt;/a&gt;</source>
-            <translation>ウェブサイト：&lt;a href="https://cartkit.github.io/"&gt;https://cartkit.github.io/&lt;/a&gt;</translation>
-        </message>
-        <message>
-            <source>This program and device, called set, enables to:
+<context>
+    <name>DatFile</name>
+    <message>
+        <source>the size &quot;%1&quot; of &quot;%2&quot; is not a number</source>
+        <translation>「%2」のサイズ「%1」が数値ではない</translation>
+    </message>
+    <message>
+        <source>the CRC &quot;%1&quot; of &quot;%2&quot; is not a CRC32</source>
+        <translation>「%2」の CRC「%1」が CRC32 ではない</translation>
+    </message>
+    <message>
+        <source>the SHA-1 &quot;%1&quot; of &quot;%2&quot; is not a SHA-1</source>
+        <translation>「%2」の SHA-1「%1」が SHA-1 ではない</translation>
+    </message>
+    <message>
+        <source>%1: cannot be read: %2</source>
+        <translation>%1：読み込めません：%2</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>ファイルが空</translation>
+    </message>
+    <message>
+        <source>a quoted text is not closed on its line</source>
+        <translation>引用符で囲んだ文字列がその行で閉じていない</translation>
+    </message>
+    <message>
+        <source>a block name was expected</source>
+        <translation>ブロック名が必要</translation>
+    </message>
+    <message>
+        <source>&quot;(&quot; was expected after &quot;%1&quot;</source>
+        <translation>「%1」の後に「(」が必要</translation>
+    </message>
+    <message>
+        <source>the file ends inside a block</source>
+        <translation>ブロックの途中でファイルが終わっている</translation>
+    </message>
+    <message>
+        <source>a field name was expected before &quot;(&quot;</source>
+        <translation>「(」の前にフィールド名が必要</translation>
+    </message>
+    <message>
+        <source>the field &quot;%1&quot; has no value</source>
+        <translation>フィールド「%1」に値がない</translation>
+    </message>
+    <message>
+        <source>the XML is not a &lt;datafile&gt;</source>
+        <translation>この XML は &lt;datafile&gt; ではない</translation>
+    </message>
+    <message>
+        <source>the blocks nest too deep</source>
+        <translation>ブロックの入れ子が深すぎる</translation>
+    </message>
+</context>
+<context>
+    <name>ImageDigest</name>
+    <message>
+        <source>OK</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>MISMATCH (stored 0x%1, computed 0x%2)</source>
+        <translation>不一致（記録値 0x%1、計算値 0x%2）</translation>
+    </message>
+    <message>
+        <source>the dump is smaller than the header&apos;s ROM size: %1 of %2 bytes</source>
+        <translation>ダンプがヘッダーの ROM サイズより小さい：%2 バイト中 %1 バイト</translation>
+    </message>
+    <message>
+        <source>the dump is larger than the header&apos;s ROM size and not whole 64 KiB banks</source>
+        <translation>ダンプがヘッダーの ROM サイズより大きく、64 KiB バンク単位ではない</translation>
+    </message>
+    <message>
+        <source>the header states no ROM size</source>
+        <translation>ヘッダーに ROM サイズがない</translation>
+    </message>
+    <message>
+        <source>not checked (%1)</source>
+        <translation>未検査（%1）</translation>
+    </message>
+    <message>
+        <source>SHA-1: %1</source>
+        <translation>SHA-1：%1</translation>
+    </message>
+    <message>
+        <source>Header checksum: %1</source>
+        <translation>ヘッダーチェックサム：%1</translation>
+    </message>
+    <message>
+        <source>Size: %1 bytes</source>
+        <translation>サイズ：%1 バイト</translation>
+    </message>
+    <message>
+        <source>CRC32: %1</source>
+        <translation>CRC32：%1</translation>
+    </message>
+</context>
+<context>
+    <name>ReadROMThread</name>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>WSC デバイスが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>デバイスの初期化に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Start dumping,please wait</source>
+        <translation>ダンプを開始します。しばらくお待ちください。</translation>
+    </message>
+    <message>
+        <source>Dump finished, time : </source>
+        <translation>ダンプ完了、所要時間：</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Error dump size.</source>
+        <translation>ダンプサイズが正しくありません。</translation>
+    </message>
+    <message>
+        <source>Can not create the output file.</source>
+        <translation>出力ファイルを作成できません。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>デバイスとの接続が切れました。</translation>
+    </message>
+    <message>
+        <source>Can not write the output file. Is the disk full?</source>
+        <translation>出力ファイルに書き込めません。ディスクの空き容量を確認してください。</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>デバイスは別のプログラムが使用中です。</translation>
+    </message>
+    <message>
+        <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
+        <translation>不完全なファイルを残しました：%1（%3 バンク中 %2 バンクを読み出し済み）。</translation>
+    </message>
+</context>
+<context>
+    <name>ReadRamThread</name>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>WSC デバイスが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>デバイスの初期化に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Error save size.</source>
+        <translation>セーブ容量が正しくありません。</translation>
+    </message>
+    <message>
+        <source>Not support.</source>
+        <translation>このセーブ形式には対応していません。</translation>
+    </message>
+    <message>
+        <source>Start reading,please wait</source>
+        <translation>読み出しを開始します。しばらくお待ちください。</translation>
+    </message>
+    <message>
+        <source>Read finished, time : </source>
+        <translation>読み出し完了、所要時間：</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ミリ秒</translation>
+    </message>
+    <message>
+        <source>Can not create the output file.</source>
+        <translation>出力ファイルを作成できません。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>デバイスとの接続が切れました。</translation>
+    </message>
+    <message>
+        <source>Can not write the output file. Is the disk full?</source>
+        <translation>出力ファイルに書き込めません。ディスクの空き容量を確認してください。</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>デバイスは別のプログラムが使用中です。</translation>
+    </message>
+    <message>
+        <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
+        <translation>不完全なファイルを残しました：%1（%3 バンク中 %2 バンクを読み出し済み）。</translation>
+    </message>
+</context>
+<context>
+    <name>SettingWSC</name>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>ROM SIZE:</source>
+        <translation>ROM 容量：</translation>
+    </message>
+    <message>
+        <source>RAM TYPE:</source>
+        <translation>RAM 種別：</translation>
+    </message>
+    <message>
+        <source>RAM SIZE:</source>
+        <translation>RAM 容量：</translation>
+    </message>
+    <message>
+        <source>BURN TYPE:</source>
+        <translation>書き込みモード：</translation>
+    </message>
+    <message>
+        <source>Verify the data after writing</source>
+        <translation>書き込み後にデータを検証する</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>なし</translation>
+    </message>
+</context>
+<context>
+    <name>TabAbout</name>
+    <message>
+        <source>About</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>Kovra Cartridge Driver/Dumper</source>
+        <translation>Kovra カートリッジ ドライバー/ダンパー</translation>
+    </message>
+    <message>
+        <source>Wonderswan Cartridge Dumper</source>
+        <translation>ワンダースワン カートリッジ ダンパー</translation>
+    </message>
+    <message>
+        <source>Web site: &lt;a href=&quot;https://cartkit.github.io/&quot;&gt;https://cartkit.github.io/&lt;/a&gt;</source>
+        <translation>ウェブサイト：&lt;a href=&quot;https://cartkit.github.io/&quot;&gt;https://cartkit.github.io/&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>This program and device, called set, enables to:
 - make game backups from owned cartridges and play them on PC,
 - transfer game saves between cartridge and PC,
 - test written by yourself games directly on console 
   (rewritable cartridge required).
 </source>
-            <translation>このプログラムと専用デバイスで、次のことができます：
+        <translation>このプログラムと専用デバイスで、次のことができます：
 - お持ちのカートリッジのゲームをバックアップして PC で遊ぶ
 - カートリッジと PC の間でセーブデータを転送する
 - 自作のゲームを実機で直接テストする 
   （書き換え可能なカートリッジが必要です）
 </translation>
-        </message>
-    </context>
-    <context>
-        <name>TabDialog</name>
-        <message>
-            <source>Kovra Driver 1.0 build - </source>
-            <translation>Kovra ドライバー 1.0 ビルド - </translation>
-        </message>
-        <message>
-            <source>WSC</source>
-            <translation>WSC</translation>
-        </message>
-        <message>
-            <source>About</source>
-            <translation>バージョン情報</translation>
-        </message>
-        <message>
-            <source>Stop and close</source>
-            <translation>停止して閉じる</translation>
-        </message>
-        <message>
-            <source>Keep going</source>
-            <translation>続行する</translation>
-        </message>
-        <message>
-            <source>A transfer is still running. If you stop it now, the cartridge will be left partly written. Stop it and close the window?</source>
-            <translation>転送中です。ここで停止すると、カートリッジは途中までしか書き込まれません。転送を停止してウィンドウを閉じますか？</translation>
-        </message>
-        <message>
-            <source>A transfer is still running. Stop it and close the window?</source>
-            <translation>転送中です。転送を停止してウィンドウを閉じますか？</translation>
-        </message>
-        <message>
-            <source>Transfer running</source>
-            <translation>転送中</translation>
-        </message>
-    </context>
-    <context>
-        <name>TabWSC</name>
-        <message>
-            <source>Cancel</source>
-            <translation>キャンセル</translation>
-        </message>
-        <message>
-            <source>Info</source>
-            <translation>情報</translation>
-        </message>
-        <message>
-            <source>Dump</source>
-            <translation>ダンプ</translation>
-        </message>
-        <message>
-            <source>Read RAM</source>
-            <translation>RAM 読み出し</translation>
-        </message>
-        <message>
-            <source>FLASH</source>
-            <translation>フラッシュ書き込み</translation>
-        </message>
-        <message>
-            <source>Write RAM</source>
-            <translation>RAM 書き込み</translation>
-        </message>
-        <message>
-            <source>Show cartridge information!</source>
-            <translation>カートリッジの情報を表示します</translation>
-        </message>
-        <message>
-            <source>Dump ROM from cartridge!</source>
-            <translation>カートリッジから ROM をダンプします</translation>
-        </message>
-        <message>
-            <source>Read SRAM from cartridge!</source>
-            <translation>カートリッジから SRAM を読み出します</translation>
-        </message>
-        <message>
-            <source>Flash ROM to a writeable cartridge!</source>
-            <translation>書き換え可能なカートリッジに ROM を書き込みます</translation>
-        </message>
-        <message>
-            <source>Write SRAM to cartridge!</source>
-            <translation>カートリッジに SRAM を書き込みます</translation>
-        </message>
-        <message>
-            <source>Kovra Driver Series for WS/WSC 1.0 started.</source>
-            <translation>Kovra WS/WSC ドライバー 1.0 を起動しました。</translation>
-        </message>
-        <message>
-            <source>&gt;Operation failure.</source>
-            <translation>&gt;操作に失敗しました。</translation>
-        </message>
-        <message>
-            <source>&gt;Success!</source>
-            <translation>&gt;成功しました。</translation>
-        </message>
-        <message>
-            <source>Read ROM to...</source>
-            <translation>ROM の保存先...</translation>
-        </message>
-        <message>
-            <source>WS/WSC Rom (*.ws *.wsc)</source>
-            <translation>WS/WSC ROM (*.ws *.wsc)</translation>
-        </message>
-        <message>
-            <source>Reading data from ROM to file:</source>
-            <translation>ROM をファイルにダンプしています：</translation>
-        </message>
-        <message>
-            <source>Read SRAM to...</source>
-            <translation>SRAM の保存先...</translation>
-        </message>
-        <message>
-            <source>WS/WSC Save (*.sav)</source>
-            <translation>WS/WSC セーブデータ (*.sav)</translation>
-        </message>
-        <message>
-            <source>Reading save to file:</source>
-            <translation>セーブデータをファイルに保存しています：</translation>
-        </message>
-        <message>
-            <source>Get Save File.</source>
-            <translation>セーブファイルを選択</translation>
-        </message>
-        <message>
-            <source>WS/WSC Save Files (*.sav)</source>
-            <translation>WS/WSC セーブファイル (*.sav)</translation>
-        </message>
-        <message>
-            <source>Writing save to cartridge from file:</source>
-            <translation>ファイルからカートリッジにセーブデータを書き込んでいます：</translation>
-        </message>
-        <message>
-            <source>Get ROM File.</source>
-            <translation>ROM ファイルを選択</translation>
-        </message>
-        <message>
-            <source>WS/WSC ROM Files (*.ws *.wsc)</source>
-            <translation>WS/WSC ROM ファイル (*.ws *.wsc)</translation>
-        </message>
-        <message>
-            <source>Writing rom to cartridge from file:</source>
-            <translation>ファイルからカートリッジに ROM を書き込んでいます：</translation>
-        </message>
-        <message>
-            <source>Can not found WSC Driver.</source>
-            <translation>WSC デバイスが見つかりません。</translation>
-        </message>
-        <message>
-            <source>Initialize device error.</source>
-            <translation>デバイスの初期化に失敗しました。</translation>
-        </message>
-        <message>
-            <source>
-                <byte value="xd" />
+    </message>
+</context>
+<context>
+    <name>TabDialog</name>
+    <message>
+        <source>Kovra Driver 1.0 build - </source>
+        <translation>Kovra ドライバー 1.0 ビルド - </translation>
+    </message>
+    <message>
+        <source>WSC</source>
+        <translation>WSC</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>Stop and close</source>
+        <translation>停止して閉じる</translation>
+    </message>
+    <message>
+        <source>Keep going</source>
+        <translation>続行する</translation>
+    </message>
+    <message>
+        <source>A transfer is still running. If you stop it now, the cartridge will be left partly written. Stop it and close the window?</source>
+        <translation>転送中です。ここで停止すると、カートリッジは途中までしか書き込まれません。転送を停止してウィンドウを閉じますか？</translation>
+    </message>
+    <message>
+        <source>A transfer is still running. Stop it and close the window?</source>
+        <translation>転送中です。転送を停止してウィンドウを閉じますか？</translation>
+    </message>
+    <message>
+        <source>Transfer running</source>
+        <translation>転送中</translation>
+    </message>
+</context>
+<context>
+    <name>TabWSC</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>情報</translation>
+    </message>
+    <message>
+        <source>Dump</source>
+        <translation>ダンプ</translation>
+    </message>
+    <message>
+        <source>Read RAM</source>
+        <translation>RAM 読み出し</translation>
+    </message>
+    <message>
+        <source>FLASH</source>
+        <translation>フラッシュ書き込み</translation>
+    </message>
+    <message>
+        <source>Write RAM</source>
+        <translation>RAM 書き込み</translation>
+    </message>
+    <message>
+        <source>Show cartridge information!</source>
+        <translation>カートリッジの情報を表示します</translation>
+    </message>
+    <message>
+        <source>Dump ROM from cartridge!</source>
+        <translation>カートリッジから ROM をダンプします</translation>
+    </message>
+    <message>
+        <source>Read SRAM from cartridge!</source>
+        <translation>カートリッジから SRAM を読み出します</translation>
+    </message>
+    <message>
+        <source>Flash ROM to a writeable cartridge!</source>
+        <translation>書き換え可能なカートリッジに ROM を書き込みます</translation>
+    </message>
+    <message>
+        <source>Write SRAM to cartridge!</source>
+        <translation>カートリッジに SRAM を書き込みます</translation>
+    </message>
+    <message>
+        <source>Kovra Driver Series for WS/WSC 1.0 started.</source>
+        <translation>Kovra WS/WSC ドライバー 1.0 を起動しました。</translation>
+    </message>
+    <message>
+        <source>&gt;Operation failure.</source>
+        <translation>&gt;操作に失敗しました。</translation>
+    </message>
+    <message>
+        <source>&gt;Success!</source>
+        <translation>&gt;成功しました。</translation>
+    </message>
+    <message>
+        <source>Read ROM to...</source>
+        <translation>ROM の保存先...</translation>
+    </message>
+    <message>
+        <source>WS/WSC Rom (*.ws *.wsc)</source>
+        <translation>WS/WSC ROM (*.ws *.wsc)</translation>
+    </message>
+    <message>
+        <source>Reading data from ROM to file:</source>
+        <translation>ROM をファイルにダンプしています：</translation>
+    </message>
+    <message>
+        <source>Read SRAM to...</source>
+        <translation>SRAM の保存先...</translation>
+    </message>
+    <message>
+        <source>WS/WSC Save (*.sav)</source>
+        <translation>WS/WSC セーブデータ (*.sav)</translation>
+    </message>
+    <message>
+        <source>Reading save to file:</source>
+        <translation>セーブデータをファイルに保存しています：</translation>
+    </message>
+    <message>
+        <source>Get Save File.</source>
+        <translation>セーブファイルを選択</translation>
+    </message>
+    <message>
+        <source>WS/WSC Save Files (*.sav)</source>
+        <translation>WS/WSC セーブファイル (*.sav)</translation>
+    </message>
+    <message>
+        <source>Writing save to cartridge from file:</source>
+        <translation>ファイルからカートリッジにセーブデータを書き込んでいます：</translation>
+    </message>
+    <message>
+        <source>Get ROM File.</source>
+        <translation>ROM ファイルを選択</translation>
+    </message>
+    <message>
+        <source>WS/WSC ROM Files (*.ws *.wsc)</source>
+        <translation>WS/WSC ROM ファイル (*.ws *.wsc)</translation>
+    </message>
+    <message>
+        <source>Writing rom to cartridge from file:</source>
+        <translation>ファイルからカートリッジに ROM を書き込んでいます：</translation>
+    </message>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>WSC デバイスが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>デバイスの初期化に失敗しました。</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
 --Flash cart information--</source>
-            <translation>
-                <byte value="xd" />
+        <translation><byte value="xd"/>
 --フラッシュカートリッジ情報--</translation>
-        </message>
-        <message>
-            <source>FLASH SIZE: </source>
-            <translation>フラッシュ容量：</translation>
-        </message>
-        <message>
-            <source>KB</source>
-            <translation>KB</translation>
-        </message>
-        <message>
-            <source>FLASH TYPE: LOW SPEED</source>
-            <translation>フラッシュ速度：低速</translation>
-        </message>
-        <message>
-            <source>FLASH TYPE: HIGH SPEED</source>
-            <translation>フラッシュ速度：高速</translation>
-        </message>
-        <message>
-            <source>FLASH TYPE: FAST SPEED</source>
-            <translation>フラッシュ速度：超高速</translation>
-        </message>
-        <message>
-            <source>Unknow FLASH SIZE: </source>
-            <extracomment>Followed by the unknown flash chip's maker id.</extracomment>
-            <translation>不明なフラッシュチップ、メーカー ID：</translation>
-        </message>
-        <message>
-            <source>.</source>
-            <extracomment>Stands between the unknown flash chip's maker id and its device id.</extracomment>
-            <translation>、デバイス ID：</translation>
-        </message>
-        <message>
-            <source>Can not detect cartridge infomation.</source>
-            <translation>カートリッジ情報を検出できません。ROM 容量コード：</translation>
-        </message>
-        <message>
-            <source>
-                <byte value="xd" />
+    </message>
+    <message>
+        <source>FLASH SIZE: </source>
+        <translation>フラッシュ容量：</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>FLASH TYPE: LOW SPEED</source>
+        <translation>フラッシュ速度：低速</translation>
+    </message>
+    <message>
+        <source>FLASH TYPE: HIGH SPEED</source>
+        <translation>フラッシュ速度：高速</translation>
+    </message>
+    <message>
+        <source>FLASH TYPE: FAST SPEED</source>
+        <translation>フラッシュ速度：超高速</translation>
+    </message>
+    <message>
+        <source>Unknow FLASH SIZE: </source>
+        <extracomment>Followed by the unknown flash chip&apos;s maker id.</extracomment>
+        <translation>不明なフラッシュチップ、メーカー ID：</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <extracomment>Stands between the unknown flash chip&apos;s maker id and its device id.</extracomment>
+        <translation>、デバイス ID：</translation>
+    </message>
+    <message>
+        <source>Can not detect cartridge infomation.</source>
+        <translation>カートリッジ情報を検出できません。ROM 容量コード：</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
 --Game information--</source>
-            <translation>
-                <byte value="xd" />
+        <translation><byte value="xd"/>
 --ゲーム情報--</translation>
-        </message>
-        <message>
-            <source>ROM SIZE: </source>
-            <translation>ROM 容量：</translation>
-        </message>
-        <message>
-            <source>RAM SIZE: </source>
-            <translation>RAM 容量：</translation>
-        </message>
-        <message>
-            <source>B</source>
-            <translation> バイト</translation>
-        </message>
-        <message>
-            <source>RAM TYPE: </source>
-            <translation>RAM 種別：</translation>
-        </message>
-        <message>
-            <source>Stopping the transfer. The window closes once it has ended.</source>
-            <translation>転送を停止しています。停止が完了するとウィンドウを閉じます。</translation>
-        </message>
-        <message>
-            <source>Erasing the flash chip...</source>
-            <translation>フラッシュチップを消去しています…</translation>
-        </message>
-        <message>
-            <source>%p% - %1 KiB/s - %2 left</source>
-            <extracomment>%p% is the bar's percentage, %1 the rate, %2 the time left as minutes:seconds.</extracomment>
-            <translation>%p% - %1 KiB/s - 残り %2</translation>
-        </message>
-        <message>
-            <source>The device is in use by another program.</source>
-            <translation>デバイスは別のプログラムが使用中です。</translation>
-        </message>
-    </context>
-    <context>
-        <name>WriteFlashThread</name>
-        <message>
-            <source>Can not found WSC Driver.</source>
-            <translation>WSC デバイスが見つかりません。</translation>
-        </message>
-        <message>
-            <source>Initialize device error.</source>
-            <translation>デバイスの初期化に失敗しました。</translation>
-        </message>
-        <message>
-            <source>Error file size.</source>
-            <translation>ファイルサイズが正しくありません。</translation>
-        </message>
-        <message>
-            <source>Can not flash rewriteable wsc cartridge.</source>
-            <translation>書き換え可能な WSC カートリッジが見つからないため、書き込めません。</translation>
-        </message>
-        <message>
-            <source>Time out. connection is not good.</source>
-            <translation>タイムアウトしました。接続が不安定です。</translation>
-        </message>
-        <message>
-            <source>Time out! Please try stable burn/flash mode!</source>
-            <translation>タイムアウトしました。書き込みモードを STABLE（安定）にしてやり直してください。</translation>
-        </message>
-        <message>
-            <source>Eraseing rewriteable cartridge, please wait.</source>
-            <translation>書き換え可能なカートリッジを消去しています。しばらくお待ちください。</translation>
-        </message>
-        <message>
-            <source>Eraseing finished, time : </source>
-            <translation>消去完了、所要時間：</translation>
-        </message>
-        <message>
-            <source>S</source>
-            <translation>秒</translation>
-        </message>
-        <message>
-            <source>Start flashing,please wait</source>
-            <translation>フラッシュ書き込みを開始します。しばらくお待ちください。</translation>
-        </message>
-        <message>
-            <source>Flashing finished, time : </source>
-            <translation>フラッシュ書き込み完了、所要時間：</translation>
-        </message>
-        <message>
-            <source>Start checking,please wait</source>
-            <translation>検証を開始します。しばらくお待ちください。</translation>
-        </message>
-        <message>
-            <source>Check error, bolock  :</source>
-            <translation>検証エラー、オフセット：</translation>
-        </message>
-        <message>
-            <source>The image is larger than the flash chip.</source>
-            <translation>イメージファイルがフラッシュチップの容量を超えています。</translation>
-        </message>
-        <message>
-            <source>Can not read the input file.</source>
-            <translation>入力ファイルを読み込めません。</translation>
-        </message>
-        <message>
-            <source>Lost the connection to the device.</source>
-            <translation>デバイスとの接続が切れました。</translation>
-        </message>
-        <message>
-            <source>The device is in use by another program.</source>
-            <translation>デバイスは別のプログラムが使用中です。</translation>
-        </message>
-        <message>
-            <source>The chip may be partly erased.</source>
-            <translation>チップは一部消去されている可能性があります。</translation>
-        </message>
-        <message>
-            <source>The chip was erased and now holds %1 of the %2 banks of the image.</source>
-            <translation>チップは消去され、現在はイメージの %2 バンク中 %1 バンクだけが書き込まれています。</translation>
-        </message>
-    </context>
-    <context>
-        <name>WriteRamThread</name>
-        <message>
-            <source>Can not found WSC Driver.</source>
-            <translation>WSC デバイスが見つかりません。</translation>
-        </message>
-        <message>
-            <source>Initialize device error.</source>
-            <translation>デバイスの初期化に失敗しました。</translation>
-        </message>
-        <message>
-            <source>Error file size.</source>
-            <translation>ファイルサイズが正しくありません。</translation>
-        </message>
-        <message>
-            <source>Start writing,please wait</source>
-            <translation>書き込みを開始します。しばらくお待ちください。</translation>
-        </message>
-        <message>
-            <source>Writing finished, time : </source>
-            <translation>書き込み完了、所要時間：</translation>
-        </message>
-        <message>
-            <source>ms</source>
-            <translation>ミリ秒</translation>
-        </message>
-        <message>
-            <source>Start checking,please wait</source>
-            <translation>検証を開始します。しばらくお待ちください。</translation>
-        </message>
-        <message>
-            <source>Check error, bolock  :</source>
-            <translation>検証エラー、オフセット：</translation>
-        </message>
-        <message>
-            <source>Can not read the input file.</source>
-            <translation>入力ファイルを読み込めません。</translation>
-        </message>
-        <message>
-            <source>Lost the connection to the device.</source>
-            <translation>デバイスとの接続が切れました。</translation>
-        </message>
-        <message>
-            <source>The device is in use by another program.</source>
-            <translation>デバイスは別のプログラムが使用中です。</translation>
-        </message>
-        <message>
-            <source>%1 of %2 banks of the save were written.</source>
-            <translation>セーブデータの %2 バンク中 %1 バンクを書き込みました。</translation>
-        </message>
-    </context>
+    </message>
+    <message>
+        <source>ROM SIZE: </source>
+        <translation>ROM 容量：</translation>
+    </message>
+    <message>
+        <source>RAM SIZE: </source>
+        <translation>RAM 容量：</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation> バイト</translation>
+    </message>
+    <message>
+        <source>RAM TYPE: </source>
+        <translation>RAM 種別：</translation>
+    </message>
+    <message>
+        <source>Stopping the transfer. The window closes once it has ended.</source>
+        <translation>転送を停止しています。停止が完了するとウィンドウを閉じます。</translation>
+    </message>
+    <message>
+        <source>Erasing the flash chip...</source>
+        <translation>フラッシュチップを消去しています…</translation>
+    </message>
+    <message>
+        <source>%p% - %1 KiB/s - %2 left</source>
+        <extracomment>%p% is the bar&apos;s percentage, %1 the rate, %2 the time left as minutes:seconds.</extracomment>
+        <translation>%p% - %1 KiB/s - 残り %2</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>デバイスは別のプログラムが使用中です。</translation>
+    </message>
+</context>
+<context>
+    <name>WriteFlashThread</name>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>WSC デバイスが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>デバイスの初期化に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Error file size.</source>
+        <translation>ファイルサイズが正しくありません。</translation>
+    </message>
+    <message>
+        <source>Can not flash rewriteable wsc cartridge.</source>
+        <translation>書き換え可能な WSC カートリッジが見つからないため、書き込めません。</translation>
+    </message>
+    <message>
+        <source>Time out. connection is not good.</source>
+        <translation>タイムアウトしました。接続が不安定です。</translation>
+    </message>
+    <message>
+        <source>Time out! Please try stable burn/flash mode!</source>
+        <translation>タイムアウトしました。書き込みモードを STABLE（安定）にしてやり直してください。</translation>
+    </message>
+    <message>
+        <source>Eraseing rewriteable cartridge, please wait.</source>
+        <translation>書き換え可能なカートリッジを消去しています。しばらくお待ちください。</translation>
+    </message>
+    <message>
+        <source>Eraseing finished, time : </source>
+        <translation>消去完了、所要時間：</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Start flashing,please wait</source>
+        <translation>フラッシュ書き込みを開始します。しばらくお待ちください。</translation>
+    </message>
+    <message>
+        <source>Flashing finished, time : </source>
+        <translation>フラッシュ書き込み完了、所要時間：</translation>
+    </message>
+    <message>
+        <source>Start checking,please wait</source>
+        <translation>検証を開始します。しばらくお待ちください。</translation>
+    </message>
+    <message>
+        <source>Check error, bolock  :</source>
+        <translation>検証エラー、オフセット：</translation>
+    </message>
+    <message>
+        <source>The image is larger than the flash chip.</source>
+        <translation>イメージファイルがフラッシュチップの容量を超えています。</translation>
+    </message>
+    <message>
+        <source>Can not read the input file.</source>
+        <translation>入力ファイルを読み込めません。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>デバイスとの接続が切れました。</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>デバイスは別のプログラムが使用中です。</translation>
+    </message>
+    <message>
+        <source>The chip may be partly erased.</source>
+        <translation>チップは一部消去されている可能性があります。</translation>
+    </message>
+    <message>
+        <source>The chip was erased and now holds %1 of the %2 banks of the image.</source>
+        <translation>チップは消去され、現在はイメージの %2 バンク中 %1 バンクだけが書き込まれています。</translation>
+    </message>
+</context>
+<context>
+    <name>WriteRamThread</name>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>WSC デバイスが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>デバイスの初期化に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Error file size.</source>
+        <translation>ファイルサイズが正しくありません。</translation>
+    </message>
+    <message>
+        <source>Start writing,please wait</source>
+        <translation>書き込みを開始します。しばらくお待ちください。</translation>
+    </message>
+    <message>
+        <source>Writing finished, time : </source>
+        <translation>書き込み完了、所要時間：</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ミリ秒</translation>
+    </message>
+    <message>
+        <source>Start checking,please wait</source>
+        <translation>検証を開始します。しばらくお待ちください。</translation>
+    </message>
+    <message>
+        <source>Check error, bolock  :</source>
+        <translation>検証エラー、オフセット：</translation>
+    </message>
+    <message>
+        <source>Can not read the input file.</source>
+        <translation>入力ファイルを読み込めません。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>デバイスとの接続が切れました。</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>デバイスは別のプログラムが使用中です。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 banks of the save were written.</source>
+        <translation>セーブデータの %2 バンク中 %1 バンクを書き込みました。</translation>
+    </message>
+</context>
 </TS>
