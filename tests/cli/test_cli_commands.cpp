@@ -716,7 +716,8 @@ void CliCommandsTest::helpAndVersion()
 {
     const Run help = cli(QString(), {"--help"});
     EXPECT_STATUS(help, 0);
-    for (const QString &command : {"devices", "info", "dump", "read-save", "write-save", "flash"})
+    for (const QString &command :
+         {"devices", "info", "dump", "read-save", "write-save", "flash", "verify", "dat add", "dat list", "dat remove"})
         QVERIFY2(help.out.contains("\n  " + command + " ") || help.out.contains("\n  " + command + "\n"),
                  qPrintable(command));
 
