@@ -13,7 +13,8 @@ const std::vector<CliCommand> &cli_commands()
          "Show the flash chip (ids, size, speed class) and all ten bytes of the game header.",
          run_info},
         {"dump", "FILE", {"size", "force"},
-         "Dump the ROM to FILE, then print its size, CRC32, SHA-1 and the header checksum verdict. SIZE is "
+         "Dump the ROM to FILE, then print its size, CRC32, SHA-1, the header checksum verdict and, when a DAT "
+         "is installed, what it says of the image. SIZE is "
          "auto (the default: from the header), 4Mb, 8Mb, 16Mb, 32Mb, 64Mb, 128Mb or a byte count in whole "
          "64 KiB banks. FILE - writes the image to standard output.",
          run_dump},
