@@ -57,6 +57,33 @@
     </message>
 </context>
 <context>
+    <name>DatMatch</name>
+    <message>
+        <source>DAT: no match: no entry of the installed DATs has this size and CRC32</source>
+        <translation>DAT：无匹配：已安装的 DAT 中没有条目具有此大小和 CRC32</translation>
+    </message>
+    <message>
+        <source>DAT: MISMATCH: the size and CRC32 of &quot;%1&quot; in %2 agree, but its SHA-1 does not: not the known dump</source>
+        <translation>DAT：不匹配：与 %2 中“%1”的大小和 CRC32 一致，但 SHA-1 不一致：不是已知的转储</translation>
+    </message>
+    <message>
+        <source>DAT: &quot;%1&quot; in %2: BAD DUMP, the DAT lists this image as a known bad dump</source>
+        <translation>DAT：%2 中的“%1”：坏转储，DAT 将此映像列为已知的坏转储</translation>
+    </message>
+    <message>
+        <source>DAT: &quot;%1&quot; in %2 (status: %3)</source>
+        <translation>DAT：%2 中的“%1”（状态：%3）</translation>
+    </message>
+    <message>
+        <source>DAT: &quot;%1&quot; in %2</source>
+        <translation>DAT：%2 中的“%1”</translation>
+    </message>
+    <message>
+        <source>DAT skipped: %1</source>
+        <translation>已跳过 DAT：%1</translation>
+    </message>
+</context>
+<context>
     <name>ImageDigest</name>
     <message>
         <source>OK</source>

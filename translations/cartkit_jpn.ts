@@ -57,6 +57,33 @@
     </message>
 </context>
 <context>
+    <name>DatMatch</name>
+    <message>
+        <source>DAT: no match: no entry of the installed DATs has this size and CRC32</source>
+        <translation>DAT：該当なし：インストール済みの DAT に、このサイズと CRC32 のエントリはありません</translation>
+    </message>
+    <message>
+        <source>DAT: MISMATCH: the size and CRC32 of &quot;%1&quot; in %2 agree, but its SHA-1 does not: not the known dump</source>
+        <translation>DAT：不一致：%2 の「%1」とサイズと CRC32 は一致しますが、SHA-1 が一致しません：既知のダンプではありません</translation>
+    </message>
+    <message>
+        <source>DAT: &quot;%1&quot; in %2: BAD DUMP, the DAT lists this image as a known bad dump</source>
+        <translation>DAT：%2 の「%1」：不良ダンプ。DAT はこのイメージを既知の不良ダンプとしています</translation>
+    </message>
+    <message>
+        <source>DAT: &quot;%1&quot; in %2 (status: %3)</source>
+        <translation>DAT：%2 の「%1」（状態：%3）</translation>
+    </message>
+    <message>
+        <source>DAT: &quot;%1&quot; in %2</source>
+        <translation>DAT：%2 の「%1」</translation>
+    </message>
+    <message>
+        <source>DAT skipped: %1</source>
+        <translation>DAT をスキップしました：%1</translation>
+    </message>
+</context>
+<context>
     <name>ImageDigest</name>
     <message>
         <source>OK</source>

@@ -6,20 +6,26 @@ _cartkit_cli()
     local prev=
     [[ $COMP_CWORD -gt 0 ]] && prev=${COMP_WORDS[COMP_CWORD - 1]}
 
-    local commands='devices info dump read-save write-save flash'
+    local commands='devices info dump read-save write-save flash verify dat'
+    local dat_commands='add list remove'
     local global_options='--device -q --quiet -h --help --version'
     local rom_sizes='auto 4Mb 8Mb 16Mb 32Mb 64Mb 128Mb'
 
     # The command is the first word that is neither an option nor the
-    # directory after --device.
-    local command='' word i
+    # directory after --device; dat takes the next such word as its own.
+    local command='' subcommand='' word i
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         if [[ $word == --device ]]; then
             ((i++))
         elif [[ $word != -* ]]; then
-            command=$word
-            break
+            if [[ -z $command ]]; then
+                command=$word
+                [[ $command == dat ]] || break
+            else
+                subcommand=$word
+                break
+            fi
         fi
     done
 
@@ -44,15 +50,42 @@ _cartkit_cli()
         dump | read-save) command_options='--size -f --force' ;;
         write-save) command_options='-f --force --no-verify --no-backup' ;;
         flash) command_options='--fast --no-verify' ;;
+        verify) command_options='--json' ;;
+        dat)
+            case $subcommand in
+                add) command_options='-f --force' ;;
+                list) command_options='--json' ;;
+                remove) command_options= ;;
+                *) command_options='-f --force --json' ;;
+            esac
+            ;;
     esac
 
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$global_options $command_options" -- "$cur")
     elif [[ -z $command ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
+    elif [[ $command == dat && -z $subcommand ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$dat_commands" -- "$cur")
+    elif [[ $command == dat && $subcommand == remove ]]; then
+        _cartkit_cli_installed_dats
+    elif [[ $command == dat && $subcommand == list ]]; then
+        COMPREPLY=()
     else
         _cartkit_cli_paths -f
     fi
+}
+
+# The file names in the DAT folder, for dat remove.
+_cartkit_cli_installed_dats()
+{
+    local folder=${XDG_DATA_HOME:-$HOME/.local/share}/cartkit/dats name
+    COMPREPLY=()
+    for name in "$folder"/*; do
+        name=${name##*/}
+        [[ ${name,,} == *.dat || ${name,,} == *.xml ]] && [[ $name == "${COMP_WORDS[COMP_CWORD]}"* ]] &&
+            COMPREPLY+=("$name")
+    done
 }
 
 # Directory (-d) or file (-f) names, one per line so that spaces survive;

@@ -89,7 +89,7 @@ Exit status:
      output or standard error failed)
   2  usage error
   3  no device found
-  4  verification or header checksum mismatch
+  4  verification or header checksum mismatch; verify: an image is not good
 Interrupted by SIGINT (Ctrl-C), SIGTERM or SIGHUP, a command stops after the
 bank in progress, leaves the cartridge in read mode and then ends by that
 signal (a shell shows 130, 143 or 129), so a calling script stops too.
@@ -128,7 +128,7 @@ ParsedCommandLine parse_command_line(const QStringList &arguments)
 
     ParsedCommandLine parsed;
     const QStringList positional = parser.positionalArguments();
-    const CliCommand *command = positional.isEmpty() ? nullptr : cli_command_named(positional.first());
+    const CliCommand *command = cli_command_in(positional);
     if (parser.isSet(QStringLiteral("help"))) {
         parsed.kind = ParsedCommandLine::Help;
         parsed.command = command;
@@ -141,13 +141,24 @@ ParsedCommandLine parse_command_line(const QStringList &arguments)
 
     if (positional.isEmpty())
         return usage_error(QStringLiteral("No command given."));
-    const QString name = positional.first();
-    if (!command)
-        return usage_error(QStringLiteral("Unknown command '%1'.").arg(name));
-    const int wanted = command->file ? 2 : 1;
+    if (!command) {
+        const QStringList subcommands = cli_subcommands(positional.first());
+        if (subcommands.isEmpty() || positional.size() < 2)
+            return usage_error(subcommands.isEmpty()
+                                   ? QStringLiteral("Unknown command '%1'.").arg(positional.first())
+                                   : QStringLiteral("'%1' needs one of: %2.")
+                                         .arg(positional.first(), subcommands.join(QStringLiteral(", "))));
+        return usage_error(QStringLiteral("Unknown command '%1 %2'.").arg(positional.first(), positional.at(1)));
+    }
+    const QString name = QLatin1String(command->name);
+    const int words = name.count(QLatin1Char(' ')) + 1;
+    QString fileName = QLatin1String(command->file);
+    const bool several = fileName.endsWith(QLatin1String("..."));
+    fileName.chop(several ? 3 : 0);
+    const int wanted = words + (command->file ? 1 : 0);
     if (positional.size() < wanted)
-        return usage_error(QStringLiteral("'%1' needs a %2.").arg(name, QLatin1String(command->file)));
-    if (positional.size() > wanted)
+        return usage_error(QStringLiteral("'%1' needs a %2.").arg(name, fileName));
+    if (positional.size() > wanted && !several)
         return usage_error(QStringLiteral("Unexpected argument '%1'.").arg(positional.at(wanted)));
     for (const CliOption &option : cli_option_table()) {
         const QString longName = option.names.last();
@@ -159,8 +170,8 @@ ParsedCommandLine parse_command_line(const QStringList &arguments)
 
     CliOptions &o = parsed.options;
     o.command = name;
-    if (command->file)
-        o.file = positional.at(1);
+    o.files = positional.mid(words);
+    o.file = o.files.value(0);
     o.device = parser.value(QStringLiteral("device"));
     if (parser.isSet(QStringLiteral("size")))
         o.size = parser.value(QStringLiteral("size"));
@@ -188,7 +199,7 @@ QString help_text(const CliCommand *command)
     }
 
     QString text = QStringLiteral(
-        "Usage: cartkit-cli [global options] COMMAND [options] [FILE]\n"
+        "Usage: cartkit-cli [global options] COMMAND [options] [FILE...]\n"
         "       cartkit-cli COMMAND --help\n\n"
         "Reads and writes WonderSwan and WonderSwan Color cartridges through the\n"
         "cartridge reader/writer, the same way as the cartkit workbench.\n\n"
@@ -213,6 +224,10 @@ QString help_text(const CliCommand *command)
         "scan's FW lines and errors go to standard error. With FILE -, the image\n"
         "goes to standard output and the results to standard error. File names\n"
         "and text from the device are printed escaped: control and non-ASCII\n"
-        "bytes as \\xNN, the backslash as \\\\.\n");
+        "bytes as \\xNN, the backslash as \\\\.\n\n"
+        "DATs (databases of known dumps) are the *.dat and *.xml files in\n"
+        "$XDG_DATA_HOME/cartkit/dats (by default ~/.local/share/cartkit/dats).\n"
+        "When one is installed, dump and verify also print the game an image is,\n"
+        "a known bad dump, a SHA-1 mismatch, or that no entry matches.\n");
     return text + QLatin1String(kExitStatuses) + QLatin1String(kJsonKeys);
 }

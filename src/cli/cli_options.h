@@ -8,7 +8,8 @@ struct CliCommand;
 
 struct CliOptions {
     QString command;
-    QString file;
+    QString file;             // the first FILE
+    QStringList files;        // every FILE, for the commands that take several
     QString device;           // --device, empty when not given
     QString size = QStringLiteral("auto");
     bool json = false;

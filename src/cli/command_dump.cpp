@@ -4,10 +4,12 @@
 
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
+#include "dat_match_text.h"
 #include "device_lock.h"
 #include "image_digest.h"
 #include "file_checks.h"
 #include "hex_text.h"
+#include "installed_dats.h"
 #include "job_run.h"
 #include "read_rom_thread.h"
 #include "size_argument.h"
@@ -70,5 +72,9 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
         return EXIT_FAILED;
     print_digest(output.shownName, digest, console);
     console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(digest.verdict)));
+    DatIndex dats;
+    load_dats_for_judging(dats, console);
+    if (dats.datCount() > 0)
+        console.result(dat_match_line(dats.find(digest.size, digest.crc32, digest.sha1)));
     return digest.verdict.kind == ChecksumVerdict::Mismatch ? EXIT_MISMATCH : EXIT_OK;
 }

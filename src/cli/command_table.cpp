@@ -13,7 +13,8 @@ const std::vector<CliCommand> &cli_commands()
          "Show the flash chip (ids, size, speed class) and all ten bytes of the game header.",
          run_info},
         {"dump", "FILE", {"size", "force"},
-         "Dump the ROM to FILE, then print its size, CRC32, SHA-1 and the header checksum verdict. SIZE is "
+         "Dump the ROM to FILE, then print its size, CRC32, SHA-1, the header checksum verdict and, when a DAT "
+         "is installed, what it says of the image. SIZE is "
          "auto (the default: from the header), 4Mb, 8Mb, 16Mb, 32Mb, 64Mb, 128Mb or a byte count in whole "
          "64 KiB banks. FILE - writes the image to standard output.",
          run_dump},
@@ -31,6 +32,23 @@ const std::vector<CliCommand> &cli_commands()
          "Erase a flash cartridge, program FILE (whole 64 KiB banks) and compare. Burn type STABLE unless "
          "--fast.",
          run_flash},
+        {"verify", "FILE...", {"json"},
+         "Check images on disk, without a device: print each one's size, CRC32, SHA-1, header checksum "
+         "verdict and what the installed DATs say of it. An image is good when a DAT lists it (and not as a "
+         "bad dump), or, with no DAT installed, when its header checksum is correct.",
+         run_verify},
+        {"dat add", "FILE...", {"force"},
+         "Check each DAT file (Logiqx XML or clrmamepro text) and copy the good ones into the DAT folder; a "
+         "malformed file is refused with the reason. An installed DAT of the same file name but other content "
+         "is replaced only with --force.",
+         run_dat_add},
+        {"dat list", nullptr, {"json"},
+         "Show the DAT folder and every DAT in it: its name, version, format, entry count and file name; "
+         "files that cannot be read, with the reason.",
+         run_dat_list},
+        {"dat remove", "NAME", {},
+         "Remove the installed DAT whose file name or DAT name is NAME.",
+         run_dat_remove},
     };
     return commands;
 }
@@ -44,6 +62,27 @@ const CliCommand *cli_command_named(const QString &name)
     return nullptr;
 }
 
+const CliCommand *cli_command_in(const QStringList &words)
+{
+    if (words.size() >= 2) {
+        if (const CliCommand *command = cli_command_named(words[0] + QLatin1Char(' ') + words[1]))
+            return command;
+    }
+    return words.isEmpty() ? nullptr : cli_command_named(words[0]);
+}
+
+QStringList cli_subcommands(const QString &group)
+{
+    QStringList names;
+    const QString prefix = group + QLatin1Char(' ');
+    for (const CliCommand &command : cli_commands()) {
+        const QString name = QLatin1String(command.name);
+        if (name.startsWith(prefix))
+            names << name.mid(prefix.size());
+    }
+    return names;
+}
+
 const std::vector<CliOption> &cli_option_table()
 {
     static const std::vector<CliOption> options = {
@@ -55,7 +94,7 @@ const std::vector<CliOption> &cli_option_table()
         {{"size"}, "SIZE", "How much to read (see above).", false},
         {{"f", "force"}, nullptr,
          "dump, read-save: overwrite an existing FILE. write-save: write although the header says the save "
-         "does not fit.",
+         "does not fit. dat add: replace an installed DAT of the same file name.",
          false},
         {{"no-verify"}, nullptr, "Do not read back and compare.", false},
         {{"no-backup"}, nullptr, "Do not back up the current save first.", false},

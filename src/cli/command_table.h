@@ -12,8 +12,9 @@
 #include "exit_status.h"
 
 struct CliCommand {
-    const char *name;
-    const char *file;          // the FILE argument's name in the help, nullptr: none
+    const char *name;          // one word, or a group's word and its own ("dat add")
+    const char *file;          // the FILE argument's name in the help, nullptr: none;
+                               // ending in "..." when it takes one or more
     QStringList options;       // names of its own options (from cli_option_table())
     const char *description;   // for the help, wrapped there
     ExitStatus (*run)(const CliOptions &options, Console &console);
@@ -23,6 +24,14 @@ const std::vector<CliCommand> &cli_commands();
 
 // nullptr when there is no such command.
 const CliCommand *cli_command_named(const QString &name);
+
+// The command the first words of a command line name, two-word names first;
+// nullptr when none.
+const CliCommand *cli_command_in(const QStringList &words);
+
+// The second words of the commands in group ("add", "list", ... for "dat");
+// empty when group is no group.
+QStringList cli_subcommands(const QString &group);
 
 struct CliOption {
     QStringList names;         // short name first when there is one

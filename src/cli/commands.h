@@ -1,5 +1,5 @@
 #pragma once
-// The six commands; each returns the process exit status.
+// The commands; each returns the process exit status.
 
 #include "cli_options.h"
 #include "console.h"
@@ -11,3 +11,7 @@ ExitStatus run_dump(const CliOptions &options, Console &console);
 ExitStatus run_read_save(const CliOptions &options, Console &console);
 ExitStatus run_write_save(const CliOptions &options, Console &console);
 ExitStatus run_flash(const CliOptions &options, Console &console);
+ExitStatus run_verify(const CliOptions &options, Console &console);
+ExitStatus run_dat_add(const CliOptions &options, Console &console);
+ExitStatus run_dat_list(const CliOptions &options, Console &console);
+ExitStatus run_dat_remove(const CliOptions &options, Console &console);

@@ -28,7 +28,11 @@ bool read_dat_file(const QString &path, DatFile &dat, QString &error)
         error = QCoreApplication::translate("DatFile", "%1: cannot be read: %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray content = file.readAll();
+    return read_dat_content(path, file.readAll(), dat, error);
+}
+
+bool read_dat_content(const QString &path, const QByteArray &content, DatFile &dat, QString &error)
+{
     dat = DatFile();
     dat.path = path;
     int line = 0;

@@ -36,6 +36,9 @@ QString dat_format_name(DatFile::Format format);
 // "<path>:<line>: <what>"; dat is then left unspecified. Unknown elements,
 // attributes and fields are skipped.
 bool read_dat_file(const QString &path, DatFile &dat, QString &error);
+// The same for content already read from path, so that what is checked is
+// exactly what is kept.
+bool read_dat_content(const QString &path, const QByteArray &content, DatFile &dat, QString &error);
 
 // The two readers, for text already in memory; line numbers count from 1.
 bool parse_logiqx_xml(const QByteArray &content, DatFile &dat, int &errorLine, QString &error);

@@ -15,64 +15,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "emu_fixture.h"
+#include "cli_run.h"
 
 namespace {
 
-constexpr int kBank = 65536;
 constexpr int kSpace = 256 * kBank;
-
-struct Header {
-    uint8_t publisher, colour, gameId, version, romCode, saveCode, flags, mapper;
-};
-
-// Bytes that differ from bank to bank, the same for the same seed.
-QByteArray noise(int size, int seed)
-{
-    QByteArray bytes(size, '\0');
-    uint32_t x = 0x85EBCA6Bu * uint32_t(seed);
-    for (char &b : bytes) {
-        x = x * 1664525u + 1013904223u;
-        b = char(x >> 24);
-    }
-    return bytes;
-}
-
-// A ROM image of romBytes ending in header h and a correct checksum.
-QByteArray game(int romBytes, const Header &h, int seed = 1)
-{
-    QByteArray image = noise(romBytes, seed);
-    const uint8_t bytes[8] = {h.publisher, h.colour, h.gameId, h.version, h.romCode, h.saveCode, h.flags, h.mapper};
-    for (int i = 0; i < 8; ++i)
-        image[romBytes - 10 + i] = char(bytes[i]);
-    uint16_t sum = 0;
-    for (int i = 0; i < romBytes - 2; ++i)
-        sum = uint16_t(sum + uint8_t(image[i]));
-    image[romBytes - 2] = char(sum & 0xFF);
-    image[romBytes - 1] = char(sum >> 8);
-    return image;
-}
 
 uint16_t stored_sum(const QByteArray &image)
 {
     return uint16_t(uint8_t(image[image.size() - 2]) | uint8_t(image[image.size() - 1]) << 8);
-}
-
-bool write_file(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray read_file(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString sha1(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
 }
 
 QString hex4(uint16_t value)
@@ -81,87 +32,6 @@ QString hex4(uint16_t value)
 }
 
 const Header kSramGame = {0x01, 0x01, 0x23, 0x04, 0x02, 0x02, 0x04, 0x01};  // 512 KiB, 32 KiB SRAM
-
-struct Run {
-    int status = -1;          // -1 when killed by a signal
-    int signal = 0;           // the signal that ended it
-    QString out;
-    QString err;
-    QByteArray rawOut;
-};
-
-// An emulator on a fresh directory; "@name" options become files written there.
-class Device
-{
-public:
-    Device(const QStringList &options, const QMap<QString, QByteArray> &files = {})
-    {
-        std::vector<std::string> args;
-        for (const QString &o : options)
-            args.push_back(o.startsWith('@') ? dir.filePath(o.mid(1)).toStdString() : o.toStdString());
-        for (auto it = files.begin(); it != files.end(); ++it)
-            written = written && write_file(dir.filePath(it.key()), it.value());
-        emu = std::make_unique<EmuFixture>(args);
-    }
-    bool start(std::string *why) { return written && emu->start(why); }
-    QString mount() const { return QString::fromStdString(emu->mountPoint()); }
-    QString log() const { return QString::fromStdString(emu->readLog()); }
-    QString path(const QString &name) const { return dir.filePath(name); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<EmuFixture> emu;
-
-private:
-    bool written = true;
-};
-
-QProcess *start_cli(const QString &mount, const QStringList &args, const QString &workDir = QString())
-{
-    auto *p = new QProcess;
-    if (!workDir.isEmpty())
-        p->setWorkingDirectory(workDir);
-    QStringList all;
-    if (!mount.isEmpty())
-        all << "--device" << mount;
-    p->start(CARTKIT_CLI, all + args);
-    return p;
-}
-
-Run finish(QProcess *p, int timeoutMs = 120000)
-{
-    Run r;
-    if (!p->waitForFinished(timeoutMs)) {
-        p->kill();
-        p->waitForFinished();
-    } else if (p->exitStatus() == QProcess::NormalExit) {
-        r.status = p->exitCode();
-    } else {
-        r.signal = p->exitCode();  // Qt gives the signal's number for a crash
-    }
-    r.rawOut = p->readAllStandardOutput();
-    r.out = QString::fromLocal8Bit(r.rawOut);
-    r.err = QString::fromLocal8Bit(p->readAllStandardError());
-    delete p;
-    return r;
-}
-
-Run cli(const QString &mount, const QStringList &args, const QString &workDir = QString())
-{
-    return finish(start_cli(mount, args, workDir));
-}
-
-QString describe(const Run &r)
-{
-    return QString("status %1 signal %2\nstdout:\n%3\nstderr:\n%4").arg(r.status).arg(r.signal).arg(r.out, r.err);
-}
-
-#define START(device)                                  \
-    do {                                               \
-        std::string why_;                              \
-        QVERIFY2((device).start(&why_), why_.c_str()); \
-    } while (0)
-
-#define EXPECT_STATUS(run, expected) QVERIFY2((run).status == (expected), qPrintable(describe(run)))
 
 // Waits until the emulator's log holds count lines with text; polls often so
 // that a phase a few hundred milliseconds long can be hit.
@@ -198,7 +68,12 @@ class CliCommandsTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { qunsetenv("CARTKIT_DEVICE"); }
+    void init()
+    {
+        qunsetenv("CARTKIT_DEVICE");
+        // The DATs of whoever runs the tests must not add lines to a dump.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(noDats_.path()));
+    }
     void infoJson_data();
     void infoJson();
     void infoTextShowsChipAndEveryHeaderByte();
@@ -237,6 +112,9 @@ private slots:
     void imagesGoToStandardOutput();
     void deviceDirectoryMessages_data();
     void deviceDirectoryMessages();
+
+private:
+    QTemporaryDir noDats_;
 };
 
 void CliCommandsTest::infoJson_data()
@@ -838,7 +716,8 @@ void CliCommandsTest::helpAndVersion()
 {
     const Run help = cli(QString(), {"--help"});
     EXPECT_STATUS(help, 0);
-    for (const QString &command : {"devices", "info", "dump", "read-save", "write-save", "flash"})
+    for (const QString &command :
+         {"devices", "info", "dump", "read-save", "write-save", "flash", "verify", "dat add", "dat list", "dat remove"})
         QVERIFY2(help.out.contains("\n  " + command + " ") || help.out.contains("\n  " + command + "\n"),
                  qPrintable(command));
 

@@ -99,7 +99,7 @@ void CliUnitsTest::commandLines_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("summary");  // command|file|size|flags, or part of the error
+    QTest::addColumn<QString>("summary");  // command|files|size|flags, or part of the error
     const int run = ParsedCommandLine::Run, usage = ParsedCommandLine::UsageError;
     QTest::newRow("dump with size") << QStringList{"dump", "a.ws", "--size", "8Mb"} << run << "dump|a.ws|8Mb|";
     QTest::newRow("options before the command") << QStringList{"--device", "/mnt/x", "-q", "info", "--json"} << run
@@ -120,6 +120,17 @@ void CliUnitsTest::commandLines_data()
     QTest::newRow("fast is for flash") << QStringList{"write-save", "s.sav", "--fast"} << usage << "takes no --fast";
     QTest::newRow("unknown option") << QStringList{"info", "--bogus"} << usage << "bogus";
     QTest::newRow("size without value") << QStringList{"dump", "a.ws", "--size"} << usage << "size";
+    QTest::newRow("verify several") << QStringList{"verify", "a.ws", "b.ws", "--json"} << run
+                                    << "verify|a.ws,b.ws|auto|json";
+    QTest::newRow("a command of a group") << QStringList{"-q", "dat", "add", "x.dat", "y.xml", "-f"} << run
+                                          << "dat add|x.dat,y.xml|auto|quiet force";
+    QTest::newRow("group with its options") << QStringList{"dat", "list", "--json"} << run << "dat list||auto|json";
+    QTest::newRow("a group alone") << QStringList{"dat"} << usage << "'dat' needs one of: add, list, remove.";
+    QTest::newRow("unknown in a group") << QStringList{"dat", "show"} << usage << "Unknown command 'dat show'";
+    QTest::newRow("one NAME only") << QStringList{"dat", "remove", "a", "b"} << usage << "Unexpected argument 'b'";
+    QTest::newRow("FILE... needs one") << QStringList{"verify"} << usage << "'verify' needs a FILE.";
+    QTest::newRow("option of another in the group") << QStringList{"dat", "list", "-f"} << usage
+                                                    << "'dat list' takes no --force";
 }
 
 void CliUnitsTest::commandLines()
@@ -141,7 +152,8 @@ void CliUnitsTest::commandLines()
         if (o.fast) flags << "fast";
         if (o.force) flags << "force";
         if (!o.device.isEmpty()) flags << "device=" + o.device;
-        QCOMPARE(QStringList({o.command, o.file, o.size, flags.join(' ')}).join('|'), summary);
+        QCOMPARE(o.file, o.files.value(0));
+        QCOMPARE(QStringList({o.command, o.files.join(','), o.size, flags.join(' ')}).join('|'), summary);
     }
 }
 

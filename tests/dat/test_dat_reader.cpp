@@ -4,10 +4,13 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 #include <zlib.h>
 
+#include "dat_entry.h"
 #include "dat_index.h"
+#include "dat_match_text.h"
 
 namespace {
 
@@ -126,6 +129,7 @@ private slots:
     void bothFormatsMatch();
     void malformedFilesSayWhereAndAreSkipped_data();
     void malformedFilesSayWhereAndAreSkipped();
+    void linesSayWhatAnImageIs();
 };
 
 void DatReaderTest::bothFormatsMatch_data()
@@ -222,6 +226,33 @@ void DatReaderTest::malformedFilesSayWhereAndAreSkipped()
     QCOMPARE(index.datCount(), 1);
     QCOMPARE(errors.size(), 2);
     QCOMPARE(index.find(good().bytes.size(), good().crc, good().sha1).kind, DatMatch::Match);
+}
+
+// The lines both front ends show; a name from the DAT cannot break the line.
+void DatReaderTest::linesSayWhatAnImageIs()
+{
+    DatFile dat;
+    dat.path = "/x/wsc.dat";
+    QString error;
+    QVERIFY(add_dat_rom({"Alpha\n(Japan)", "a.ws", "131072", "1", "", "verified"}, dat, error));
+    QVERIFY(add_dat_rom({"Beta", "b.ws", "131072", "2", "", "baddump"}, dat, error));
+    QVERIFY(add_dat_rom({"Gamma", "c.ws", "131072", "3", good().sha1, ""}, dat, error));
+    DatIndex index;
+    index.add(dat);
+    const QString other(40, '0');
+    QCOMPARE(dat_match_line(index.find(131072, 1, other)), QString("DAT: \"Alpha\\x0a(Japan)\" in wsc.dat (status: verified)"));
+    QVERIFY(dat_match_line(index.find(131072, 2, other)).contains("BAD DUMP"));
+    QVERIFY(dat_match_line(index.find(131072, 3, other)).startsWith("DAT: MISMATCH: "));
+    QVERIFY(dat_match_line(index.find(131072, 4, other)).startsWith("DAT: no match"));
+    QCOMPARE(dat_match_line(index.find(131072, 3, good().sha1)), QString("DAT: \"Gamma\" in wsc.dat"));
+
+    // The shipped translations have these lines, under the context the window uses too.
+    QTranslator japanese;
+    QVERIFY(japanese.load(CARTKIT_QM_DIR "/cartkit_jpn.qm"));
+    QVERIFY(QCoreApplication::installTranslator(&japanese));
+    const QString line = dat_match_line(index.find(131072, 3, good().sha1));
+    QCoreApplication::removeTranslator(&japanese);
+    QVERIFY2(line.contains("Gamma") && line.contains("wsc.dat") && !line.contains(" in "), qPrintable(line));
 }
 
 QTEST_GUILESS_MAIN(DatReaderTest)

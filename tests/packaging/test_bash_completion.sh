@@ -54,6 +54,21 @@ for command in $commands; do
 done
 same "options" "$(options_in <<<"$help")" "$all_offered"
 
+# A command of a group ("dat add") after its group's word, with its own options.
+for command in $commands; do
+    subcommands=$(awk -v group="$command" '/^Commands:/ { in_list = 1; next }
+                                           in_list && /^[^ ]/ { in_list = 0 }
+                                           in_list && /^  [a-z]/ && $1 == group && $2 ~ /^[a-z]/ { print $2 }' \
+                      <<<"$help" | sort -u)
+    [ -n "$subcommands" ] || continue
+    same "$command" "$subcommands" "$(candidates "$command" '')"
+    for subcommand in $subcommands; do
+        synopsis=$(grep -E "^  $command $subcommand( |\$)" <<<"$help" | options_in | with_short_forms)
+        same "$command $subcommand" "$(printf '%s\n%s\n' "$global" "$synopsis" | grep . | sort -u)" \
+            "$(candidates "$command" "$subcommand" -)"
+    done
+done
+
 sizes=$( (echo auto; grep -oE '\b[0-9]+Mb\b' <<<"$help") | sort -u)
 same "dump --size" "$sizes" "$(candidates dump --size '')"
 same "dump --size 1" "$(grep '^1' <<<"$sizes")" "$(candidates dump --size 1)"
@@ -67,6 +82,9 @@ touch "game one.ws" "game two.wsc" "saves dir/a.sav"
 same "dump FILE" "$(printf 'game one.ws\ngame two.wsc')" "$(candidates dump g)"
 same "write-save FILE in a directory" "saves dir/a.sav" "$(candidates write-save 'saves dir/')"
 same "--device DIR" "saves dir" "$(candidates --device '')"
+mkdir -p data/cartkit/dats
+touch "data/cartkit/dats/Set one.dat" data/cartkit/dats/set.XML data/cartkit/dats/notes.txt
+same "dat remove NAME" "$(printf 'Set one.dat\nset.XML')" "$(XDG_DATA_HOME=$work/data candidates dat remove '')"
 
 [ "$failures" -eq 0 ] && echo "bash completion agrees with cartkit-cli --help"
 [ "$failures" -eq 0 ]

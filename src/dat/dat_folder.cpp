@@ -1,0 +1,41 @@
+#include "dat_folder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "dat_index.h"
+
+namespace {
+
+const QStringList &dat_name_filters()
+{
+    static const QStringList filters = {QStringLiteral("*.dat"), QStringLiteral("*.xml")};
+    return filters;
+}
+
+} // namespace
+
+QString dat_folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/cartkit/dats");
+}
+
+QStringList installed_dat_paths()
+{
+    const QDir folder(dat_folder());
+    QStringList paths;
+    // QDir matches the filters without regard to case unless told otherwise.
+    for (const QString &name : folder.entryList(dat_name_filters(), QDir::Files, QDir::Name))
+        paths << folder.filePath(name);
+    return paths;
+}
+
+bool is_dat_file_name(const QString &fileName)
+{
+    return QDir::match(dat_name_filters(), fileName);
+}
+
+void load_installed_dats(DatIndex &index, QStringList &errors)
+{
+    index.load(installed_dat_paths(), errors);
+}

@@ -1,0 +1,364 @@
+// The real cartkit-cli binary with DATs: installing, listing and removing
+// them in a temporary data folder, judging images on disk with verify, and
+// the line a dump gets from them, against the emulated device.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <zlib.h>
+
+#include "cli_run.h"
+
+namespace {
+
+const Header kGame = {0x01, 0x00, 0x42, 0x00, 0x01, 0x00, 0x04, 0x00};  // 256 KiB, no save
+
+// Games of four banks with a correct header checksum, one per seed.
+QByteArray image(int seed)
+{
+    return game(4 * kBank, kGame, seed);
+}
+
+QString crc_of(const QByteArray &bytes)
+{
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size()));
+    return QString::number(quint32(crc), 16).toUpper().rightJustified(8, '0');
+}
+
+struct Entry {
+    QString game;
+    QByteArray image;
+    QString extra;        // more fields of the rom block ("flags baddump")
+    bool wrongSha1 = false;
+};
+
+// A clrmamepro text DAT listing the entries' images.
+QByteArray text_dat(const QString &name, const QString &version, const QList<Entry> &entries)
+{
+    QString s = QString("clrmamepro (\n\tname \"%1\"\n\tversion %2\n)\n").arg(name, version);
+    for (const Entry &e : entries) {
+        QString sum = sha1(e.image);
+        if (e.wrongSha1)
+            sum[0] = sum[0] == '0' ? '1' : '0';
+        s += QString("\ngame (\n\tname \"%1\"\n\trom ( name \"%1.ws\" size %2 crc %3 sha1 %4 %5)\n)\n")
+                 .arg(e.game)
+                 .arg(e.image.size())
+                 .arg(crc_of(e.image), sum, e.extra);
+    }
+    return s.toUtf8();
+}
+
+// A Logiqx XML DAT of one verified entry.
+QByteArray xml_dat(const QString &name, const QString &game, const QByteArray &bytes)
+{
+    return QString("<?xml version=\"1.0\"?>\n<datafile>\n<header><name>%1</name><version>7</version></header>\n"
+                   "<game name=\"%2\"><rom name=\"%2.wsc\" size=\"%3\" crc=\"%4\" sha1=\"%5\" status=\"verified\"/>"
+                   "</game>\n</datafile>\n")
+        .arg(name, game)
+        .arg(bytes.size())
+        .arg(crc_of(bytes), sha1(bytes))
+        .toUtf8();
+}
+
+// Broken on its fourth line.
+const QByteArray kBrokenXml = "<?xml version=\"1.0\"?>\n<datafile>\n<game name=\"a\">\n</datafile>\n";
+
+QString hex4(int value)
+{
+    return QString::number(value, 16).toUpper().rightJustified(4, '0');
+}
+
+// The header checksum over bytes: their sum, modulo 65536.
+int sum_of(const QByteArray &bytes)
+{
+    int sum = 0;
+    for (const char b : bytes)
+        sum = (sum + uint8_t(b)) & 0xFFFF;
+    return sum;
+}
+
+} // namespace
+
+class CliDatTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void datAddChecksAndCopiesWhole();
+    void datListShowsWhatIsLoaded();
+    void datRemoveTakesAFileOrADatName();
+    void verifyJudgesImages_data();
+    void verifyJudgesImages();
+    void verifyJsonHasABlockPerImage();
+    void dumpSaysWhatWasDumped_data();
+    void dumpSaysWhatWasDumped();
+
+private:
+    QString dats() const { return data_->filePath("cartkit/dats"); }
+    QString work(const QString &name) const { return work_->filePath(name); }
+    // Writes a file where the tests keep their inputs and returns its path.
+    QString input(const QString &name, const QByteArray &bytes)
+    {
+        return write_file(work(name), bytes) ? work(name) : QString();
+    }
+    // Puts a file straight into the DAT folder, as a user dropping it there would.
+    bool install(const QString &name, const QByteArray &bytes)
+    {
+        return QDir().mkpath(dats()) && write_file(QDir(dats()).filePath(name), bytes);
+    }
+
+    std::unique_ptr<QTemporaryDir> data_;
+    std::unique_ptr<QTemporaryDir> work_;
+};
+
+void CliDatTest::init()
+{
+    data_ = std::make_unique<QTemporaryDir>();
+    work_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data_->path()));
+    qunsetenv("CARTKIT_DEVICE");
+}
+
+void CliDatTest::datAddChecksAndCopiesWhole()
+{
+    const QByteArray text = text_dat("Set A", "1", {{"Alpha", image(1), "", false}});
+    const QByteArray xml = xml_dat("Set B", "Beta", image(2));
+    const QString textPath = input("a.dat", text);
+    const QString xmlPath = input("b.txt", xml);  // a name the folder would not load
+    const QString brokenPath = input("broken.xml", kBrokenXml);
+    const QString emptyPath = input("empty.dat", "clrmamepro ( name \"none\" )\n");
+
+    Run r = cli(QString(), {"dat", "add", textPath, brokenPath, xmlPath, emptyPath});
+    EXPECT_STATUS(r, 1);
+    QVERIFY2(r.err.contains("Not added: " + brokenPath + ":4: "), qPrintable(r.err));
+    QVERIFY2(r.err.contains("Not added: " + emptyPath + " holds no entry"), qPrintable(r.err));
+    QVERIFY2(r.out.contains("Added: Set A (1) (clrmamepro text, 1 entry): " + dats() + "/a.dat\n"), qPrintable(r.out));
+    QVERIFY2(r.out.contains("Added: Set B (7) (Logiqx XML, 1 entry): " + dats() + "/b.txt.xml\n"), qPrintable(r.out));
+    // The good ones byte for byte, and nothing else: no half-written or temporary file.
+    QCOMPARE(QDir(dats()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.dat", "b.txt.xml"}));
+    QCOMPARE(read_file(dats() + "/a.dat"), text);
+    QCOMPARE(read_file(dats() + "/b.txt.xml"), xml);
+
+    // The same file again changes nothing; another of the same name needs --force.
+    r = cli(QString(), {"dat", "add", textPath});
+    EXPECT_STATUS(r, 0);
+    QVERIFY2(r.out.startsWith("Already installed: Set A (1)"), qPrintable(r.out));
+    const QByteArray newer = text_dat("Set A", "2", {{"Alpha", image(1), "", false}, {"Gamma", image(3), "", false}});
+    QVERIFY(write_file(textPath, newer));
+    r = cli(QString(), {"dat", "add", textPath});
+    EXPECT_STATUS(r, 1);
+    QVERIFY2(r.err.contains(dats() + "/a.dat already holds a different DAT: give --force to replace it."),
+             qPrintable(r.err));
+    QCOMPARE(read_file(dats() + "/a.dat"), text);
+    r = cli(QString(), {"dat", "add", "-f", textPath});
+    EXPECT_STATUS(r, 0);
+    QVERIFY2(r.out.startsWith("Replaced: Set A (2) (clrmamepro text, 2 entries)"), qPrintable(r.out));
+    QCOMPARE(read_file(dats() + "/a.dat"), newer);
+    QCOMPARE(QDir(dats()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void CliDatTest::datListShowsWhatIsLoaded()
+{
+    Run r = cli(QString(), {"dat", "list"});
+    EXPECT_STATUS(r, 0);
+    QCOMPARE(r.out, "Folder: " + dats() + "\nNo DAT is installed.\n");
+
+    QVERIFY(install("wsc.dat", text_dat("Bandai - WonderSwan Color", "20240101",
+                                        {{"A", image(1), "", false}, {"B", image(2), "", false}})));
+    QVERIFY(install("ws.XML", xml_dat("Bandai - WonderSwan", "C", image(3))));
+    QVERIFY(install("broken.xml", kBrokenXml));
+    QVERIFY(install("notes.txt", "not a DAT, not loaded"));
+
+    r = cli(QString(), {"dat", "list"});
+    EXPECT_STATUS(r, 0);
+    QCOMPARE(r.out, "Folder: " + dats() + "\n"
+                    "ws.XML: Bandai - WonderSwan (7) (Logiqx XML, 1 entry)\n"
+                    "wsc.dat: Bandai - WonderSwan Color (20240101) (clrmamepro text, 2 entries)\n");
+    QVERIFY2(r.err.contains("DAT skipped: " + dats() + "/broken.xml:4: "), qPrintable(r.err));
+
+    r = cli(QString(), {"dat", "list", "--json"});
+    EXPECT_STATUS(r, 0);
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    QCOMPARE(o["folder"].toString(), dats());
+    const QJsonArray list = o["dats"].toArray();
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list[1].toObject(), (QJsonObject{{"file", "wsc.dat"},
+                                              {"name", "Bandai - WonderSwan Color"},
+                                              {"description", QJsonValue()},
+                                              {"version", "20240101"},
+                                              {"format", "clrmamepro text"},
+                                              {"entries", 2}}));
+    QCOMPARE(o["skipped"].toArray().size(), 1);
+    QCOMPARE(o["skipped"].toArray()[0].toObject()["file"].toString(), QString("broken.xml"));
+}
+
+void CliDatTest::datRemoveTakesAFileOrADatName()
+{
+    QVERIFY(install("one.dat", text_dat("Twin", "1", {{"A", image(1), "", false}})));
+    QVERIFY(install("two.dat", text_dat("Twin", "2", {{"A", image(1), "", false}})));
+    QVERIFY(install("other.xml", xml_dat("Other", "C", image(3))));
+    QVERIFY(install("broken.xml", kBrokenXml));
+    const auto installed = [this] { return QDir(dats()).entryList(QDir::Files); };
+
+    struct Step {
+        QString name;
+        int status;
+        QString message;
+        QStringList left;
+    };
+    const QList<Step> steps = {
+        {"Nothing", 1, "No installed DAT has the file name or DAT name Nothing", {"broken.xml", "one.dat", "other.xml", "two.dat"}},
+        {"Twin", 1, "Twin is the name of 2 installed DATs (one.dat, two.dat): give the file name",
+         {"broken.xml", "one.dat", "other.xml", "two.dat"}},
+        {"Other", 0, "Removed: " + dats() + "/other.xml", {"broken.xml", "one.dat", "two.dat"}},
+        {"two.dat", 0, "Removed: " + dats() + "/two.dat", {"broken.xml", "one.dat"}},
+        {"Twin", 0, "Removed: " + dats() + "/one.dat", {"broken.xml"}},
+        // One that cannot be read goes by its file name.
+        {"broken.xml", 0, "Removed: " + dats() + "/broken.xml", {}},
+    };
+    for (const Step &step : steps) {
+        const Run r = cli(QString(), {"dat", "remove", step.name});
+        EXPECT_STATUS(r, step.status);
+        QVERIFY2((r.out + r.err).contains(step.message), qPrintable(step.name + ": " + describe(r)));
+        QCOMPARE(installed(), step.left);
+    }
+}
+
+void CliDatTest::verifyJudgesImages_data()
+{
+    QTest::addColumn<bool>("withDat");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("lines");  // what follows the SHA-1 line; empty: no block
+
+    QByteArray wrongSum = image(9);
+    wrongSum[100] = char(wrongSum[100] ^ 0x10);
+    const QString checksumOk = "Header checksum: OK\n";
+    QTest::newRow("DAT match") << true << image(1) << 0
+                               << checksumOk + "DAT: \"Alpha (Japan) [!]\" in Test Set (3)\nVerdict: good\n";
+    QTest::newRow("bad-dump entry")
+        << true << image(2) << 4
+        << checksumOk + "DAT: \"Beta\" in Test Set (3): BAD DUMP, the DAT lists this image as a known bad dump\n"
+                        "Verdict: NOT GOOD\n";
+    QTest::newRow("CRC match, SHA-1 mismatch")
+        << true << image(3) << 4
+        << checksumOk + "DAT: MISMATCH: the size and CRC32 of \"Gamma\" in Test Set (3) agree, but its SHA-1 does "
+                        "not: not the known dump\nVerdict: NOT GOOD\n";
+    QTest::newRow("no match, header checksum correct")
+        << true << image(4) << 4
+        << checksumOk + "DAT: no match: no entry of the installed DATs has this size and CRC32\nVerdict: NOT GOOD\n";
+    QTest::newRow("no DAT, header checksum correct") << false << image(4) << 0 << checksumOk + "Verdict: good\n";
+    QTest::newRow("no DAT, header checksum wrong")
+        << false << wrongSum << 4
+        << QString("Header checksum: MISMATCH (stored 0x%1, computed 0x%2)\nVerdict: NOT GOOD\n")
+               .arg(hex4(uint8_t(wrongSum[4 * kBank - 2]) | uint8_t(wrongSum[4 * kBank - 1]) << 8),
+                    hex4(sum_of(wrongSum.left(4 * kBank - 2))));
+    QTest::newRow("unreadable") << true << QByteArray() << 1 << QString();
+}
+
+void CliDatTest::verifyJudgesImages()
+{
+    QFETCH(bool, withDat);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QFETCH(QString, lines);
+    if (withDat) {
+        QVERIFY(install("test.dat", text_dat("Test Set", "3",
+                                             {{"Alpha (Japan) [!]", image(1), "", false},
+                                              {"Beta", image(2), "flags baddump ", false},
+                                              {"Gamma", image(3), "", true}})));
+        QVERIFY(install("broken.xml", kBrokenXml));  // skipped with a note; the other still judges
+    }
+    const QString path = bytes.isEmpty() ? work("missing.ws") : input("image.ws", bytes);
+
+    const Run r = cli(QString(), {"verify", path});
+    EXPECT_STATUS(r, status);
+    if (lines.isEmpty()) {
+        QVERIFY2(r.err.contains(path + " does not exist."), qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+        return;
+    }
+    QCOMPARE(r.out, QString("File:   %1\nSize:   %2 bytes\nCRC32:  %3\nSHA-1:  %4\n")
+                            .arg(path)
+                            .arg(bytes.size())
+                            .arg(crc_of(bytes).toLower(), sha1(bytes))
+                        + lines);
+    QCOMPARE(r.err.contains("DAT skipped: " + dats() + "/broken.xml:4: "), withDat);
+}
+
+void CliDatTest::verifyJsonHasABlockPerImage()
+{
+    QVERIFY(install("test.xml", xml_dat("Test Set", "Alpha", image(1))));
+    const QString good = input("good.ws", image(1));
+    const QString unknown = input("unknown.ws", image(5));
+
+    Run r = cli(QString(), {"verify", good, unknown});
+    EXPECT_STATUS(r, 4);
+    QCOMPARE(r.out.count("File:   "), 2);
+    QVERIFY2(r.out.contains("Verdict: good\n\nFile:   " + unknown + "\n"), qPrintable(r.out));
+
+    r = cli(QString(), {"verify", "--json", good, unknown, work("missing.ws")});
+    EXPECT_STATUS(r, 1);  // a file that cannot be read outranks one that is not good
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(r.out));
+    QCOMPARE(o["datsLoaded"].toInt(), 1);
+    const QJsonArray images = o["images"].toArray();
+    QCOMPARE(images.size(), 3);
+    const QJsonObject first = images[0].toObject();
+    QCOMPARE(first["file"].toString(), good);
+    QCOMPARE(first["size"].toInt(), 4 * kBank);
+    QCOMPARE(first["crc32"].toString(), crc_of(image(1)).toLower());
+    QCOMPARE(first["sha1"].toString(), sha1(image(1)));
+    QCOMPARE(first["headerChecksum"].toString(), QString("OK"));
+    QCOMPARE(first["good"].toBool(), true);
+    QCOMPARE(first["dat"].toObject(), (QJsonObject{{"match", "match"},
+                                                   {"game", "Alpha"},
+                                                   {"rom", "Alpha.wsc"},
+                                                   {"status", "verified"},
+                                                   {"badDump", false},
+                                                   {"datName", "Test Set"},
+                                                   {"datVersion", "7"},
+                                                   {"datFile", "test.xml"}}));
+    QCOMPARE(images[1].toObject()["dat"].toObject()["match"].toString(), QString("none"));
+    QCOMPARE(images[1].toObject()["good"].toBool(), false);
+    QCOMPARE(images[2].toObject(), (QJsonObject{{"file", work("missing.ws")}, {"readable", false}}));
+}
+
+void CliDatTest::dumpSaysWhatWasDumped_data()
+{
+    QTest::addColumn<QString>("installed");  // which DATs the folder holds
+    QTest::addColumn<QString>("line");       // the last result line
+    QTest::newRow("no DAT") << "" << "Header checksum: OK";
+    QTest::newRow("listed, beside a broken DAT") << "listing broken"
+                                                 << "DAT: \"Delta (Japan)\" in WonderSwan (7) (status: verified)";
+    QTest::newRow("not listed") << "other" << "DAT: no match: no entry of the installed DATs has this size and CRC32";
+}
+
+void CliDatTest::dumpSaysWhatWasDumped()
+{
+    QFETCH(QString, installed);
+    QFETCH(QString, line);
+    const QByteArray rom = image(6);
+    if (installed.contains("listing"))
+        QVERIFY(install("ws.xml", xml_dat("WonderSwan", "Delta (Japan)", rom)));
+    if (installed.contains("broken"))
+        QVERIFY(install("broken.xml", kBrokenXml));
+    if (installed.contains("other"))
+        QVERIFY(install("other.dat", text_dat("Other", "1", {{"A", image(7), "", false}})));
+    Device device({"--rom", "@game.ws"}, {{"game.ws", rom}});
+    START(device);
+
+    const Run r = cli(device.mount(), {"dump", device.path("dump.ws")});
+    EXPECT_STATUS(r, 0);
+    QVERIFY(read_file(device.path("dump.ws")) == rom);
+    QVERIFY2(r.out.endsWith("Header checksum: OK\n" + (line.startsWith("DAT") ? line + "\n" : QString())),
+             qPrintable(r.out));
+    QCOMPARE(r.err.contains("DAT skipped: " + dats() + "/broken.xml:4: "), installed.contains("broken"));
+}
+
+QTEST_GUILESS_MAIN(CliDatTest)
+#include "test_cli_dat.moc"
