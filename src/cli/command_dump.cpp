@@ -1,7 +1,5 @@
 #include "commands.h"
 
-#include <QFileInfo>
-
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
 #include "dat_match_text.h"
