@@ -64,11 +64,11 @@
     </message>
     <message>
         <source>DAT: MISMATCH: the size and CRC32 of &quot;%1&quot; in %2 agree, but its SHA-1 does not: not the known dump</source>
-        <translation>DAT：不匹配：与 %2 中“%1”的大小和 CRC32 一致，但 SHA-1 不一致：不是已知的转储</translation>
+        <translation>DAT：不匹配：与 %2 中“%1”的大小和 CRC32 一致，但 SHA-1 不一致：并非已知的导出映像</translation>
     </message>
     <message>
         <source>DAT: &quot;%1&quot; in %2: BAD DUMP, the DAT lists this image as a known bad dump</source>
-        <translation>DAT：%2 中的“%1”：坏转储，DAT 将此映像列为已知的坏转储</translation>
+        <translation>DAT：%2 中的“%1”：不良导出，DAT 将此映像列为已知的不良导出</translation>
     </message>
     <message>
         <source>DAT: &quot;%1&quot; in %2 (status: %3)</source>
@@ -95,11 +95,11 @@
     </message>
     <message>
         <source>the dump is smaller than the header&apos;s ROM size: %1 of %2 bytes</source>
-        <translation>转储小于文件头所述的 ROM 大小：%1 / %2 字节</translation>
+        <translation>导出的映像小于文件头所述的 ROM 大小：%1 / %2 字节</translation>
     </message>
     <message>
         <source>the dump is larger than the header&apos;s ROM size and not whole 64 KiB banks</source>
-        <translation>转储大于文件头所述的 ROM 大小，且不是完整的 64 KiB 存储体</translation>
+        <translation>导出的映像大于文件头所述的 ROM 大小，且不是完整的 64 KiB 存储体</translation>
     </message>
     <message>
         <source>the header states no ROM size</source>

@@ -65,8 +65,9 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     if (!finished.clean())
         return failed_job_status(finished, QStringLiteral("The dump"), console);
 
-    ImageDigestResult digest;
-    if (!digest_output_file(output.jobFile, dumpSize, console, digest) || !deliver_image(output, console))
+    // Digested by the job as it wrote the banks.
+    const ImageDigestResult &digest = *finished.result.digest;
+    if (!deliver_image(output, console))
         return EXIT_FAILED;
     print_digest(output.shownName, digest, console);
     console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(digest.verdict)));

@@ -74,8 +74,9 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
     if (!finished.clean())
         return failed_job_status(finished, QStringLiteral("Reading the save"), console);
 
-    ImageDigestResult digest;
-    if (!digest_output_file(output.jobFile, saveSize, console, digest) || !deliver_image(output, console))
+    // Digested by the job as it wrote the banks.
+    const ImageDigestResult &digest = *finished.result.digest;
+    if (!deliver_image(output, console))
         return EXIT_FAILED;
     print_digest(output.shownName, digest, console);
     return EXIT_OK;

@@ -4,7 +4,10 @@
 // The console lines say the same for people; nothing should parse them.
 
 #include <QString>
+#include <optional>
 #include <vector>
+
+#include "image_digest.h"
 
 enum class JobOutcome {
     Success,
@@ -40,6 +43,8 @@ struct JobResult {
     std::vector<int> mismatchOffsets;       // file offsets of the banks that differed
     QString partialFile;                    // where a reader kept an incomplete output, or empty
     bool chipErased = false;                // the flash job's erase had completed
+    // A reader's output as written, digested bank by bank; only on success.
+    std::optional<ImageDigestResult> digest;
 
     bool success() const { return outcome == JobOutcome::Success; }
 };

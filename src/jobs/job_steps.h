@@ -120,16 +120,20 @@ public:
 
     // The readers' transfer: each bank, read from the cartridge by
     // readBank(bank, destination), appended to the output, which takes the
-    // chosen name once the last bank is in.
+    // chosen name once the last bank is in. Each bank is digested as it is
+    // written, so that the result tells what the file holds without reading
+    // it again.
     template <class ReadBank>
     JobOutcome copyBanks(const BankPlan &plan, OutputFile &output, uint8_t *buffer, ReadBank readBank)
     {
         result_.banksTotal = plan.banks;
+        ImageDigest digest;
         for (int i = 0; i < plan.banks; ++i) {
             if (!readBank(i, buffer))
                 return JobOutcome::DeviceLost;
             if (!output.write(buffer, plan.bankLength))
                 return JobOutcome::OutputFile;
+            digest.add(buffer, plan.bankLength);
             result_.banksDone = i + 1;
             if (!plan.stepwise())
                 break;
@@ -137,7 +141,10 @@ public:
             if (stopRequested())
                 return JobOutcome::Cancelled;
         }
-        return output.commit() ? JobOutcome::Success : JobOutcome::OutputFile;
+        if (!output.commit())
+            return JobOutcome::OutputFile;
+        result_.digest = digest.finish();
+        return JobOutcome::Success;
     }
 
     // A reader's ending. Unless it succeeded, the banks read so far are kept

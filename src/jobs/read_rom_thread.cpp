@@ -3,6 +3,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include "dat_folder.h"
+#include "dat_index.h"
+#include "dat_match_text.h"
 #include "job_steps.h"
 #include "work_buffer.h"
 
@@ -30,9 +33,21 @@ QString ReadROMThread::message(JobOutcome outcome) const
     }
 }
 
+void ReadROMThread::lookUp(const ImageDigestResult &digest)
+{
+    DatIndex dats;
+    QStringList errors;
+    load_installed_dats(dats, errors);
+    for (const QString &error : errors)
+        datLines_ << dat_skipped_line(error);
+    if (dats.datCount() > 0)
+        datLines_ << dat_match_line(dats.find(digest.size, digest.crc32, digest.sha1));
+}
+
 void ReadROMThread::run()
 {
     JobSteps<ReadROMThread> steps(this);
+    datLines_.clear();
 
     // Preamble. A size outside one bank .. the whole bank space would put the
     // first bank below 0 or dump nothing and still call it a success.
@@ -58,7 +73,10 @@ void ReadROMThread::run()
     });
 
     // Ending.
-    if (outcome == JobOutcome::Success)
+    if (outcome == JobOutcome::Success) {
         emit log(time_line(tr("Dump finished, time : "), stopwatch.elapsed() / 1000, tr("S")));
+        if (lookUpDats)
+            lookUp(*result_.digest);
+    }
     steps.finishReading(outcome, output, tr("Incomplete file kept: %1 (%2 of %3 banks read)."));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <atomic>
 
@@ -20,9 +21,16 @@ public:
     // A lock on the device that the caller holds across several uses (the
     // command line, for a whole command); a run on that device takes no other.
     const DeviceLock *heldDevice = nullptr;
+    // After a successful dump, look it up in the installed DATs here, on the
+    // job's thread: a folder of large DATs takes a moment to read.
+    bool lookUpDats = false;
 
     // How the last run ended; read it once the thread has finished.
     const JobResult &result() const { return result_; }
+    // With lookUpDats, the last successful dump's DAT lines: a note for each
+    // installed DAT that was skipped, then the match line when any DAT
+    // loaded; none when no DAT is installed.
+    const QStringList &datLines() const { return datLines_; }
     // The console line for an ending, translated in this class's context.
     QString message(JobOutcome outcome) const;
 signals:
@@ -39,7 +47,10 @@ protected:
     void run() override;
 
 private:
+    void lookUp(const ImageDigestResult &digest);
+
     template <class Job>
     friend class JobSteps;
     JobResult result_;
+    QStringList datLines_;
 };

@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "console.h"
+#include "image_digest.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "setting_wsc.h"
@@ -97,6 +99,7 @@ TabWSC::TabWSC(QWidget *parent)
     // Without a parent: the page's end waits for a running job before it
     // deletes them, which the widget tree would not.
     readRomThread = create_job<ReadROMThread>(this);
+    readRomThread->lookUpDats = true;
     readRamThread = create_job<ReadRamThread>(this);
     writeRamThread = create_job<WriteRamThread>(this);
     writeFlashThread = create_job<WriteFlashThread>(this);
@@ -129,12 +132,30 @@ void TabWSC::setEnabledButtons(bool stan)
 
 void TabWSC::print_error(int err)
 {
-    if (err == 0)
+    QThread *ended = std::exchange(startedJob, nullptr);
+    if (err == 0) {
         info(tr(">Operation failure."));
-    else if (err == 1)
+    } else if (err == 1) {
+        if (ended)
+            showVerification(ended);
         info(tr(">Success!"));
+    }
     info(QStringLiteral("<hr><br>"));
 
     resetProgressBar();
     setEnabledButtons(true);
+}
+
+void TabWSC::showVerification(QThread *job)
+{
+    // The job's last report comes just before its thread returns; its result
+    // is read once it has.
+    job->wait();
+    QStringList lines;
+    if (job == readRomThread && readRomThread->result().digest)
+        lines << dump_digest_lines(*readRomThread->result().digest) << readRomThread->datLines();
+    else if (job == readRamThread && readRamThread->result().digest)
+        lines << save_digest_lines(*readRamThread->result().digest);
+    for (const QString &line : lines)
+        console->appendLiteral(line);
 }

@@ -96,8 +96,13 @@ private:
     void showProgressText(int ile, int max);
     // 0 of 1, the percentage alone.
     void resetProgressBar();
+    // After a reader's success: what the file holds (its digests) and, for a
+    // dump, what the installed DATs know of it.
+    void showVerification(QThread *job);
 
     FileChooser *fileChooser;
+    // The job started last, until print_error has reported its ending.
+    QThread *startedJob = nullptr;
     QTimer *stopTimer;
     std::function<qint64()> clock;
     // Where the running phase began, for the rate and the time left.

@@ -103,6 +103,7 @@ void TabWSC::startJob(QThread *job, bool erasesFirst)
     enter_busy_state(this);
     erasing = erasesFirst;
     phaseStartMs = clock();
+    startedJob = job;
     job->start(QThread::NormalPriority);
 }
 

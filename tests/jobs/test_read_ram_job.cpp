@@ -4,8 +4,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <zlib.h>
 
 #include "emu_fixture.h"
+#include "read_ram_thread.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
 
@@ -84,6 +86,14 @@ void ReadRamJobTest::readsSaveMemory()
     QCOMPARE(bench.report.lines.size(), 2);
     QCOMPARE(bench.report.lines[0], QString("Start reading,please wait"));
     QVERIFY(QRegularExpression("^Read finished, time : \\d+ms$").match(bench.report.lines[1]).hasMatch());
+    // Then the window's size and CRC32 of the file, before the outcome.
+    const QByteArray saved = readFile(out);
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(saved.constData()), uInt(saved.size())));
+    const QStringList console = bench.consoleLines();
+    const int last = console.lastIndexOf(QRegularExpression("Read finished, time : \\d+ms"));
+    QCOMPARE(console.mid(last + 1, 3), (QStringList{QString("Size: %1 bytes").arg(bytes),
+                                                    QString("CRC32: %1").arg(crc, 8, 16, QChar('0')), ">Success!"}));
+    QCOMPARE(bench.page->readRamThread->result().digest->size, qint64(bytes));
 }
 
 void ReadRamJobTest::failuresEndHonestly_data()

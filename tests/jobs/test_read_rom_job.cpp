@@ -1,11 +1,13 @@
 // The ROM dump, driven from the workbench's Dump button against the emulator.
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <zlib.h>
 
 #include "emu_fixture.h"
 #include "read_rom_thread.h"
@@ -14,19 +16,76 @@
 
 namespace {
 constexpr int kBank = 65536;
+
+// A 512 KiB game whose header states its size (code 2) and, when good, the
+// checksum of its bytes; when not, one byte changed after it was summed.
+QByteArray game_image(bool goodChecksum)
+{
+    QByteArray image = patterned(8 * kBank, 21);
+    image[image.size() - 6] = char(2);
+    quint16 sum = 0;
+    for (int i = 0; i < image.size() - 2; ++i)
+        sum = quint16(sum + quint8(image[i]));
+    image[image.size() - 2] = char(sum & 0xFF);
+    image[image.size() - 1] = char(sum >> 8);
+    if (!goodChecksum)
+        image[1000] = char(image[1000] ^ 0x40);
+    return image;
+}
+
+QString hex4(quint16 value)
+{
+    return QString::number(value, 16).toUpper().rightJustified(4, '0');
+}
+
+// The digest lines for a file, computed here from its bytes alone.
+QStringList expected_digest_lines(const QByteArray &file)
+{
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(file.constData()), uInt(file.size())));
+    quint16 computed = 0;
+    for (int i = 0; i < file.size() - 2; ++i)
+        computed = quint16(computed + quint8(file[i]));
+    const quint16 stored = quint16(quint8(file[file.size() - 2]) | quint8(file[file.size() - 1]) << 8);
+    return {QString("Size: %1 bytes").arg(file.size()), QString("CRC32: %1").arg(crc, 8, 16, QChar('0')),
+            "SHA-1: " + QCryptographicHash::hash(file, QCryptographicHash::Sha1).toHex(),
+            "Header checksum: "
+                + (stored == computed ? QString("OK")
+                                      : QString("MISMATCH (stored 0x%1, computed 0x%2)").arg(hex4(stored), hex4(computed)))};
+}
+
+// The console lines between the job's last line and the outcome line.
+QStringList lines_after(const QStringList &console, const QString &jobLinePrefix)
+{
+    int from = -1;
+    for (int i = 0; i < console.size(); ++i)
+        if (console[i].startsWith(jobLinePrefix))
+            from = i + 1;
+    const int to = console.indexOf(">Success!", from);
+    return from < 0 || to < 0 ? QStringList{"(no such lines)"} : console.mid(from, to - from);
+}
 }
 
 class ReadRomJobTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { qunsetenv("CARTKIT_DEVICE"); }
+    // Installed DATs of the user's never count here.
+    void init()
+    {
+        qunsetenv("CARTKIT_DEVICE");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    }
     void dumpGivesTopBanks_data();
     void dumpGivesTopBanks();
+    void windowShowsWhatWasDumped_data();
+    void windowShowsWhatWasDumped();
     void cancelKeepsBanksReadAndNextRunWorks();
     void failuresEndHonestly_data();
     void failuresEndHonestly();
     void closingWindowStopsDump();
+
+private:
+    QTemporaryDir dataHome;
 };
 
 void ReadRomJobTest::dumpGivesTopBanks_data()
@@ -219,6 +278,71 @@ void ReadRomJobTest::closingWindowStopsDump()
     QVERIFY(size < 256 * kBank);
     QCOMPARE(size % kBank, 0);
     QVERIFY(!processHoldsOpen(out + ".part"));
+}
+
+void ReadRomJobTest::windowShowsWhatWasDumped_data()
+{
+    QTest::addColumn<bool>("goodChecksum");
+    QTest::addColumn<QStringList>("dats");  // installed: "match", "broken"
+    QTest::newRow("good checksum, no DAT") << true << QStringList();
+    QTest::newRow("bad checksum, no DAT") << false << QStringList();
+    QTest::newRow("a DAT that knows it") << true << QStringList{"match"};
+    QTest::newRow("a broken DAT beside it") << true << QStringList{"broken", "match"};
+    QTest::newRow("only a broken DAT") << true << QStringList{"broken"};
+}
+
+void ReadRomJobTest::windowShowsWhatWasDumped()
+{
+    QFETCH(bool, goodChecksum);
+    QFETCH(QStringList, dats);
+    QTemporaryDir dir;
+    const QByteArray rom = game_image(goodChecksum);
+    QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
+    const QString datFolder = dataHome.filePath("cartkit/dats");
+    QDir(datFolder).removeRecursively();
+    QVERIFY(QDir().mkpath(datFolder));
+    QStringList datLines;
+    const QString broken = datFolder + "/broken.dat";
+    if (dats.contains("broken")) {
+        QVERIFY(writeFile(broken, "<?xml version=\"1.0\"?>\n<datafile>\n<game name=\"Cut off"));
+        datLines << "DAT skipped: " + broken + ":";  // then the reader's line and reason
+    }
+    if (dats.contains("match")) {
+        const QByteArray xml =
+            "<?xml version=\"1.0\"?>\n<datafile><header><name>Test Set</name><version>3</version></header>\n"
+            "<game name=\"Sample &amp; Game (Japan)\"><rom name=\"sample.ws\" size=\"524288\" crc=\""
+            + QByteArray::number(quint32(crc32(0, reinterpret_cast<const Bytef *>(rom.constData()), uInt(rom.size()))),
+                                 16).rightJustified(8, '0').toUpper()
+            + "\" sha1=\"" + QCryptographicHash::hash(rom, QCryptographicHash::Sha1).toHex()
+            + "\"/></game>\n</datafile>\n";
+        QVERIFY(writeFile(datFolder + "/test.xml", xml));
+        datLines << "DAT: \"Sample & Game (Japan)\" in Test Set (3)";
+    }
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString()});
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+
+    WorkbenchDriver bench;
+    bench.pick(bench.page->setting->romSizeBox, "4 Mb");
+    const QString out = dir.filePath("dump.ws");
+    QVERIFY(bench.run(bench.page->dumpButton, out));
+    QCOMPARE(bench.report.outcomes, QList<int>{1});
+
+    const QByteArray dumped = readFile(out);
+    QVERIFY(dumped == rom);
+    const QStringList shown = lines_after(bench.consoleLines(), "Dump finished, time : ");
+    const QStringList digest = expected_digest_lines(dumped);
+    QCOMPARE(digest.last().startsWith("Header checksum: OK"), goodChecksum);
+    QCOMPARE(shown.mid(0, digest.size()), digest);
+    const QStringList rest = shown.mid(digest.size());
+    QCOMPARE(rest.size(), datLines.size());
+    for (int i = 0; i < rest.size(); ++i)
+        QVERIFY2(rest[i].startsWith(datLines[i]), qPrintable(rest[i]));
+    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    QVERIFY(bench.page->readRomThread->result().digest.has_value());
+    // The job's own lines stay its own: the verification is the window's.
+    QCOMPARE(bench.report.lines.size(), 2);
 }
 
 QTEST_MAIN(ReadRomJobTest)
