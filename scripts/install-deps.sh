@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools
-          googletest libfuse3-dev fuse3 xvfb xauth)
+          googletest libfuse3-dev fuse3 xvfb xauth clang)
 if [ "${1:-}" = "--windows" ]; then
   packages=(cmake ninja-build googletest g++-mingw-w64-x86-64 wine wine64)
 fi
