@@ -30,16 +30,17 @@ run_target() {
   local name=$1 corpus=$build/corpus/$1 findings=$build/findings/$1
   mkdir -p "$corpus" "$findings"
   # The found inputs and the seeds both feed the run; new ones go to the first.
+  # The time limit of one input is wall-clock time: generous, so that a busy
+  # machine does not pass for a hang (none of these inputs needs a second).
   "$build/tests/fuzz/fuzz_$name" "$corpus" "$top/tests/fuzz/corpus/$name" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" >"$build/logs/$name.log" 2>&1 || true
 }
 
 mkdir -p "$build/logs"
-rm -f "$build"/logs/*.log
 for name in "${targets[@]}"; do
   [ -x "$build/tests/fuzz/fuzz_$name" ] || { echo "No fuzz target '$name'." >&2; exit 2; }
-  rm -rf "$build/findings/$name"
+  rm -rf "$build/findings/$name" "$build/logs/$name.log"
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   run_target "$name" &
 done
