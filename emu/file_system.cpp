@@ -242,6 +242,7 @@ int serve(const std::string &mountPoint, FileSystemState &fsState)
     char *argv[] = {program, optionFlag, mountOptions, nullptr};
     fuse_args args = FUSE_ARGS_INIT(3, argv);
     fuse *f = fuse_new(&args, &ops, sizeof ops, &fsState);
+    fuse_opt_free_args(&args);  // fuse_new may have copied the arguments into memory of its own
     if (!f)
         return 1;
     if (fuse_mount(f, mountPoint.c_str()) != 0) {

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools
           googletest libgtest-dev zlib1g-dev libfuse3-dev fuse3 xvfb xauth
-          fonts-dejavu-core fonts-noto-cjk qttranslations5-l10n)
+          fonts-dejavu-core fonts-noto-cjk qttranslations5-l10n clang)
 if [ "${1:-}" = "--windows" ]; then
   packages=(cmake ninja-build googletest g++-mingw-w64-x86-64 wine wine64)
 fi

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# ThreadSanitizer over the code that runs threads: the job, workbench and CLI
+# tests. Debian's Qt is not built for ThreadSanitizer, so its locking is
+# invisible and every queued signal from a job thread is reported as a race.
+# This script therefore builds QtBase (QtCore, QtGui, QtWidgets, QtTest) with
+# -sanitize thread from Debian's source once, caches it in
+# ${XDG_CACHE_HOME:-~/.cache}/cartkit/ keyed by Qt version and options, builds
+# cartkit against it with -fsanitize=thread into build-tsan/ (or
+# $CARTKIT_BUILD_DIR-tsan) and runs those tests. Too long for CI (the Qt build
+# takes over 20 minutes on two cores): run it by hand, see the README.
+# Usage: tsan.sh [CTEST_REGEX]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${CARTKIT_BUILD_DIR:+$CARTKIT_BUILD_DIR-tsan}
+build=${build:-$top/build-tsan}
+tests=${1:-'^(test_(read_rom|read_ram|write_ram|write_flash)_job|ui_tab_wsc_test|ui_setting_wsc_test|test_cli_units|test_cli_commands)$'}
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+"$top/scripts/install-deps.sh"
+
+# Only what the tests need: no OpenGL, D-Bus, ICU, SQL, network or X11 (the
+# tests run on the offscreen platform), bundled third-party code.
+qt_options=(-release -force-debug-info -shared -opensource -confirm-license -sanitize thread
+            -nomake examples -nomake tests -no-opengl -no-dbus -no-icu -no-xcb -no-glib -no-feature-sql
+            -no-feature-network -no-feature-printer -no-feature-concurrent -no-feature-xml
+            -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-pcre -qt-harfbuzz)
+
+if ! apt-cache showsrc qtbase-opensource-src >/dev/null 2>&1 \
+    || [ -z "$(apt-cache showsrc qtbase-opensource-src 2>/dev/null)" ]; then
+  echo "Adding Debian's source entries (deb-src) to fetch the Qt source"
+  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+    | $sudo tee /etc/apt/sources.list.d/cartkit-deb-src.sources >/dev/null
+  $sudo apt-get update -qq
+fi
+version=$(apt-cache showsrc qtbase-opensource-src | sed -n 's/^Version: //p' | sort -V | tail -n 1)
+key=$(printf '%s %s' "$version" "${qt_options[*]}" | sha256sum | cut -c1-12)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/cartkit/qt-tsan-$key
+qt=$cache/install
+
+if [ ! -f "$qt/lib/cmake/Qt5Widgets/Qt5WidgetsConfig.cmake" ]; then
+  echo "Building Qt $version with ThreadSanitizer into $cache (once; over 20 minutes)"
+  started=$(date +%s)
+  rm -rf "$cache/src" "$cache/build"
+  mkdir -p "$cache/download" "$cache/build"
+  (cd "$cache/download" && apt-get source --download-only "qtbase-opensource-src=$version" >/dev/null)
+  mkdir -p "$cache/src"
+  tar -xf "$cache"/download/qtbase-opensource-src_*.orig.tar.xz -C "$cache/src" --strip-components=1
+  tar -xf "$cache"/download/qtbase-opensource-src_*.debian.tar.xz -C "$cache/src"
+  (cd "$cache/src" && while read -r patch _; do
+     case "$patch" in ''|'#'*) continue ;; esac
+     patch -p1 -s <"debian/patches/$patch"
+   done <debian/patches/series)
+  (cd "$cache/build" && "$cache/src/configure" -prefix "$qt" "${qt_options[@]}" >"$cache/configure.log" 2>&1) \
+    || { echo "Qt configure failed: see $cache/configure.log" >&2; exit 1; }
+  make -C "$cache/build" -j"$(nproc)" >"$cache/make.log" 2>&1 \
+    || { echo "Qt build failed: see $cache/make.log" >&2; exit 1; }
+  make -C "$cache/build" install >"$cache/install.log" 2>&1
+  rm -rf "$cache/src" "$cache/build"
+  echo "Qt built in $(( ($(date +%s) - started) / 60 )) min"
+fi
+
+flags="-fsanitize=thread -fno-omit-frame-pointer"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_PREFIX_PATH="$qt" -DQt5LinguistTools_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt5LinguistTools \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+reports=$build/tsan-reports
+rm -rf "$reports"
+mkdir -p "$reports"
+# Reports also go to files: the emulator and the CLI run as processes of their own.
+export TSAN_OPTIONS="halt_on_error=1:abort_on_error=1:second_deadlock_stack=1:log_path=$reports/tsan"
+status=0
+(cd "$build" && ctest --output-on-failure -R "$tests") || status=$?
+if compgen -G "$reports/*" >/dev/null; then
+  echo "--- ThreadSanitizer reports ---"
+  for report in "$reports"/*; do echo "== $report"; cat "$report"; done
+  status=1
+fi
+exit "$status"
