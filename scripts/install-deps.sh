@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
-# skipping those already present. Usage: install-deps.sh [--windows]
+# skipping those already present. Usage: install-deps.sh [--windows|--screenshots]
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools
           googletest libgtest-dev zlib1g-dev libfuse3-dev fuse3 xvfb xauth
           fonts-dejavu-core fonts-noto-cjk qttranslations5-l10n clang)
 if [ "${1:-}" = "--windows" ]; then
-  packages=(cmake ninja-build googletest g++-mingw-w64-x86-64 wine wine64)
+  # Qt for Windows is built from Debian's source (scripts/build-qt-windows.sh):
+  # make, perl, patch and xz unpack and build it; Debian's Linux Qt gives
+  # lrelease; zlib for mingw; the native emulator (FUSE) serves the tests
+  # under wine, whose window tests run on Xvfb.
+  packages=(cmake ninja-build googletest g++-mingw-w64-x86-64 wine wine64 libz-mingw-w64-dev
+            make perl patch xz-utils qtbase5-dev qttools5-dev qttools5-dev-tools
+            libfuse3-dev fuse3 xvfb xauth)
+fi
+if [ "${1:-}" = "--screenshots" ]; then
+  # scripts/screenshot-windows.sh: key presses, the screen grab, CJK fonts for wine.
+  packages=(xvfb xdotool imagemagick fonts-noto-cjk)
 fi
 # The Debian package, its manual pages and icons, and the checks run on it.
-[ "${1:-}" = "--windows" ] || packages+=(dpkg-dev file help2man librsvg2-bin bash-completion
-                                         lintian desktop-file-utils appstream)
+[ -n "${1:-}" ] || packages+=(dpkg-dev file help2man librsvg2-bin bash-completion
+                              lintian desktop-file-utils appstream)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,5 +32,6 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+# Waits for another install (the Qt build script runs this too) to finish.
+$sudo apt-get update -qq -o DPkg::Lock::Timeout=600
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -o DPkg::Lock::Timeout=600 -y --no-install-recommends "${missing[@]}"

@@ -1,31 +1,38 @@
 #!/usr/bin/env bash
-# Cross-builds the Qt-free core for Windows into build-windows/ (or
-# $CARTKIT_BUILD_DIR-windows) and runs its tests under wine, in a wine prefix
-# of its own, against drive letters mapped into that prefix:
-#   D: fixed, E: to H: removable with labels (the discovery test), and
-#   M: removable, the emulated device (native cartkit-emu from the native build).
-# Leaves no mount, emulator or wineserver behind, whatever happens.
+# Builds the Windows programs, tests and zip (scripts/build-windows.sh; the
+# first run also builds Qt for Windows) and runs the tests under wine, in a
+# wine prefix of its own, on a private X server, against drive letters mapped
+# into that prefix:
+#   D: fixed, E: to H: removable with labels (the discovery test),
+#   M: removable, the emulated device (native cartkit-emu from the native build),
+#   T: fixed, where the tests' own emulators mount (CARTKIT_EMU_DRIVE).
+# Leaves no mount, emulator, X server or wineserver behind, whatever happens.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 native=${CARTKIT_BUILD_DIR:-$top/build}
 build=${CARTKIT_BUILD_DIR:+$CARTKIT_BUILD_DIR-windows}
 build=${build:-$top/build-windows}
 
-"$top/scripts/install-deps.sh" --windows
-
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARTKIT_CORE_ONLY=ON \
-  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw64.cmake" >/dev/null
-cmake --build "$build" -j"$(nproc)"
-
+"$top/scripts/build-windows.sh"
 emu=$native/emu/cartkit-emu
-if [ ! -x "$emu" ]; then
-  if [ -f "$native/build.ninja" ]; then cmake --build "$native" --target cartkit-emu; else "$top/scripts/build.sh"; fi
-fi
 
 export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all
 drives=$build/wine-drives
 mnt=$drives/m
+fixtures=$drives/t
 emu_pid=""
+xvfb_pid=""
+
+# The tests' emulators unmount themselves; a test that dies leaves its mount
+# and emulator behind, found here by the pid file each one writes.
+sweep_fixtures() {
+  local dir
+  for dir in "$fixtures"/cartkit-emu.*; do
+    [ -d "$dir" ] || continue
+    if mountpoint -q "$dir/WSC-EMU" 2>/dev/null; then fusermount3 -u -z "$dir/WSC-EMU" || true; fi
+    if [ -f "$dir/emu.pid" ]; then kill -TERM "$(cat "$dir/emu.pid")" 2>/dev/null || true; fi
+  done
+}
 
 cleanup() {
   wineserver -k 2>/dev/null || true
@@ -34,12 +41,15 @@ cleanup() {
     wait "$emu_pid" 2>/dev/null || true
   fi
   if mountpoint -q "$mnt" 2>/dev/null; then fusermount3 -u -z "$mnt" || true; fi
+  sweep_fixtures
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# A mount left by an interrupted run would make the layout below fail.
+# Mounts left by an interrupted run would make the layout below fail.
 if mountpoint -q "$mnt" 2>/dev/null; then fusermount3 -u -z "$mnt"; fi
+sweep_fixtures
 wineserver -k 2>/dev/null || true
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -50,13 +60,13 @@ wineserver -w
 
 # The drives for the discovery test: labels are read when the wineserver starts.
 rm -rf "$drives"
-mkdir -p "$drives"/{d,e,f,g,h} "$mnt"
+mkdir -p "$drives"/{d,e,f,g,h,t} "$mnt"
 printf '%s' WSC-FIXED >"$drives/d/.windows-label"
 printf '%s' wsc-lower >"$drives/e/.windows-label"
 printf '%s' WSC-F >"$drives/f/.windows-label"
 printf '%s' WSC-G >"$drives/g/.windows-label"
 printf '%s' WSC-H >"$drives/h/.windows-label"
-for letter in d e f g h m; do
+for letter in d e f g h m t; do
   ln -sfn "$drives/$letter" "$WINEPREFIX/dosdevices/$letter:"
 done
 
@@ -74,7 +84,9 @@ if ! mountpoint -q "$mnt"; then
   exit 1
 fi
 
-cat >"$drives/drives.reg" <<'EOF'
+# Drive types; and, since wine hands no QT_ variable on from Linux, the one
+# without which QtTest writes to the debugger channel instead of the console.
+cat >"$drives/wine.reg" <<'EOF'
 REGEDIT4
 
 [HKEY_LOCAL_MACHINE\Software\Wine\Drives]
@@ -84,20 +96,40 @@ REGEDIT4
 "g:"="floppy"
 "h:"="floppy"
 "m:"="floppy"
+"t:"="hd"
+
+[HKEY_CURRENT_USER\Environment]
+"QT_FORCE_STDERR_LOGGING"="1"
 EOF
-wine regedit /S "$(winepath -w "$drives/drives.reg")"
+wine regedit /S "$(winepath -w "$drives/wine.reg")"
 # Drive types and labels take effect with a fresh wineserver, kept up for the run.
 wineserver -k
 wineserver -w
 wineserver -p
+
+# The window tests run with the Windows platform plugin, on a private X server.
+display=:$((100 + $$ % 800))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+export DISPLAY=$display CARTKIT_EMU_DRIVE=T:
+
 # The first program of a session starts wine's background services, which keep
 # its output open: let that be this one, not a test whose output ctest waits on.
 wine cmd /c exit >/dev/null 2>&1
 
+# First the tests of the drive letters and of the device on M:; then, with
+# M: emptied, everything else, whose emulators mount on T: and for which
+# "no device" must mean that none is found.
 status=0
-ctest --test-dir "$build" --output-on-failure -j2 || status=$?
+ctest --test-dir "$build" --output-on-failure -j2 -R '^windows_' || status=$?
 if [ "$status" -ne 0 ]; then
   echo "--- emulator log (last lines) ---"
   tail -n 40 "$drives/emu.log" 2>/dev/null || true
 fi
+kill -TERM "$emu_pid"
+wait "$emu_pid" 2>/dev/null || true
+emu_pid=""
+if mountpoint -q "$mnt" 2>/dev/null; then fusermount3 -u -z "$mnt"; fi
+ctest --test-dir "$build" --output-on-failure -j2 -E '^windows_' || status=$?
 exit "$status"

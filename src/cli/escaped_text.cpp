@@ -1,8 +1,7 @@
 #include "escaped_text.h"
 
-#include <QFile>
-
 #include "discovery.h"
+#include "user_file_name.h"
 
 QString escaped_bytes(const QByteArray &bytes)
 {
@@ -12,5 +11,5 @@ QString escaped_bytes(const QByteArray &bytes)
 
 QString shown_file_name(const QString &path)
 {
-    return escaped_bytes(QFile::encodeName(path));
+    return escaped_bytes(user_file_name(path));
 }

@@ -24,7 +24,9 @@ int read_device_file(const char *path, uint8_t *destination, int count, int offs
 // bytes written; 0 when the file cannot be created.
 int write_device_file(const char *path, const uint8_t *buffer, int count);
 
-// The user's own files on the computer: ordinary buffered I/O.
+// The user's own files on the computer: ordinary buffered I/O. Their names are
+// UTF-8 on Windows (opened through the wide-character calls, so that any script
+// works whatever the system's code page), the file system's own bytes elsewhere.
 struct File;
 File *create_file(const char *path);                          // null on failure
 // Creates path only when nothing is there yet; null when it exists or cannot be made.

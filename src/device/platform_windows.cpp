@@ -160,6 +160,20 @@ int write_device_file(const char *path, const uint8_t *buffer, int count)
 
 namespace {
 
+// The user's file names arrive as UTF-8 and go to the system as UTF-16, so
+// that a name in any script opens whatever the system's ANSI code page is.
+// Invalid UTF-8 gives an empty name, which no file has.
+std::wstring wide_name(const char *path)
+{
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+    if (length <= 1)
+        return std::wstring();
+    std::wstring wide(size_t(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, &wide[0], length);
+    wide.resize(size_t(length - 1));
+    return wide;
+}
+
 File *wrap_handle(HANDLE handle)
 {
     if (handle == INVALID_HANDLE_VALUE)
@@ -174,12 +188,18 @@ File *wrap_handle(HANDLE handle)
 
 File *create_file(const char *path)
 {
-    return wrap_handle(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const std::wstring name = wide_name(path);
+    if (name.empty())
+        return nullptr;
+    return wrap_handle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 File *create_new_file(const char *path)
 {
-    return wrap_handle(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const std::wstring name = wide_name(path);
+    if (name.empty())
+        return nullptr;
+    return wrap_handle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 int write_file(File *file, const uint8_t *buffer, int count)
@@ -212,10 +232,11 @@ void close_file(File *file)
 
 int read_file_at(const char *path, uint8_t *destination, int count, int offset)
 {
-    if (count <= 0 || offset < 0)
+    const std::wstring name = wide_name(path);
+    if (count <= 0 || offset < 0 || name.empty())
         return 0;
-    Handle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr));
+    Handle file(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid() || !seek_to(file.get(), offset))
         return 0;
     int total = 0;
@@ -230,17 +251,24 @@ int read_file_at(const char *path, uint8_t *destination, int count, int offset)
 
 bool replace_file(const char *from, const char *to)
 {
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const std::wstring source = wide_name(from);
+    const std::wstring target = wide_name(to);
+    return !source.empty() && !target.empty()
+           && MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool remove_file(const char *path)
 {
-    return DeleteFileA(path) != 0;
+    const std::wstring name = wide_name(path);
+    return !name.empty() && DeleteFileW(name.c_str()) != 0;
 }
 
 bool is_replaceable(const char *path)
 {
-    const DWORD attributes = GetFileAttributesA(path);
+    const std::wstring name = wide_name(path);
+    if (name.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return GetLastError() == ERROR_FILE_NOT_FOUND;
     return !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));

@@ -14,6 +14,7 @@
 #include "device_lock.h"
 #include "job_result.h"
 #include "output_file.h"
+#include "user_file_name.h"
 
 // One command sector went out whole (write_io, write_bus, device_init).
 inline bool command_sent(int written)
@@ -36,7 +37,7 @@ inline QString time_line(const QString &prefix, qint64 amount, const QString &un
 class InputImage
 {
 public:
-    InputImage(const QString &fileName, int bankLength) : name_(QFile::encodeName(fileName)), bankLength_(bankLength) {}
+    InputImage(const QString &fileName, int bankLength) : name_(user_file_name(fileName)), bankLength_(bankLength) {}
     // The file's bank into destination; false when the file is gone or shorter
     // than at the hand-over, so that stale bytes never reach the cartridge.
     bool read(int bank, uint8_t *destination) const
@@ -154,7 +155,7 @@ public:
     {
         QString stateLine;
         if (outcome != JobOutcome::Success && keep) {
-            result_.partialFile = QString::fromLocal8Bit(output.keepPartial().c_str());
+            result_.partialFile = from_user_file_name(QByteArray::fromStdString(output.keepPartial()));
             if (!result_.partialFile.isEmpty())
                 stateLine = partLine.arg(result_.partialFile).arg(result_.banksDone).arg(result_.banksTotal);
         }

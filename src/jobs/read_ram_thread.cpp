@@ -46,7 +46,7 @@ void ReadRamThread::run()
     steps.enter(JobPhase::Transferring, tr("Start reading,please wait"));
     QElapsedTimer stopwatch;
     stopwatch.start();
-    OutputFile output(QFile::encodeName(fileName).toStdString());
+    OutputFile output(user_file_name(fileName).toStdString());
     if (!output.isOpen())
         return steps.finishWith(JobOutcome::OutputFile, tr("Can not create the output file."));
     const bool small = saveSize < BANK_SIZE;

@@ -62,7 +62,7 @@ void ReadROMThread::run()
     steps.enter(JobPhase::Transferring, tr("Start dumping,please wait"));
     QElapsedTimer stopwatch;
     stopwatch.start();
-    OutputFile output(QFile::encodeName(fileName).toStdString());
+    OutputFile output(user_file_name(fileName).toStdString());
     if (!output.isOpen())
         return steps.finishWith(JobOutcome::OutputFile, tr("Can not create the output file."));
     const BankPlan plan{dumpSize / BANK_SIZE, BANK_SIZE, dumpSize};

@@ -123,6 +123,11 @@ inline Run finish(QProcess *p, int timeoutMs = 120000)
     r.rawOut = p->readAllStandardOutput();
     r.out = QString::fromLocal8Bit(r.rawOut);
     r.err = QString::fromLocal8Bit(p->readAllStandardError());
+#ifdef Q_OS_WIN
+    // Text streams end their lines with CR LF there; images stay raw.
+    r.out.replace("\r\n", "\n");
+    r.err.replace("\r\n", "\n");
+#endif
     delete p;
     return r;
 }

@@ -10,10 +10,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 #include "cli_run.h"
 
@@ -47,6 +49,15 @@ bool wait_for_log(const Device &device, const QString &text, int count = 1)
     return false;
 }
 
+#ifdef Q_OS_WIN
+// Wine 8 delivers no console control event (GenerateConsoleCtrlEvent) to a
+// program started without a console, as every program here is.
+const char kNoCtrlC[] = "Ctrl-C and the close event cannot be delivered under wine";
+// A device that takes no byte: Linux's own, through drive Z:.
+const char kFullDevice[] = "Z:/dev/full";
+#else
+const char kFullDevice[] = "/dev/full";
+
 // The names in dir, as the system has them (no conversion of any byte).
 QList<QByteArray> raw_entries(const QString &dir)
 {
@@ -61,6 +72,7 @@ QList<QByteArray> raw_entries(const QString &dir)
     }
     return names;
 }
+#endif
 
 } // namespace
 
@@ -587,6 +599,9 @@ void CliCommandsTest::writeSaveChecksTheCartridgeFirst()
 
 void CliCommandsTest::signalsStopCleanly_data()
 {
+#ifdef Q_OS_WIN
+    QSKIP(kNoCtrlC);
+#else
     QTest::addColumn<QString>("phase");
     QTest::addColumn<int>("sig");
     const QStringList phases = {"info, identifying the chip", "dump, between banks", "read-save, shorter than a bank",
@@ -595,6 +610,7 @@ void CliCommandsTest::signalsStopCleanly_data()
     for (const QString &phase : phases)
         for (const auto &sig : stops)
             QTest::newRow(qPrintable(phase + " / " + sig.second)) << phase << sig.first;
+#endif
 }
 
 // A stop request never ends the process in the middle of an exchange: the
@@ -602,6 +618,7 @@ void CliCommandsTest::signalsStopCleanly_data()
 // reading its array, and only then dies of the same signal.
 void CliCommandsTest::signalsStopCleanly()
 {
+#ifndef Q_OS_WIN
     QFETCH(QString, phase);
     QFETCH(int, sig);
     const QByteArray image = game(8 * kBank, kSramGame);               // 512 KiB, 32 KiB SRAM
@@ -676,10 +693,14 @@ void CliCommandsTest::signalsStopCleanly()
         // Stopped after the first bank, not at the end of the image.
         QCOMPARE(log.count("write_io addr=0xC0002 len=2 value=0x00F9"), 0);
     }
+#endif
 }
 
 void CliCommandsTest::ctrlCStopsTheCallingShellLoop()
 {
+#ifdef Q_OS_WIN
+    QSKIP(kNoCtrlC);
+#else
     const QByteArray rom = game(16 * kBank, {0, 0, 0, 0, 0x03, 0, 0, 0});
     Device device({"--rom", "@game.ws", "--command-delay-ms", "100"}, {{"game.ws", rom}});
     START(device);
@@ -698,6 +719,7 @@ void CliCommandsTest::ctrlCStopsTheCallingShellLoop()
     QVERIFY2(shell.exitStatus() == QProcess::CrashExit && shell.exitCode() == SIGINT, qPrintable(err));
     QVERIFY2(!err.contains("went on"), qPrintable(err));
     QVERIFY(!QFileInfo::exists(device.path("dump2.ws")));
+#endif
 }
 
 void CliCommandsTest::bundledShortOptions()
@@ -739,13 +761,34 @@ void CliCommandsTest::failedWritesToStandardOutputFail()
     START(device);
     for (const QStringList &args : {QStringList{"info"}, QStringList{"--help"}}) {
         auto *p = new QProcess;
-        p->setStandardOutputFile("/dev/full");
+        p->setStandardOutputFile(kFullDevice);
         p->start(CARTKIT_CLI, QStringList{"--device", device.mount()} + args);
         const Run r = finish(p);
         EXPECT_STATUS(r, 1);
     }
 }
 
+#ifdef Q_OS_WIN
+// A name in Japanese and Chinese has no form in a Western code page: it must
+// reach the system as UTF-16 and be shown as its UTF-8 bytes, escaped.
+void CliCommandsTest::fileNamesKeepEveryByte()
+{
+    const QByteArray save = noise(32768, 12);
+    Device device({"--rom", "@game.ws", "--sram", "@cart.sav"}, {{"game.ws", game(8 * kBank, kSramGame)}, {"cart.sav", save}});
+    START(device);
+    const QString name = QString::fromUtf8("\xe3\x82\xbb\xe3\x83\xbc\xe3\x83\x96\xe5\xad\x98\xe6\xa1\xa3.sav");
+    const Run read = cli(device.mount(), {"read-save", device.path(name)});
+    EXPECT_STATUS(read, 0);
+    QVERIFY(QDir(device.dir.path()).entryList(QDir::Files).contains(name));
+    QVERIFY(read_file(device.path(name)) == save);
+    const Run written = cli(device.mount(), {"write-save", device.path(name), "--no-backup"});
+    EXPECT_STATUS(written, 0);
+    QVERIFY2(written.out.contains("File:   " + device.dir.path()
+                                  + "/\\xe3\\x82\\xbb\\xe3\\x83\\xbc\\xe3\\x83\\x96\\xe5\\xad\\x98\\xe6\\xa1\\xa3.sav\n"),
+             qPrintable(written.out));
+    QVERIFY2(written.out.contains("Written: 32768 bytes, verified"), qPrintable(describe(written)));
+}
+#else
 void CliCommandsTest::fileNamesKeepEveryByte()
 {
     const QByteArray save = noise(32768, 12);
@@ -772,11 +815,14 @@ void CliCommandsTest::fileNamesKeepEveryByte()
     QVERIFY2(out.contains("File:   " + device.dir.path() + "/sa\\xffve\\x0ax.sav\n"), qPrintable(out));
     QVERIFY2(out.contains("Written: 32768 bytes, verified"), qPrintable(out + err));
 }
+#endif
 
 void CliCommandsTest::outputsThatAreNotRegularFilesAreRefused_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("FIFO") << "fifo";
+#ifndef Q_OS_WIN
+    QTest::newRow("FIFO") << "fifo";  // Windows has none in its file system
+#endif
     QTest::newRow("directory") << "directory";
     QTest::newRow("device") << "device";
 }
@@ -787,12 +833,14 @@ void CliCommandsTest::outputsThatAreNotRegularFilesAreRefused()
     Device device({"--demo"});
     START(device);
     QString out = device.path("out");
-    if (kind == "fifo")
-        QCOMPARE(::mkfifo(QFile::encodeName(out).constData(), 0600), 0);
-    else if (kind == "directory")
+    if (kind == "directory")
         QVERIFY(QDir().mkpath(out));
+    else if (kind == "device")
+        out = kFullDevice;
+#ifndef Q_OS_WIN
     else
-        out = "/dev/null";
+        QCOMPARE(::mkfifo(QFile::encodeName(out).constData(), 0600), 0);
+#endif
     for (const QString &command : {"dump", "read-save"}) {
         // --force too: it replaces files, never anything else.
         const Run r = finish(start_cli(device.mount(), {command, out, "--force"}), 20000);

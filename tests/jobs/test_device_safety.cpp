@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 
 #include "emu_fixture.h"
 #include "read_ram_thread.h"
@@ -125,7 +124,7 @@ void DeviceSafetyTest::jobIsRefusedWhileAnotherProgramHoldsTheDevice()
     QCOMPARE(countLines(emu.readLog(), "read_block"), 0);
     QVERIFY(!QFile::exists(dir.filePath("save.sav")));
 
-    ::kill(pid_t(holder->processId()), SIGKILL);
+    holder->kill();
     holder->waitForFinished(30000);
     delete holder;
     QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("dump.ws")));

@@ -1,5 +1,6 @@
 // The save read, driven from the workbench's Read RAM button against the emulator.
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -109,7 +110,7 @@ void ReadRamJobTest::failuresEndHonestly_data()
     // init, bank 0 select, its 8 piece reads, bank 1 select: then the drive is gone.
     QTest::newRow("unplugged mid-run") << (cart + QStringList{"--unplug-after", "11"}) << "save.sav"
                                        << "Lost the connection to the device." << kBank;
-    QTest::newRow("output not a regular file") << cart << "/dev/full" << "Can not create the output file." << -1;
+    QTest::newRow("output not a regular file") << cart << kDeviceNode << "Can not create the output file." << -1;
 }
 
 void ReadRamJobTest::failuresEndHonestly()
@@ -133,12 +134,12 @@ void ReadRamJobTest::failuresEndHonestly()
     WorkbenchDriver bench;
     bench.pick(bench.page->setting->ramTypeBox, "SRAM");
     bench.pick(bench.page->setting->ramSizeBox, "2 Mbit");
-    const QString out = output.startsWith('/') ? output : dir.filePath(output);
+    const QString out = QDir::isAbsolutePath(output) ? output : dir.filePath(output);
     QVERIFY(bench.run(bench.page->readRamButton, out));
     QVERIFY2(bench.report.lines.contains(message), qPrintable(bench.report.lines.join('|')));
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
-    if (!out.startsWith("/dev/"))
+    if (out != kDeviceNode)
         QVERIFY(!QFile::exists(out));
     if (bytesLeft < 0) {
         QVERIFY(!QFile::exists(out + ".part"));

@@ -177,7 +177,7 @@ void ReadRomJobTest::failuresEndHonestly_data()
     const QStringList rom = {"--rom", "@cart"};
     QTest::newRow("no device") << QStringList() << "dump.ws" << "Can not found WSC Driver." << -1;
     QTest::newRow("output not creatable") << rom << "missing/dump.ws" << "Can not create the output file." << -1;
-    QTest::newRow("output not a regular file") << rom << "/dev/full" << "Can not create the output file." << -1;
+    QTest::newRow("output not a regular file") << rom << kDeviceNode << "Can not create the output file." << -1;
     // init, bank 248 select and read, bank 249 select: then the drive is gone.
     QTest::newRow("unplugged mid-run") << (rom + QStringList{"--unplug-after", "3"}) << "dump.ws"
                                        << "Lost the connection to the device." << kBank;
@@ -218,9 +218,9 @@ void ReadRomJobTest::failuresEndHonestly()
                 QProcess::execute("umount", {path});
         }
     } unmount{smallDisk ? dir.filePath("small") : QString()};
-    const QString out = output.startsWith('/') ? output : dir.filePath(smallDisk ? output.mid(1) : output);
+    const QString out = QDir::isAbsolutePath(output) ? output : dir.filePath(smallDisk ? output.mid(1) : output);
     // An older file under the name, which every failure must leave as it was.
-    const bool old = !out.startsWith("/dev/") && QFileInfo(out).absoluteDir().exists();
+    const bool old = out != kDeviceNode && QFileInfo(out).absoluteDir().exists();
     if (old)
         QVERIFY(writeFile(out, "an older dump"));
 

@@ -10,6 +10,10 @@
 #include <QThread>
 #include <sstream>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include "console.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
@@ -166,6 +170,20 @@ int countLines(const std::string &log, const char *needle)
     return count;
 }
 
+#ifdef Q_OS_WIN
+// The jobs open their files without sharing: while a handle is open, no one
+// else can open the file at all.
+bool processHoldsOpen(const QString &path)
+{
+    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                                    GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(file);
+    return false;
+}
+#else
 bool processHoldsOpen(const QString &path)
 {
     const QString wanted = QFileInfo(path).canonicalFilePath();
@@ -175,3 +193,4 @@ bool processHoldsOpen(const QString &path)
             return true;
     return false;
 }
+#endif

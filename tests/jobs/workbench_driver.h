@@ -60,6 +60,14 @@ public:
     QString outcomeLine() const;
 };
 
+// A device node, where no output file may be made. Under wine, Linux's own is
+// reached through drive Z:.
+#ifdef Q_OS_WIN
+const QString kDeviceNode = QStringLiteral("Z:/dev/full");
+#else
+const QString kDeviceNode = QStringLiteral("/dev/full");
+#endif
+
 // Deterministic bytes that differ from bank to bank and from seed to seed.
 QByteArray patterned(int size, quint32 seed);
 bool writeFile(const QString &path, const QByteArray &bytes);

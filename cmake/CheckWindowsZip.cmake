@@ -1,0 +1,37 @@
+# Checks the Windows zip: exactly the files a user needs, and programs that
+# import no DLL beyond Windows' own (no Qt, no compiler runtime).
+#   cmake -DZIP=<zip> -DSTAGE=<unpacked folder> -DOBJDUMP=<objdump> -P CheckWindowsZip.cmake
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${ZIP} OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "cannot list ${ZIP}")
+endif()
+string(REGEX REPLACE "[^\n]*/\n" "" listing "${listing}")  # folders
+string(REGEX REPLACE "\n$" "" listing "${listing}")
+string(REPLACE "\n" ";" entries "${listing}")
+get_filename_component(root ${ZIP} NAME_WLE)
+list(TRANSFORM entries REPLACE "^${root}/" "")
+list(SORT entries)
+set(expected README-Windows.txt cartkit-cli.exe cartkit.exe translations/cartkit_chs.qm translations/cartkit_jpn.qm)
+if(NOT entries STREQUAL expected)
+  message(FATAL_ERROR "the zip holds [${entries}], expected [${expected}]")
+endif()
+
+foreach(program cartkit.exe cartkit-cli.exe)
+  execute_process(COMMAND ${OBJDUMP} -p ${STAGE}/${program} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cannot read ${program}")
+  endif()
+  string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+  foreach(import IN LISTS imports)
+    string(REPLACE "DLL Name: " "" dll "${import}")
+    string(TOLOWER "${dll}" dll)
+    if(dll MATCHES "^(qt5|libstdc|libgcc|libwinpthread|zlib|libpng|libfreetype|libharfbuzz|libpcre)")
+      message(FATAL_ERROR "${program} needs ${dll}, which is not shipped")
+    endif()
+  endforeach()
+  # Resource types at the top of the tree: 3 an icon, 0x10 the version.
+  if(NOT headers MATCHES "\n[0-9a-f]+   Entry: ID: 0x000003," OR NOT headers MATCHES "\n[0-9a-f]+   Entry: ID: 0x000010,")
+    message(FATAL_ERROR "${program} lacks its icon or version resource")
+  endif()
+  message(STATUS "${program}: imports ${imports}")
+endforeach()

@@ -1,0 +1,29 @@
+#include "standard_streams.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+bool is_terminal(std::FILE *stream)
+{
+    // _isatty is true for any character device, NUL included: only a console
+    // counts. The progress line's erase sequence needs the console's escape
+    // handling (Windows 10 and later), asked for here.
+    const int fd = _fileno(stream);
+    if (fd < 0 || !_isatty(fd))
+        return false;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode))
+        return false;
+    if (!(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING))
+        SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    return true;
+}
+
+void set_binary(std::FILE *stream)
+{
+    std::fflush(stream);
+    _setmode(_fileno(stream), _O_BINARY);
+}
