@@ -1,8 +1,8 @@
 // The Windows back end's file calls against small files in a temporary
 // directory: unbuffered reads at every kind of misalignment, the command file
-// write, and the user's own files.
+// write, and the user's own files (names in any script).
 
-#include "platform.h"
+#include "output_file.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +212,52 @@ TEST_F(WindowsFiles, ReplaceTakesThePlaceOfTheOldFile)
     EXPECT_EQ(read_whole(target), pattern(700));
     EXPECT_EQ(GetFileAttributesA(fresh.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(platform::create_new_file(target.c_str()), nullptr) << "never over an existing file";
+}
+
+// A Japanese or Chinese name has no form in a Western ANSI code page: the
+// user's names arrive as UTF-8 and must reach the system as UTF-16, through
+// the temporary file and the replace of OutputFile as well.
+TEST_F(WindowsFiles, UserFileNamesInAnyScriptKeepTheirCharacters)
+{
+    const std::string utf8Name = "\xe3\x82\xbb\xe3\x83\xbc\xe3\x83\x96\xe5\xad\x98\xe6\xa1\xa3.sav";
+    const std::wstring wideDir(dir_.begin(), dir_.end());
+    const std::wstring wideName = L"\u30bb\u30fc\u30d6\u5b58\u6863.sav";
+    const std::wstring widePath = wideDir + L"\\" + wideName;
+    const std::string name = dir_ + "\\" + utf8Name;
+
+    HANDLE old = CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(old, INVALID_HANDLE_VALUE);
+    CloseHandle(old);
+    EXPECT_TRUE(platform::is_replaceable(name.c_str()));
+
+    const std::vector<uint8_t> save = pattern(65536 + 10);
+    {
+        OutputFile output(name);
+        ASSERT_TRUE(output.isOpen());
+        EXPECT_TRUE(output.write(save.data(), int(save.size())));
+        EXPECT_TRUE(output.commit());
+    }
+
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((wideDir + L"\\*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    std::vector<std::wstring> names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    EXPECT_EQ(names, std::vector<std::wstring>{wideName}) << "no temporary file left, no mangled name";
+
+    std::vector<uint8_t> back(save.size());
+    EXPECT_EQ(platform::read_file_at(name.c_str(), back.data(), int(back.size()), 0), int(save.size()));
+    EXPECT_EQ(back, save);
+    EXPECT_TRUE(platform::remove_file(name.c_str()));
+    EXPECT_EQ(GetFileAttributesW(widePath.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    const std::string notUtf8 = dir_ + "\\\xff\xfe.sav";
+    EXPECT_EQ(platform::create_file(notUtf8.c_str()), nullptr);
+    EXPECT_FALSE(platform::is_replaceable(notUtf8.c_str()));
 }
 
 } // namespace
