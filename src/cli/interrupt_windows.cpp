@@ -31,7 +31,6 @@ BOOL WINAPI note_request(DWORD event)
 
 void watch_for_interrupts()
 {
-    // A program started with Ctrl-C ignored inherits that and keeps it.
     SetConsoleCtrlHandler(note_request, TRUE);
 }
 
