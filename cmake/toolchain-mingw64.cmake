@@ -23,8 +23,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Static: the executables then need no mingw runtime DLLs beside them.
+# Static: the executables then need no mingw runtime DLLs beside them, nor
+# zlib's (Debian's libz-mingw-w64-dev has both forms).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(ZLIB_USE_STATIC_LIBS ON)
 
 find_program(CARTKIT_WINE wine REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CARTKIT_WINE})
