@@ -17,7 +17,7 @@ if [ ! -x "$emu" ]; then
   if [ -f "$native/build.ninja" ]; then cmake --build "$native" --target cartkit-emu; else "$top/scripts/build.sh"; fi
 fi
 
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCARTKIT_CORE_ONLY=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw64.cmake" -DCARTKIT_QT_WINDOWS="$qt" \
   -DQt5LinguistTools_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt5LinguistTools \
   -DCARTKIT_NATIVE_EMU="$emu" >/dev/null
