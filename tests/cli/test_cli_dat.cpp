@@ -86,6 +86,12 @@ class CliDatTest : public QObject
 {
     Q_OBJECT
 private slots:
+#ifdef Q_OS_WIN
+    // The program finds the DAT folder in Windows' per-user folder, which no
+    // variable of a child's environment moves aside; a test must never touch
+    // the user's own.
+    void initTestCase() { QSKIP("the DAT folder of a program started by a test cannot be moved aside on Windows"); }
+#endif
     void init();
     void datAddChecksAndCopiesWhole();
     void datListShowsWhatIsLoaded();

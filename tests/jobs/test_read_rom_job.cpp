@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <zlib.h>
@@ -73,7 +74,12 @@ private slots:
     void init()
     {
         qunsetenv("CARTKIT_DEVICE");
+#ifdef Q_OS_WIN
+        // Windows has no variable for the per-user data folder: Qt's test mode moves it aside.
+        QStandardPaths::setTestModeEnabled(true);
+#else
         qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+#endif
     }
     void dumpGivesTopBanks_data();
     void dumpGivesTopBanks();
@@ -298,7 +304,11 @@ void ReadRomJobTest::windowShowsWhatWasDumped()
     QTemporaryDir dir;
     const QByteArray rom = game_image(goodChecksum);
     QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
+#ifdef Q_OS_WIN
+    const QString datFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/cartkit/dats";
+#else
     const QString datFolder = dataHome.filePath("cartkit/dats");
+#endif
     QDir(datFolder).removeRecursively();
     QVERIFY(QDir().mkpath(datFolder));
     QStringList datLines;
