@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,9 +45,15 @@ struct TempDir {
     std::string path;
     TempDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cart-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path = pattern;
+        // A fresh name, made here and nowhere else (Windows has no mkdtemp).
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
+            const std::filesystem::path candidate =
+                std::filesystem::temp_directory_path() / ("cart-test-" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error))
+                path = candidate.string();
+        }
     }
     ~TempDir()
     {
