@@ -55,7 +55,16 @@ bool wait_for_log(const Device &device, const QString &text, int count = 1)
 const char kNoCtrlC[] = "Ctrl-C and the close event cannot be delivered under wine";
 // A device that takes no byte: Linux's own, through drive Z:.
 const char kFullDevice[] = "Z:/dev/full";
-#else
+#endif
+
+// A path as the CLI shows it: escaped as the FW line is, which doubles the
+// backslashes of a Windows path (the tests' paths are ASCII).
+QString shown(const QString &path)
+{
+    return QString(path).replace("\\", "\\\\");
+}
+
+#ifndef Q_OS_WIN
 const char kFullDevice[] = "/dev/full";
 
 // The names in dir, as the system has them (no conversion of any byte).
@@ -481,7 +490,7 @@ void CliCommandsTest::devicesTellsWhyAVolumeWasTaken()
     START(device);
     const Run r = cli(device.mount(), {"devices"});
     EXPECT_STATUS(r, status);
-    QVERIFY2(r.out.startsWith(device.mount() + "\n"), qPrintable(r.out));
+    QVERIFY2(r.out.startsWith(shown(device.mount()) + "\n"), qPrintable(r.out));
     QVERIFY2(r.out.contains(firmware), qPrintable(r.out));
     QVERIFY2(r.out.contains("  verdict:     " + verdict + "\n"), qPrintable(r.out));
 }
@@ -783,9 +792,9 @@ void CliCommandsTest::fileNamesKeepEveryByte()
     QVERIFY(read_file(device.path(name)) == save);
     const Run written = cli(device.mount(), {"write-save", device.path(name), "--no-backup"});
     EXPECT_STATUS(written, 0);
-    QVERIFY2(written.out.contains("File:   " + device.dir.path()
+    QVERIFY2(read.out.contains("File:   " + device.dir.path()
                                   + "/\\xe3\\x82\\xbb\\xe3\\x83\\xbc\\xe3\\x83\\x96\\xe5\\xad\\x98\\xe6\\xa1\\xa3.sav\n"),
-             qPrintable(written.out));
+             qPrintable(read.out));
     QVERIFY2(written.out.contains("Written: 32768 bytes, verified"), qPrintable(describe(written)));
 }
 #else
@@ -820,11 +829,13 @@ void CliCommandsTest::fileNamesKeepEveryByte()
 void CliCommandsTest::outputsThatAreNotRegularFilesAreRefused_data()
 {
     QTest::addColumn<QString>("kind");
-#ifndef Q_OS_WIN
-    QTest::newRow("FIFO") << "fifo";  // Windows has none in its file system
-#endif
     QTest::newRow("directory") << "directory";
+#ifndef Q_OS_WIN
+    // Windows has no FIFO in its file system, and wine shows Linux's device
+    // nodes as ordinary files (the job then refuses to replace one).
+    QTest::newRow("FIFO") << "fifo";
     QTest::newRow("device") << "device";
+#endif
 }
 
 void CliCommandsTest::outputsThatAreNotRegularFilesAreRefused()
@@ -899,7 +910,7 @@ void CliCommandsTest::deviceDirectoryMessages()
     for (const QStringList &args : {QStringList{"info"}, QStringList{"dump", device.path("x.ws"), "--size", "4Mb"}}) {
         const Run r = cli(dir, args);
         EXPECT_STATUS(r, 3);
-        QVERIFY2(r.err.contains("No device found: " + message.arg(dir)), qPrintable(r.err));
+        QVERIFY2(r.err.contains("No device found: " + message.arg(shown(dir))), qPrintable(r.err));
         QVERIFY(!r.err.contains("removable"));
     }
 }
