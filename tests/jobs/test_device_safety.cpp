@@ -65,7 +65,14 @@ void DeviceSafetyTest::secondUseIsRefusedWhileAJobHoldsTheDevice()
     QTemporaryDir dir;
     const QByteArray rom = patterned(8 * kBank, 31);
     QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--command-delay-ms", "60"});
+    // The dump must outlast the start of a second program: a few milliseconds
+    // on Linux, about a second under wine.
+#ifdef Q_OS_WIN
+    const std::string delayMs = "400";
+#else
+    const std::string delayMs = "60";
+#endif
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--command-delay-ms", delayMs});
     std::string why;
     QVERIFY2(emu.start(&why), why.c_str());
     emu.exportDevice();
