@@ -211,7 +211,12 @@ void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes()
     QVERIFY(!result.chipErased);
     if (unmount) {
         QVERIFY(!emu.isMounted());
+#ifndef Q_OS_WIN
+        // Windows takes a removed drive's letter away with it; only wine keeps
+        // M: on the bare Unix directory, where a command written between the
+        // last check and the create lands on a path no real Windows would offer.
         QVERIFY(QDir(QString::fromStdString(emu.mountPoint())).isEmpty());
+#endif
     }
 }
 
