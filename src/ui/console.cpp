@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPalette>
 #include <QScrollBar>
 #include <QTextBlockFormat>
@@ -18,9 +20,26 @@ Console::Console(QWidget *parent) : QTextEdit(parent)
     pal.setBrush(QPalette::All, QPalette::Base, QBrush(QColor(112, 146, 190, 255)));
     setPalette(pal);
 
+    setFont(consoleFont());
+}
+
+QFont Console::consoleFont()
+{
     QFont font("Courier");
     font.setPointSize(9);
-    setFont(font);
+    // Where no "Courier" is installed, the font matcher may pick any family
+    // (under wine, a math font that draws nothing): then a fixed-pitch one.
+    if (QFontInfo(font).fixedPitch())
+        return font;
+    const QFontDatabase fonts;
+    const QStringList installed = fonts.families();
+    for (const char *family : {"Courier New", "DejaVu Sans Mono", "Liberation Mono"}) {
+        if (installed.contains(QLatin1String(family))) {
+            font.setFamily(QLatin1String(family));
+            return font;
+        }
+    }
+    return font;
 }
 
 void Console::appendLine(const QString &text)

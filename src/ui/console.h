@@ -20,5 +20,6 @@ public:
     void appendLiteral(const QString &text);
 
 private:
+    static QFont consoleFont();
     void appendParagraph(const QString &text, bool rich);
 };
