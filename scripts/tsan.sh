@@ -13,7 +13,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${CARTKIT_BUILD_DIR:+$CARTKIT_BUILD_DIR-tsan}
 build=${build:-$top/build-tsan}
-tests=${1:-'^(test_(read_rom|read_ram|write_ram|write_flash)_job|ui_tab_wsc_test|ui_setting_wsc_test|test_cli_units|test_cli_commands)$'}
+tests=${1:-'^(test_(read_rom|read_ram|write_ram|write_flash|window)_job|test_device_safety|ui_tab_wsc_test|ui_setting_wsc_test|test_cli_(units|commands|dat))$'}
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

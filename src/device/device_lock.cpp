@@ -19,11 +19,16 @@ DeviceLock::~DeviceLock()
 
 DeviceTaken take_device(DeviceLock &lock, const DeviceLock *held)
 {
-    if (!find_device("WSC"))
+    // The link is repointed only once the lock is held: a use refused here
+    // must not touch the root that a transfer on another thread is using.
+    const std::vector<ScanEntry> entries = scan_devices("WSC");
+    if (entries.empty() || entries.back().verdict != ScanVerdict::Taken)
         return DeviceTaken::NoDevice;
-    if (!held || !held->held() || held->root() != device_root()) {
-        if (!lock.take(device_root()))
+    const ScanEntry &found = entries.back();
+    if (!held || !held->held() || held->root() != found.volume.root) {
+        if (!lock.take(found.volume.root))
             return lock.busy() ? DeviceTaken::Busy : DeviceTaken::InitFailed;
     }
+    use_device(found);
     return device_init() == SECTOR_SIZE ? DeviceTaken::Ready : DeviceTaken::InitFailed;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // One user of the device at a time. A use (a job run, the Info report, a
-// command-line command) holds a DeviceLock from the moment find_device has
+// command-line command) holds a DeviceLock from the moment the scan has
 // chosen the device until the use ends; meanwhile any other use, from this
 // process or another, is refused before it sends a command.
 
@@ -42,7 +42,7 @@ enum class DeviceTaken {
     InitFailed,   // not initialised, or its root could not be locked at all
 };
 
-// The start of every device use: find_device("WSC"), the lock on the device
-// it chose, device_init(). held, when given, is a lock that the caller
+// The start of every device use: the scan for "WSC", the lock on the device
+// it chose, then the link pointed at it (use_device) and device_init(). held, when given, is a lock that the caller
 // already holds across several uses; a device under that root needs no other.
 DeviceTaken take_device(DeviceLock &lock, const DeviceLock *held = nullptr);

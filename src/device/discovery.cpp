@@ -92,9 +92,14 @@ bool find_device(const char *prefix)
 {
     const std::vector<ScanEntry> entries = scan_devices(prefix);
     if (entries.empty() || entries.back().verdict != ScanVerdict::Taken) return false;
-    set_device_root(entries.back().volume.root);
-    std::memcpy(g_firmwareId, entries.back().firmwareId, FIRMWARE_ID_SIZE);
+    use_device(entries.back());
     return true;
+}
+
+void use_device(const ScanEntry &entry)
+{
+    set_device_root(entry.volume.root);
+    std::memcpy(g_firmwareId, entry.firmwareId, FIRMWARE_ID_SIZE);
 }
 
 int device_init()

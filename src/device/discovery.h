@@ -51,8 +51,12 @@ void set_firmware_line_sink(FirmwareLineSink sink);
 std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes, const char *prefix,
                                     bool checkVolume);
 
-// True when a device was found: the device root then names it and
-// firmware_id() holds its id. On false the device root is left as it was.
+// Points the device link at a scanned candidate: the device root then names
+// it and firmware_id() holds its id.
+void use_device(const ScanEntry &entry);
+
+// True when a device was found and the link now points at it (use_device).
+// On false the device root is left as it was.
 bool find_device(const char *prefix);
 
 // Sends the initialise command: 512 on success, 0 when CMD.CMD cannot be written.
