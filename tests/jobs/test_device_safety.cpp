@@ -86,12 +86,14 @@ void DeviceSafetyTest::secondUseIsRefusedWhileAJobHoldsTheDevice()
         if (ile != 2 * kBank || tried)
             return;
         tried = true;
+        // The window's Info first: it answers at once, while a program's
+        // start can outlast the rest of the dump on a loaded machine.
+        other.page->infoButton->click();
         QProcess *cli = startCli(emu, {"info"});
         cli->waitForFinished(30000);
         cliStatus = cli->exitStatus() == QProcess::NormalExit ? cli->exitCode() : -1;
         cliError = QString::fromLocal8Bit(cli->readAllStandardError());
         delete cli;
-        other.page->infoButton->click();
     };
     const QString out = dir.filePath("dump.ws");
     QVERIFY(bench.run(bench.page->dumpButton, out));
