@@ -46,6 +46,7 @@ public:
 
     bool unplugged() const { return unplugged_; }
     const Counters &counters() const { return counters_; }
+    EventLog &log() { return log_; }
     void logCounters();
 
 private:

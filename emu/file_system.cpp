@@ -8,7 +8,11 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fuse.h>
+#include <mutex>
 #include <thread>
+#include <unistd.h>
+
+#include "library_allocations.h"
 
 namespace emu {
 namespace {
@@ -181,6 +185,20 @@ int fs_read(const char *path, char *buffer, size_t size, off_t offset, fuse_file
     return int(count);
 }
 
+// A test's gate: while its file exists, a command writer waits, as on a slow
+// device, so that the test can act at exactly that point.
+bool gate_closed()
+{
+    const std::string &gate = state().holdWhile;
+    return !gate.empty() && ::access(gate.c_str(), F_OK) == 0;
+}
+
+int log_held()
+{
+    state().device.log().line("HELD until %s is removed", state().holdWhile.c_str());
+    return 0;
+}
+
 int fs_write(const char *path, const char *buffer, size_t size, off_t offset, fuse_file_info *fi)
 {
     const Node node = fi ? Node(fi->fh) : lookup(path);
@@ -219,25 +237,46 @@ int fs_statfs(const char *, struct statvfs *st)
     return 0;
 }
 
-} // namespace
+// Requests reach the device one at a time, also when libfuse serves them on
+// several threads (a gate holds one writer while the others go on).
+std::mutex g_device;
 
-fuse *g_finishedSession = nullptr;
+template <auto Callback, typename... Args>
+auto handled(Args... args) -> decltype(Callback(std::declval<Args>()...))
+{
+    OwnAllocations own;
+    const std::lock_guard<std::mutex> one(g_device);
+    return Callback(args...);
+}
+
+int gated_write(const char *path, const char *buffer, size_t size, off_t offset, fuse_file_info *fi)
+{
+    if (gate_closed()) {
+        handled<log_held>();
+        while (gate_closed())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return handled<fs_write>(path, buffer, size, offset, fi);
+}
+
+} // namespace
 
 int serve(const std::string &mountPoint, FileSystemState &fsState)
 {
     fuse_operations ops{};
-    ops.init = fs_init;
-    ops.getattr = fs_getattr;
-    ops.readdir = fs_readdir;
-    ops.open = fs_open;
-    ops.create = fs_create;
-    ops.truncate = fs_truncate;
-    ops.read = fs_read;
-    ops.write = fs_write;
-    ops.flush = fs_flush;
-    ops.utimens = fs_utimens;
-    ops.statfs = fs_statfs;
+    ops.init = handled<fs_init>;
+    ops.getattr = handled<fs_getattr>;
+    ops.readdir = handled<fs_readdir>;
+    ops.open = handled<fs_open>;
+    ops.create = handled<fs_create>;
+    ops.truncate = handled<fs_truncate>;
+    ops.read = handled<fs_read>;
+    ops.write = gated_write;
+    ops.flush = handled<fs_flush>;
+    ops.utimens = handled<fs_utimens>;
+    ops.statfs = handled<fs_statfs>;
 
+    LibraryAllocations library;
     char program[] = "cartkit-emu";
     char optionFlag[] = "-o";
     char mountOptions[] = "fsname=cartkit-emu,subtype=cartkit-emu";
@@ -258,16 +297,12 @@ int serve(const std::string &mountPoint, FileSystemState &fsState)
         return 1;
     }
     // One thread: measured faster than the multi-threaded loop for the bank
-    // select + read pattern, and requests reach the device one at a time.
-    const int result = fuse_loop(f);
+    // select + read pattern. A gate needs more: while it holds a writer, the
+    // others (a second program's device scan) must still be answered.
+    const int result = fsState.holdWhile.empty() ? fuse_loop(f) : fuse_loop_mt(f, 0);
     fuse_remove_signal_handlers(session);
     fuse_unmount(f);
-    // Not fuse_destroy: libfuse 3.14 now and then still holds a request of
-    // its own when the mount goes (LeakSanitizer saw one after tests'
-    // unmounts), and freeing the session would orphan it. The process ends
-    // right after this; kept reachable, nothing of libfuse's is reported,
-    // while a leak of the emulator's own still is.
-    g_finishedSession = f;
+    fuse_destroy(f);
     // A signal ends the loop with its number; that is a clean stop.
     return result < 0 ? 1 : 0;
 }

@@ -16,6 +16,7 @@ struct FileSystemState {
     std::optional<std::string> windowsLabel;
     unsigned commandDelayMs = 0;
     long commandsWritable = -1;  // after this many commands CMD.CMD cannot be opened for writing; < 0: never
+    std::string holdWhile;       // while this file exists, command writes wait; empty: never
 };
 
 // Mounts, serves until unmounted or signalled (SIGINT, SIGTERM, SIGHUP), and

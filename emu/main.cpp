@@ -43,7 +43,8 @@ int main(int argc, char **argv)
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     emu::Device device(cartridge, log, options.firmwareId, options.unplugAfter);
-    emu::FileSystemState state{device, options.windowsLabel, options.commandDelayMs, options.commandsWritable};
+    emu::FileSystemState state{device, options.windowsLabel, options.commandDelayMs, options.commandsWritable,
+                               options.holdWhile};
     int status = emu::serve(options.mountPoint, state);
     device.logCounters();
 

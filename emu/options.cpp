@@ -20,6 +20,7 @@ const char *const kUsage =
     "  --unplug-after N            after N commands every access fails\n"
     "  --command-delay-ms N        each command write takes N ms longer\n"
     "  --commands-writable N       after N commands CMD.CMD can no longer be opened for writing\n"
+    "  --hold-while FILE           while FILE exists, each command write waits (logged once as HELD)\n"
     "  --stuck-bit rom:OFF|sram:OFF  bit 0 of that byte reads inverted\n"
     "  --firmware-id TEXT          the 16-byte id at 0x8000 of K-DRIVER.DMP\n"
     "  --windows-label LABEL       serve .windows-label holding LABEL\n"
@@ -144,6 +145,9 @@ bool parse_options(int argc, char **argv, Options &o, std::string &error)
             if (!number_in(v, 600000, n))
                 return fail("expected milliseconds");
             o.commandDelayMs = uint32_t(n);
+        } else if (arg == "--hold-while") {
+            if (!value(o.holdWhile))
+                return false;
         } else if (arg == "--stuck-bit") {
             if (!value(v))
                 return false;

@@ -27,6 +27,7 @@ struct Options {
     long unplugAfter = -1;
     long commandsWritable = -1;  // < 0: always
     uint32_t commandDelayMs = 0;
+    std::string holdWhile;  // while this file exists, command writes wait
     std::vector<uint32_t> stuckRomBits;
     std::vector<uint32_t> stuckSramBits;
     std::string firmwareId = "WSC-EMU FW 1.00";

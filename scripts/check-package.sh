@@ -3,10 +3,11 @@
 # lintian, the desktop entry and AppStream validators, then the programs run
 # from the package unpacked into a temporary root, the CLI against the
 # packaged emulator. A file missing from the package fails here.
+# Usage: check-package.sh [--built]   (as package.sh)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
-deb=$("$top/scripts/package.sh")
+deb=$("$top/scripts/package.sh" "$@")
 version=$(dpkg-deb -f "$deb" Version)
 echo "Checking $deb"
 

@@ -32,6 +32,9 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "Installing: ${missing[*]}"
-# Waits for another install (the Qt build script runs this too) to finish.
+# Waits for another install (the Qt build script runs this too) to finish:
+# apt's own lock timeout covers dpkg, not the package lists of apt-get update.
+exec 8>/tmp/cartkit-install-deps.lock
+flock 8
 $sudo apt-get update -qq -o DPkg::Lock::Timeout=600
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -o DPkg::Lock::Timeout=600 -y --no-install-recommends "${missing[@]}"

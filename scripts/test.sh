@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the native suite, the
-# same suite under AddressSanitizer and UBSan, every fuzz target for a short
-# while, and the Windows suite under wine.
-set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${CARTKIT_BUILD_DIR:-$top/build}
-"$top/scripts/install-deps.sh"
-"$top/scripts/build.sh"
-cd "$build"
-ctest --output-on-failure -j2
-"$top/scripts/check-package.sh"
-"$top/scripts/test-sanitizers.sh"
-"$top/scripts/fuzz.sh" 25
-"$top/scripts/test-windows.sh"
+# Installs what is missing, builds, and runs every test, stage by stage: the
+# native suite, the Debian package's checks, the suite again under
+# AddressSanitizer and UBSan, every fuzz target for a short while, and the
+# Windows programs and tests under wine. Prints each stage's wall time as it
+# ends and a table of them all at the end; stops at the first stage that fails.
+source "$(dirname "$0")/lib.sh"
+
+native_tests() { (cd "$build" && ctest --output-on-failure -j2); }
+dependencies() { "$top/scripts/install-deps.sh" && "$top/scripts/install-deps.sh" --windows; }
+
+trap 'stage_summary' EXIT
+stage dependencies dependencies
+stage build "$top/scripts/build.sh"
+stage "native tests" native_tests
+stage package "$top/scripts/check-package.sh" --built
+stage sanitizers "$top/scripts/test-sanitizers.sh"
+stage fuzzing "$top/scripts/fuzz.sh" 25
+stage windows "$top/scripts/test-windows.sh"

@@ -65,14 +65,7 @@ void DeviceSafetyTest::secondUseIsRefusedWhileAJobHoldsTheDevice()
     QTemporaryDir dir;
     const QByteArray rom = patterned(8 * kBank, 31);
     QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
-    // The dump must outlast the start of a second program: a few milliseconds
-    // on Linux, about a second under wine.
-#ifdef Q_OS_WIN
-    const std::string delayMs = "400";
-#else
-    const std::string delayMs = "60";
-#endif
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--command-delay-ms", delayMs});
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString()});
     std::string why;
     QVERIFY2(emu.start(&why), why.c_str());
     emu.exportDevice();
@@ -82,19 +75,18 @@ void DeviceSafetyTest::secondUseIsRefusedWhileAJobHoldsTheDevice()
     bool tried = false;
     QString cliError;
     int cliStatus = -1;
-    bench.onProgress = [&](int ile, int) {
+    // The dump waits at its second bank while both try.
+    bench.pauseAtProgress([&](int ile, int) {
         if (ile != 2 * kBank || tried)
             return;
         tried = true;
-        // The window's Info first: it answers at once, while a program's
-        // start can outlast the rest of the dump on a loaded machine.
         other.page->infoButton->click();
         QProcess *cli = startCli(emu, {"info"});
         cli->waitForFinished(30000);
         cliStatus = cli->exitStatus() == QProcess::NormalExit ? cli->exitCode() : -1;
         cliError = QString::fromLocal8Bit(cli->readAllStandardError());
         delete cli;
-    };
+    });
     const QString out = dir.filePath("dump.ws");
     QVERIFY(bench.run(bench.page->dumpButton, out));
 
@@ -115,25 +107,30 @@ void DeviceSafetyTest::jobIsRefusedWhileAnotherProgramHoldsTheDevice()
     QTemporaryDir dir;
     const QByteArray rom = patterned(64 * kBank, 32);
     QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--command-delay-ms", "100"});
+    // The CLI's first command waits at this gate, with the device held, until
+    // the window's job has been refused.
+    const QString gate = dir.filePath("gate");
+    QVERIFY(writeFile(gate, "held"));
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--hold-while", gate.toStdString()});
     std::string why;
     QVERIFY2(emu.start(&why), why.c_str());
     emu.exportDevice();
 
     QProcess *holder = startCli(emu, {"dump", dir.filePath("cli.ws"), "--size", "32Mb"});
     QVERIFY(holder->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(countLines(emu.readLog(), "write_io") >= 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(countLines(emu.readLog(), "HELD") == 1, 30000);
 
     WorkbenchDriver bench;
     bench.pick(bench.page->setting->ramTypeBox, "SRAM");
     QVERIFY(bench.run(bench.page->readRamButton, dir.filePath("save.sav")));
     QCOMPARE(bench.report.lines, QStringList{"The device is in use by another program."});
     QCOMPARE(bench.page->readRamThread->result().outcome, JobOutcome::DeviceBusy);
-    QCOMPARE(countLines(emu.readLog(), "OK init"), 1);
-    QCOMPARE(countLines(emu.readLog(), "read_block"), 0);
+    QCOMPARE(countLines(emu.readLog(), "OK "), 0);  // the held command has not run yet
     QVERIFY(!QFile::exists(dir.filePath("save.sav")));
 
+    // Killed while its command is held, it ends once the emulator lets go.
     holder->kill();
+    QVERIFY(QFile::remove(gate));
     holder->waitForFinished(30000);
     delete holder;
     QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("dump.ws")));
@@ -232,10 +229,10 @@ void DeviceSafetyTest::cancelDuringEraseStopsBeforeTheFirstBank()
     QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 35)));
 
     WorkbenchDriver bench;
-    bench.onProgress = [&](int ile, int max) {
+    bench.pauseAtProgress([&](int ile, int max) {
         if (ile == 0 && max == 1)  // the erase commands are out
             bench.page->cancelButton->click();
-    };
+    });
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(countLines(emu.readLog(), "flash_"), 0);

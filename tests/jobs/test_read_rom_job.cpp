@@ -143,17 +143,18 @@ void ReadRomJobTest::cancelKeepsBanksReadAndNextRunWorks()
     QTemporaryDir dir;
     const QByteArray rom = patterned(8 * kBank, 3);
     QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
-    // Every bank select takes 150 ms, so Cancel lands while bank 3 is read.
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--command-delay-ms", "150"});
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString()});
     std::string why;
     QVERIFY2(emu.start(&why), why.c_str());
     emu.exportDevice();
 
     WorkbenchDriver bench;
-    bench.onProgress = [&](int ile, int) {
-        if (ile == 2 * kBank)
+    // Cancel as the third bank is reported: the job checks the stop flag right after.
+    bool cancel = true;
+    bench.pauseAtProgress([&](int ile, int) {
+        if (ile == 3 * kBank && cancel)
             bench.page->cancelButton->click();
-    };
+    });
     const QString out = dir.filePath("dump.ws");
     QVERIFY(bench.run(bench.page->dumpButton, out));
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
@@ -167,7 +168,7 @@ void ReadRomJobTest::cancelKeepsBanksReadAndNextRunWorks()
     QCOMPARE(result.banksDone, 3);
     QCOMPARE(result.partialFile, out + ".part");
 
-    bench.onProgress = nullptr;
+    cancel = false;
     QVERIFY(bench.run(bench.page->dumpButton, out));
     QCOMPARE(bench.outcomeLine(), QString(">Success!"));
     QVERIFY(readFile(out) == rom);

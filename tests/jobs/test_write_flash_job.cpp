@@ -300,8 +300,7 @@ void WriteFlashJobTest::cancel()
 {
     QFETCH(bool, whileChecking);
     QTemporaryDir dir;
-    // Slow commands, so that Cancel lands while the second bank is in progress.
-    EmuFixture emu({"--flash", "0x04:0x0C", "--erase-ms", "0", "--command-delay-ms", "100"});
+    EmuFixture emu({"--flash", "0x04:0x0C", "--erase-ms", "0"});
     std::string why;
     QVERIFY2(emu.start(&why), why.c_str());
     emu.exportDevice();
@@ -309,13 +308,15 @@ void WriteFlashJobTest::cancel()
 
     WorkbenchDriver bench;
     bench.page->setting->verifyBox->setChecked(true);
+    // Cancel as the second bank of the pass is reported: the job checks the
+    // stop flag right after.
     int phase = 0;  // counts the (0, 1) markers: erase, programming, checking
-    bench.onProgress = [&](int ile, int max) {
+    bench.pauseAtProgress([&](int ile, int max) {
         if (ile == 0 && max == 1)
             ++phase;
-        else if (ile == kBank && phase == (whileChecking ? 3 : 2))
+        else if (ile == 2 * kBank && phase == (whileChecking ? 3 : 2))
             bench.page->cancelButton->click();
-    };
+    });
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));

@@ -189,8 +189,7 @@ void WriteRamJobTest::cancel()
 {
     QFETCH(bool, whileChecking);
     QTemporaryDir dir;
-    // Slow bank selects, so that Cancel lands while the second bank is in progress.
-    EmuFixture emu(cartOptions(dir, {"--command-delay-ms", "150"}));
+    EmuFixture emu(cartOptions(dir));
     QString why;
     startCart(emu, dir, &why);
     QVERIFY2(why.isEmpty(), qPrintable(why));
@@ -198,13 +197,15 @@ void WriteRamJobTest::cancel()
 
     WorkbenchDriver bench;
     bench.page->setting->verifyBox->setChecked(true);
+    // Cancel as the second bank of the pass is reported: the job checks the
+    // stop flag right after.
     int phase = 0;  // counts the (0, 1) phase markers
-    bench.onProgress = [&](int ile, int max) {
+    bench.pauseAtProgress([&](int ile, int max) {
         if (ile == 0 && max == 1)
             ++phase;
-        else if (ile == kBank && phase == (whileChecking ? 2 : 1))
+        else if (ile == 2 * kBank && phase == (whileChecking ? 2 : 1))
             bench.page->cancelButton->click();
-    };
+    });
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));

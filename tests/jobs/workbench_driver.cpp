@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <sstream>
+#include <type_traits>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -77,6 +78,18 @@ void WorkbenchDriver::destroyPage()
     delete page;
     page = nullptr;
     chooser = nullptr;
+}
+
+void WorkbenchDriver::pauseAtProgress(std::function<void(int ile, int max)> hook)
+{
+    auto pause = [this, hook](auto *job) {
+        using Job = std::remove_pointer_t<decltype(job)>;
+        QObject::connect(job, &Job::set_progress, page, hook, Qt::BlockingQueuedConnection);
+    };
+    pause(page->readRomThread);
+    pause(page->readRamThread);
+    pause(page->writeRamThread);
+    pause(page->writeFlashThread);
 }
 
 void WorkbenchDriver::pick(QComboBox *box, const QString &label)

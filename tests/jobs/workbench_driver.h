@@ -44,6 +44,12 @@ public:
     JobReport report;
     // Called on the UI thread for every progress pair as it arrives.
     std::function<void(int ile, int max)> onProgress;
+    // From here on, every progress pair of every job is also handed to hook on
+    // the UI thread while the job waits for it to return: what the hook does
+    // (a Cancel click, a second program's whole run) happens at exactly that
+    // point of the job, whatever the machine's speed. The page must outlive
+    // the run (no destroyPage() while a job is going).
+    void pauseAtProgress(std::function<void(int ile, int max)> hook);
 
     // Picks the list item with this text, as a mouse pick would.
     void pick(QComboBox *box, const QString &label);
