@@ -84,6 +84,25 @@
     </message>
 </context>
 <context>
+    <name>DeviceAdvice</name>
+    <message>
+        <source>A drive that looks like the reader was found, but its firmware id does not begin with &quot;WSC&quot;: it is not the reader. Run &apos;cartkit-cli devices&apos; to see what was read.</source>
+        <translation>找到了一个看似读写器的驱动器，但其固件 ID 不以“WSC”开头：它不是读写器。运行 &apos;cartkit-cli devices&apos; 可查看读到的内容。</translation>
+    </message>
+    <message>
+        <source>A drive that looks like the reader was found, but no firmware id could be read from its K-DRIVER.DMP. Unplug the reader, plug it in again and retry.</source>
+        <translation>找到了一个看似读写器的驱动器，但无法从其 K-DRIVER.DMP 读取固件 ID。请拔下读写器，重新插上后再试。</translation>
+    </message>
+    <message>
+        <source>No removable drive labelled &quot;WSC&quot; was found. Connect the reader, wait until its drive is mounted, then try again.</source>
+        <translation>未找到卷标为“WSC”的可移动驱动器。请连接读写器，等待其驱动器挂载完成后再试。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent to it. Try again when that program has finished with it.</source>
+        <translation>未向设备发送任何内容。请在该程序用完设备后再试。</translation>
+    </message>
+</context>
+<context>
     <name>ImageDigest</name>
     <message>
         <source>OK</source>
@@ -172,6 +191,14 @@
         <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
         <translation>已保留不完整的文件：%1（已读取 %3 个存储块中的 %2 个）。</translation>
     </message>
+    <message>
+        <source>You stopped the dump. Nothing on the cartridge was changed.</source>
+        <translation>您已停止 ROM 转储。卡带上的内容没有任何改动。</translation>
+    </message>
+    <message>
+        <source>Removed %1, an incomplete copy from an earlier run.</source>
+        <translation>已删除 %1，这是之前一次运行留下的不完整副本。</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -222,6 +249,18 @@
     <message>
         <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
         <translation>已保留不完整的文件：%1（已读取 %3 个存储块中的 %2 个）。</translation>
+    </message>
+    <message>
+        <source>You stopped the save read. Nothing on the cartridge was changed.</source>
+        <translation>您已停止读取存档。卡带上的内容没有任何改动。</translation>
+    </message>
+    <message>
+        <source>Choose the RAM TYPE and RAM SIZE in the settings, or press Info to take them from the cartridge&apos;s header, then try again.</source>
+        <translation>请在设置中选择 RAM 类型和 RAM 容量，或按“信息”从卡带头信息中读取，然后再试。</translation>
+    </message>
+    <message>
+        <source>Removed %1, an incomplete copy from an earlier run.</source>
+        <translation>已删除 %1，这是之前一次运行留下的不完整副本。</translation>
     </message>
 </context>
 <context>
@@ -516,6 +555,31 @@
         <source>The device is in use by another program.</source>
         <translation>设备正被另一个程序使用。</translation>
     </message>
+    <message>
+        <source>The header could not be read from the device. Check the connection and press Info again.</source>
+        <translation>无法从设备读取卡带头信息。请检查连接后再按“信息”。</translation>
+    </message>
+    <message>
+        <source>ROM size code %1: this flash cartridge is blank (its header is all 0xFF). There is nothing to dump; FLASH writes a game to it.</source>
+        <translation>ROM 容量代码 %1：这张闪存卡带是空白的（卡带头全部为 0xFF）。没有可转储的内容；可用“烧录”向其写入游戏。</translation>
+    </message>
+    <message>
+        <source>ROM size code %1: the slot reads as empty. Insert the cartridge firmly (clean its contacts if needed) and press Info again.</source>
+        <translation>ROM 容量代码 %1：卡槽读起来是空的。请将卡带插紧（必要时清洁触点），然后再按“信息”。</translation>
+    </message>
+    <message>
+        <source>ROM size code %1 is not a known size: the cartridge may be badly seated or its header unreadable. Reseat it and press Info again.</source>
+        <translation>ROM 容量代码 %1 不是已知的容量：卡带可能没有插好，或其头信息无法读取。请重新插好卡带后再按“信息”。</translation>
+    </message>
+    <message>
+        <source>FLASH CHIP: %1 %2</source>
+        <extracomment>%1 the flash chip&apos;s maker, %2 its part number.</extracomment>
+        <translation>闪存芯片：%1 %2</translation>
+    </message>
+    <message>
+        <source>Stopping…</source>
+        <translation>正在停止…</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>
@@ -595,6 +659,22 @@
         <source>The chip was erased and now holds %1 of the %2 banks of the image.</source>
         <translation>芯片已被擦除，现在只含有映像 %2 个存储块中的 %1 个。</translation>
     </message>
+    <message>
+        <source>A ROM file must hold whole 64 KiB banks, from 64 KiB up to 16 MiB; this one has %1 bytes. Choose a complete ROM image.</source>
+        <translation>ROM 文件必须由完整的 64 KiB 存储块组成，大小在 64 KiB 到 16 MiB 之间；此文件为 %1 字节。请选择完整的 ROM 映像。</translation>
+    </message>
+    <message>
+        <source>You stopped the flash write before the erase: nothing on the cartridge was changed.</source>
+        <translation>您在擦除之前停止了烧录：卡带上的内容没有任何改动。</translation>
+    </message>
+    <message>
+        <source>You stopped it: the whole image was programmed, but not checked.</source>
+        <translation>您已停止：整个映像已烧录完毕，但未经校验。</translation>
+    </message>
+    <message>
+        <source>You stopped the flash write: the chip was erased and now holds %1 of the %2 banks of the image.</source>
+        <translation>您已停止烧录：芯片已被擦除，现在只含有映像 %2 个存储块中的 %1 个。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>
@@ -645,6 +725,18 @@
     <message>
         <source>%1 of %2 banks of the save were written.</source>
         <translation>存档的 %2 个存储块中已写入 %1 个。</translation>
+    </message>
+    <message>
+        <source>A save file must not be empty, and above 64 KiB it must hold whole 64 KiB banks; this one has %1 bytes. Choose the right save file.</source>
+        <translation>存档文件不能为空，超过 64 KiB 时必须由完整的 64 KiB 存储块组成；此文件为 %1 字节。请选择正确的存档文件。</translation>
+    </message>
+    <message>
+        <source>You stopped it: the whole save was written, but not checked.</source>
+        <translation>您已停止：整个存档已写入，但未经校验。</translation>
+    </message>
+    <message>
+        <source>You stopped the save write: %1 of %2 banks of the save were written; the rest of the cartridge&apos;s save is as it was.</source>
+        <translation>您已停止写入存档：存档的 %2 个存储块中已写入 %1 个；卡带存档的其余部分保持原样。</translation>
     </message>
 </context>
 </TS>

@@ -84,6 +84,25 @@
     </message>
 </context>
 <context>
+    <name>DeviceAdvice</name>
+    <message>
+        <source>A drive that looks like the reader was found, but its firmware id does not begin with &quot;WSC&quot;: it is not the reader. Run &apos;cartkit-cli devices&apos; to see what was read.</source>
+        <translation>読み書き機らしいドライブが見つかりましたが、ファームウェア ID が「WSC」で始まっていません。読み書き機ではありません。読み取った内容は &apos;cartkit-cli devices&apos; で確認できます。</translation>
+    </message>
+    <message>
+        <source>A drive that looks like the reader was found, but no firmware id could be read from its K-DRIVER.DMP. Unplug the reader, plug it in again and retry.</source>
+        <translation>読み書き機らしいドライブが見つかりましたが、その K-DRIVER.DMP からファームウェア ID を読み取れませんでした。読み書き機を抜き差ししてから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>No removable drive labelled &quot;WSC&quot; was found. Connect the reader, wait until its drive is mounted, then try again.</source>
+        <translation>ラベルが「WSC」のリムーバブルドライブが見つかりません。読み書き機を接続し、ドライブがマウントされるのを待ってから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent to it. Try again when that program has finished with it.</source>
+        <translation>デバイスには何も送っていません。そのプログラムが使い終わってから、もう一度お試しください。</translation>
+    </message>
+</context>
+<context>
     <name>ImageDigest</name>
     <message>
         <source>OK</source>
@@ -172,6 +191,14 @@
         <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
         <translation>不完全なファイルを残しました：%1（%3 バンク中 %2 バンクを読み出し済み）。</translation>
     </message>
+    <message>
+        <source>You stopped the dump. Nothing on the cartridge was changed.</source>
+        <translation>ダンプを停止しました。カートリッジの内容は何も変わっていません。</translation>
+    </message>
+    <message>
+        <source>Removed %1, an incomplete copy from an earlier run.</source>
+        <translation>以前の実行で残った不完全なコピー %1 を削除しました。</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -222,6 +249,18 @@
     <message>
         <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
         <translation>不完全なファイルを残しました：%1（%3 バンク中 %2 バンクを読み出し済み）。</translation>
+    </message>
+    <message>
+        <source>You stopped the save read. Nothing on the cartridge was changed.</source>
+        <translation>セーブデータの読み出しを停止しました。カートリッジの内容は何も変わっていません。</translation>
+    </message>
+    <message>
+        <source>Choose the RAM TYPE and RAM SIZE in the settings, or press Info to take them from the cartridge&apos;s header, then try again.</source>
+        <translation>設定で RAM 種別と RAM 容量を選ぶか、「情報」を押してカートリッジのヘッダーから取得してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Removed %1, an incomplete copy from an earlier run.</source>
+        <translation>以前の実行で残った不完全なコピー %1 を削除しました。</translation>
     </message>
 </context>
 <context>
@@ -516,6 +555,31 @@
         <source>The device is in use by another program.</source>
         <translation>デバイスは別のプログラムが使用中です。</translation>
     </message>
+    <message>
+        <source>The header could not be read from the device. Check the connection and press Info again.</source>
+        <translation>デバイスからヘッダーを読み取れませんでした。接続を確認してから、もう一度「情報」を押してください。</translation>
+    </message>
+    <message>
+        <source>ROM size code %1: this flash cartridge is blank (its header is all 0xFF). There is nothing to dump; FLASH writes a game to it.</source>
+        <translation>ROM 容量コード %1：このフラッシュカートリッジは空です（ヘッダーがすべて 0xFF）。ダンプするものはありません。「フラッシュ書き込み」でゲームを書き込めます。</translation>
+    </message>
+    <message>
+        <source>ROM size code %1: the slot reads as empty. Insert the cartridge firmly (clean its contacts if needed) and press Info again.</source>
+        <translation>ROM 容量コード %1：スロットが空のように読めます。カートリッジをしっかり差し込み（必要なら端子を清掃し）、もう一度「情報」を押してください。</translation>
+    </message>
+    <message>
+        <source>ROM size code %1 is not a known size: the cartridge may be badly seated or its header unreadable. Reseat it and press Info again.</source>
+        <translation>ROM 容量コード %1 は既知の容量ではありません。カートリッジの差し込みが不十分か、ヘッダーを読み取れない可能性があります。差し直してから、もう一度「情報」を押してください。</translation>
+    </message>
+    <message>
+        <source>FLASH CHIP: %1 %2</source>
+        <extracomment>%1 the flash chip&apos;s maker, %2 its part number.</extracomment>
+        <translation>フラッシュチップ：%1 %2</translation>
+    </message>
+    <message>
+        <source>Stopping…</source>
+        <translation>停止しています…</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>
@@ -595,6 +659,22 @@
         <source>The chip was erased and now holds %1 of the %2 banks of the image.</source>
         <translation>チップは消去され、現在はイメージの %2 バンク中 %1 バンクだけが書き込まれています。</translation>
     </message>
+    <message>
+        <source>A ROM file must hold whole 64 KiB banks, from 64 KiB up to 16 MiB; this one has %1 bytes. Choose a complete ROM image.</source>
+        <translation>ROM ファイルは 64 KiB 単位の完全なバンクで、64 KiB から 16 MiB まででなければなりません。このファイルは %1 バイトです。完全な ROM イメージを選んでください。</translation>
+    </message>
+    <message>
+        <source>You stopped the flash write before the erase: nothing on the cartridge was changed.</source>
+        <translation>消去の前にフラッシュ書き込みを停止しました。カートリッジの内容は何も変わっていません。</translation>
+    </message>
+    <message>
+        <source>You stopped it: the whole image was programmed, but not checked.</source>
+        <translation>停止しました。イメージはすべて書き込まれましたが、検証はされていません。</translation>
+    </message>
+    <message>
+        <source>You stopped the flash write: the chip was erased and now holds %1 of the %2 banks of the image.</source>
+        <translation>フラッシュ書き込みを停止しました。チップは消去され、現在はイメージの %2 バンク中 %1 バンクだけが書き込まれています。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>
@@ -645,6 +725,18 @@
     <message>
         <source>%1 of %2 banks of the save were written.</source>
         <translation>セーブデータの %2 バンク中 %1 バンクを書き込みました。</translation>
+    </message>
+    <message>
+        <source>A save file must not be empty, and above 64 KiB it must hold whole 64 KiB banks; this one has %1 bytes. Choose the right save file.</source>
+        <translation>セーブファイルは空であってはならず、64 KiB を超える場合は 64 KiB 単位の完全なバンクでなければなりません。このファイルは %1 バイトです。正しいセーブファイルを選んでください。</translation>
+    </message>
+    <message>
+        <source>You stopped it: the whole save was written, but not checked.</source>
+        <translation>停止しました。セーブデータはすべて書き込まれましたが、検証はされていません。</translation>
+    </message>
+    <message>
+        <source>You stopped the save write: %1 of %2 banks of the save were written; the rest of the cartridge&apos;s save is as it was.</source>
+        <translation>セーブデータの書き込みを停止しました。セーブデータの %2 バンク中 %1 バンクを書き込みました。カートリッジのセーブデータの残りは元のままです。</translation>
     </message>
 </context>
 </TS>

@@ -1,9 +1,12 @@
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QTranslator>
 
 #include "information_request.h"
+#include "setting_wsc.h"
 #include "tab_dialog.h"
+#include "tab_wsc.h"
 #include "translation.h"
 
 int main(int argc, char *argv[])
@@ -29,6 +32,9 @@ int main(int argc, char *argv[])
         use_language_fonts_and_locale(*language);
 
     TabDialog dialog(nullptr);
+    // The burn type and the verify choice carry over from the last run.
+    dialog.workbench->setting->keepChoicesIn(
+        new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("cartkit"), QStringLiteral("cartkit")));
     dialog.show();
     return app.exec();
 }

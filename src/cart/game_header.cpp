@@ -1,5 +1,7 @@
 #include "game_header.h"
 
+#include <initializer_list>
+
 namespace {
 
 const int32_t ROM_BYTES_BY_CODE[] = {
@@ -74,4 +76,14 @@ const char *save_kind_name(int ramKind)
     case RAM_EEPROM: return "EEPROM";
     default: return "none";
     }
+}
+
+bool header_is_blank(const CartHeader &header)
+{
+    const HeaderFields &h = header.bytes;
+    for (uint8_t byte : {h.publisherId, h.colorFlag, h.gameId, h.version, h.romSizeCode, h.saveTypeCode, h.flags,
+                         h.mapper})
+        if (byte != 0xFF)
+            return false;
+    return h.checksum == 0xFFFF;
 }

@@ -44,5 +44,8 @@ struct CartHeader {
 // header: the ten bytes from bus 0xFFFF6 on (the last ten bytes of a ROM image).
 CartHeader decode_cart_header(const uint8_t *header);
 
+// Every header byte 0xFF: an erased flash chip, or nothing answering the bus.
+bool header_is_blank(const CartHeader &header);
+
 // "none", "SRAM" or "EEPROM".
 const char *save_kind_name(int ramKind);

@@ -98,6 +98,8 @@ signal (a shell shows 130, 143 or 129), so a calling script stops too.
 const char kJsonKeys[] = R"(
 info --json prints one object with these keys:
   detected      true when the header states a ROM size (a cartridge answers)
+  blank         true for a flash cartridge whose header is all 0xFF (erased):
+                info then exits 0
   flash         null when no flash chip answers, else an object:
     makerId, deviceId   the chip's ids (numbers)
     known               true when the chip is in the known-chip table

@@ -18,11 +18,16 @@ QString verdict_text(ScanVerdict verdict)
     return QString();
 }
 
-// Every byte read, zeros included: an id that is all zeros or cut short is
-// exactly what a user needs to see.
+// Every byte read but the NUL padding after the id: an id that is all zeros
+// or cut short is exactly what a user needs to see.
 QString firmware_text(const ScanEntry &entry)
 {
-    return QString::fromStdString(escape_firmware_id(entry.firmwareId, entry.firmwareBytesRead));
+    int length = entry.firmwareBytesRead;
+    while (length > 0 && entry.firmwareId[length - 1] == 0)
+        --length;
+    if (length == 0)
+        length = entry.firmwareBytesRead;  // all zeros: shown as they are
+    return QString::fromStdString(escape_firmware_id(entry.firmwareId, length));
 }
 
 } // namespace

@@ -124,15 +124,24 @@ ExitStatus run_info(const CliOptions &options, Console &console)
         return EXIT_FAILED;
     }
     const bool detected = header.game.romBytes != 0;
+    // An erased flash cartridge is a cartridge, not an empty slot.
+    const bool blank = chip.present && header_is_blank(header);
 
     if (options.json) {
         QJsonObject o;
         o["detected"] = detected;
+        o["blank"] = blank;
         o["flash"] = chip.present ? QJsonValue(flash_json(chip)) : QJsonValue();
         o["header"] = header_json(header);
         console.result(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     } else {
         print_text(console, chip, header);
+    }
+    if (blank) {
+        if (!options.json)
+            console.result(QStringLiteral("The cartridge is blank: its flash chip answers and its header is all "
+                                          "0xFF, so it holds no game. 'cartkit-cli flash' writes one to it."));
+        return EXIT_OK;
     }
     if (!detected) {
         console.problem(QStringLiteral("No cartridge detected: the header's ROM size code %1 is not a known size.")

@@ -10,7 +10,8 @@ const std::vector<CliCommand> &cli_commands()
          "read (escaped) and why it was or was not taken.",
          run_devices},
         {"info", nullptr, {"json"},
-         "Show the flash chip (ids, size, speed class) and all ten bytes of the game header.",
+         "Show the flash chip (ids, size, speed class) and all ten bytes of the game header. A flash "
+         "cartridge whose header is all 0xFF is reported as blank.",
          run_info},
         {"dump", "FILE", {"size", "force"},
          "Dump the ROM to FILE, then print its size, CRC32, SHA-1, the header checksum verdict and, when a DAT "

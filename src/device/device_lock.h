@@ -45,4 +45,6 @@ enum class DeviceTaken {
 // The start of every device use: the scan for "WSC", the lock on the device
 // it chose, then the link pointed at it (use_device) and device_init(). held, when given, is a lock that the caller
 // already holds across several uses; a device under that root needs no other.
-DeviceTaken take_device(DeviceLock &lock, const DeviceLock *held = nullptr);
+// On NoDevice, miss (when given) tells how near the scan came.
+enum class ScanMiss;
+DeviceTaken take_device(DeviceLock &lock, const DeviceLock *held = nullptr, ScanMiss *miss = nullptr);

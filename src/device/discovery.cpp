@@ -40,7 +40,9 @@ void read_firmware_id(ScanEntry &entry)
     std::memcpy(entry.firmwareId, reply, FIRMWARE_ID_SIZE);
     const int textLength = static_cast<int>(strnlen(reinterpret_cast<const char *>(reply), FIRMWARE_ID_SIZE));
     entry.firmwareText = escape_firmware_id(reply, textLength);
-    g_firmwareLineSink("FW:" + entry.firmwareText);
+    // Nothing read, nothing to show: an empty "FW:" line only puzzles.
+    if (entry.firmwareBytesRead > 0)
+        g_firmwareLineSink("FW:" + entry.firmwareText);
 }
 
 } // namespace
@@ -86,6 +88,18 @@ std::vector<ScanEntry> scan_devices(const char *prefix)
         return scan_volumes({only}, prefix, false);
     }
     return scan_volumes(platform::list_volumes(), prefix, true);
+}
+
+ScanMiss scan_miss(const std::vector<ScanEntry> &entries)
+{
+    ScanMiss miss = ScanMiss::NoCandidate;
+    for (const ScanEntry &entry : entries) {
+        if (entry.verdict == ScanVerdict::FirmwareMismatch)
+            return ScanMiss::FirmwareMismatch;
+        if (entry.verdict == ScanVerdict::FirmwareUnreadable)
+            miss = ScanMiss::FirmwareUnreadable;
+    }
+    return miss;
 }
 
 bool find_device(const char *prefix)

@@ -51,6 +51,14 @@ void set_firmware_line_sink(FirmwareLineSink sink);
 std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes, const char *prefix,
                                     bool checkVolume);
 
+// Why a scan took no device: how near its best candidate came.
+enum class ScanMiss {
+    NoCandidate,         // no volume passed the removable and label tests
+    FirmwareUnreadable,  // one did, but gave no firmware id
+    FirmwareMismatch,    // one did, but its id does not begin with the prefix
+};
+ScanMiss scan_miss(const std::vector<ScanEntry> &entries);
+
 // Points the device link at a scanned candidate: the device root then names
 // it and firmware_id() holds its id.
 void use_device(const ScanEntry &entry);

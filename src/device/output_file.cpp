@@ -53,6 +53,9 @@ bool OutputFile::commit()
         return false;
     }
     temporary_.clear();
+    // An incomplete copy from an earlier run is now only misleading.
+    const std::string partial = partialPath(path_);
+    removedPartial_ = platform::is_replaceable(partial.c_str()) && platform::remove_file(partial.c_str());
     return true;
 }
 

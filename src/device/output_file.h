@@ -27,8 +27,11 @@ public:
     // holds the earlier writes only.
     bool write(const unsigned char *bytes, int count);
     // Synced, closed and moved onto the chosen name; false when any step failed,
-    // and then nothing has changed under the name.
+    // and then nothing has changed under the name. After it, an older
+    // "<path>.part" (a regular file) is removed.
     bool commit();
+    // True when commit() removed an older "<path>.part".
+    bool removedPartial() const { return removedPartial_; }
     // Moves what was written onto "<path>.part", replacing an older one, and
     // returns that name; with nothing written, removes it and returns "".
     std::string keepPartial();
@@ -42,4 +45,5 @@ private:
     std::string temporary_;
     platform::File *file_ = nullptr;
     long long written_ = 0;
+    bool removedPartial_ = false;
 };

@@ -4,9 +4,11 @@
 // The console lines say the same for people; nothing should parse them.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
+#include "discovery.h"
 #include "image_digest.h"
 
 enum class JobOutcome {
@@ -42,6 +44,11 @@ struct JobResult {
     int banksTotal = 0;
     std::vector<int> mismatchOffsets;       // file offsets of the banks that differed
     QString partialFile;                    // where a reader kept an incomplete output, or empty
+    QString removedPartialFile;             // an older "<name>.part" that a reader's success removed
+    ScanMiss scanMiss = ScanMiss::NoCandidate;  // on NoDevice: how near the scan came
+    // What the run leaves behind (a stop, an incomplete file, an erased
+    // chip), for people, shown after the outcome: the incomplete file last.
+    QStringList closingLines;
     bool chipErased = false;                // the flash job's erase had completed
     // A reader's output as written, digested bank by bank; only on success.
     std::optional<ImageDigestResult> digest;

@@ -11,6 +11,7 @@
 
 #include "bus.h"
 #include "channel.h"
+#include "device_advice.h"
 #include "device_lock.h"
 #include "job_result.h"
 #include "output_file.h"
@@ -68,6 +69,9 @@ public:
     {
         job->stopFlag = false;
         result_ = JobResult();
+        // Announced too, so that a front end (or a test) knows the run is on
+        // before it has touched the device.
+        emit job->phase_started(int(JobPhase::Preparing));
     }
 
     JobResult &result() { return result_; }
@@ -85,10 +89,10 @@ public:
     // the run has ended.
     bool takeDevice(DeviceLock &lock)
     {
-        switch (take_device(lock, job_->heldDevice)) {
+        switch (take_device(lock, job_->heldDevice, &result_.scanMiss)) {
         case DeviceTaken::Ready: return true;
-        case DeviceTaken::NoDevice: finish(JobOutcome::NoDevice); break;
-        case DeviceTaken::Busy: finish(JobOutcome::DeviceBusy); break;
+        case DeviceTaken::NoDevice: refuse(JobOutcome::NoDevice, DeviceAdvice::noDevice(result_.scanMiss)); break;
+        case DeviceTaken::Busy: refuse(JobOutcome::DeviceBusy, DeviceAdvice::busy()); break;
         case DeviceTaken::InitFailed: finish(JobOutcome::InitFailed); break;
         }
         return false;
@@ -144,14 +148,20 @@ public:
         }
         if (!output.commit())
             return JobOutcome::OutputFile;
+        if (output.removedPartial())
+            result_.removedPartialFile = from_user_file_name(QByteArray::fromStdString(OutputFile::partialPath(
+                user_file_name(job_->fileName).toStdString())));
         result_.digest = digest.finish();
         return JobOutcome::Success;
     }
 
     // A reader's ending. Unless it succeeded, the banks read so far are kept
     // as "<name>.part" (when keep is true) and partLine (the job's text: %1
-    // that file, %2 the banks in it, %3 the banks wanted) says so.
-    void finishReading(JobOutcome outcome, OutputFile &output, const QString &partLine, bool keep = true)
+    // that file, %2 the banks in it, %3 the banks wanted) says so, last. A
+    // success says when it removed an older "<name>.part" (removedLine, %1
+    // that file).
+    void finishReading(JobOutcome outcome, OutputFile &output, const QString &partLine, const QString &removedLine,
+                       bool keep = true)
     {
         QString stateLine;
         if (outcome != JobOutcome::Success && keep) {
@@ -159,17 +169,33 @@ public:
             if (!result_.partialFile.isEmpty())
                 stateLine = partLine.arg(result_.partialFile).arg(result_.banksDone).arg(result_.banksTotal);
         }
+        if (!result_.removedPartialFile.isEmpty())
+            emit job_->log(removedLine.arg(result_.removedPartialFile));
         finish(outcome, stateLine);
     }
 
     // The ending, always the run's last signals: the outcome's own message
-    // (none for success, a cancel or a mismatch, which was shown per bank),
-    // then the state the run leaves behind, then (1, 1) and error().
+    // (none for success or a mismatch, which was shown per bank), then (1, 1)
+    // and error(). stateLine, the state the run leaves behind, is kept for
+    // after the outcome; a stop's own line (the job's message for Cancelled,
+    // if it has one) comes before it.
     void finish(JobOutcome outcome, const QString &stateLine = QString())
     {
-        const bool silent = outcome == JobOutcome::Success || outcome == JobOutcome::Cancelled
-                            || outcome == JobOutcome::VerifyMismatch;
+        if (outcome == JobOutcome::Cancelled) {
+            const QString stopped = job_->message(outcome);
+            if (!stopped.isEmpty())
+                result_.closingLines << stopped;
+            return finishWith(outcome, QString(), stateLine);
+        }
+        const bool silent = outcome == JobOutcome::Success || outcome == JobOutcome::VerifyMismatch;
         finishWith(outcome, silent ? QString() : job_->message(outcome), stateLine);
+    }
+
+    // The outcome's message followed by advice: its cause and what to do.
+    void refuse(JobOutcome outcome, const QString &advice)
+    {
+        emit job_->log(job_->message(outcome));
+        finishWith(outcome, advice);
     }
 
     // The same with a message of the caller's choosing.
@@ -179,7 +205,7 @@ public:
         if (!message.isEmpty())
             emit job_->log(message);
         if (!stateLine.isEmpty())
-            emit job_->log(stateLine);
+            result_.closingLines << stateLine;
         emit job_->set_progress(1, 1);
         emit job_->error(outcome == JobOutcome::Success ? 1 : 0);
     }

@@ -24,6 +24,7 @@ QString ReadRamThread::message(JobOutcome outcome) const
     case JobOutcome::SizeRefused: return tr("Error save size.");
     case JobOutcome::NotSupported: return tr("Not support.");
     case JobOutcome::OutputFile: return tr("Can not write the output file. Is the disk full?");
+    case JobOutcome::Cancelled: return tr("You stopped the save read. Nothing on the cartridge was changed.");
     default: return QString();
     }
 }
@@ -34,7 +35,9 @@ void ReadRamThread::run()
 
     // Preamble.
     if (saveSize <= 0)
-        return steps.finish(JobOutcome::SizeRefused);
+        return steps.refuse(JobOutcome::SizeRefused,
+                            tr("Choose the RAM TYPE and RAM SIZE in the settings, or press Info to take them "
+                               "from the cartridge's header, then try again."));
     if (saveType != RAM_SRAM)
         return steps.finish(JobOutcome::NotSupported);
     DeviceLock device;
@@ -59,5 +62,6 @@ void ReadRamThread::run()
     // Ending.
     if (outcome == JobOutcome::Success)
         emit log(time_line(tr("Read finished, time : "), stopwatch.elapsed(), tr("ms")));
-    steps.finishReading(outcome, output, tr("Incomplete file kept: %1 (%2 of %3 banks read)."), keepIncomplete);
+    steps.finishReading(outcome, output, tr("Incomplete file kept: %1 (%2 of %3 banks read)."),
+                        tr("Removed %1, an incomplete copy from an earlier run."), keepIncomplete);
 }

@@ -29,6 +29,7 @@ QString ReadROMThread::message(JobOutcome outcome) const
     case JobOutcome::DeviceLost: return tr("Lost the connection to the device.");
     case JobOutcome::SizeRefused: return tr("Error dump size.");
     case JobOutcome::OutputFile: return tr("Can not write the output file. Is the disk full?");
+    case JobOutcome::Cancelled: return tr("You stopped the dump. Nothing on the cartridge was changed.");
     default: return QString();
     }
 }
@@ -78,5 +79,6 @@ void ReadROMThread::run()
         if (lookUpDats)
             lookUp(*result_.digest);
     }
-    steps.finishReading(outcome, output, tr("Incomplete file kept: %1 (%2 of %3 banks read)."));
+    steps.finishReading(outcome, output, tr("Incomplete file kept: %1 (%2 of %3 banks read)."),
+                        tr("Removed %1, an incomplete copy from an earlier run."));
 }

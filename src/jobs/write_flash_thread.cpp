@@ -78,7 +78,10 @@ void WriteFlashThread::run()
     // Preamble. Only whole banks that fit the bank space can be programmed,
     // and the erase cannot be taken back: refuse anything else before it.
     if (fileSize < BANK_SIZE || fileSize % BANK_SIZE != 0 || fileSize / BANK_SIZE > kBankCount)
-        return steps.finish(JobOutcome::SizeRefused);
+        return steps.refuse(JobOutcome::SizeRefused,
+                            tr("A ROM file must hold whole 64 KiB banks, from 64 KiB up to 16 MiB; this one has %1 "
+                               "bytes. Choose a complete ROM image.")
+                                .arg(fileSize));
     DeviceLock device;
     if (!steps.takeDevice(device))
         return;
@@ -96,6 +99,11 @@ void WriteFlashThread::run()
     // The whole image must still be readable before the chip is wiped.
     if (!input.read(plan.banks - 1, firstHalf))
         return steps.finish(JobOutcome::InputFile);
+
+    // The last moment a stop leaves the cartridge as it was.
+    if (steps.stopRequested())
+        return steps.finish(JobOutcome::Cancelled,
+                            tr("You stopped the flash write before the erase: nothing on the cartridge was changed."));
 
     // Erase. From here on a failure leaves the chip erased, wholly or in part.
     JobOutcome outcome = erase(steps);
@@ -123,11 +131,18 @@ void WriteFlashThread::run()
 
     // Ending: after the erase, anything but success says what the chip holds.
     const JobResult &done = steps.result();
-    steps.finish(outcome, outcome == JobOutcome::Success
-                              ? QString()
-                              : tr("The chip was erased and now holds %1 of the %2 banks of the image.")
-                                    .arg(done.banksDone)
-                                    .arg(done.banksTotal));
+    QString state;
+    if (outcome == JobOutcome::Cancelled && done.banksDone == done.banksTotal)
+        state = tr("You stopped it: the whole image was programmed, but not checked.");
+    else if (outcome == JobOutcome::Cancelled)
+        state = tr("You stopped the flash write: the chip was erased and now holds %1 of the %2 banks of the image.")
+                    .arg(done.banksDone)
+                    .arg(done.banksTotal);
+    else if (outcome != JobOutcome::Success)
+        state = tr("The chip was erased and now holds %1 of the %2 banks of the image.")
+                    .arg(done.banksDone)
+                    .arg(done.banksTotal);
+    steps.finish(outcome, state);
 }
 
 JobOutcome WriteFlashThread::erase(JobSteps<WriteFlashThread> &steps)

@@ -34,7 +34,10 @@ void WriteRamThread::run()
     // Preamble. Above one bank only whole banks can be written; a partial last
     // bank would be dropped without a word.
     if (fileSize <= 0 || (fileSize > BANK_SIZE && fileSize % BANK_SIZE != 0))
-        return steps.finish(JobOutcome::SizeRefused);
+        return steps.refuse(JobOutcome::SizeRefused,
+                            tr("A save file must not be empty, and above 64 KiB it must hold whole 64 KiB banks; "
+                               "this one has %1 bytes. Choose the right save file.")
+                                .arg(fileSize));
     DeviceLock device;
     if (!steps.takeDevice(device))
         return;
@@ -57,6 +60,9 @@ void WriteRamThread::run()
     JobOutcome outcome = writeBanks(steps, plan, input, firstHalf);
     if (outcome == JobOutcome::Success)
         emit log(time_line(tr("Writing finished, time : "), stopwatch.elapsed(), tr("ms")));
+    // A stop that came while the last (or only) bank was written skips the check.
+    if (outcome == JobOutcome::Success && verify && steps.stopRequested())
+        outcome = JobOutcome::Cancelled;
 
     // Verify.
     if (outcome == JobOutcome::Success && verify) {
@@ -70,9 +76,17 @@ void WriteRamThread::run()
 
     // Ending: a write that stopped part-way says how far it got.
     const JobResult &done = steps.result();
-    steps.finish(outcome, done.banksDone < done.banksTotal
-                              ? tr("%1 of %2 banks of the save were written.").arg(done.banksDone).arg(done.banksTotal)
-                              : QString());
+    const bool whole = done.banksDone == done.banksTotal;
+    QString state;
+    if (outcome == JobOutcome::Cancelled)
+        state = whole ? tr("You stopped it: the whole save was written, but not checked.")
+                      : tr("You stopped the save write: %1 of %2 banks of the save were written; the rest of the "
+                           "cartridge's save is as it was.")
+                            .arg(done.banksDone)
+                            .arg(done.banksTotal);
+    else if (!whole)
+        state = tr("%1 of %2 banks of the save were written.").arg(done.banksDone).arg(done.banksTotal);
+    steps.finish(outcome, state);
 }
 
 JobOutcome WriteRamThread::writeBanks(JobSteps<WriteRamThread> &steps, const BankPlan &plan, const InputImage &input,

@@ -3,6 +3,8 @@
 #include <QComboBox>
 
 #include "cartridge_header.h"
+#include "device_advice.h"
+#include "discovery.h"
 #include "channel.h"
 #include "device_lock.h"
 #include "flash_chips.h"
@@ -10,28 +12,51 @@
 #include "setting_wsc.h"
 #include "tab_wsc.h"
 
+// After "Can not detect cartridge infomation.": the code in hex and its likely cause.
+QString TabWSC::unknownSizeAdvice(int code, bool headerRead, bool blankFlash)
+{
+    const QString hex = QStringLiteral("0x%1").arg(QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+    if (!headerRead)
+        return tr("The header could not be read from the device. Check the connection and press Info again.");
+    if (blankFlash)
+        return tr("ROM size code %1: this flash cartridge is blank (its header is all 0xFF). "
+                  "There is nothing to dump; FLASH writes a game to it.")
+            .arg(hex);
+    if (code == 0xFF)
+        return tr("ROM size code %1: the slot reads as empty. Insert the cartridge firmly (clean its "
+                  "contacts if needed) and press Info again.")
+            .arg(hex);
+    return tr("ROM size code %1 is not a known size: the cartridge may be badly seated or its header "
+              "unreadable. Reseat it and press Info again.")
+        .arg(hex);
+}
+
 void TabWSC::push_info()
 {
     // The last job's thread may not have returned yet; it must not share the
     // device link with the report.
     waitForJobs();
     DeviceLock device;
-    switch (take_device(device)) {
+    ScanMiss miss = ScanMiss::NoCandidate;
+    switch (take_device(device, nullptr, &miss)) {
     case DeviceTaken::Ready:
         break;
     case DeviceTaken::NoDevice:
         info(tr("Can not found WSC Driver."));
+        info(DeviceAdvice::noDevice(miss));
         return;
     case DeviceTaken::Busy:
         info(tr("The device is in use by another program."));
+        info(DeviceAdvice::busy());
         return;
     case DeviceTaken::InitFailed:
         info(tr("Initialize device error."));
         return;
     }
 
+    const FlashChip chip = read_flash_chip();
     FlashInfo flash;
-    if (identify_flash(flash)) {
+    if (flash_info_of(chip, flash)) {
         info(tr("\r\n--Flash cart information--"));
         if (flash.sizeBytes != 0) {
             info(tr("FLASH SIZE: ") + QString::number(flash.sizeBytes / 1024, 10) + tr("KB"));
@@ -41,6 +66,8 @@ void TabWSC::push_info()
             case FLASH_FAST_SPEED: info(tr("FLASH TYPE: FAST SPEED")); break;
             default: break;
             }
+            //: %1 the flash chip's maker, %2 its part number.
+            info(tr("FLASH CHIP: %1 %2").arg(QLatin1String(chip.known->maker), QLatin1String(chip.known->part)));
         } else {
             //: Followed by the unknown flash chip's maker id.
             const QString head = tr("Unknow FLASH SIZE: ");
@@ -52,11 +79,13 @@ void TabWSC::push_info()
 
     // A failed read shows as an empty slot: no ROM size.
     CartHeader header;
-    read_cartridge_header(header);
+    const bool headerRead = read_cartridge_header(header);
     const GameInfo &game = header.game;
 
     if (game.romBytes == 0) {
-        info(tr("Can not detect cartridge infomation.") + QString::number(header.bytes.romSizeCode, 10));
+        const int code = header.bytes.romSizeCode;
+        info(tr("Can not detect cartridge infomation.") + QString::number(code, 10));
+        info(unknownSizeAdvice(code, headerRead, chip.present && header_is_blank(header)));
     } else {
         info(tr("\r\n--Game information--"));
         info(tr("ROM SIZE: ") + QString::number(game.romBytes / 1024, 10) + tr("KB"));

@@ -4,11 +4,15 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include "settings_catalogue.h"
 
 namespace {
+
+const QString kBurnTypeKey = QStringLiteral("panel/burnType");
+const QString kVerifyKey = QStringLiteral("panel/verify");
 
 void fill(QComboBox *box, const SettingTable &table)
 {
@@ -117,8 +121,25 @@ void SettingWSC::setRamType(int index)
 
 void SettingWSC::setFlaType(int index)
 {
-    if (const SettingRow *row = row_at(burnTypes, index))
+    if (const SettingRow *row = row_at(burnTypes, index)) {
         flaType = row->value;
+        if (kept)
+            kept->setValue(kBurnTypeKey, flaType);
+    }
+}
+
+void SettingWSC::keepChoicesIn(QSettings *settings)
+{
+    delete kept;
+    kept = settings;
+    kept->setParent(this);
+    // A value that is not in the list (an edited file) leaves the start-up choice.
+    if (const SettingRow *row = find_row_by_value(burnTypes, kept->value(kBurnTypeKey, flaType).toInt())) {
+        flaType = row->value;
+        burnTypeBox->setCurrentIndex(row->index);
+    }
+    verifyBox->setChecked(kept->value(kVerifyKey, getCheckType()).toBool());
+    connect(verifyBox, &QCheckBox::toggled, kept, [this](bool on) { kept->setValue(kVerifyKey, on); });
 }
 
 int SettingWSC::getRomSize()

@@ -6,6 +6,7 @@ class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
+class QSettings;
 class QVBoxLayout;
 
 // The "Settings" box of the workbench: the cartridge's ROM size, save memory
@@ -20,6 +21,10 @@ public:
     // current choice stays.
     void selectRomSizeBytes(int bytes);
     void selectRamSizeBytes(int bytes);
+    // Takes settings (and owns it from now on): the burn type and the verify
+    // choice are read from it now and written to it whenever the user
+    // changes them. Without it nothing is kept between runs.
+    void keepChoicesIn(QSettings *settings);
 
     QComboBox *romSizeBox;
     QComboBox *ramTypeBox;
@@ -47,6 +52,7 @@ private:
     int ramType;
     int ramSize;
     int flaType;
+    QSettings *kept = nullptr;
     QVBoxLayout *labelLayout;
     QVBoxLayout *boxLayout;
     QVBoxLayout *checkLayout;

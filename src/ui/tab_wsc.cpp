@@ -11,6 +11,7 @@
 
 #include "console.h"
 #include "image_digest.h"
+#include "job_result.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "setting_wsc.h"
@@ -104,6 +105,7 @@ TabWSC::TabWSC(QWidget *parent)
     writeRamThread = create_job<WriteRamThread>(this);
     writeFlashThread = create_job<WriteFlashThread>(this);
     connect(stopTimer, &QTimer::timeout, this, &TabWSC::keepCancelling);
+    connect(cancelButton, &QPushButton::clicked, this, &TabWSC::startStopping);
 
     setProgressClock(nullptr);
     resetProgressBar();
@@ -133,8 +135,12 @@ void TabWSC::setEnabledButtons(bool stan)
 void TabWSC::print_error(int err)
 {
     QThread *ended = std::exchange(startedJob, nullptr);
+    // The run is over: nothing is left to stop.
+    stopTimer->stop();
     if (err == 0) {
         info(tr(">Operation failure."));
+        if (ended)
+            showClosingLines(ended);
     } else if (err == 1) {
         if (ended)
             showVerification(ended);
@@ -143,7 +149,22 @@ void TabWSC::print_error(int err)
     info(QStringLiteral("<hr><br>"));
 
     resetProgressBar();
+    if (err == 1)
+        progressBar->setValue(1);  // 100 %: done
     setEnabledButtons(true);
+}
+
+void TabWSC::showClosingLines(QThread *job)
+{
+    // Read once its thread has returned, as showVerification does.
+    job->wait();
+    const JobResult *result = job == readRomThread    ? &readRomThread->result()
+                              : job == readRamThread  ? &readRamThread->result()
+                              : job == writeRamThread ? &writeRamThread->result()
+                                                      : &writeFlashThread->result();
+    // They name the user's files: shown as they stand.
+    for (const QString &line : result->closingLines)
+        console->appendLiteral(line);
 }
 
 void TabWSC::showVerification(QThread *job)

@@ -93,12 +93,19 @@ private:
     void startJob(QThread *job, bool erasesFirst);
     // Runs every 50 ms while a stop is asked for.
     void keepCancelling();
+    // Cancel, or the close question's stop: the bar says so and the request
+    // is repeated until the job's thread returns.
+    void startStopping();
+    // After a failure: what the run left behind, as the job tells it.
+    void showClosingLines(QThread *job);
     void showProgressText(int ile, int max);
     // 0 of 1, the percentage alone.
     void resetProgressBar();
     // After a reader's success: what the file holds (its digests) and, for a
     // dump, what the installed DATs know of it.
     void showVerification(QThread *job);
+    // The line after an unknown ROM size code in the Info report.
+    static QString unknownSizeAdvice(int code, bool headerRead, bool blankFlash);
 
     FileChooser *fileChooser;
     // The job started last, until print_error has reported its ending.
@@ -110,4 +117,6 @@ private:
     // The flash job erases before it transfers: its pairs up to (1, 1) count
     // milliseconds of the erase wait, not bytes.
     bool erasing = false;
+    // A stop is asked for: the bar says so until the run has ended.
+    bool stopping = false;
 };

@@ -4,6 +4,7 @@
 #include "tab_wsc.h"
 
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <climits>
@@ -66,18 +67,28 @@ bool TabWSC::jobWritesCartridge() const
 
 void TabWSC::stopRunningJob()
 {
-    if (!jobRunning() || stopTimer->isActive())
+    if (!jobRunning())
         return;
     console->appendLine(tr("Stopping the transfer. The window closes once it has ended."));
+    startStopping();
+}
+
+void TabWSC::startStopping()
+{
+    if (!jobRunning())
+        return;
     cancelButton->setEnabled(false);
-    stopTimer->start(50);
+    stopping = true;
+    progressBar->setFormat(tr("Stopping…"));
+    // Asked again until the thread returns: a job that had only just started
+    // clears its flag on entry, and a single request would be lost.
+    if (!stopTimer->isActive())
+        stopTimer->start(50);
     keepCancelling();
 }
 
 void TabWSC::keepCancelling()
 {
-    // Asked again until the thread returns: a job that had only just started
-    // clears its flag on entry, and a single request would be lost.
     if (!jobRunning()) {
         stopTimer->stop();
         return;

@@ -43,10 +43,13 @@ void TabWSC::resetProgressBar()
     progressBar->setValue(0);
     progressBar->setFormat(kPercentOnly);
     erasing = false;
+    stopping = false;
 }
 
 void TabWSC::showProgressText(int ile, int max)
 {
+    if (stopping)
+        return;  // the bar keeps saying so until the run has ended
     const qint64 now = clock();
     if (erasing) {
         // The erase wait counts milliseconds against its time limit: a fill

@@ -108,23 +108,34 @@ private slots:
 
 void InfoReportTest::withoutAWorkingDevice_data()
 {
-    QTest::addColumn<bool>("firmwareFile");
+    QTest::addColumn<QByteArray>("firmwareId");  // empty: no status file
     QTest::addColumn<QStringList>("expected");
     // an empty directory is no device, and stands in for the real drives
-    QTest::newRow("no device") << false << QStringList{"Can not found WSC Driver.", SEPARATOR_MISSING};
+    QTest::newRow("no firmware id")
+        << QByteArray() << QStringList{"Can not found WSC Driver.",
+                                       "A drive that looks like the reader was found, but no firmware id could be read from "
+                                       "its K-DRIVER.DMP. Unplug the reader, plug it in again and retry.",
+                                       SEPARATOR_MISSING};
+    QTest::newRow("foreign firmware id")
+        << QByteArray("USB-DISK") << QStringList{"Can not found WSC Driver.",
+                                                 "A drive that looks like the reader was found, but its firmware id does not "
+                                                 "begin with \"WSC\": it is not the reader. Run 'cartkit-cli "
+                                                 "devices' to see what was read.",
+                                                 SEPARATOR_MISSING};
     // a device whose command file cannot be written
-    QTest::newRow("init fails") << true << QStringList{"Initialize device error.", SEPARATOR_MISSING};
+    QTest::newRow("init fails") << QByteArray("WSC-FAKE")
+                                << QStringList{"Initialize device error.", SEPARATOR_MISSING};
 }
 
 void InfoReportTest::withoutAWorkingDevice()
 {
-    QFETCH(bool, firmwareFile);
+    QFETCH(QByteArray, firmwareId);
     QFETCH(QStringList, expected);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    if (firmwareFile) {
+    if (!firmwareId.isEmpty()) {
         QByteArray status(0x8000 + 1024, '\0');
-        status.replace(0x8000, 7, "WSC-FAKE");
+        status.replace(0x8000, firmwareId.size(), firmwareId);
         QVERIFY(!writeFile(dir, "K-DRIVER.DMP", status).isEmpty());
         QVERIFY(QDir(dir.path()).mkdir("CMD.CMD"));  // a directory cannot be written as a file
     }
@@ -149,10 +160,16 @@ void InfoReportTest::cartridges_data()
     QTest::addColumn<Panel>("panel");
 
     const QStringList undetected{"Can not detect cartridge infomation.255"};
+    const QStringList empty = undetected + QStringList{"ROM size code 0xFF: the slot reads as empty. Insert the "
+                                                       "cartridge firmly (clean its contacts if needed) and press "
+                                                       "Info again."};
+    const QStringList blank = undetected + QStringList{"ROM size code 0xFF: this flash cartridge is blank (its "
+                                                       "header is all 0xFF). There is nothing to dump; FLASH writes "
+                                                       "a game to it."};
     const QStringList game{"", "--Game information--"};
     const QStringList flash{"", "--Flash cart information--"};
 
-    QTest::newRow("empty slot") << QStringList{} << 0 << 0 << 0 << undetected << PRESET;
+    QTest::newRow("empty slot") << QStringList{} << 0 << 0 << 0 << empty << PRESET;
     QTest::newRow("mask ROM with SRAM")
         << QStringList{"--rom", "@image", "--sram", "32768"} << 2 << 3 << 0x02
         << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"}
@@ -171,26 +188,38 @@ void InfoReportTest::cartridges_data()
         << Panel{"16 Mb", "NONE", "NONE", 2097152, 0, 0};
     QTest::newRow("unknown ROM size code")
         << QStringList{"--rom", "@image"} << 1 << 10 << 0x02
-        << QStringList{"Can not detect cartridge infomation.10"} << PRESET;
+        << QStringList{"Can not detect cartridge infomation.10",
+                       "ROM size code 0x0A is not a known size: the cartridge may be badly seated or its header "
+                       "unreadable. Reseat it and press Info again."}
+        << PRESET;
     QTest::newRow("blank low-speed flash")
         << QStringList{"--flash", "0x04:0x0C"} << 0 << 0 << 0
-        << flash + QStringList{"FLASH SIZE: 512KB", "FLASH TYPE: LOW SPEED"} + undetected << PRESET;
+        << flash + QStringList{"FLASH SIZE: 512KB", "FLASH TYPE: LOW SPEED", "FLASH CHIP: Fujitsu MBM29DL400TC"}
+               + blank
+        << PRESET;
     QTest::newRow("blank high-speed flash")
         << QStringList{"--flash", "0x20:0xCA"} << 0 << 0 << 0
-        << flash + QStringList{"FLASH SIZE: 4096KB", "FLASH TYPE: HIGH SPEED"} + undetected << PRESET;
+        << flash
+               + QStringList{"FLASH SIZE: 4096KB", "FLASH TYPE: HIGH SPEED", "FLASH CHIP: STMicroelectronics M29W320DT"}
+               + blank
+        << PRESET;
     QTest::newRow("fast flash holding a game")
         << QStringList{"--flash", "0x01:0x7E", "--flash-image", "@image", "--sram", "32768"} << 2 << 4 << 0x02
-        << flash + QStringList{"FLASH SIZE: 8192KB", "FLASH TYPE: FAST SPEED"} + game
+        << flash + QStringList{"FLASH SIZE: 8192KB", "FLASH TYPE: FAST SPEED", "FLASH CHIP: AMD Am29LV640M (MirrorBit)"}
+               + game
                + QStringList{"ROM SIZE: 2048KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"}
         << Panel{"16 Mb", "SRAM", "256 Kbit", 2097152, 1, 32768};
     QTest::newRow("unknown flash chip")
         << QStringList{"--flash", "0x01:0x22", "--flash-size", "524288", "--flash-class", "0"} << 0 << 0 << 0
-        << flash + QStringList{"Unknow FLASH SIZE: 1.34"} + undetected << PRESET;
+        << flash + QStringList{"Unknow FLASH SIZE: 1.34"} + blank << PRESET;
     // The drive goes after initialisation and the five identification
     // commands, so the header block never arrives: it must not be decoded
     // from whatever the buffer held.
     QTest::newRow("header lost with the drive")
-        << QStringList{"--rom", "@image", "--unplug-after", "6"} << 1 << 3 << 0x02 << undetected << PRESET;
+        << QStringList{"--rom", "@image", "--unplug-after", "6"} << 1 << 3 << 0x02
+        << undetected + QStringList{"The header could not be read from the device. Check the connection and press "
+                                    "Info again."}
+        << PRESET;
 }
 
 void InfoReportTest::cartridges()

@@ -145,28 +145,34 @@ void CliCommandsTest::infoJson_data()
     QTest::addColumn<QString>("flash");
     QTest::addColumn<QString>("header");
     QTest::addColumn<bool>("detected");
+    QTest::addColumn<bool>("blank");
 
     const QByteArray image = game(8 * kBank, kSramGame);
     const QString header = QString("{\"publisher\":1,\"colour\":true,\"gameId\":35,\"version\":4,\"romSizeCode\":2,"
                                    "\"romBytes\":524288,\"saveTypeCode\":2,\"saveKind\":\"SRAM\",\"saveBytes\":32768,"
                                    "\"flags\":4,\"mapper\":1,\"checksum\":%1}")
                                .arg(stored_sum(image));
-    QTest::newRow("mask ROM") << QStringList{"--rom", "@game.ws"} << 0 << "null" << header << true;
+    const QString blankHeader = "{\"publisher\":255,\"colour\":true,\"gameId\":255,\"version\":255,\"romSizeCode\":255,"
+                                "\"romBytes\":0,\"saveTypeCode\":255,\"saveKind\":\"none\",\"saveBytes\":0,"
+                                "\"flags\":255,\"mapper\":255,\"checksum\":65535}";
+    QTest::newRow("mask ROM") << QStringList{"--rom", "@game.ws"} << 0 << "null" << header << true << false;
     QTest::newRow("known flash chip")
         << QStringList{"--flash", "0x20:0xCA", "--flash-image", "@game.ws"} << 0
         << "{\"makerId\":32,\"deviceId\":202,\"known\":true,\"maker\":\"STMicroelectronics\",\"part\":\"M29W320DT\","
            "\"sizeBytes\":4194304,\"speedClass\":1,\"speed\":\"high\"}"
-        << header << true;
+        << header << true << false;
     QTest::newRow("flash chip not in the table")
         << QStringList{"--flash", "0x20:0x7E", "--flash-size", "1048576", "--flash-class", "2", "--flash-image", "@game.ws"}
         << 0 << "{\"makerId\":32,\"deviceId\":126,\"known\":false,\"maker\":null,\"part\":null,\"sizeBytes\":null,"
                 "\"speedClass\":null,\"speed\":\"unknown\"}"
-        << header << true;
-    QTest::newRow("empty slot") << QStringList{} << 1 << "null"
-                                << "{\"publisher\":255,\"colour\":true,\"gameId\":255,\"version\":255,\"romSizeCode\":255,"
-                                   "\"romBytes\":0,\"saveTypeCode\":255,\"saveKind\":\"none\",\"saveBytes\":0,"
-                                   "\"flags\":255,\"mapper\":255,\"checksum\":65535}"
-                                << false;
+        << header << true << false;
+    QTest::newRow("empty slot") << QStringList{} << 1 << "null" << blankHeader << false << false;
+    // An erased flash cartridge is there, only blank: not a failure.
+    QTest::newRow("blank flash cartridge")
+        << QStringList{"--flash", "0x04:0x0C"} << 0
+        << "{\"makerId\":4,\"deviceId\":12,\"known\":true,\"maker\":\"Fujitsu\",\"part\":\"MBM29DL400TC\","
+           "\"sizeBytes\":524288,\"speedClass\":0,\"speed\":\"low\"}"
+        << blankHeader << false << true;
 }
 
 void CliCommandsTest::infoJson()
@@ -176,6 +182,7 @@ void CliCommandsTest::infoJson()
     QFETCH(QString, flash);
     QFETCH(QString, header);
     QFETCH(bool, detected);
+    QFETCH(bool, blank);
     Device device(emuOptions, {{"game.ws", game(8 * kBank, kSramGame)}});
     START(device);
 
@@ -186,8 +193,9 @@ void CliCommandsTest::infoJson()
     const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &error);
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(r.out));
     const QJsonObject o = doc.object();
-    QCOMPARE(o.keys(), (QStringList{"detected", "flash", "header"}));
+    QCOMPARE(o.keys(), (QStringList{"blank", "detected", "flash", "header"}));
     QCOMPARE(o["detected"].toBool(), detected);
+    QCOMPARE(o["blank"].toBool(), blank);
     QCOMPARE(QJsonDocument::fromJson(("[" + flash + "]").toUtf8()).array().at(0), o["flash"]);
     QCOMPARE(QJsonValue(QJsonDocument::fromJson(header.toUtf8()).object()), o["header"]);
 }
@@ -212,6 +220,14 @@ void CliCommandsTest::infoTextShowsChipAndEveryHeaderByte()
         "  checksum:   " + hex4(stored_sum(game(8 * kBank, kSramGame))),
     };
     QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts), expected);
+
+    Device blank({"--flash", "0x04:0x0C"});
+    START(blank);
+    const Run b = cli(blank.mount(), {"info"});
+    EXPECT_STATUS(b, 0);
+    QVERIFY2(b.out.endsWith("The cartridge is blank: its flash chip answers and its header is all 0xFF, so it "
+                            "holds no game. 'cartkit-cli flash' writes one to it.\n"),
+             qPrintable(b.out));
 }
 
 void CliCommandsTest::dumpVerdicts_data()
@@ -333,14 +349,20 @@ void CliCommandsTest::readSave()
     START(device);
 
     const QString out = device.path("read.sav");
+    // Left by an earlier read that failed: stale once a read succeeds.
+    QVERIFY(write_file(out + ".part", "an earlier, incomplete read"));
     const Run r = cli(device.mount(), QStringList{"read-save", out} + args);
     EXPECT_STATUS(r, status);
     if (bytes < 0) {
         QVERIFY(!QFileInfo::exists(out));
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(QFileInfo::exists(out + ".part"));
     } else {
         QVERIFY(read_file(out) == save.left(bytes));
         QVERIFY2(r.out.contains("SHA-1:  " + sha1(save.left(bytes))), qPrintable(r.out));
+        QVERIFY(!QFileInfo::exists(out + ".part"));
+        QVERIFY2(r.err.contains("read.sav.part, an incomplete copy from an earlier run."),
+                 qPrintable(r.err));
     }
 }
 
@@ -474,9 +496,11 @@ void CliCommandsTest::devicesTellsWhyAVolumeWasTaken_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("firmware");
     QTest::addColumn<QString>("verdict");
-    QTest::newRow("the device") << QStringList{"--demo"} << 0 << "  firmware id: \"WSC" << "taken: this is the device";
+    // The id without the NUL padding after it.
+    QTest::newRow("the device") << QStringList{"--demo"} << 0 << "  firmware id: \"WSC-EMU FW 1.00\"\n"
+                                << "taken: this is the device";
     QTest::newRow("wrong firmware id") << QStringList{"--demo", "--firmware-id", "KD\\FW"} << 3
-                                       << "  firmware id: \"KD\\\\FW\\x00"
+                                       << "  firmware id: \"KD\\\\FW\"\n"
                                        << "skipped: the firmware id does not begin with \"WSC\"";
 }
 

@@ -68,7 +68,7 @@ TEST_F(Discovery, FirstVolumePassingAllThreeTestsWins)
     };
     ASSERT_EQ(entries.size(), expected.size()) << "the scan stops at the first device";
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(entries[i].verdict, expected[i]) << volumes[i].root;
-    EXPECT_EQ(out, "FW:XYZ firmware\nFW:\nFW:WSC FW 1.0\n") << "one line per volume whose label matched";
+    EXPECT_EQ(out, "FW:XYZ firmware\nFW:WSC FW 1.0\n") << "one line per id read from a volume whose label matched";
     EXPECT_EQ(entries[5].firmwareText, "WSC FW 1.0");
     EXPECT_EQ(entries[5].volume.root, volumes[5].root);
 }
@@ -126,7 +126,29 @@ TEST_F(Discovery, AnUnreadableIdNeverPassesOnAnEarlierReply)
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].verdict, ScanVerdict::FirmwareUnreadable);
     EXPECT_EQ(entries[0].firmwareBytesRead, 0);
-    EXPECT_EQ(out, "FW:\n");
+    EXPECT_EQ(out, "") << "no empty FW line for an id that could not be read";
+}
+
+TEST_F(Discovery, AMissSaysHowNearTheBestCandidateCame)
+{
+    const auto fixed = volume("fixed", false, "WSC", "WSC-FIXED");
+    const auto unreadable = volume("nofile", true, "WSC", "");
+    const auto foreign = volume("other", true, "WSC2", "XYZ firmware");
+    struct Case {
+        std::vector<platform::Volume> volumes;
+        ScanMiss miss;
+    };
+    const Case cases[] = {
+        {{}, ScanMiss::NoCandidate},
+        {{fixed}, ScanMiss::NoCandidate},
+        {{fixed, unreadable}, ScanMiss::FirmwareUnreadable},
+        {{foreign, unreadable}, ScanMiss::FirmwareMismatch},
+        {{unreadable, foreign}, ScanMiss::FirmwareMismatch},
+    };
+    for (const Case &c : cases) {
+        std::string out;
+        EXPECT_EQ(scan_miss(scan(c.volumes, &out)), c.miss) << c.volumes.size();
+    }
 }
 
 TEST_F(Discovery, DeviceBytesAreEscapedOnTheFwLine)

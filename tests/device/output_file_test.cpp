@@ -38,6 +38,23 @@ TEST_F(OutputFileTest, CommitReplacesTheOldFileWhole)
     EXPECT_EQ(entries(dir), std::vector<std::string>{"game.ws"});
 }
 
+TEST_F(OutputFileTest, CommitRemovesAStalePartFileButNeverADirectory)
+{
+    const auto bank = pattern(65536, 6);
+    for (const bool directory : {false, true}) {
+        const std::string path = (dir / (directory ? "d.ws" : "f.ws")).string();
+        if (directory)
+            fs::create_directories(path + ".part");
+        else
+            write_bytes(path + ".part", pattern(10, 3));  // from an earlier run
+        OutputFile output(path);
+        ASSERT_TRUE(output.write(bank.data(), 65536));
+        ASSERT_TRUE(output.commit());
+        EXPECT_EQ(output.removedPartial(), !directory);
+        EXPECT_EQ(fs::exists(path + ".part"), directory);
+    }
+}
+
 TEST_F(OutputFileTest, WithoutCommitTheOldFileStaysAndTheBanksGoToPart)
 {
     const std::string path = (dir / "game.ws").string();

@@ -123,7 +123,9 @@ void DeviceSafetyTest::jobIsRefusedWhileAnotherProgramHoldsTheDevice()
     WorkbenchDriver bench;
     bench.pick(bench.page->setting->ramTypeBox, "SRAM");
     QVERIFY(bench.run(bench.page->readRamButton, dir.filePath("save.sav")));
-    QCOMPARE(bench.report.lines, QStringList{"The device is in use by another program."});
+    QCOMPARE(bench.report.lines, (QStringList{"The device is in use by another program.",
+                                              "Nothing was sent to it. Try again when that program has finished "
+                                              "with it."}));
     QCOMPARE(bench.page->readRamThread->result().outcome, JobOutcome::DeviceBusy);
     QCOMPARE(countLines(emu.readLog(), "OK "), 0);  // the held command has not run yet
     QVERIFY(!QFile::exists(dir.filePath("save.sav")));
@@ -203,7 +205,7 @@ void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes()
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc"), 60000));
     QVERIFY(clock.elapsed() < 60000);
     QVERIFY(bench.report.lines.contains("Lost the connection to the device."));
-    QCOMPARE(bench.report.lines.last(), QString("The chip may be partly erased."));
+    QCOMPARE(bench.closingLines(), QStringList{"The chip may be partly erased."});
     const JobResult &result = bench.page->writeFlashThread->result();
     QCOMPARE(result.outcome, JobOutcome::DeviceLost);
     QCOMPARE(result.phase, JobPhase::Erasing);
@@ -237,7 +239,8 @@ void DeviceSafetyTest::cancelDuringEraseStopsBeforeTheFirstBank()
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(countLines(emu.readLog(), "flash_"), 0);
     QCOMPARE(countLines(emu.readLog(), "OK key"), 0);
-    QCOMPARE(bench.report.lines.last(), QString("The chip was erased and now holds 0 of the 8 banks of the image."));
+    QCOMPARE(bench.closingLines(),
+             QStringList{"You stopped the flash write: the chip was erased and now holds 0 of the 8 banks of the image."});
     const JobResult &result = bench.page->writeFlashThread->result();
     QCOMPARE(result.outcome, JobOutcome::Cancelled);
     QVERIFY(result.chipErased);
@@ -257,8 +260,8 @@ void DeviceSafetyTest::saveWriteStoppedPartWaySaysHowFarItGot()
 
     WorkbenchDriver bench;
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("save.sav")));
-    QCOMPARE(bench.report.lines.mid(bench.report.lines.size() - 2),
-             (QStringList{"Lost the connection to the device.", "2 of 4 banks of the save were written."}));
+    QCOMPARE(bench.report.lines.last(), QString("Lost the connection to the device."));
+    QCOMPARE(bench.closingLines(), QStringList{"2 of 4 banks of the save were written."});
     const JobResult &result = bench.page->writeRamThread->result();
     QCOMPARE(result.outcome, JobOutcome::DeviceLost);
     QCOMPARE(result.banksDone, 2);

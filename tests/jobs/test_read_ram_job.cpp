@@ -32,21 +32,24 @@ private slots:
 void ReadRamJobTest::refusedBeforeDevice_data()
 {
     QTest::addColumn<QString>("ramType");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("NONE: the size test comes first") << "NONE" << "Error save size.";
-    QTest::newRow("EEP") << "EEP" << "Not support.";
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("NONE: the size test comes first")
+        << "NONE"
+        << QStringList{"Error save size.", "Choose the RAM TYPE and RAM SIZE in the settings, or press Info to take "
+                                           "them from the cartridge's header, then try again."};
+    QTest::newRow("EEP") << "EEP" << QStringList{"Not support."};
 }
 
 void ReadRamJobTest::refusedBeforeDevice()
 {
     QFETCH(QString, ramType);
-    QFETCH(QString, message);
+    QFETCH(QStringList, lines);
     QTemporaryDir dir;
     WorkbenchDriver bench;  // and no device at all
     bench.pick(bench.page->setting->ramTypeBox, ramType);
     const QString out = dir.filePath("save.sav");
     QVERIFY(bench.run(bench.page->readRamButton, out));
-    QCOMPARE(bench.report.lines, QStringList{message});
+    QCOMPARE(bench.report.lines, lines);
     QCOMPARE(bench.report.progress, (QList<QPair<int, int>>{{1, 1}}));
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     QVERIFY(!QFile::exists(out));
@@ -146,7 +149,7 @@ void ReadRamJobTest::failuresEndHonestly()
     } else {
         QCOMPARE(QFileInfo(out + ".part").size(), qint64(bytesLeft));
         QVERIFY(!processHoldsOpen(out + ".part"));
-        QCOMPARE(bench.report.lines.last(),
+        QCOMPARE(bench.closingLines().last(),
                  QString("Incomplete file kept: %1.part (%2 of 4 banks read).").arg(out).arg(bytesLeft / kBank));
     }
     if (output.startsWith("missing/"))

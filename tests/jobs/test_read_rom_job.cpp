@@ -158,8 +158,10 @@ void ReadRomJobTest::cancelKeepsBanksReadAndNextRunWorks()
     const QString out = dir.filePath("dump.ws");
     QVERIFY(bench.run(bench.page->dumpButton, out));
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
-    QCOMPARE(bench.report.lines, (QStringList{"Start dumping,please wait",
-                                              "Incomplete file kept: " + out + ".part (3 of 8 banks read)."}));
+    QCOMPARE(bench.report.lines, QStringList{"Start dumping,please wait"});
+    // After the outcome: the user's stop, then the incomplete file, last.
+    QCOMPARE(bench.closingLines(), (QStringList{"You stopped the dump. Nothing on the cartridge was changed.",
+                                                "Incomplete file kept: " + out + ".part (3 of 8 banks read)."}));
     QCOMPARE(bench.report.progress.last(), qMakePair(1, 1));
     QVERIFY(!QFile::exists(out));
     QCOMPARE(readFile(out + ".part"), rom.left(3 * kBank));
@@ -168,10 +170,14 @@ void ReadRomJobTest::cancelKeepsBanksReadAndNextRunWorks()
     QCOMPARE(result.banksDone, 3);
     QCOMPARE(result.partialFile, out + ".part");
 
+    // A later dump to the same name that succeeds removes the stale part.
     cancel = false;
     QVERIFY(bench.run(bench.page->dumpButton, out));
     QCOMPARE(bench.outcomeLine(), QString(">Success!"));
     QVERIFY(readFile(out) == rom);
+    QVERIFY(!QFile::exists(out + ".part"));
+    QVERIFY(bench.report.lines.contains("Removed " + out + ".part, an incomplete copy from an earlier run."));
+    QCOMPARE(bench.page->readRomThread->result().removedPartialFile, out + ".part");
 }
 
 void ReadRomJobTest::failuresEndHonestly_data()
@@ -246,7 +252,7 @@ void ReadRomJobTest::failuresEndHonestly()
         QCOMPARE(bench.page->readRomThread->result().partialFile, QString());
     } else {
         QVERIFY(readFile(part) == patterned(8 * kBank, 1).left(bytesLeft));
-        QCOMPARE(bench.report.lines.last(),
+        QCOMPARE(bench.closingLines().last(),
                  QString("Incomplete file kept: %1 (%2 of 8 banks read).").arg(part).arg(bytesLeft / kBank));
     }
     if (old) {  // no temporary file behind

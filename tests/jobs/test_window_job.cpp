@@ -1,6 +1,7 @@
 // The main window around a running job, against the emulator: Esc never
 // closes it, closing asks first and waits for the stopped job, and a job
 // started right after the previous run's last report is not lost.
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include "emu_fixture.h"
 #include "read_rom_thread.h"
 #include "tab_dialog.h"
+#include "write_flash_thread.h"
 #include "workbench_driver.h"
 
 namespace {
@@ -170,6 +172,71 @@ private slots:
             QVERIFY(bench.report.lines.contains("Eraseing rewriteable cartridge, please wait."));
             QVERIFY(countLines(emu.readLog(), "flash_stable") < 8 * 132);
         }
+    }
+
+    void stopBeforeErase_data()
+    {
+        QTest::addColumn<bool>("byClosing");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("stop from the close question") << true;
+    }
+
+    // The flash job is held as it starts (before identifying the chip) until
+    // the stop has been asked for: the erase must then never be sent.
+    void stopBeforeErase()
+    {
+        QFETCH(bool, byClosing);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 5)));
+        EmuFixture emu({"--flash", "0x04:0x0C"});
+        std::string why;
+        QVERIFY2(emu.start(&why), why.c_str());
+        emu.exportDevice();
+
+        TabDialog window(nullptr);
+        window.setCloseQuestion(new PresetAnswer(true));
+        HideWatcher watcher(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TabWSC *page = window.workbench;
+        WorkbenchDriver bench(page);
+        QSemaphore started, stopAsked;
+        QObject::connect(
+            page->writeFlashThread, &WriteFlashThread::phase_started, page->writeFlashThread,
+            [&](int phase) {
+                if (phase == int(JobPhase::Preparing)) {
+                    started.release();
+                    stopAsked.tryAcquire(1, 30000);
+                }
+            },
+            Qt::DirectConnection);
+
+        bench.chooser->answer = dir.filePath("game.wsc");
+        page->flashButton->click();
+        QVERIFY(started.tryAcquire(1, 30000));
+        if (byClosing)
+            QVERIFY(!window.close());
+        else
+            page->cancelButton->click();
+        QCOMPARE(page->progressBar->format(), QString("Stopping…"));
+        stopAsked.release();
+
+        if (byClosing)
+            QTRY_VERIFY_WITH_TIMEOUT(watcher.hidden, 30000);
+        else
+            QVERIFY(bench.waitForOutcome());
+        QTRY_COMPARE_WITH_TIMEOUT(bench.report.outcomes, QList<int>{0}, 30000);
+        const std::string log = emu.readLog();
+        QCOMPARE(countLines(log, "write_bus addr=0x20AAA len=2 value=0x0080"), 0);
+        QCOMPARE(countLines(log, "flash_"), 0);
+        QVERIFY(!bench.report.lines.contains("Eraseing rewriteable cartridge, please wait."));
+        // The outcome, then why: the user's stop and the cartridge untouched.
+        const QStringList lines = bench.consoleLines();
+        const int outcome = lines.lastIndexOf(">Operation failure.");
+        QVERIFY(outcome >= 0);
+        QCOMPARE(lines.value(outcome + 1),
+                 QString("You stopped the flash write before the erase: nothing on the cartridge was changed."));
+        QCOMPARE(page->progressBar->format(), QString("%p%"));
     }
 
     // The job's thread is held just after its last report until the page has

@@ -197,9 +197,9 @@ void WriteFlashJobTest::timeLimits()
     bench.page->writeFlashThread->eraseLimitMs = eraseLimitMs;
     bench.page->writeFlashThread->bankLimitMs = bankLimitMs;
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
-    QCOMPARE(bench.report.lines.mid(bench.report.lines.size() - 2), (QStringList{message, state}));
+    QCOMPARE(bench.report.lines.last(), message);
     QCOMPARE(bench.report.outcomes, QList<int>{0});
-    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    QCOMPARE(bench.closingLines(), QStringList{state});
     QCOMPARE(countLines(emu.readLog(), "flash_stable"), banksProgrammed * 132);
     const JobResult &result = bench.page->writeFlashThread->result();
     QCOMPARE(result.outcome, eraseLimitMs < 80000 ? JobOutcome::EraseTimeout : JobOutcome::BankTimeout);
@@ -239,11 +239,13 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased_data()
     QTest::addColumn<QString>("message");
     const QStringList slow = {"--flash", "0x04:0x0C"};
     const QStringList big = {"--flash", "0x20:0x99", "--flash-size", "16777216"};
-    QTest::newRow("empty") << slow << 0 << "Error file size.";
-    QTest::newRow("shorter than a bank") << slow << 1000 << "Error file size.";
-    QTest::newRow("not whole banks") << slow << kBank + 1 << "Error file size.";
-    QTest::newRow("above 16 MiB") << big << 257 * kBank << "Error file size.";
-    QTest::newRow("larger than the chip") << slow << 16 * kBank << "The image is larger than the flash chip.";
+    QTest::addColumn<bool>("advised");  // the size line is followed by what a ROM file must be
+    QTest::newRow("empty") << slow << 0 << "Error file size." << true;
+    QTest::newRow("shorter than a bank") << slow << 1000 << "Error file size." << true;
+    QTest::newRow("not whole banks") << slow << kBank + 1 << "Error file size." << true;
+    QTest::newRow("above 16 MiB") << big << 257 * kBank << "Error file size." << true;
+    QTest::newRow("larger than the chip") << slow << 16 * kBank << "The image is larger than the flash chip."
+                                          << false;
 }
 
 void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
@@ -251,6 +253,7 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
     QFETCH(QStringList, chip);
     QFETCH(int, size);
     QFETCH(QString, message);
+    QFETCH(bool, advised);
     QTemporaryDir dir;
     EmuFixture emu(toStd(chip));
     std::string why;
@@ -260,7 +263,12 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
 
     WorkbenchDriver bench;
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
-    QCOMPARE(bench.report.lines, QStringList{message});
+    QStringList expected{message};
+    if (advised)
+        expected << QString("A ROM file must hold whole 64 KiB banks, from 64 KiB up to 16 MiB; this one has %1 "
+                            "bytes. Choose a complete ROM image.")
+                        .arg(size);
+    QCOMPARE(bench.report.lines, expected);
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     const std::string log = emu.readLog();
     QCOMPARE(countLines(log, kEraseCommand), 0);
@@ -321,8 +329,10 @@ void WriteFlashJobTest::cancel()
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     QCOMPARE(bench.report.lines.contains("Start checking,please wait"), whileChecking);
-    QCOMPARE(bench.report.lines.last(),
-             QString("The chip was erased and now holds %1 of the 8 banks of the image.").arg(whileChecking ? 8 : 2));
+    QCOMPARE(bench.closingLines(),
+             QStringList{whileChecking ? QString("You stopped it: the whole image was programmed, but not checked.")
+                                       : QString("You stopped the flash write: the chip was erased and now holds 2 "
+                                                 "of the 8 banks of the image.")});
     QCOMPARE(countLines(emu.readLog(), "flash_stable"), (whileChecking ? 8 : 2) * 132);
 }
 

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,6 +30,8 @@ private slots:
     void inputGoneAfterHandOver();
     void cancel_data();
     void cancel();
+    void stopSkipsTheCheck_data();
+    void stopSkipsTheCheck();
 };
 
 namespace {
@@ -140,7 +143,11 @@ void WriteRamJobTest::refusedSizesTouchNothing()
 
     WorkbenchDriver bench;
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
-    QCOMPARE(bench.report.lines, QStringList{"Error file size."});
+    QCOMPARE(bench.report.lines,
+             (QStringList{"Error file size.",
+                          QString("A save file must not be empty, and above 64 KiB it must hold whole 64 KiB banks; "
+                                  "this one has %1 bytes. Choose the right save file.")
+                              .arg(size)}));
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     if (device)
         QCOMPARE(countLines(emu.readLog(), "OK "), 0);
@@ -212,6 +219,57 @@ void WriteRamJobTest::cancel()
     QCOMPARE(bench.report.lines.contains("Start checking,please wait"), whileChecking);
     // Two banks written (and, when checking, all four written and two checked).
     QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), whileChecking ? 6 : 2);
+}
+
+void WriteRamJobTest::stopSkipsTheCheck_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("a save below one bank")
+        << 8192 << "You stopped it: the whole save was written, but not checked.";
+    QTest::newRow("two banks") << 2 * kBank
+                               << "You stopped the save write: 1 of 2 banks of the save were written; the rest of "
+                                  "the cartridge's save is as it was.";
+}
+
+// Cancel is pressed while the job is held at the start of its writing: it
+// writes the bank in progress, then stops without reading anything back.
+void WriteRamJobTest::stopSkipsTheCheck()
+{
+    QFETCH(int, size);
+    QFETCH(QString, closing);
+    QTemporaryDir dir;
+    EmuFixture emu(cartOptions(dir));
+    QString why;
+    startCart(emu, dir, &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QVERIFY(writeFile(dir.filePath("in.sav"), patterned(size, 5)));
+
+    WorkbenchDriver bench;
+    bench.page->setting->verifyBox->setChecked(true);
+    WriteRamThread *job = bench.page->writeRamThread;
+    QSemaphore writing, stopAsked;
+    QObject::connect(
+        job, &WriteRamThread::phase_started, job,
+        [&](int phase) {
+            if (phase == int(JobPhase::Transferring)) {
+                writing.release();
+                stopAsked.tryAcquire(1, 30000);
+            }
+        },
+        Qt::DirectConnection);
+    bench.chooser->answer = dir.filePath("in.sav");
+    bench.page->writeRamButton->click();
+    QVERIFY(writing.tryAcquire(1, 30000));
+    bench.page->cancelButton->click();
+    stopAsked.release();
+    QVERIFY(bench.waitForOutcome());
+
+    QCOMPARE(bench.report.outcomes, QList<int>{0});
+    QVERIFY(!bench.report.lines.contains("Start checking,please wait"));
+    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 1);  // bank 0 written, nothing read back
+    const QStringList lines = bench.consoleLines();
+    QCOMPARE(lines.value(lines.lastIndexOf(">Operation failure.") + 1), closing);
 }
 
 QTEST_MAIN(WriteRamJobTest)

@@ -140,6 +140,19 @@ QString WorkbenchDriver::outcomeLine() const
     return QString();
 }
 
+QStringList WorkbenchDriver::closingLines() const
+{
+    const QStringList lines = consoleLines();
+    const int outcome = lines.lastIndexOf(QStringLiteral(">Operation failure."));
+    if (outcome < 0 || outcome < lines.lastIndexOf(QStringLiteral(">Success!")))
+        return QStringList();
+    QStringList closing;
+    // The rule shows as an empty line.
+    for (int i = outcome + 1; i < lines.size() && !lines[i].trimmed().isEmpty(); ++i)
+        closing << lines[i];
+    return closing;
+}
+
 QByteArray patterned(int size, quint32 seed)
 {
     QByteArray bytes(size, Qt::Uninitialized);

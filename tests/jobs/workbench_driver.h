@@ -64,6 +64,9 @@ public:
     QStringList consoleLines() const;
     // The last outcome line (">Success!" / ">Operation failure.") in the console.
     QString outcomeLine() const;
+    // The lines between ">Operation failure." and the rule that closes the
+    // run: what the run left behind; empty when the last run succeeded.
+    QStringList closingLines() const;
 };
 
 // A device node, where no output file may be made. Under wine, Linux's own is

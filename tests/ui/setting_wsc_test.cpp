@@ -1,6 +1,8 @@
 // The settings panel, driven through its lists as a user drives it.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "setting_wsc.h"
@@ -196,6 +198,35 @@ private slots:
         QCOMPARE(panel.getRamType(), ramKind);
         QCOMPARE(panel.getRamSize(), ramSize);
         QCOMPARE(panel.getFlaType(), 1);
+    }
+
+    // The burn type and the verify choice carry over to the next start, in a
+    // settings file of the test's own; a first start is as without one.
+    void burn_type_and_verify_choice_are_remembered()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("cartkit.conf");
+        {
+            SettingWSC panel(nullptr);
+            panel.keepChoicesIn(new QSettings(path, QSettings::IniFormat));
+            QCOMPARE(panel.burnTypeBox->currentText(), QString("STABLE"));
+            QCOMPARE(panel.getFlaType(), 0);
+            QVERIFY(!panel.getCheckType());
+            pick(panel.burnTypeBox, "FAST");
+            panel.verifyBox->click();
+        }
+        {
+            SettingWSC panel(nullptr);
+            panel.keepChoicesIn(new QSettings(path, QSettings::IniFormat));
+            QCOMPARE(panel.burnTypeBox->currentText(), QString("FAST"));
+            QCOMPARE(panel.getFlaType(), 1);
+            QVERIFY(panel.getCheckType());
+            pick(panel.burnTypeBox, "STABLE");
+            panel.verifyBox->click();
+        }
+        QSettings kept(path, QSettings::IniFormat);
+        QCOMPARE(kept.value("panel/burnType").toInt(), 0);
+        QCOMPARE(kept.value("panel/verify").toBool(), false);
     }
 };
 

@@ -149,7 +149,7 @@ void check_bar_text(QPushButton *TabWSC::*button, const QList<BarStep> &steps)
             QCOMPARE(page.progressBar->text(), step.text);
         }
         page.print_error(1);
-        QCOMPARE(page.progressBar->text(), QString("0%"));
+        QCOMPARE(page.progressBar->text(), QString("100%"));  // a success stays full
     }  // the page waits for its job
     qunsetenv("CARTKIT_DEVICE");
 }
@@ -177,15 +177,17 @@ private slots:
     {
         QTest::addColumn<int>("err");
         QTest::addColumn<QStringList>("added");
-        QTest::newRow("failure") << 0 << QStringList{">Operation failure.", "<rule>"};
-        QTest::newRow("success") << 1 << QStringList{">Success!", "<rule>"};
-        QTest::newRow("other value") << 5 << QStringList{"<rule>"};
+        QTest::addColumn<int>("bar");  // of 1: a success shows 100 %
+        QTest::newRow("failure") << 0 << QStringList{">Operation failure.", "<rule>"} << 0;
+        QTest::newRow("success") << 1 << QStringList{">Success!", "<rule>"} << 1;
+        QTest::newRow("other value") << 5 << QStringList{"<rule>"} << 0;
     }
 
     void print_error_closes_the_run()
     {
         QFETCH(int, err);
         QFETCH(QStringList, added);
+        QFETCH(int, bar);
         TabWSC page;
         page.setEnabledButtons(false);
         page.setProgress(3, 8);
@@ -195,7 +197,7 @@ private slots:
         QCOMPARE(paragraphs(page.console), QStringList{kStartLine} + added);
         QVERIFY(!page.console->toPlainText().contains("<hr>"));
         QVERIFY(is_idle(page));
-        QVERIFY(bar_at(page.progressBar, 0, 1));
+        QVERIFY(bar_at(page.progressBar, bar, 1));
     }
 
     void set_progress_replaces_any_range_data()
