@@ -30,8 +30,17 @@ void TabWSC::push_info()
         return;
     }
 
+    // Both exchanges first: nothing is shown, and the panel is not touched,
+    // from bytes read after a command that did not reach the device.
     FlashInfo flash;
-    if (identify_flash(flash)) {
+    CartHeader header;
+    if (identify_flash(flash) == FLASH_EXCHANGE_FAILED || !read_cartridge_header(header)) {
+        info(tr("Lost the connection to the device."));
+        info(QStringLiteral("<hr><br>"));
+        return;
+    }
+
+    if (flash.present) {
         info(tr("\r\n--Flash cart information--"));
         if (flash.sizeBytes != 0) {
             info(tr("FLASH SIZE: ") + QString::number(flash.sizeBytes / 1024, 10) + tr("KB"));
@@ -50,9 +59,6 @@ void TabWSC::push_info()
         }
     }
 
-    // A failed read shows as an empty slot: no ROM size.
-    CartHeader header;
-    read_cartridge_header(header);
     const GameInfo &game = header.game;
 
     if (game.romBytes == 0) {
