@@ -32,6 +32,12 @@ QString PresetChooser::openFileName(QWidget *, const QString &caption, const QSt
     return answer;
 }
 
+bool PresetQuestion::confirm(QWidget *, const QString &title, const QString &text)
+{
+    asked << title + QLatin1Char('\n') + text;
+    return answer;
+}
+
 namespace {
 
 template <class Job>
@@ -57,9 +63,11 @@ void record(Job *job, WorkbenchDriver *driver)
 } // namespace
 
 WorkbenchDriver::WorkbenchDriver(TabWSC *windowPage)
-    : page(windowPage ? windowPage : new TabWSC), ownsPage(!windowPage), chooser(new PresetChooser)
+    : page(windowPage ? windowPage : new TabWSC), ownsPage(!windowPage), chooser(new PresetChooser),
+      question(new PresetQuestion)
 {
     page->setFileChooser(chooser);
+    page->setUserQuestion(question);
     record(page->readRomThread, this);
     record(page->readRamThread, this);
     record(page->writeRamThread, this);
@@ -77,6 +85,7 @@ void WorkbenchDriver::destroyPage()
     delete page;
     page = nullptr;
     chooser = nullptr;
+    question = nullptr;
 }
 
 void WorkbenchDriver::pick(QComboBox *box, const QString &label)
