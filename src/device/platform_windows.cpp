@@ -325,8 +325,10 @@ std::vector<std::string> directory_entries(const char *path)
     const std::wstring directory = wide_name(path);
     if (directory.empty())
         return names;
+    const wchar_t last = directory.back();
+    const std::wstring pattern = directory + (last == L'\\' || last == L'/' || last == L':' ? L"*" : L"\\*");
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW((directory + L"\\*").c_str(), &found);
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return names;
     do {
