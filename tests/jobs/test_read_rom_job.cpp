@@ -184,6 +184,11 @@ void ReadRomJobTest::failuresEndHonestly_data()
     QTest::newRow("no device") << QStringList() << "dump.ws" << "Can not found WSC Driver." << -1;
     QTest::newRow("output not creatable") << rom << "missing/dump.ws" << "Can not create the output file." << -1;
     QTest::newRow("output not a regular file") << rom << kDeviceNode << "Can not create the output file." << -1;
+#ifndef Q_OS_WIN
+    // One byte more than a name may hold: said as such, not as a full disk.
+    // (Windows refuses so long a path whole, name or not.)
+    QTest::newRow("name too long") << rom << QString(253, 'n') + ".ws" << "File name too long" << -1;
+#endif
     // init, bank 248 select and read, bank 249 select: then the drive is gone.
     QTest::newRow("unplugged mid-run") << (rom + QStringList{"--unplug-after", "3"}) << "dump.ws"
                                        << "Lost the connection to the device." << kBank;
@@ -226,7 +231,8 @@ void ReadRomJobTest::failuresEndHonestly()
     } unmount{smallDisk ? dir.filePath("small") : QString()};
     const QString out = QDir::isAbsolutePath(output) ? output : dir.filePath(smallDisk ? output.mid(1) : output);
     // An older file under the name, which every failure must leave as it was.
-    const bool old = out != kDeviceNode && QFileInfo(out).absoluteDir().exists();
+    const bool old = out != kDeviceNode && QFileInfo(out).absoluteDir().exists()
+                     && QFileInfo(out).fileName().size() < 256;
     if (old)
         QVERIFY(writeFile(out, "an older dump"));
 
@@ -255,6 +261,8 @@ void ReadRomJobTest::failuresEndHonestly()
             expected << name.fileName() + ".part";
         QCOMPARE(QDir(name.absolutePath()).entryList({name.fileName() + "*"}, QDir::Files | QDir::Hidden), expected);
     }
+    if (QFileInfo(out).absoluteDir().exists())
+        QCOMPARE(QFileInfo(out).absoluteDir().entryList({"cartkit-*"}, QDir::Files | QDir::Hidden), QStringList());
     if (output.startsWith("missing/"))  // nothing read once the file was refused
         QCOMPARE(countLines(emu.readLog(), "write_io"), 0);
 }
