@@ -89,6 +89,7 @@ private slots:
     void failuresEndHonestly_data();
     void failuresEndHonestly();
     void closingWindowStopsDump();
+    void namesShowTheirControlCharacters();
 
 private:
     QTemporaryDir dataHome;
@@ -265,6 +266,31 @@ void ReadRomJobTest::failuresEndHonestly()
         QCOMPARE(QFileInfo(out).absoluteDir().entryList({"cartkit-*"}, QDir::Files | QDir::Hidden), QStringList());
     if (output.startsWith("missing/"))  // nothing read once the file was refused
         QCOMPARE(countLines(emu.readLog(), "write_io"), 0);
+}
+
+// A name is shown as text with its control characters escaped, so that it
+// cannot break a line: in the intro and in the line of the part kept.
+void ReadRomJobTest::namesShowTheirControlCharacters()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows file names hold no control character");
+#else
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 5)));
+    // init, bank 248 select and read, bank 249 select: then the drive is gone.
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--unplug-after", "3"});
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+
+    WorkbenchDriver bench;
+    QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("du\x1bmp\nx.ws")));
+    const QString shown = dir.filePath("du\\x1bmp\\x0ax.ws");
+    const QStringList lines = bench.consoleLines();
+    QVERIFY2(lines.contains(shown), qPrintable(lines.join('|')));
+    QVERIFY2(lines.contains("Incomplete file kept: " + shown + ".part (1 of 8 banks read)."), qPrintable(lines.join('|')));
+    QVERIFY(QFile::exists(dir.filePath("du\x1bmp\nx.ws.part")));
+#endif
 }
 
 void ReadRomJobTest::closingWindowStopsDump()
