@@ -111,13 +111,3 @@ int read_device_file_at(const char *path, uint8_t *destination, int count, int o
 {
     return platform::read_device_file(path, destination, count, offset);
 }
-
-int write_new_file(const char *path, const uint8_t *buffer, int count)
-{
-    return platform::write_device_file(path, buffer, count);
-}
-
-int read_file_at(const char *path, uint8_t *destination, int count, int offset)
-{
-    return platform::read_file_at(path, destination, count, offset);
-}

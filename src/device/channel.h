@@ -61,8 +61,4 @@ uint8_t *reply_buffer();
 
 // Reads a file on the device past the cache (used for the three device files).
 int read_device_file_at(const char *path, uint8_t *destination, int count, int offset);
-// Creates or truncates a file on the device and writes it through.
-int write_new_file(const char *path, const uint8_t *buffer, int count);
 
-// The user's own files (read in banks by the writers; outputs: output_file.h).
-int read_file_at(const char *path, uint8_t *destination, int count, int offset);
