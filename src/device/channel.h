@@ -61,4 +61,3 @@ uint8_t *reply_buffer();
 
 // Reads a file on the device past the cache (used for the three device files).
 int read_device_file_at(const char *path, uint8_t *destination, int count, int offset);
-
