@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace emu {
 namespace {
 
@@ -57,9 +59,12 @@ void Cartridge::addStuckRomBit(uint32_t spaceOffset) { stuckRom_.push_back(romIn
 
 void Cartridge::addStuckSramBit(uint32_t offset) { stuckSram_.push_back(offset); }
 
+void Cartridge::setEraseGate(const std::string &path) { eraseGate_ = path; }
+
 bool Cartridge::erasing() const
 {
-    return eraseStarted_ && (eraseNever_ || Clock::now() < eraseEnd_);
+    const bool gateShut = !eraseGate_.empty() && ::access(eraseGate_.c_str(), F_OK) == 0;
+    return eraseStarted_ && (eraseNever_ || gateShut || Clock::now() < eraseEnd_);
 }
 
 // An image of n banks answers for the top n banks of the space; lower banks

@@ -43,6 +43,8 @@ public:
     void insertFlash(const FlashChip &chip, std::vector<uint8_t> image);
     void setSram(std::vector<uint8_t> sram);
     void setEraseTime(std::chrono::milliseconds duration, bool never);
+    // While the file at path exists, a chip erase does not end (a test's gate).
+    void setEraseGate(const std::string &path);
     void addStuckRomBit(uint32_t spaceOffset);
     void addStuckSramBit(uint32_t offset);
 
@@ -87,6 +89,7 @@ private:
     Clock::time_point eraseEnd_;
     std::chrono::milliseconds eraseTime_{300};
     bool eraseNever_ = false;
+    std::string eraseGate_;
     bool statusToggle_ = false;
 };
 

@@ -17,6 +17,7 @@ const char *const kUsage =
     "Device and faults:\n"
     "  --erase-ms N                chip erase time (default 300)\n"
     "  --erase-never               the chip erase never ends\n"
+    "  --erase-gate FILE           the chip erase does not end while FILE exists\n"
     "  --unplug-after N            after N commands every access fails\n"
     "  --command-delay-ms N        each command write takes N ms longer\n"
     "  --commands-writable N       after N commands CMD.CMD can no longer be opened for writing\n"
@@ -127,6 +128,10 @@ bool parse_options(int argc, char **argv, Options &o, std::string &error)
             o.eraseMs = uint32_t(n);
         } else if (arg == "--erase-never") {
             o.eraseNever = true;
+        } else if (arg == "--erase-gate") {
+            if (!value(v))
+                return false;
+            o.eraseGate = v;
         } else if (arg == "--unplug-after") {
             if (!value(v))
                 return false;

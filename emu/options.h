@@ -24,6 +24,7 @@ struct Options {
 
     uint32_t eraseMs = 300;
     bool eraseNever = false;
+    std::string eraseGate;  // while this file exists, a chip erase does not end
     long unplugAfter = -1;
     long commandsWritable = -1;  // < 0: always
     uint32_t commandDelayMs = 0;

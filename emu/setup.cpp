@@ -127,6 +127,7 @@ bool set_up_cartridge(const Options &o, Cartridge &cartridge, std::string &error
         cartridge.setSram(image);
     }
     cartridge.setEraseTime(std::chrono::milliseconds(o.eraseMs), o.eraseNever);
+    cartridge.setEraseGate(o.eraseGate);
     for (uint32_t offset : o.stuckRomBits)
         cartridge.addStuckRomBit(offset);
     for (uint32_t offset : o.stuckSramBits) {

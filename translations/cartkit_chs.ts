@@ -199,6 +199,15 @@
         <source>Removed %1, an incomplete copy from an earlier run.</source>
         <translation>已删除 %1，这是之前一次运行留下的不完整副本。</translation>
     </message>
+    <message>
+        <source>Removed %1, left by an earlier run that was stopped.</source>
+        <extracomment>%1 is a temporary file that a killed program could not remove.</extracomment>
+        <translation>已删除 %1，它是此前被中止的运行留下的。</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>文件名过长</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -261,6 +270,15 @@
     <message>
         <source>Removed %1, an incomplete copy from an earlier run.</source>
         <translation>已删除 %1，这是之前一次运行留下的不完整副本。</translation>
+    </message>
+    <message>
+        <source>Removed %1, left by an earlier run that was stopped.</source>
+        <extracomment>%1 is a temporary file that a killed program could not remove.</extracomment>
+        <translation>已删除 %1，它是此前被中止的运行留下的。</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>文件名过长</translation>
     </message>
 </context>
 <context>
@@ -580,6 +598,18 @@
         <source>Stopping…</source>
         <translation>正在停止…</translation>
     </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>与设备的连接已断开。</translation>
+    </message>
+    <message>
+        <source>The flash chip (maker %1, device %2) is not a known one, so its size is unknown and the image may not fit. Erase the chip and flash the image anyway?</source>
+        <translation>该闪存芯片（厂商 %1，器件 %2）不是已知型号，容量未知，映像可能放不下。仍要擦除芯片并写入映像吗？</translation>
+    </message>
+    <message>
+        <source>Unknown flash chip</source>
+        <translation>未知的闪存芯片</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>
@@ -674,6 +704,10 @@
     <message>
         <source>You stopped the flash write: the chip was erased and now holds %1 of the %2 banks of the image.</source>
         <translation>您已停止烧录：芯片已被擦除，现在只含有映像 %2 个存储块中的 %1 个。</translation>
+    </message>
+    <message>
+        <source>The flash chip is not a known one, so its size is unknown. It was not erased.</source>
+        <translation>该闪存芯片不是已知型号，容量未知。芯片未被擦除。</translation>
     </message>
 </context>
 <context>

@@ -199,6 +199,15 @@
         <source>Removed %1, an incomplete copy from an earlier run.</source>
         <translation>以前の実行で残った不完全なコピー %1 を削除しました。</translation>
     </message>
+    <message>
+        <source>Removed %1, left by an earlier run that was stopped.</source>
+        <extracomment>%1 is a temporary file that a killed program could not remove.</extracomment>
+        <translation>%1 を削除しました（以前に中断された実行が残したものです）。</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>ファイル名が長すぎます</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -261,6 +270,15 @@
     <message>
         <source>Removed %1, an incomplete copy from an earlier run.</source>
         <translation>以前の実行で残った不完全なコピー %1 を削除しました。</translation>
+    </message>
+    <message>
+        <source>Removed %1, left by an earlier run that was stopped.</source>
+        <extracomment>%1 is a temporary file that a killed program could not remove.</extracomment>
+        <translation>%1 を削除しました（以前に中断された実行が残したものです）。</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>ファイル名が長すぎます</translation>
     </message>
 </context>
 <context>
@@ -580,6 +598,18 @@
         <source>Stopping…</source>
         <translation>停止しています…</translation>
     </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>デバイスとの接続が切れました。</translation>
+    </message>
+    <message>
+        <source>The flash chip (maker %1, device %2) is not a known one, so its size is unknown and the image may not fit. Erase the chip and flash the image anyway?</source>
+        <translation>このフラッシュチップ（メーカー %1、デバイス %2）は既知のものではないため容量が分からず、イメージが収まらない可能性があります。それでもチップを消去してイメージを書き込みますか？</translation>
+    </message>
+    <message>
+        <source>Unknown flash chip</source>
+        <translation>不明なフラッシュチップ</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>
@@ -674,6 +704,10 @@
     <message>
         <source>You stopped the flash write: the chip was erased and now holds %1 of the %2 banks of the image.</source>
         <translation>フラッシュ書き込みを停止しました。チップは消去され、現在はイメージの %2 バンク中 %1 バンクだけが書き込まれています。</translation>
+    </message>
+    <message>
+        <source>The flash chip is not a known one, so its size is unknown. It was not erased.</source>
+        <translation>このフラッシュチップは既知のものではないため、容量が分かりません。チップは消去されていません。</translation>
     </message>
 </context>
 <context>

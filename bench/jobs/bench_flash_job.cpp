@@ -68,7 +68,7 @@ bench::Cost flash_minimal(const std::string &mount, const std::string &image, in
         select[9] = uint8_t(256 - banks + i);
         stamp(select, SECTOR_SIZE);
         uint8_t *frame = frames.get() + size_t(i) * size_t(frameBytes);
-        if (read_file_at(image.c_str(), bank.data(), kBank, i * kBank) != kBank)
+        if (platform::read_file_at(image.c_str(), bank.data(), kBank, i * kBank) != kBank)
             return bench::Cost();
         build_flash_frames(frame, ROM_WINDOW, bank.data(), kBank, FLASH_CHUNK, 0x0A);
         stamp(frame, frameBytes);

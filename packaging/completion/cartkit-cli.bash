@@ -49,7 +49,7 @@ _cartkit_cli()
         info) command_options='--json' ;;
         dump | read-save) command_options='--size -f --force' ;;
         write-save) command_options='-f --force --no-verify --no-backup' ;;
-        flash) command_options='--fast --no-verify' ;;
+        flash) command_options='--fast --no-verify -f --force' ;;
         verify) command_options='--json' ;;
         dat)
             case $subcommand in

@@ -44,19 +44,26 @@ FlashChip decode_flash_chip(const uint8_t *answer)
     return chip;
 }
 
-FlashChip read_flash_chip()
+bool read_flash_chip(FlashChip &chip)
 {
+    chip = FlashChip();
     alignas(platform::kDeviceSector) uint8_t answer[FLASH_ANSWER_SIZE] = {};
-    write_io(ROM_BANK_REGISTER, 0xFF);
-    write_bus(ROM_WINDOW + 0xAAA, 0xAA);
-    write_bus(ROM_WINDOW + 0x555, 0x55);
-    write_bus(ROM_WINDOW + 0xAAA, 0x90);  // autoselect
-    const int delivered = read_data(ROM_WINDOW, answer, FLASH_ANSWER_SIZE);
-    write_bus(ROM_WINDOW, 0xF0);  // back to reading the array, whatever came back
-    // A cut-off read could pair real ids with stale or missing bytes.
-    if (delivered < FLASH_ANSWER_SIZE)
-        return FlashChip();
-    return decode_flash_chip(answer);
+    // The reset first: a chip that an earlier exchange left in its id mode
+    // would take the unlock cycles as noise. Every command must arrive: an
+    // answer read after one that did not is not the chip's.
+    const bool reached = write_io(ROM_BANK_REGISTER, 0xFF) == SECTOR_SIZE
+                         && write_bus(ROM_WINDOW, FLASH_RESET) == SECTOR_SIZE
+                         && write_bus(ROM_WINDOW + 0xAAA, 0xAA) == SECTOR_SIZE
+                         && write_bus(ROM_WINDOW + 0x555, 0x55) == SECTOR_SIZE
+                         && write_bus(ROM_WINDOW + 0xAAA, 0x90) == SECTOR_SIZE;  // autoselect
+    const bool answered = reached && read_data(ROM_WINDOW, answer, FLASH_ANSWER_SIZE) >= FLASH_ANSWER_SIZE;
+    // Back to reading the array, whatever came back; a chip left in its id
+    // mode would show ids where the game header should be.
+    const bool reset = write_bus(ROM_WINDOW, FLASH_RESET) == SECTOR_SIZE;
+    if (!answered || !reset)
+        return false;
+    chip = decode_flash_chip(answer);
+    return true;
 }
 
 int flash_info_of(const FlashChip &chip, FlashInfo &info)
@@ -83,5 +90,10 @@ int decode_flash_answer(const uint8_t *answer, FlashInfo &info)
 
 int identify_flash(FlashInfo &info)
 {
-    return flash_info_of(read_flash_chip(), info);
+    FlashChip chip;
+    if (!read_flash_chip(chip)) {
+        info.present = false;
+        return FLASH_EXCHANGE_FAILED;
+    }
+    return flash_info_of(chip, info);
 }

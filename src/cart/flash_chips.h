@@ -40,14 +40,26 @@ struct FlashChip {
     const KnownFlashChip *known = nullptr;
 };
 
+// One number for the ids of a chip outside the table, so that a consent to
+// erase it names that chip.
+inline int unknown_chip_code(int makerId, int deviceId)
+{
+    return makerId << 8 | deviceId;
+}
+
 // Tests a FLASH_ANSWER_SIZE-byte autoselect answer.
 FlashChip decode_flash_chip(const uint8_t *answer);
 
-// Puts the chip into autoselect mode through the device, reads the answer,
-// resets the chip and decodes the answer. The device must be initialised.
-// A read that delivers less than the whole answer counts as no chip. The ROM
-// bank register is left at 0xFF.
-FlashChip read_flash_chip();
+// The flash command that returns a chip to reading its array, at any address
+// of the ROM window.
+constexpr int FLASH_RESET = 0xF0;
+
+// Resets the chip, puts it into autoselect mode through the device, reads the
+// answer, resets the chip again and decodes the answer into chip. The device
+// must be initialised. False, and chip says no chip, when a command did not
+// reach the device or the answer did not arrive whole: then nothing is known
+// about the cartridge. The ROM bank register is left at 0xFF.
+bool read_flash_chip(FlashChip &chip);
 
 // The FlashInfo view of a chip: 1 when present, 0 otherwise. On 0 only
 // present is written (false); the ids are written only for a chip outside
@@ -57,5 +69,9 @@ int flash_info_of(const FlashChip &chip, FlashInfo &info);
 // decode_flash_chip then flash_info_of.
 int decode_flash_answer(const uint8_t *answer, FlashInfo &info);
 
-// read_flash_chip then flash_info_of.
+// identify_flash's result when the exchange with the device failed.
+constexpr int FLASH_EXCHANGE_FAILED = -1;
+
+// read_flash_chip then flash_info_of: 1 a chip, 0 none answers,
+// FLASH_EXCHANGE_FAILED (present false) when the exchange failed.
 int identify_flash(FlashInfo &info);

@@ -4,6 +4,7 @@
 #include "device_lock.h"
 #include "discovery.h"
 #include "escaped_text.h"
+#include "platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,11 @@ QString no_device_message()
     const QString dir = QFile::decodeName(chosen);
     const QString shown = shown_file_name(dir);
     const QFileInfo info(dir);
+    // A FUSE mount without allow_other shows to its owner alone.
+    if (platform::access_denied(chosen.constData()))
+        return QStringLiteral("No device found: the device directory %1 cannot be read by this user (permission "
+                              "denied): run as the user who mounted it, or mount it with allow_other.")
+            .arg(shown);
     if (!info.exists())
         return QStringLiteral("No device found: the device directory %1 does not exist.").arg(shown);
     if (!info.isDir())

@@ -220,8 +220,9 @@ QString help_text(const CliCommand *command)
     }
     text += QStringLiteral(
         "\nShort options can be bundled (-qf). An existing output file is not\n"
-        "overwritten without -f/--force; an output that is not a regular file\n"
-        "(a FIFO, a device, a directory) is refused.\n\n"
+        "overwritten without -f/--force (a symbolic link, even a dangling one,\n"
+        "counts as one, and --force replaces the link itself); an output that\n"
+        "is not a regular file (a FIFO, a device, a directory) is refused.\n\n"
         "Results go to standard output; progress, the job's lines, the device\n"
         "scan's FW lines and errors go to standard error. With FILE -, the image\n"
         "goes to standard output and the results to standard error. File names\n"

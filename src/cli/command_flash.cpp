@@ -5,6 +5,7 @@
 #include "device_lock.h"
 #include "escaped_text.h"
 #include "flash_chips.h"
+#include "hex_text.h"
 #include "file_checks.h"
 #include "job_run.h"
 #include "write_flash_thread.h"
@@ -14,13 +15,19 @@ namespace {
 constexpr qint64 kMaxImage = 256LL * BANK_SIZE;
 
 // The chip is erased whole before anything is programmed, so every reason
-// to refuse must be found before the job starts.
-ExitStatus check_flash_chip(qint64 imageSize, DeviceLock &device, Console &console)
+// to refuse must be found before the job starts. A chip outside the table has
+// no known size: erasing it takes --force. Its ids go to unknownChip.
+ExitStatus check_flash_chip(qint64 imageSize, bool force, DeviceLock &device, Console &console, int &unknownChip)
 {
     const ExitStatus opened = open_device(console, device);
     if (opened != EXIT_OK)
         return opened;
-    const FlashChip chip = read_flash_chip();
+    FlashChip chip;
+    if (!read_flash_chip(chip)) {
+        console.problem(QStringLiteral("Lost the connection to the device."));
+        console.problem(QStringLiteral("Nothing was erased."));
+        return EXIT_FAILED;
+    }
     if (!chip.present) {
         console.problem(QStringLiteral("No flash chip answers: this cartridge cannot be flashed "
                                        "(a mask ROM cartridge, or an empty slot)."));
@@ -31,6 +38,18 @@ ExitStatus check_flash_chip(qint64 imageSize, DeviceLock &device, Console &conso
                             .arg(imageSize)
                             .arg(chip.known->sizeBytes));
         return EXIT_FAILED;
+    }
+    if (!chip.known) {
+        const QString what = QStringLiteral("The flash chip (maker %1, device %2) is not a known one: its size is "
+                                            "unknown, so the image may not fit.")
+                                 .arg(hex_text(unsigned(chip.makerId), 2), hex_text(unsigned(chip.deviceId), 2));
+        if (!force) {
+            console.problem(what + QStringLiteral(" Give --force to erase and flash it anyway."));
+            console.problem(QStringLiteral("Nothing was erased."));
+            return EXIT_FAILED;
+        }
+        console.note(what + QStringLiteral(" Flashing anyway (--force)."));
+        unknownChip = unknown_chip_code(chip.makerId, chip.deviceId);
     }
     return EXIT_OK;
 }
@@ -51,7 +70,8 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
         return EXIT_FAILED;
     }
     DeviceLock device;  // held from the chip check to the end of the flash
-    status = check_flash_chip(fileSize, device, console);
+    int unknownChip = -1;
+    status = check_flash_chip(fileSize, options.force, device, console, unknownChip);
     if (status != EXIT_OK)
         return status;
 
@@ -65,6 +85,7 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
     job.stableMode = !options.fast;
     job.fileSize = int(fileSize);
     job.heldDevice = &device;
+    job.unknownChipAllowed = unknownChip;
     const FinishedJob finished = JobRun(console, QStringLiteral("erasing"), QStringLiteral("flashing")).run(job);
     if (!finished.clean())
         return failed_job_status(finished, QStringLiteral("Flashing"), console);

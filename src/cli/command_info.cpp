@@ -111,7 +111,12 @@ ExitStatus run_info(const CliOptions &options, Console &console)
     const ExitStatus opened = open_device(console, device);
     if (opened != EXIT_OK)
         return opened;
-    const FlashChip chip = read_flash_chip();
+    // Nothing is reported from an exchange that did not wholly reach the device.
+    FlashChip chip;
+    if (!read_flash_chip(chip)) {
+        console.problem(QStringLiteral("Lost the connection to the device."));
+        return EXIT_FAILED;
+    }
     CartHeader header;
     if (!read_cartridge_header(header)) {
         console.problem(QStringLiteral("The cartridge header could not be read from the device."));

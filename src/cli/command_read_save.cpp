@@ -3,6 +3,7 @@
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
 #include "device_lock.h"
+#include "escaped_text.h"
 #include "image_digest.h"
 #include "file_checks.h"
 #include "hex_text.h"
@@ -70,9 +71,12 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
     job.saveSize = saveSize;
     job.saveType = RAM_SRAM;
     job.heldDevice = &device;
+    // An incomplete image for standard output would be left in a folder that goes at exit.
+    job.keepIncomplete = !output.toStandardOutput();
+    job.shownName = shown_file_name;
     const FinishedJob finished = JobRun(console, QStringLiteral("reading")).run(job);
     if (!finished.clean())
-        return failed_job_status(finished, QStringLiteral("Reading the save"), console);
+        return failed_image_status(finished, QStringLiteral("Reading the save"), output, console);
 
     // Digested by the job as it wrote the banks.
     const ImageDigestResult &digest = *finished.result.digest;

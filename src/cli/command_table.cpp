@@ -29,9 +29,10 @@ const std::vector<CliCommand> &cli_commands()
          "--force is given. Before writing, the current save of the same size is read into a time-stamped "
          "backup beside FILE.",
          run_write_save},
-        {"flash", "FILE", {"fast", "no-verify"},
+        {"flash", "FILE", {"fast", "no-verify", "force"},
          "Erase a flash cartridge, program FILE (whole 64 KiB banks) and compare. Burn type STABLE unless "
-         "--fast.",
+         "--fast. A chip that is not a known one, whose size is therefore unknown, is erased only with "
+         "--force.",
          run_flash},
         {"verify", "FILE...", {"json"},
          "Check images on disk, without a device: print each one's size, CRC32, SHA-1, header checksum "
@@ -95,7 +96,8 @@ const std::vector<CliOption> &cli_option_table()
         {{"size"}, "SIZE", "How much to read (see above).", false},
         {{"f", "force"}, nullptr,
          "dump, read-save: overwrite an existing FILE. write-save: write although the header says the save "
-         "does not fit. dat add: replace an installed DAT of the same file name.",
+         "does not fit. flash: erase a flash chip that is not a known one. dat add: replace an installed DAT "
+         "of the same file name.",
          false},
         {{"no-verify"}, nullptr, "Do not read back and compare.", false},
         {{"no-backup"}, nullptr, "Do not back up the current save first.", false},

@@ -73,6 +73,7 @@ QString back_up_save(const QString &file, int fileSize, const DeviceLock &device
     job.saveSize = fileSize;
     job.saveType = RAM_SRAM;
     job.keepIncomplete = false;
+    job.shownName = shown_file_name;
     job.heldDevice = &device;
     // The job syncs the backup to the disk (file and directory) before it
     // ends, so it is safe there before the first byte goes to the cartridge.

@@ -7,6 +7,7 @@
 #include "cartridge_probe.h"
 #include "escaped_text.h"
 #include "image_digest.h"
+#include "platform.h"
 #include "standard_streams.h"
 
 ExitStatus check_output_file(const QString &path, bool force, Console &console)
@@ -22,7 +23,8 @@ ExitStatus check_output_file(const QString &path, bool force, Console &console)
                                                      : QStringLiteral("a FIFO, a device or a socket")));
         return EXIT_FAILED;
     }
-    if (info.exists() && !force) {
+    // A dangling link counts too: writing through it would create its target.
+    if ((info.exists() || info.isSymLink()) && !force) {
         console.problem(QStringLiteral("%1 already exists: give --force to overwrite it.").arg(shown));
         return EXIT_FAILED;
     }
@@ -32,6 +34,30 @@ ExitStatus check_output_file(const QString &path, bool force, Console &console)
     }
     return EXIT_OK;
 }
+
+namespace {
+
+const char *const kImageFolderPrefix = "cartkit-cli-";
+
+// The folders "cartkit-cli-PID-XXXXXX" of image outputs whose programs are no
+// longer running.
+void remove_dead_image_folders(const QDir &root, Console &console)
+{
+    const QString prefix = QLatin1String(kImageFolderPrefix);
+    for (const QString &entry : root.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const int dash = entry.indexOf(QLatin1Char('-'), prefix.size());
+        bool number = false;
+        const qint64 writer = entry.mid(prefix.size(), dash - prefix.size()).toLongLong(&number);
+        if (dash < 0 || !number || writer == platform::process_id() || platform::process_running(writer))
+            continue;
+        const QString path = root.filePath(entry);
+        if (QDir(path).removeRecursively())
+            console.note(QStringLiteral("Removed %1, left by an earlier run that was stopped.")
+                             .arg(shown_file_name(path)));
+    }
+}
+
+} // namespace
 
 ExitStatus prepare_image_output(const QString &file, bool force, Console &console, ImageOutput &output)
 {
@@ -45,7 +71,12 @@ ExitStatus prepare_image_output(const QString &file, bool force, Console &consol
                                        "or give a FILE."));
         return EXIT_FAILED;
     }
-    output.temporary = std::make_unique<QTemporaryDir>();
+    // Named by this process, so that a later run can tell the folder of one
+    // that was killed (no cleanup survives SIGKILL) from one still running.
+    const QDir temporaryRoot(QDir::tempPath());
+    remove_dead_image_folders(temporaryRoot, console);
+    output.temporary = std::make_unique<QTemporaryDir>(temporaryRoot.filePath(
+        QLatin1String(kImageFolderPrefix) + QString::number(platform::process_id()) + QStringLiteral("-XXXXXX")));
     if (!output.temporary->isValid()) {
         console.problem(QStringLiteral("No temporary directory could be made for the image: %1")
                             .arg(output.temporary->errorString()));
@@ -67,18 +98,39 @@ bool deliver_image(const ImageOutput &output, Console &console)
         return false;
     }
     constexpr qint64 kChunk = 1 << 20;
+    qint64 sent = 0;
     while (!image.atEnd()) {
         const QByteArray chunk = image.read(kChunk);
         if (chunk.isEmpty() && image.error() != QFileDevice::NoError) {
             console.problem(QStringLiteral("The image could not be read back: %1").arg(image.errorString()));
+            console.problem(sent_line(sent, image.size()));
             return false;
         }
         if (!console.imageBytes(chunk)) {
             console.problem(QStringLiteral("The image could not be written to standard output."));
+            console.problem(sent_line(sent, image.size()));
             return false;
         }
+        sent += chunk.size();
     }
     return true;
+}
+
+QString sent_line(qint64 sent, qint64 total)
+{
+    return QStringLiteral("Standard output received %1 of the %2 bytes of the image: it is incomplete.")
+        .arg(sent)
+        .arg(total);
+}
+
+ExitStatus failed_image_status(const FinishedJob &job, const QString &what, const ImageOutput &output,
+                               Console &console)
+{
+    const ExitStatus status = failed_job_status(job, what, console);
+    // The image goes out only once it is whole.
+    if (output.toStandardOutput())
+        console.problem(QStringLiteral("Nothing was written to standard output."));
+    return status;
 }
 
 ExitStatus check_input_file(const QString &path, qint64 &size, Console &console)
@@ -113,7 +165,7 @@ ExitStatus failed_job_status(const FinishedJob &job, const QString &what, Consol
     const JobResult &result = job.result;
     if (!result.partialFile.isEmpty())
         console.problem(QStringLiteral("%1 is incomplete: it holds the %2 of %3 banks read.")
-                            .arg(result.partialFile)
+                            .arg(shown_file_name(result.partialFile))
                             .arg(result.banksDone)
                             .arg(result.banksTotal));
     if (result.chipErased)

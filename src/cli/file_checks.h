@@ -27,7 +27,8 @@ struct ImageOutput {
 };
 
 // Checks file as check_output_file does, or for "-" that standard output is
-// not a terminal, and fills output.
+// not a terminal, and fills output. For "-", the folders of earlier runs that
+// were killed are removed first, with a note.
 ExitStatus prepare_image_output(const QString &file, bool force, Console &console, ImageOutput &output);
 
 // For standard output, copies the finished image there; false (reason
@@ -40,6 +41,14 @@ ExitStatus check_input_file(const QString &path, qint64 &size, Console &console)
 // "<dir>/<base>.backup-YYYYMMDD-HHMMSS.<suffix>" beside file, with "-2", "-3"
 // ... added until the name is free; the suffix is "sav" when file has none.
 QString backup_path_for(const QString &file, const QDateTime &when);
+
+// "Standard output received SENT of the TOTAL bytes of the image: ...".
+QString sent_line(qint64 sent, qint64 total);
+
+// failed_job_status for a job that wrote output, and for standard output the
+// news that nothing went there.
+ExitStatus failed_image_status(const FinishedJob &job, const QString &what, const ImageOutput &output,
+                               Console &console);
 
 // The exit status for a job that did not succeed, its reason and what it left
 // behind (an incomplete file, an erased chip) shown.

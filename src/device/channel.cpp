@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 const char *const COMMAND_FILE = "CMD.CMD";
 const char *const STATUS_FILE = "K-DRIVER.DMP";
@@ -21,6 +22,7 @@ std::string g_root;
 platform::VolumeIdentity g_volume;
 // Aligned for unbuffered reads straight into it.
 alignas(4096) uint8_t g_reply[REPLY_SIZE];
+CommandFileHook g_beforeCommandFile;
 
 int read_reply_file(const char *fileName, int offset, uint8_t *destination, int length)
 {
@@ -73,7 +75,24 @@ int send_sectors(uint8_t *buffer, int length)
     if (length < 0 || length % SECTOR_SIZE != 0) return 0;
     if (!device_still_there()) return 0;
     stamp_sectors(buffer, length);
-    return write_new_file(device_path(COMMAND_FILE).c_str(), buffer, length);
+    if (g_beforeCommandFile) g_beforeCommandFile(buffer, length);
+    // The device can still go between the check above and the create: the
+    // create itself must land on the volume found, or leave nothing.
+    const std::string path = device_path(COMMAND_FILE);
+    const int written = platform::write_device_file(path.c_str(), buffer, length, &g_volume);
+    // Where the system cannot tell the volumes apart by the file (wine keeps
+    // one serial for a drive letter whatever directory is behind it), the root
+    // tells: a command that went anywhere but the device is removed.
+    if (written > 0 && !device_still_there()) {
+        platform::remove_file(path.c_str());
+        return 0;
+    }
+    return written;
+}
+
+void set_before_command_file_hook(CommandFileHook hook)
+{
+    g_beforeCommandFile = std::move(hook);
 }
 
 int read_status(int offset, uint8_t *destination, int length)
@@ -91,14 +110,4 @@ uint8_t *reply_buffer() { return g_reply; }
 int read_device_file_at(const char *path, uint8_t *destination, int count, int offset)
 {
     return platform::read_device_file(path, destination, count, offset);
-}
-
-int write_new_file(const char *path, const uint8_t *buffer, int count)
-{
-    return platform::write_device_file(path, buffer, count);
-}
-
-int read_file_at(const char *path, uint8_t *destination, int count, int offset)
-{
-    return platform::read_file_at(path, destination, count, offset);
 }

@@ -3,6 +3,7 @@
 // from the status file K-DRIVER.DMP, cartridge memory read from DUMP.ROM.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform.h"
@@ -39,8 +40,15 @@ void stamp_sectors(uint8_t *buffer, int length);
 // Stamps every sector of buffer and writes them all to CMD.CMD in one write.
 // Returns the bytes written; 0 when CMD.CMD cannot be created, and 0 without
 // writing anything when length is not a whole number of sectors or the device
-// root no longer shows the volume found there.
+// root no longer shows the volume found there (also when that shows only once
+// CMD.CMD has been created: it is then removed).
 int send_sectors(uint8_t *buffer, int length);
+
+// Tests only: runs inside send_sectors, with the stamped sectors, between the
+// device check and the create of CMD.CMD, so that a test can make the device
+// go at that moment.
+using CommandFileHook = std::function<void(const uint8_t *sectors, int length)>;
+void set_before_command_file_hook(CommandFileHook hook);
 
 // Short-read rule: below 1024 bytes the read goes through the reply buffer and
 // the result is the count of that 1024-byte read. Only bytes that this read
@@ -53,8 +61,3 @@ uint8_t *reply_buffer();
 
 // Reads a file on the device past the cache (used for the three device files).
 int read_device_file_at(const char *path, uint8_t *destination, int count, int offset);
-// Creates or truncates a file on the device and writes it through.
-int write_new_file(const char *path, const uint8_t *buffer, int count);
-
-// The user's own files (read in banks by the writers; outputs: output_file.h).
-int read_file_at(const char *path, uint8_t *destination, int count, int offset);

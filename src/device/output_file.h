@@ -5,8 +5,14 @@
 // the name stays exactly as it was. Without a commit, keep_partial() keeps
 // what was written under the name with ".part" appended; the temporary file
 // never outlives the object.
+//
+// The temporary file's name is short whatever the chosen name's length, and
+// says whose it is: "cartkit-HHHHHHHH-PID-N.tmp", HHHHHHHH a hash of the
+// chosen name. Only a killed process (no cleanup survives SIGKILL) leaves one
+// behind; the next output to the same name removes it once its writer is gone.
 
 #include <string>
+#include <vector>
 
 namespace platform {
 struct File;
@@ -23,6 +29,11 @@ public:
     // False when the temporary file could not be made, or the chosen name is
     // something other than a regular file (a device, a directory).
     bool isOpen() const { return file_ != nullptr; }
+    // The chosen name (or a name on its path) is longer than the file system takes.
+    bool nameTooLong() const { return nameTooLong_; }
+    // Temporary files that earlier writers of this name left when they were
+    // killed, removed as this output was made.
+    const std::vector<std::string> &removedLeftovers() const { return removed_; }
     // False when not all count bytes went out (a full disk); the file then
     // holds the earlier writes only.
     bool write(const unsigned char *bytes, int count);
@@ -43,6 +54,8 @@ private:
 
     std::string path_;
     std::string temporary_;
+    std::vector<std::string> removed_;
+    bool nameTooLong_ = false;
     platform::File *file_ = nullptr;
     long long written_ = 0;
     bool removedPartial_ = false;

@@ -19,10 +19,14 @@ constexpr int kDeviceSector = 512;
 // file cannot be opened, and then destination is left untouched.
 int read_device_file(const char *path, uint8_t *destination, int count, int offset);
 
+struct VolumeIdentity;
 // Creates or truncates a file on the device and writes count bytes in one
 // write; the bytes have reached the device when this returns. Returns the
-// bytes written; 0 when the file cannot be created.
-int write_device_file(const char *path, const uint8_t *buffer, int count);
+// bytes written; 0 when the file cannot be created. With volume given, a file
+// that the create put on any other volume (the bare mount directory after an
+// unmount, another drive under the same letter) is removed unwritten, and the
+// result is 0.
+int write_device_file(const char *path, const uint8_t *buffer, int count, const VolumeIdentity *volume = nullptr);
 
 // The user's own files on the computer: ordinary buffered I/O. Their names are
 // UTF-8 on Windows (opened through the wide-character calls, so that any script
@@ -39,11 +43,26 @@ bool sync_file(File *file);
 bool truncate_file(File *file, long long size);
 void close_file(File *file);
 int read_file_at(const char *path, uint8_t *destination, int count, int offset);  // 0 when not openable
+// An input held open for a whole run: what it reads stays the file that was
+// opened, whatever later happens to its name. Null when it cannot be opened.
+File *open_file(const char *path);
+long long file_size(File *file);  // -1 when unknown
+int read_file_handle_at(File *file, uint8_t *destination, int count, long long offset);  // bytes read
 // Moves from onto to in one step, replacing a file already there: to holds
 // either its old bytes or from's, never a mixture or nothing. The move itself
 // is on the disk when this returns true.
 bool replace_file(const char *from, const char *to);
 bool remove_file(const char *path);
+// True when path cannot be looked at by this user (permission denied).
+bool access_denied(const char *path);
+// True when the system refuses path because a name in it is too long.
+bool name_too_long(const char *path);
+// The names in a directory (no "." or ".."); empty when it cannot be read.
+std::vector<std::string> directory_entries(const char *path);
+// This process's id, and whether a process of that id is running (on doubt,
+// true: a file of a live writer must never be taken for a leftover).
+long long process_id();
+bool process_running(long long id);
 // True when nothing is at path, or a regular file that a replace may take the
 // place of (never a device, a pipe or a directory).
 bool is_replaceable(const char *path);

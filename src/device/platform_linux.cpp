@@ -8,6 +8,7 @@
 #include "linux_mounts.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -189,7 +190,7 @@ int read_device_file(const char *path, uint8_t *destination, int count, int offs
     return static_cast<int>(delivered);
 }
 
-int write_device_file(const char *path, const uint8_t *buffer, int count)
+int write_device_file(const char *path, const uint8_t *buffer, int count, const VolumeIdentity *volume)
 {
     if (count < 0) return 0;
     const size_t length = static_cast<size_t>(count);
@@ -199,6 +200,16 @@ int write_device_file(const char *path, const uint8_t *buffer, int count)
     const int fd = unbuffered ? open_device_file(path, O_WRONLY | O_CREAT | O_TRUNC, 0666)
                               : ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return 0;
+    // The device may have gone between the caller's check and the create: then
+    // the file is on whatever lies under the path now, and must not stay there.
+    struct stat created;
+    if (volume && (::fstat(fd, &created) != 0 || created.st_dev != volume->volume)) {
+        struct stat named;
+        if (::stat(path, &named) == 0 && named.st_dev == created.st_dev && named.st_ino == created.st_ino)
+            ::unlink(path);
+        ::close(fd);
+        return 0;
+    }
     size_t written = 0;
     if (unbuffered) {
         AlignedBuffer copy;
@@ -308,6 +319,25 @@ int read_file_at(const char *path, uint8_t *destination, int count, int offset)
     return static_cast<int>(n);
 }
 
+File *open_file(const char *path)
+{
+    return wrap_stream(std::fopen(path, "rbe"));
+}
+
+long long file_size(File *file)
+{
+    struct stat st;
+    if (!file || ::fstat(::fileno(file->stream), &st) != 0) return -1;
+    return st.st_size;
+}
+
+int read_file_handle_at(File *file, uint8_t *destination, int count, long long offset)
+{
+    if (!file || count <= 0 || offset < 0) return 0;
+    if (fseeko(file->stream, offset, SEEK_SET) != 0) return 0;
+    return static_cast<int>(std::fread(destination, 1, static_cast<size_t>(count), file->stream));
+}
+
 bool replace_file(const char *from, const char *to)
 {
     if (::rename(from, to) != 0) return false;
@@ -322,6 +352,42 @@ bool replace_file(const char *from, const char *to)
 bool remove_file(const char *path)
 {
     return ::unlink(path) == 0;
+}
+
+bool access_denied(const char *path)
+{
+    struct stat st;
+    return ::stat(path, &st) != 0 && (errno == EACCES || errno == EPERM);
+}
+
+bool name_too_long(const char *path)
+{
+    struct stat st;
+    return ::lstat(path, &st) != 0 && errno == ENAMETOOLONG;
+}
+
+std::vector<std::string> directory_entries(const char *path)
+{
+    std::vector<std::string> names;
+    DIR *dir = ::opendir(path);
+    if (!dir) return names;
+    while (const dirent *e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+long long process_id()
+{
+    return ::getpid();
+}
+
+bool process_running(long long id)
+{
+    if (id <= 0 || id > 0x7FFFFFFF) return true;
+    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
 }
 
 bool is_replaceable(const char *path)

@@ -140,14 +140,23 @@ int read_device_file(const char *path, uint8_t *destination, int count, int offs
     return useful;
 }
 
-int write_device_file(const char *path, const uint8_t *buffer, int count)
+int write_device_file(const char *path, const uint8_t *buffer, int count, const VolumeIdentity *volume)
 {
     if (count < 0)
         return 0;
-    Handle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr));
-    if (!file.valid())
+    const HANDLE created = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+    if (created == INVALID_HANDLE_VALUE)
         return 0;
+    // The drive may have gone between the caller's check and the create: a
+    // file made on whatever now answers to the letter must not stay there.
+    BY_HANDLE_FILE_INFORMATION info;
+    if (volume && (!GetFileInformationByHandle(created, &info) || info.dwVolumeSerialNumber != volume->volume)) {
+        CloseHandle(created);
+        DeleteFileA(path);
+        return 0;
+    }
+    Handle file(created);
     DWORD written = 0;
     if (!WriteFile(file.get(), buffer, DWORD(count), &written, nullptr))
         return 0;
@@ -249,6 +258,37 @@ int read_file_at(const char *path, uint8_t *destination, int count, int offset)
     return total;
 }
 
+File *open_file(const char *path)
+{
+    const std::wstring name = wide_name(path);
+    if (name.empty())
+        return nullptr;
+    return wrap_handle(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+long long file_size(File *file)
+{
+    LARGE_INTEGER size;
+    if (!file || !GetFileSizeEx(file->handle, &size))
+        return -1;
+    return size.QuadPart;
+}
+
+int read_file_handle_at(File *file, uint8_t *destination, int count, long long offset)
+{
+    if (!file || count <= 0 || offset < 0 || !seek_to(file->handle, offset))
+        return 0;
+    int total = 0;
+    while (total < count) {
+        DWORD delivered = 0;
+        if (!ReadFile(file->handle, destination + total, DWORD(count - total), &delivered, nullptr) || delivered == 0)
+            break;
+        total += int(delivered);
+    }
+    return total;
+}
+
 bool replace_file(const char *from, const char *to)
 {
     const std::wstring source = wide_name(from);
@@ -261,6 +301,64 @@ bool remove_file(const char *path)
 {
     const std::wstring name = wide_name(path);
     return !name.empty() && DeleteFileW(name.c_str()) != 0;
+}
+
+bool access_denied(const char *path)
+{
+    const std::wstring name = wide_name(path);
+    return !name.empty() && GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES
+           && GetLastError() == ERROR_ACCESS_DENIED;
+}
+
+bool name_too_long(const char *path)
+{
+    const std::wstring name = wide_name(path);
+    if (name.empty())
+        return false;
+    return GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES
+           && (GetLastError() == ERROR_FILENAME_EXCED_RANGE || GetLastError() == ERROR_INVALID_NAME);
+}
+
+std::vector<std::string> directory_entries(const char *path)
+{
+    std::vector<std::string> names;
+    const std::wstring directory = wide_name(path);
+    if (directory.empty())
+        return names;
+    const wchar_t last = directory.back();
+    const std::wstring pattern = directory + (last == L'\\' || last == L'/' || last == L':' ? L"*" : L"\\*");
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring wide = found.cFileName;
+        if (wide == L"." || wide == L"..")
+            continue;
+        const int length = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+        std::string name(size_t(length), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), int(wide.size()), &name[0], length, nullptr, nullptr);
+        names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+long long process_id()
+{
+    return GetCurrentProcessId();
+}
+
+bool process_running(long long id)
+{
+    if (id <= 0 || id > 0xFFFFFFFFLL)
+        return true;
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(id));
+    if (!process)
+        return GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
 }
 
 bool is_replaceable(const char *path)

@@ -23,6 +23,7 @@ enum class JobOutcome {
     NotSupported,    // a save type other than SRAM
     NoFlashChip,
     ImageTooLarge,   // larger than the flash chip
+    UnknownChip,     // a flash chip of unknown size, not agreed to
     EraseTimeout,
     BankTimeout,
     VerifyMismatch,  // the offsets are in mismatchOffsets

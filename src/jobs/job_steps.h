@@ -34,21 +34,34 @@ inline QString time_line(const QString &prefix, qint64 amount, const QString &un
     return prefix + QString::number(amount) + unit;
 }
 
-// The input file of the two writers, read again for every bank.
+// The input file of the two writers, opened once and held for the whole run:
+// replacing or deleting the file by its name meanwhile changes nothing.
 class InputImage
 {
 public:
     InputImage(const QString &fileName, int bankLength) : name_(user_file_name(fileName)), bankLength_(bankLength) {}
-    // The file's bank into destination; false when the file is gone or shorter
-    // than at the hand-over, so that stale bytes never reach the cartridge.
+    ~InputImage() { platform::close_file(file_); }
+    InputImage(const InputImage &) = delete;
+    InputImage &operator=(const InputImage &) = delete;
+
+    // Opens the file; false when it cannot be opened or holds fewer than size
+    // bytes, which is known before anything is sent to the cartridge.
+    bool open(qint64 size)
+    {
+        file_ = platform::open_file(name_.constData());
+        return file_ && platform::file_size(file_) >= size;
+    }
+    // The file's bank into destination; false when it did not arrive whole,
+    // so that stale bytes never reach the cartridge.
     bool read(int bank, uint8_t *destination) const
     {
-        return read_file_at(name_.constData(), destination, BANK_SIZE, bank * BANK_SIZE) >= bankLength_;
+        return platform::read_file_handle_at(file_, destination, bankLength_, qint64(bank) * BANK_SIZE) >= bankLength_;
     }
 
 private:
     QByteArray name_;
     int bankLength_;
+    platform::File *file_ = nullptr;
 };
 
 // How a transfer is cut into banks: banks of bankLength bytes (a save below
@@ -167,11 +180,28 @@ public:
         if (outcome != JobOutcome::Success && keep) {
             result_.partialFile = from_user_file_name(QByteArray::fromStdString(output.keepPartial()));
             if (!result_.partialFile.isEmpty())
-                stateLine = partLine.arg(result_.partialFile).arg(result_.banksDone).arg(result_.banksTotal);
+                stateLine = partLine.arg(job_->shownName(result_.partialFile))
+                                .arg(result_.banksDone)
+                                .arg(result_.banksTotal);
         }
         if (!result_.removedPartialFile.isEmpty())
-            emit job_->log(removedLine.arg(result_.removedPartialFile));
+            emit job_->log(removedLine.arg(job_->shownName(result_.removedPartialFile)));
         finish(outcome, stateLine);
+    }
+
+    // A reader's output, made: what killed writers of the same name left is
+    // removed, each said with removedLine (%1 the file). False when the run
+    // has ended because it could not be made (tooLong and cannotCreate, the
+    // job's texts, say why).
+    bool openOutput(const OutputFile &output, const QString &removedLine, const QString &tooLong,
+                    const QString &cannotCreate)
+    {
+        for (const std::string &left : output.removedLeftovers())
+            emit job_->log(removedLine.arg(job_->shownName(from_user_file_name(QByteArray::fromStdString(left)))));
+        if (output.isOpen())
+            return true;
+        finishWith(JobOutcome::OutputFile, output.nameTooLong() ? tooLong : cannotCreate);
+        return false;
     }
 
     // The ending, always the run's last signals: the outcome's own message

@@ -50,8 +50,10 @@ void ReadRamThread::run()
     QElapsedTimer stopwatch;
     stopwatch.start();
     OutputFile output(user_file_name(fileName).toStdString());
-    if (!output.isOpen())
-        return steps.finishWith(JobOutcome::OutputFile, tr("Can not create the output file."));
+    //: %1 is a temporary file that a killed program could not remove.
+    if (!steps.openOutput(output, tr("Removed %1, left by an earlier run that was stopped."),
+                          tr("File name too long"), tr("Can not create the output file.")))
+        return;
     const bool small = saveSize < BANK_SIZE;
     const BankPlan plan{small ? 1 : saveSize / BANK_SIZE, small ? saveSize : BANK_SIZE, saveSize};
     const JobOutcome outcome = steps.copyBanks(plan, output, buffer.data(), [&](int i, uint8_t *destination) {

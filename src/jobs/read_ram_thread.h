@@ -6,6 +6,7 @@
 
 #include "device_lock.h"
 #include "job_result.h"
+#include "user_file_name.h"
 
 
 class ReadRamThread : public QThread
@@ -21,6 +22,8 @@ public:
     // False: an output that could not be completed is removed, not kept as
     // "<name>.part" (a backup is whole or nothing).
     bool keepIncomplete = true;
+    // How the file names in its lines are shown.
+    FileNameShown shownName = printable_file_name;
     // A lock on the device that the caller holds across several uses (the
     // command line, for a whole command); a run on that device takes no other.
     const DeviceLock *heldDevice = nullptr;

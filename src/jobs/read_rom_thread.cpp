@@ -64,8 +64,10 @@ void ReadROMThread::run()
     QElapsedTimer stopwatch;
     stopwatch.start();
     OutputFile output(user_file_name(fileName).toStdString());
-    if (!output.isOpen())
-        return steps.finishWith(JobOutcome::OutputFile, tr("Can not create the output file."));
+    //: %1 is a temporary file that a killed program could not remove.
+    if (!steps.openOutput(output, tr("Removed %1, left by an earlier run that was stopped."),
+                          tr("File name too long"), tr("Can not create the output file.")))
+        return;
     const BankPlan plan{dumpSize / BANK_SIZE, BANK_SIZE, dumpSize};
     const int firstBank = kBankCount - plan.banks;
     const JobOutcome outcome = steps.copyBanks(plan, output, buffer.data(), [&](int i, uint8_t *destination) {
@@ -80,5 +82,5 @@ void ReadROMThread::run()
             lookUp(*result_.digest);
     }
     steps.finishReading(outcome, output, tr("Incomplete file kept: %1 (%2 of %3 banks read)."),
-                        tr("Removed %1, an incomplete copy from an earlier run."));
+                        tr("Removed %1, an incomplete copy from an earlier run."), keepIncomplete);
 }

@@ -7,6 +7,7 @@
 
 #include "device_lock.h"
 #include "job_result.h"
+#include "user_file_name.h"
 
 
 class ReadROMThread : public QThread
@@ -18,6 +19,11 @@ public:
     std::atomic<bool> stopFlag{false};
     QString fileName;
     int dumpSize = 0;
+    // False: an output that could not be completed is removed, not kept as
+    // "<name>.part" (nothing of it would be reachable).
+    bool keepIncomplete = true;
+    // How the file names in its lines are shown.
+    FileNameShown shownName = printable_file_name;
     // A lock on the device that the caller holds across several uses (the
     // command line, for a whole command); a run on that device takes no other.
     const DeviceLock *heldDevice = nullptr;

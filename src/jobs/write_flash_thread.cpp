@@ -28,7 +28,8 @@ FrameBuilder choose_builder(bool stableMode, int speedClass)
     return {flash_program_stable, FLASH_CHUNK};
 }
 
-// The chip-erase command cycles, bank 0 in the ROM window first.
+// The chip-erase command cycles, bank 0 in the ROM window and the chip
+// reading its array first (an unlock sequence means nothing in its id mode).
 bool send_chip_erase()
 {
     static const struct {
@@ -36,7 +37,7 @@ bool send_chip_erase()
         int value;
     } cycles[] = {{0x20AAA, 0xAA}, {0x20555, 0x55}, {0x20AAA, 0x80},
                   {0x20AAA, 0xAA}, {0x20555, 0x55}, {0x20AAA, 0x10}};
-    if (!command_sent(write_io(ROM_BANK_REGISTER, 0)))
+    if (!command_sent(write_io(ROM_BANK_REGISTER, 0)) || !command_sent(write_bus(ROM_WINDOW, FLASH_RESET)))
         return false;
     for (const auto &cycle : cycles)
         if (!command_sent(write_bus(cycle.address, cycle.value)))
@@ -64,6 +65,8 @@ QString WriteFlashThread::message(JobOutcome outcome) const
     case JobOutcome::InputFile: return tr("Can not read the input file.");
     case JobOutcome::NoFlashChip: return tr("Can not flash rewriteable wsc cartridge.");
     case JobOutcome::ImageTooLarge: return tr("The image is larger than the flash chip.");
+    case JobOutcome::UnknownChip:
+        return tr("The flash chip is not a known one, so its size is unknown. It was not erased.");
     case JobOutcome::EraseTimeout: return tr("Time out. connection is not good.");
     case JobOutcome::BankTimeout: return tr("Time out! Please try stable burn/flash mode!");
     case JobOutcome::VerifyMismatch: return tr("Check error, bolock  :");
@@ -86,18 +89,26 @@ void WriteFlashThread::run()
     if (!steps.takeDevice(device))
         return;
     FlashInfo chip;
-    if (!identify_flash(chip))
+    const int identified = identify_flash(chip);
+    if (identified == FLASH_EXCHANGE_FAILED)
+        return steps.finish(JobOutcome::DeviceLost);
+    if (identified == 0)
         return steps.finish(JobOutcome::NoFlashChip);
     if (chip.sizeBytes > 0 && fileSize > chip.sizeBytes)
         return steps.finish(JobOutcome::ImageTooLarge);
+    // A chip outside the table has no known size: only the user can tell
+    // whether the image fits it.
+    if (chip.sizeBytes == 0 && unknown_chip_code(chip.makerId, chip.deviceId) != unknownChipAllowed)
+        return steps.finish(JobOutcome::UnknownChip);
 
     WorkBuffer buffer(2 * BANK_SIZE);
     uint8_t *const firstHalf = buffer.data();
     uint8_t *const lastHalf = buffer.data() + BANK_SIZE;
     const BankPlan plan{fileSize / BANK_SIZE, BANK_SIZE, fileSize};
-    const InputImage input(fileName, BANK_SIZE);
-    // The whole image must still be readable before the chip is wiped.
-    if (!input.read(plan.banks - 1, firstHalf))
+    // Held from before the erase to the end: the image programmed and checked
+    // is the one opened here, whatever happens to its name meanwhile.
+    InputImage input(fileName, BANK_SIZE);
+    if (!input.open(fileSize))
         return steps.finish(JobOutcome::InputFile);
 
     // The last moment a stop leaves the cartridge as it was.
@@ -129,8 +140,11 @@ void WriteFlashThread::run()
         });
     }
 
-    // Ending: after the erase, anything but success says what the chip holds.
-    const JobResult &done = steps.result();
+    // Ending: after the erase, anything but success says what the chip holds;
+    // after a check, only the banks that compared equal count.
+    JobResult &done = steps.result();
+    if (outcome == JobOutcome::VerifyMismatch)
+        done.banksDone = done.banksTotal - int(done.mismatchOffsets.size());
     QString state;
     if (outcome == JobOutcome::Cancelled && done.banksDone == done.banksTotal)
         state = tr("You stopped it: the whole image was programmed, but not checked.");

@@ -22,6 +22,10 @@ public:
     bool verify = false;
     bool stableMode = true;
     int fileSize = 0;
+    // A flash chip outside the table has no known size, so the image may not
+    // fit: it is erased only when its unknown_chip_code is given here (the
+    // user said yes to it). -1: none.
+    int unknownChipAllowed = -1;
 
     // Time limits, replaceable so that tests need not wait for them.
     int eraseLimitMs = 80000;

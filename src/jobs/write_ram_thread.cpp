@@ -47,9 +47,9 @@ void WriteRamThread::run()
     uint8_t *const lastHalf = buffer.data() + BANK_SIZE;
     const bool small = fileSize < BANK_SIZE;
     const BankPlan plan{small ? 1 : fileSize / BANK_SIZE, small ? fileSize : BANK_SIZE, fileSize};
-    const InputImage input(fileName, plan.bankLength);
-    // Its last bank must still be there before the first one overwrites the save.
-    if (!input.read(plan.banks - 1, firstHalf))
+    InputImage input(fileName, plan.bankLength);
+    // The whole file must be there before the first bank overwrites the save.
+    if (!input.open(fileSize))
         return steps.finish(JobOutcome::InputFile);
 
     // Transfer.

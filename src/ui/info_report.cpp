@@ -13,11 +13,9 @@
 #include "tab_wsc.h"
 
 // After "Can not detect cartridge infomation.": the code in hex and its likely cause.
-QString TabWSC::unknownSizeAdvice(int code, bool headerRead, bool blankFlash)
+QString TabWSC::unknownSizeAdvice(int code, bool blankFlash)
 {
     const QString hex = QStringLiteral("0x%1").arg(QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0')));
-    if (!headerRead)
-        return tr("The header could not be read from the device. Check the connection and press Info again.");
     if (blankFlash)
         return tr("ROM size code %1: this flash cartridge is blank (its header is all 0xFF). "
                   "There is nothing to dump; FLASH writes a game to it.")
@@ -54,7 +52,16 @@ void TabWSC::push_info()
         return;
     }
 
-    const FlashChip chip = read_flash_chip();
+    // Both exchanges first: nothing is shown, and the panel is not touched,
+    // from bytes read after a command that did not reach the device.
+    FlashChip chip;
+    CartHeader header;
+    if (!read_flash_chip(chip) || !read_cartridge_header(header)) {
+        info(tr("Lost the connection to the device."));
+        info(QStringLiteral("<hr><br>"));
+        return;
+    }
+
     FlashInfo flash;
     if (flash_info_of(chip, flash)) {
         info(tr("\r\n--Flash cart information--"));
@@ -77,15 +84,12 @@ void TabWSC::push_info()
         }
     }
 
-    // A failed read shows as an empty slot: no ROM size.
-    CartHeader header;
-    const bool headerRead = read_cartridge_header(header);
     const GameInfo &game = header.game;
 
     if (game.romBytes == 0) {
         const int code = header.bytes.romSizeCode;
         info(tr("Can not detect cartridge infomation.") + QString::number(code, 10));
-        info(unknownSizeAdvice(code, headerRead, chip.present && header_is_blank(header)));
+        info(unknownSizeAdvice(code, chip.present && header_is_blank(header)));
     } else {
         info(tr("\r\n--Game information--"));
         info(tr("ROM SIZE: ") + QString::number(game.romBytes / 1024, 10) + tr("KB"));

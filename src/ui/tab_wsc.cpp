@@ -3,6 +3,7 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -35,6 +36,16 @@ public:
     }
 };
 
+class QuestionBox : public UserQuestion
+{
+public:
+    bool confirm(QWidget *parent, const QString &title, const QString &text) override
+    {
+        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
+    }
+};
+
 // Every job reports to the page the same way, and one Cancel reaches them all.
 template <class Job>
 Job *create_job(TabWSC *page)
@@ -50,7 +61,7 @@ Job *create_job(TabWSC *page)
 } // namespace
 
 TabWSC::TabWSC(QWidget *parent)
-    : QWidget(parent), fileChooser(new DialogFileChooser), stopTimer(new QTimer(this))
+    : QWidget(parent), fileChooser(new DialogFileChooser), userQuestion(new QuestionBox), stopTimer(new QTimer(this))
 {
     setting = new SettingWSC(this);
 
@@ -118,6 +129,12 @@ void TabWSC::setFileChooser(FileChooser *chooser)
 {
     delete fileChooser;
     fileChooser = chooser ? chooser : new DialogFileChooser;
+}
+
+void TabWSC::setUserQuestion(UserQuestion *question)
+{
+    delete userQuestion;
+    userQuestion = question ? question : new QuestionBox;
 }
 
 void TabWSC::info(QString text)

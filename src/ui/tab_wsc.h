@@ -30,6 +30,17 @@ public:
                                  const QString &filter) = 0;
 };
 
+// Where the hand-overs ask the user to confirm a step that cannot be undone.
+// The default is a question box whose default answer is No; tests put their
+// own answer in its place.
+class UserQuestion
+{
+public:
+    virtual ~UserQuestion() = default;
+    // True only when the user said yes.
+    virtual bool confirm(QWidget *parent, const QString &title, const QString &text) = 0;
+};
+
 class TabWSC : public QWidget
 {
     Q_OBJECT
@@ -40,6 +51,8 @@ public:
 
     // Takes ownership; null restores the file dialogs.
     void setFileChooser(FileChooser *chooser);
+    // Takes ownership; null restores the question box.
+    void setUserQuestion(UserQuestion *question);
     // Milliseconds from any fixed point; the bar's rate and time left are
     // measured with it. Tests put a clock of their own here.
     void setProgressClock(std::function<qint64()> nowMs);
@@ -105,9 +118,15 @@ private:
     // dump, what the installed DATs know of it.
     void showVerification(QThread *job);
     // The line after an unknown ROM size code in the Info report.
-    static QString unknownSizeAdvice(int code, bool headerRead, bool blankFlash);
+    static QString unknownSizeAdvice(int code, bool blankFlash);
+
+    // The flash job's consent for the chip in the slot: the code of a chip
+    // outside the table that the user agreed to erase, else -1. Asked on this
+    // thread, before the job starts.
+    int unknownChipConsent();
 
     FileChooser *fileChooser;
+    UserQuestion *userQuestion;
     // The job started last, until print_error has reported its ending.
     QThread *startedJob = nullptr;
     QTimer *stopTimer;

@@ -10,9 +10,12 @@
 #include <climits>
 
 #include "console.h"
+#include "device_lock.h"
+#include "flash_chips.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "setting_wsc.h"
+#include "user_file_name.h"
 #include "write_flash_thread.h"
 #include "write_ram_thread.h"
 
@@ -125,6 +128,7 @@ TabWSC::~TabWSC()
     stop_and_delete(writeRamThread);
     stop_and_delete(writeFlashThread);
     delete fileChooser;
+    delete userQuestion;
 }
 
 void TabWSC::push_read_rom()
@@ -136,7 +140,7 @@ void TabWSC::push_read_rom()
     readRomThread->fileName = name;
     readRomThread->dumpSize = setting->getRomSize();
     startJob(readRomThread, false);
-    console->appendLiteral(tr("Reading data from ROM to file:") + "\n" + name);
+    console->appendLiteral(tr("Reading data from ROM to file:") + "\n" + printable_file_name(name));
 }
 
 void TabWSC::push_read_ram()
@@ -149,7 +153,7 @@ void TabWSC::push_read_ram()
     readRamThread->saveSize = setting->getRamSize();
     readRamThread->saveType = setting->getRamType();
     startJob(readRamThread, false);
-    console->appendLiteral(tr("Reading save to file:") + "\n" + name);
+    console->appendLiteral(tr("Reading save to file:") + "\n" + printable_file_name(name));
 }
 
 void TabWSC::push_write_flash()
@@ -162,8 +166,30 @@ void TabWSC::push_write_flash()
     writeFlashThread->stableMode = setting->getFlaType() == 0;
     writeFlashThread->verify = setting->getCheckType();
     writeFlashThread->fileSize = file_size_of(name);
+    writeFlashThread->unknownChipAllowed = unknownChipConsent();
     startJob(writeFlashThread, true);
-    console->appendLiteral(tr("Writing rom to cartridge from file:") + "\n" + name);
+    console->appendLiteral(tr("Writing rom to cartridge from file:") + "\n" + printable_file_name(name));
+}
+
+int TabWSC::unknownChipConsent()
+{
+    // The chip is erased whole before anything is programmed, and the size of
+    // a chip outside the table is unknown: the user decides before the job
+    // starts. Anything else that stops the flash is the job's to report.
+    waitForJobs();
+    DeviceLock device;
+    if (take_device(device) != DeviceTaken::Ready)
+        return -1;
+    FlashInfo chip;
+    if (identify_flash(chip) != 1 || chip.sizeBytes != 0)
+        return -1;
+    const QString text = tr("The flash chip (maker %1, device %2) is not a known one, so its size is unknown and "
+                            "the image may not fit. Erase the chip and flash the image anyway?")
+                             .arg(chip.makerId)
+                             .arg(chip.deviceId);
+    if (!userQuestion->confirm(this, tr("Unknown flash chip"), text))
+        return -1;
+    return unknown_chip_code(chip.makerId, chip.deviceId);
 }
 
 void TabWSC::push_write_ram()
@@ -176,5 +202,5 @@ void TabWSC::push_write_ram()
     writeRamThread->verify = setting->getCheckType();
     writeRamThread->fileSize = file_size_of(name);
     startJob(writeRamThread, false);
-    console->appendLiteral(tr("Writing save to cartridge from file:") + "\n" + name);
+    console->appendLiteral(tr("Writing save to cartridge from file:") + "\n" + printable_file_name(name));
 }

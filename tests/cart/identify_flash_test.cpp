@@ -35,6 +35,7 @@ std::vector<std::string> commandsAfterInit(const std::string &log)
 
 const std::vector<std::string> IDENTIFY_COMMANDS = {
     "OK write_io addr=0xC0002 len=2 value=0x00FF",
+    "OK write_bus addr=0x20000 len=2 value=0x00F0",
     "OK write_bus addr=0x20AAA len=2 value=0x00AA",
     "OK write_bus addr=0x20555 len=2 value=0x0055",
     "OK write_bus addr=0x20AAA len=2 value=0x0090",
@@ -95,6 +96,7 @@ FlashInfo identifyOn(EmuFixture &emu)
     info.present = true;
     const int result = identify_flash(info);
     EXPECT_EQ(result, info.present ? 1 : 0);
+    EXPECT_NE(result, FLASH_EXCHANGE_FAILED);
     return info;
 }
 
@@ -132,12 +134,23 @@ TEST(IdentifyFlash, MaskRomIsNoChipAndStillGetsTheReset)
     EXPECT_EQ(commandsAfterInit(emu.readLog()), IDENTIFY_COMMANDS);
 }
 
-TEST(IdentifyFlash, AnswerLostWithTheDriveIsNoChip)
+TEST(IdentifyFlash, ExchangeCutShortIsAFailureNotAnAnswer)
 {
-    // The drive goes away after the autoselect command, before the answer is read.
-    EmuFixture emu({"--flash", "0x20:0xCA", "--unplug-after", "5"});
-    const FlashInfo info = identifyOn(emu);
-    EXPECT_FALSE(info.present);
+    // The drive goes away after the autoselect command, before the answer is
+    // read; or a command of the exchange cannot be written.
+    for (const char *const fault : {"--unplug-after", "--commands-writable"}) {
+        for (const int commands : {1, 4, 6}) {
+            SCOPED_TRACE(std::string(fault) + " " + std::to_string(commands));
+            EmuFixture emu({"--flash", "0x20:0xCA", fault, std::to_string(commands)});
+            std::string error;
+            ASSERT_TRUE(emu.start(&error)) << error;
+            set_device_root(emu.mountPoint());
+            ASSERT_EQ(device_init(), SECTOR_SIZE);
+            FlashInfo info;
+            EXPECT_EQ(identify_flash(info), FLASH_EXCHANGE_FAILED);
+            EXPECT_FALSE(info.present);
+        }
+    }
 }
 
 TEST(IdentifyFlash, CutOffAnswerIsNoChip)
@@ -156,7 +169,7 @@ TEST(IdentifyFlash, CutOffAnswerIsNoChip)
         set_device_root(dir.path);
 
         FlashInfo info;
-        EXPECT_EQ(identify_flash(info), delivered == FLASH_ANSWER_SIZE ? 1 : 0);
+        EXPECT_EQ(identify_flash(info), delivered == FLASH_ANSWER_SIZE ? 1 : FLASH_EXCHANGE_FAILED);
     }
 }
 

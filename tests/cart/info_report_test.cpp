@@ -212,14 +212,17 @@ void InfoReportTest::cartridges_data()
     QTest::newRow("unknown flash chip")
         << QStringList{"--flash", "0x01:0x22", "--flash-size", "524288", "--flash-class", "0"} << 0 << 0 << 0
         << flash + QStringList{"Unknow FLASH SIZE: 1.34"} + blank << PRESET;
-    // The drive goes after initialisation and the five identification
+    // Nothing is shown, and the panel is kept, from bytes read after a
+    // command that did not reach the device: here the unlock cycles.
+    const QStringList lost{"Lost the connection to the device."};
+    QTest::newRow("identification command unwritten")
+        << QStringList{"--flash", "0x01:0x7E", "--flash-image", "@image", "--commands-writable", "3"} << 2 << 4 << 0x02
+        << lost << PRESET;
+    // The drive goes after initialisation and the seven identification
     // commands, so the header block never arrives: it must not be decoded
     // from whatever the buffer held.
     QTest::newRow("header lost with the drive")
-        << QStringList{"--rom", "@image", "--unplug-after", "6"} << 1 << 3 << 0x02
-        << undetected + QStringList{"The header could not be read from the device. Check the connection and press "
-                                    "Info again."}
-        << PRESET;
+        << QStringList{"--rom", "@image", "--unplug-after", "8"} << 1 << 3 << 0x02 << lost << PRESET;
 }
 
 void InfoReportTest::cartridges()

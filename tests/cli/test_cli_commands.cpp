@@ -98,6 +98,8 @@ private slots:
     void infoJson_data();
     void infoJson();
     void infoTextShowsChipAndEveryHeaderByte();
+    void infoNeverReportsFromAFailedExchange_data();
+    void infoNeverReportsFromAFailedExchange();
     void dumpVerdicts_data();
     void dumpVerdicts();
     void dumpRefusals_data();
@@ -131,6 +133,10 @@ private slots:
     void outputsThatAreNotRegularFilesAreRefused();
     void imagesGoToStandardOutput_data();
     void imagesGoToStandardOutput();
+    void failedOutputsNameOnlyWhatIsThere();
+    void killedRunsLeftoversGoWithTheNextRun_data();
+    void killedRunsLeftoversGoWithTheNextRun();
+    void longNamesAndLinks();
     void deviceDirectoryMessages_data();
     void deviceDirectoryMessages();
 
@@ -458,6 +464,32 @@ void CliCommandsTest::flashProgramsWithTheChosenBurnType()
     QVERIFY(read_file(device.path("back.ws")) == image);
 }
 
+void CliCommandsTest::infoNeverReportsFromAFailedExchange_data()
+{
+    QTest::addColumn<int>("writable");
+    QTest::addColumn<QString>("message");
+    // After init: bank select, reset, two unlock cycles, autoselect, the reset
+    // that ends it, then the header read's reset.
+    for (int n = 1; n <= 6; ++n)
+        QTest::newRow(qPrintable(QString("command %1 unwritten").arg(n + 1))) << n << "Lost the connection to the device.";
+    QTest::newRow("command 8 unwritten") << 7 << "The cartridge header could not be read from the device.";
+}
+
+// A command that did not reach the device makes everything read after it
+// worthless: no report, and a failure.
+void CliCommandsTest::infoNeverReportsFromAFailedExchange()
+{
+    QFETCH(int, writable);
+    QFETCH(QString, message);
+    Device device({"--flash", "0x20:0xCA", "--flash-image", "@game.ws", "--commands-writable", QString::number(writable)},
+                  {{"game.ws", game(8 * kBank, kSramGame)}});
+    START(device);
+    const Run r = cli(device.mount(), {"info", "--json"});
+    EXPECT_STATUS(r, 1);
+    QCOMPARE(r.out, QString());
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
 void CliCommandsTest::flashFailures_data()
 {
     QTest::addColumn<QStringList>("emuOptions");
@@ -465,13 +497,25 @@ void CliCommandsTest::flashFailures_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("erased");
-    QTest::newRow("mask ROM") << QStringList{"--rom", "@game.ws"} << 8 << 1 << "No flash chip answers" << false;
+    QTest::addColumn<QStringList>("extra");
+    QTest::newRow("mask ROM") << QStringList{"--rom", "@game.ws"} << 8 << 1 << "No flash chip answers" << false
+                              << QStringList();
     QTest::newRow("image larger than the chip") << QStringList{"--demo"} << 16 << 1
                                                 << "The image (1048576 bytes) is larger than the flash chip (524288 bytes)."
-                                                << false;
+                                                << false << QStringList();
     QTest::newRow("stuck bit found by verification")
         << QStringList{"--flash", "0x20:0xCA", "--stuck-bit", QString("rom:%1").arg(kSpace - 2 * kBank + 5)} << 8 << 4
-        << "Verification failed: the cartridge differs from the file in the bank(s) at byte offset 393216." << true;
+        << "Verification failed: the cartridge differs from the file in the bank(s) at byte offset 393216." << true
+        << QStringList();
+    const QStringList unknown = {"--flash", "0x20:0x7E", "--flash-size", "524288"};
+    QTest::newRow("chip outside the table") << unknown << 16 << 1
+                                            << "The flash chip (maker 0x20, device 0x7E) is not a known one: its size "
+                                               "is unknown, so the image may not fit. Give --force"
+                                            << false << QStringList();
+    // Twice the chip: the second half lands on the first, and no bank reads back.
+    QTest::newRow("chip outside the table, --force") << unknown << 16 << 4
+                                                     << "The flash chip was erased and now holds 0 of the 16 banks"
+                                                     << true << QStringList{"--force"};
 }
 
 void CliCommandsTest::flashFailures()
@@ -481,9 +525,10 @@ void CliCommandsTest::flashFailures()
     QFETCH(int, status);
     QFETCH(QString, message);
     QFETCH(bool, erased);
+    QFETCH(QStringList, extra);
     Device device(emuOptions, {{"game.ws", game(8 * kBank, kSramGame)}, {"image.ws", game(imageBanks * kBank, kSramGame, 4)}});
     START(device);
-    const Run r = cli(device.mount(), {"flash", device.path("image.ws")});
+    const Run r = cli(device.mount(), QStringList{"flash", device.path("image.ws")} + extra);
     EXPECT_STATUS(r, status);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     // 0x80 opens the chip-erase sequence.
@@ -908,6 +953,117 @@ void CliCommandsTest::imagesGoToStandardOutput()
     QVERIFY(r.rawOut == expected);
     QVERIFY2(r.err.contains("File:   -\n") && r.err.contains("SHA-1:  " + sha1(expected) + "\n"), qPrintable(r.err));
     QCOMPARE(QDir(device.dir.path()).entryList(QDir::Files), before);
+}
+
+// A failed read names only files that are there, escaped; standard output
+// gets nothing of an image that is not whole, and the run says so.
+void CliCommandsTest::failedOutputsNameOnlyWhatIsThere()
+{
+    // init, then the bank selects: the second bank's reply is lost.
+    Device device({"--rom", "@game.ws", "--unplug-after", "3"}, {{"game.ws", game(8 * kBank, kSramGame)}});
+    START(device);
+    const Run piped = cli(device.mount(), {"dump", "-", "--size", "4Mb"}, device.dir.path());
+    EXPECT_STATUS(piped, 1);
+    QVERIFY(piped.rawOut.isEmpty());
+    QVERIFY2(piped.err.contains("Nothing was written to standard output.") && !piped.err.contains(".part"),
+             qPrintable(piped.err));
+#ifndef Q_OS_WIN
+    Device again({"--rom", "@game.ws", "--unplug-after", "3"}, {{"game.ws", game(8 * kBank, kSramGame)}});
+    START(again);
+    QProcess shell;
+    shell.start("sh", {"-c", "\"$0\" --device \"$1\" dump \"$2/$(printf 'du\\377mp\\nx.ws')\" --size 4Mb",
+                       CARTKIT_CLI, again.mount(), again.dir.path()});
+    QVERIFY(shell.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(shell.readAllStandardError());
+    QCOMPARE(shell.exitCode(), 1);
+    const QString part = again.dir.path() + "/du\\xffmp\\x0ax.ws.part";
+    QVERIFY2(err.contains("Incomplete file kept: " + part + " (1 of 8 banks read).\n")
+                 && err.contains(part + " is incomplete: it holds the 1 of 8 banks read.\n"),
+             qPrintable(err));
+    QVERIFY(raw_entries(again.dir.path()).contains(QByteArray("du\xffmp\nx.ws.part")));
+    ::unlink((QFile::encodeName(again.dir.path()) + "/du\xffmp\nx.ws.part").constData());
+#endif
+}
+
+void CliCommandsTest::killedRunsLeftoversGoWithTheNextRun_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("file") << "dump.ws";
+    QTest::newRow("standard output") << "-";
+}
+
+// SIGKILL leaves the temporary file (no cleanup code runs); the next run to
+// the same target removes it and says so.
+void CliCommandsTest::killedRunsLeftoversGoWithTheNextRun()
+{
+#ifdef Q_OS_WIN
+    QSKIP("no SIGKILL");
+#else
+    QFETCH(QString, target);
+    const QByteArray image = game(8 * kBank, kSramGame);
+    Device device({"--rom", "@game.ws", "--command-delay-ms", "100"}, {{"game.ws", image}});
+    START(device);
+    QTemporaryDir temporary;  // where "-" keeps its image until it is whole
+    const QString out = target == "-" ? target : device.path(target);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", temporary.path());
+    auto *p = new QProcess;
+    p->setProcessEnvironment(environment);
+    p->setWorkingDirectory(device.dir.path());
+    p->start(CARTKIT_CLI, {"--device", device.mount(), "dump", out, "--size", "4Mb"});
+    QVERIFY(p->waitForStarted());
+    // The output is made before the first bank is selected.
+    QVERIFY2(wait_for_log(device, "write_io addr=0xC0002", 2), qPrintable(device.log()));
+    ::kill(pid_t(p->processId()), SIGKILL);
+    finish(p);
+    const QString where = target == "-" ? temporary.path() : device.dir.path();
+    const QStringList left = QDir(where).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).filter("cartkit-");
+    QCOMPARE(left.size(), 1);
+
+    QProcess next;
+    next.setProcessEnvironment(environment);
+    next.setWorkingDirectory(device.dir.path());
+    next.start(CARTKIT_CLI, {"--device", device.mount(), "dump", out, "--size", "4Mb", "--force"});
+    QVERIFY(next.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(next.readAllStandardError());
+    QCOMPARE(next.exitCode(), 0);
+    QVERIFY2(err.contains("Removed " + where + "/" + left.first() + ", left by an earlier run that was stopped."),
+             qPrintable(err));
+    QVERIFY((target == "-" ? next.readAllStandardOutput() : read_file(out)) == image);
+    QCOMPARE(QDir(where).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).filter("cartkit-"), QStringList());
+#endif
+}
+
+// A name as long as the file system takes works (the temporary name is short);
+// a longer one is refused as such. A link counts as an output that exists.
+void CliCommandsTest::longNamesAndLinks()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows refuses a path this long whole, and the links are Linux's");
+#else
+    const QByteArray image = game(8 * kBank, kSramGame);
+    Device device({"--rom", "@game.ws"}, {{"game.ws", image}});
+    START(device);
+    const QString longest = device.path(QString(252, 'n') + ".ws");
+    Run r = cli(device.mount(), {"dump", longest});
+    EXPECT_STATUS(r, 0);
+    QVERIFY(read_file(longest) == image);
+    r = cli(device.mount(), {"dump", device.path(QString(253, 'n') + ".ws")});
+    EXPECT_STATUS(r, 1);
+    QVERIFY2(r.err.contains("File name too long") && !r.err.contains("disk full"), qPrintable(r.err));
+    const QString link = device.path("link.ws");
+    const QString target = device.path("target.ws");
+    QVERIFY(QFile::link(target, link));  // dangling
+    r = cli(device.mount(), {"dump", link});
+    EXPECT_STATUS(r, 1);
+    QVERIFY2(r.err.contains("already exists: give --force"), qPrintable(r.err));
+    // With --force the link is replaced by the image, and what it named is left alone.
+    r = cli(device.mount(), {"dump", link, "--force"});
+    EXPECT_STATUS(r, 0);
+    QVERIFY(!QFileInfo(link).isSymLink() && read_file(link) == image);
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(QDir(device.dir.path()).entryList(QDir::Files).filter(".tmp"), QStringList());
+#endif
 }
 
 void CliCommandsTest::deviceDirectoryMessages_data()

@@ -210,19 +210,25 @@ TEST_F(ShortReadRule, AReplyShorterThanAskedCopiesOnlyWhatCame)
 
 using UserFiles = TempDirTest;
 
-TEST_F(UserFiles, ReadsAtOffsets)
+TEST_F(UserFiles, AHeldInputReadsAtOffsetsWhateverHappensToItsName)
 {
     const auto image = pattern(3 * 65536 + 100, 9);
     const std::string path = (dir / "in.ws").string();
     write_bytes(path, image);
+    platform::File *input = platform::open_file(path.c_str());
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(platform::file_size(input), 3 * 65536 + 100);
+#ifndef _WIN32
+    // (Windows refuses to replace a file that is open.)
+    write_bytes((dir / "other.ws").string(), pattern(100, 10));
+    fs::rename(dir / "other.ws", path);  // replaced by name
+#endif
     std::vector<uint8_t> bank(65536);
-    EXPECT_EQ(read_file_at(path.c_str(), bank.data(), 65536, 65536), 65536);
+    EXPECT_EQ(platform::read_file_handle_at(input, bank.data(), 65536, 65536), 65536);
     EXPECT_TRUE(std::equal(bank.begin(), bank.end(), image.begin() + 65536));
-    EXPECT_EQ(read_file_at(path.c_str(), bank.data(), 65536, 3 * 65536), 100) << "the short tail";
-
-    std::fill(bank.begin(), bank.end(), 0xA5);
-    EXPECT_EQ(read_file_at((dir / "none.ws").string().c_str(), bank.data(), 65536, 0), 0);
-    EXPECT_EQ(bank[0], 0xA5);
+    EXPECT_EQ(platform::read_file_handle_at(input, bank.data(), 65536, 3 * 65536), 100) << "the short tail";
+    platform::close_file(input);
+    EXPECT_EQ(platform::open_file((dir / "none.ws").string().c_str()), nullptr);
 }
 
 TEST(DevicePath, JoinsRootAndNameOnce)

@@ -5,6 +5,12 @@
 #include "output_file.h"
 
 #include <algorithm>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -98,5 +104,43 @@ TEST_F(OutputFileTest, OnlyARegularFileOrNothingCanBeReplaced)
 #endif
     EXPECT_EQ(entries(dir), std::vector<std::string>{"folder"});
 }
+
+#ifndef _WIN32
+// What a killed writer left is removed by the next output to the same name,
+// and said; a live writer's file, or another name's, is left alone.
+TEST_F(OutputFileTest, LeftoversOfDeadWritersOnlyGo)
+{
+    const std::string path = (dir / "game.ws").string();
+    std::string mine;
+    {
+        OutputFile output(path);
+        ASSERT_TRUE(output.isOpen());
+        ASSERT_EQ(entries(dir).size(), 1u);
+        mine = entries(dir).front();  // cartkit-HASH-PID-0.tmp
+    }
+    const pid_t dead = fork();
+    if (dead == 0)
+        _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string self = "-" + std::to_string(getpid()) + "-";
+    const size_t at = mine.find(self);
+    ASSERT_NE(at, std::string::npos);
+    const auto named = [&](long long pid) {
+        return std::string(mine).replace(at, self.size(), "-" + std::to_string(pid) + "-");
+    };
+    write_bytes((dir / named(dead)).string(), pattern(10, 1));
+    write_bytes((dir / named(getppid())).string(), pattern(10, 2));
+    write_bytes((dir / "cartkit-00000000-1-0.tmp").string(), pattern(10, 3));  // another name's
+    {
+        OutputFile output(path);
+        ASSERT_TRUE(output.isOpen());
+        EXPECT_EQ(output.removedLeftovers(), std::vector<std::string>{(dir / named(dead)).string()});
+    }
+    auto expected = std::vector<std::string>{named(getppid()), "cartkit-00000000-1-0.tmp"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries(dir), expected);
+}
+#endif
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 
+#include "channel.h"
 #include "emu_fixture.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
@@ -172,20 +173,23 @@ void DeviceSafetyTest::unwritableCommandFileNeverGivesAStaleReply()
 void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes_data()
 {
     QTest::addColumn<bool>("unmount");
-    // init, identification (5), erase (7), then two polls: the third fails.
+    // The window's chip check: init and identification (7); the job's init,
+    // identification (6) and erase (8), then two polls: the third fails.
     QTest::newRow("unplugged") << false;
+    // Unmounted between the device check and the create of the first poll's
+    // command: the create lands in the bare directory.
     QTest::newRow("unmounted") << true;
 }
 
 // The erase never ends by itself; the device going away must end the wait at
-// once (not at the limit), and no command may land in the bare directory.
+// once (not at the limit), and no command may stay in the bare directory.
 void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes()
 {
     QFETCH(bool, unmount);
     QTemporaryDir dir;
     QStringList options = {"--flash", "0x04:0x0C", "--erase-never"};
     if (!unmount)
-        options << "--unplug-after" << "15";
+        options << "--unplug-after" << "24";
     EmuFixture emu(toStd(options));
     std::string why;
     QVERIFY2(emu.start(&why), why.c_str());
@@ -195,14 +199,17 @@ void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes()
     WorkbenchDriver bench;
     bench.page->writeFlashThread->eraseLimitMs = 600000;
     if (unmount) {
-        bench.onProgress = [&](int, int max) {
-            if (max == 600000 && emu.pid() > 0)
+        // On the job's thread: the first read of the erase status is the moment.
+        set_before_command_file_hook([&](const uint8_t *sectors, int) {
+            if (sectors[1] == 0x0A && sectors[2] == 0x05 && emu.pid() > 0)
                 emu.stopEmulator();
-        };
+        });
     }
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc"), 60000));
+    const bool ended = bench.run(bench.page->flashButton, dir.filePath("game.wsc"), 60000);
+    set_before_command_file_hook(nullptr);
+    QVERIFY(ended);
     QVERIFY(clock.elapsed() < 60000);
     QVERIFY(bench.report.lines.contains("Lost the connection to the device."));
     QCOMPARE(bench.closingLines(), QStringList{"The chip may be partly erased."});
@@ -212,12 +219,7 @@ void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes()
     QVERIFY(!result.chipErased);
     if (unmount) {
         QVERIFY(!emu.isMounted());
-#ifndef Q_OS_WIN
-        // Windows takes a removed drive's letter away with it; only wine keeps
-        // M: on the bare Unix directory, where a command written between the
-        // last check and the create lands on a path no real Windows would offer.
         QVERIFY(QDir(QString::fromStdString(emu.mountPoint())).isEmpty());
-#endif
     }
 }
 

@@ -89,6 +89,7 @@ private slots:
     void failuresEndHonestly_data();
     void failuresEndHonestly();
     void closingWindowStopsDump();
+    void namesShowTheirControlCharacters();
 
 private:
     QTemporaryDir dataHome;
@@ -191,6 +192,11 @@ void ReadRomJobTest::failuresEndHonestly_data()
     QTest::newRow("no device") << QStringList() << "dump.ws" << "Can not found WSC Driver." << -1;
     QTest::newRow("output not creatable") << rom << "missing/dump.ws" << "Can not create the output file." << -1;
     QTest::newRow("output not a regular file") << rom << kDeviceNode << "Can not create the output file." << -1;
+#ifndef Q_OS_WIN
+    // One byte more than a name may hold: said as such, not as a full disk.
+    // (Windows refuses so long a path whole, name or not.)
+    QTest::newRow("name too long") << rom << QString(253, 'n') + ".ws" << "File name too long" << -1;
+#endif
     // init, bank 248 select and read, bank 249 select: then the drive is gone.
     QTest::newRow("unplugged mid-run") << (rom + QStringList{"--unplug-after", "3"}) << "dump.ws"
                                        << "Lost the connection to the device." << kBank;
@@ -233,7 +239,8 @@ void ReadRomJobTest::failuresEndHonestly()
     } unmount{smallDisk ? dir.filePath("small") : QString()};
     const QString out = QDir::isAbsolutePath(output) ? output : dir.filePath(smallDisk ? output.mid(1) : output);
     // An older file under the name, which every failure must leave as it was.
-    const bool old = out != kDeviceNode && QFileInfo(out).absoluteDir().exists();
+    const bool old = out != kDeviceNode && QFileInfo(out).absoluteDir().exists()
+                     && QFileInfo(out).fileName().size() < 256;
     if (old)
         QVERIFY(writeFile(out, "an older dump"));
 
@@ -262,8 +269,35 @@ void ReadRomJobTest::failuresEndHonestly()
             expected << name.fileName() + ".part";
         QCOMPARE(QDir(name.absolutePath()).entryList({name.fileName() + "*"}, QDir::Files | QDir::Hidden), expected);
     }
+    if (QFileInfo(out).absoluteDir().exists())
+        QCOMPARE(QFileInfo(out).absoluteDir().entryList({"cartkit-*"}, QDir::Files | QDir::Hidden), QStringList());
     if (output.startsWith("missing/"))  // nothing read once the file was refused
         QCOMPARE(countLines(emu.readLog(), "write_io"), 0);
+}
+
+// A name is shown as text with its control characters escaped, so that it
+// cannot break a line: in the intro and in the line of the part kept.
+void ReadRomJobTest::namesShowTheirControlCharacters()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows file names hold no control character");
+#else
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 5)));
+    // init, bank 248 select and read, bank 249 select: then the drive is gone.
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--unplug-after", "3"});
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+
+    WorkbenchDriver bench;
+    QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("du\x1bmp\nx.ws")));
+    const QString shown = dir.filePath("du\\x1bmp\\x0ax.ws");
+    const QStringList lines = bench.consoleLines();
+    QVERIFY2(lines.contains(shown), qPrintable(lines.join('|')));
+    QVERIFY2(lines.contains("Incomplete file kept: " + shown + ".part (1 of 8 banks read)."), qPrintable(lines.join('|')));
+    QVERIFY(QFile::exists(dir.filePath("du\x1bmp\nx.ws.part")));
+#endif
 }
 
 void ReadRomJobTest::closingWindowStopsDump()

@@ -54,6 +54,7 @@ private slots:
     void refusedImagesLeaveChipUnerased_data();
     void refusedImagesLeaveChipUnerased();
     void inputGoneBeforeErase();
+    void inputReplacedDuringTheEraseChangesNothing();
     void cancel_data();
     void cancel();
 };
@@ -82,6 +83,7 @@ void WriteFlashJobTest::programsTopBanksAndReadsBack()
     QVERIFY(writeFile(dir.filePath("game.wsc"), image));
 
     WorkbenchDriver bench;
+    bench.question->answer = true;  // the 16 MiB chip is not in the table
     bench.page->setting->verifyBox->setChecked(true);
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
     QCOMPARE(bench.outcomeLine(), QString(">Success!"));
@@ -136,6 +138,7 @@ void WriteFlashJobTest::builderFollowsBurnTypeAndSpeed()
     QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
 
     WorkbenchDriver bench;
+    bench.question->answer = true;  // to erase a chip outside the table
     bench.pick(bench.page->setting->burnTypeBox, burnType);
     bench.page->setting->verifyBox->setChecked(true);
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
@@ -237,15 +240,21 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased_data()
     QTest::addColumn<QStringList>("chip");
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("asked");
     const QStringList slow = {"--flash", "0x04:0x0C"};
     const QStringList big = {"--flash", "0x20:0x99", "--flash-size", "16777216"};
+    const QStringList unknown = {"--flash", "0x20:0x7E", "--flash-size", "524288"};
     QTest::addColumn<bool>("advised");  // the size line is followed by what a ROM file must be
-    QTest::newRow("empty") << slow << 0 << "Error file size." << true;
-    QTest::newRow("shorter than a bank") << slow << 1000 << "Error file size." << true;
-    QTest::newRow("not whole banks") << slow << kBank + 1 << "Error file size." << true;
-    QTest::newRow("above 16 MiB") << big << 257 * kBank << "Error file size." << true;
-    QTest::newRow("larger than the chip") << slow << 16 * kBank << "The image is larger than the flash chip."
+    QTest::newRow("empty") << slow << 0 << "Error file size." << false << true;
+    QTest::newRow("shorter than a bank") << slow << 1000 << "Error file size." << false << true;
+    QTest::newRow("not whole banks") << slow << kBank + 1 << "Error file size." << false << true;
+    QTest::newRow("above 16 MiB") << big << 257 * kBank << "Error file size." << true << true;
+    QTest::newRow("larger than the chip") << slow << 16 * kBank << "The image is larger than the flash chip." << false
                                           << false;
+    // Its size is unknown: the question's default, No, keeps it as it is.
+    QTest::newRow("chip outside the table, not agreed to")
+        << unknown << 16 * kBank << "The flash chip is not a known one, so its size is unknown. It was not erased."
+        << true << false;
 }
 
 void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
@@ -253,6 +262,7 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
     QFETCH(QStringList, chip);
     QFETCH(int, size);
     QFETCH(QString, message);
+    QFETCH(bool, asked);
     QFETCH(bool, advised);
     QTemporaryDir dir;
     EmuFixture emu(toStd(chip));
@@ -269,6 +279,7 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
                             "bytes. Choose a complete ROM image.")
                         .arg(size);
     QCOMPARE(bench.report.lines, expected);
+    QCOMPARE(bench.question->asked.size(), asked ? 1 : 0);
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     const std::string log = emu.readLog();
     QCOMPARE(countLines(log, kEraseCommand), 0);
@@ -295,6 +306,43 @@ void WriteFlashJobTest::inputGoneBeforeErase()
     QCOMPARE(bench.report.lines, QStringList{"Can not read the input file."});
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(countLines(emu.readLog(), kEraseCommand), 0);
+}
+
+// The image is opened before the erase and held: replacing the file by its
+// name once the erase is under way (the erase waits for the test) programs
+// the image that was opened, and deleting the name too.
+void WriteFlashJobTest::inputReplacedDuringTheEraseChangesNothing()
+{
+    QTemporaryDir dir;
+    const QString gate = dir.filePath("erase-gate");
+    QVERIFY(writeFile(gate, "shut"));
+    EmuFixture emu({"--flash", "0x04:0x0C", "--erase-gate", gate.toStdString()});
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+    const QString image = dir.filePath("game.wsc");
+    const QByteArray opened = patterned(8 * kBank, 40);
+    QVERIFY(writeFile(image, opened));
+
+    WorkbenchDriver bench;  // no verification
+    bool replaced = false;
+    bench.onProgress = [&](int ile, int max) {
+        if (replaced || ile != 0 || max != 1)  // (0, 1): the erase commands are out
+            return;
+        replaced = true;
+        QVERIFY(QFile::remove(image));
+        QVERIFY(writeFile(dir.filePath("other.wsc"), patterned(8 * kBank, 41)));
+        QVERIFY(QFile::rename(dir.filePath("other.wsc"), image));
+        QVERIFY(QFile::remove(gate));
+    };
+    QVERIFY(bench.run(bench.page->flashButton, image));
+    QVERIFY(replaced);
+    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+
+    bench.onProgress = nullptr;
+    bench.pick(bench.page->setting->romSizeBox, "4 Mb");
+    QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("chip.wsc")));
+    QVERIFY(readFile(dir.filePath("chip.wsc")) == opened);
 }
 
 void WriteFlashJobTest::cancel_data()

@@ -33,6 +33,12 @@ QString PresetChooser::openFileName(QWidget *, const QString &caption, const QSt
     return answer;
 }
 
+bool PresetQuestion::confirm(QWidget *, const QString &title, const QString &text)
+{
+    asked << title + QLatin1Char('\n') + text;
+    return answer;
+}
+
 namespace {
 
 template <class Job>
@@ -58,9 +64,11 @@ void record(Job *job, WorkbenchDriver *driver)
 } // namespace
 
 WorkbenchDriver::WorkbenchDriver(TabWSC *windowPage)
-    : page(windowPage ? windowPage : new TabWSC), ownsPage(!windowPage), chooser(new PresetChooser)
+    : page(windowPage ? windowPage : new TabWSC), ownsPage(!windowPage), chooser(new PresetChooser),
+      question(new PresetQuestion)
 {
     page->setFileChooser(chooser);
+    page->setUserQuestion(question);
     record(page->readRomThread, this);
     record(page->readRamThread, this);
     record(page->writeRamThread, this);
@@ -78,6 +86,7 @@ void WorkbenchDriver::destroyPage()
     delete page;
     page = nullptr;
     chooser = nullptr;
+    question = nullptr;
 }
 
 void WorkbenchDriver::pauseAtProgress(std::function<void(int ile, int max)> hook)

@@ -24,6 +24,16 @@ public:
     QString openFileName(QWidget *, const QString &caption, const QString &, const QString &) override;
 };
 
+// Answers every question with answer (No unless a test says otherwise), and
+// remembers what was asked.
+class PresetQuestion : public UserQuestion
+{
+public:
+    bool answer = false;
+    QStringList asked;
+    bool confirm(QWidget *, const QString &title, const QString &text) override;
+};
+
 struct JobReport {
     QList<QPair<int, int>> progress;
     QStringList lines;
@@ -41,6 +51,7 @@ public:
     TabWSC *page;
     const bool ownsPage;
     PresetChooser *chooser;  // owned by the page
+    PresetQuestion *question;  // owned by the page
     JobReport report;
     // Called on the UI thread for every progress pair as it arrives.
     std::function<void(int ile, int max)> onProgress;
