@@ -8,18 +8,15 @@
 #include "hex_text.h"
 #include "job_run.h"
 #include "read_ram_thread.h"
+#include "save_vault.h"
 #include "size_argument.h"
 
 namespace {
 
 // The SRAM size the cartridge's header states; 0 with the reason shown.
-int header_save_size(Console &console, DeviceLock &device, ExitStatus &status)
+int header_save_size(const CartHeader &header, bool headerRead, Console &console, ExitStatus &status)
 {
-    status = open_device(console, device);
-    if (status != EXIT_OK)
-        return 0;
-    CartHeader header;
-    if (!read_cartridge_header(header)) {
+    if (!headerRead) {
         console.problem(QStringLiteral("The cartridge header could not be read from the device."));
         status = EXIT_FAILED;
         return 0;
@@ -58,8 +55,14 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
         return status;
     int saveSize = size.bytes;
     DeviceLock device;  // once taken, held until the read has ended
+    status = open_device(console, device);
+    if (status != EXIT_OK)
+        return status;
+    // Read also with a given size: it names the game's folder in the save vault.
+    CartHeader header;
+    const bool headerRead = read_cartridge_header(header);
     if (size.automatic) {
-        saveSize = header_save_size(console, device, status);
+        saveSize = header_save_size(header, headerRead, console, status);
         if (status != EXIT_OK)
             return status;
     }
@@ -70,6 +73,7 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
     job.saveSize = saveSize;
     job.saveType = RAM_SRAM;
     job.heldDevice = &device;
+    job.vaultGame = vault_game_name(header.bytes);
     const FinishedJob finished = JobRun(console, QStringLiteral("reading")).run(job);
     if (!finished.clean())
         return failed_job_status(finished, QStringLiteral("Reading the save"), console);

@@ -24,6 +24,7 @@ enum class JobOutcome {
     EraseTimeout,
     BankTimeout,
     VerifyMismatch,  // the offsets are in mismatchOffsets
+    BackupFailed,    // the save write's backup could not be kept; nothing was written
     Cancelled,
 };
 
@@ -43,6 +44,8 @@ struct JobResult {
     std::vector<int> mismatchOffsets;       // file offsets of the banks that differed
     QString partialFile;                    // where a reader kept an incomplete output, or empty
     bool chipErased = false;                // the flash job's erase had completed
+    QString backupFile;                     // where the save write kept the cartridge's save first
+    QString vaultFile;                      // the save vault's copy of a save read
     // A reader's output as written, digested bank by bank; only on success.
     std::optional<ImageDigestResult> digest;
 

@@ -21,6 +21,9 @@ public:
     // False: an output that could not be completed is removed, not kept as
     // "<name>.part" (a backup is whole or nothing).
     bool keepIncomplete = true;
+    // When set, a save read whole is also kept in the save vault, in this
+    // game's folder.
+    QString vaultGame;
     // A lock on the device that the caller holds across several uses (the
     // command line, for a whole command); a run on that device takes no other.
     const DeviceLock *heldDevice = nullptr;
@@ -43,6 +46,8 @@ protected:
     void run() override;
 
 private:
+    void keepInVault();
+
     template <class Job>
     friend class JobSteps;
     JobResult result_;

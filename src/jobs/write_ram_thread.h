@@ -20,6 +20,11 @@ public:
     QString fileName;
     bool verify = false;
     int fileSize = 0;
+    // When above 0, the cartridge's current save (this many bytes from bank
+    // 0) is kept in the save vault, in backupGame's folder, before the first
+    // byte is written; a backup that cannot be kept writes nothing.
+    int backupSize = 0;
+    QString backupGame;
     // A lock on the device that the caller holds across several uses (the
     // command line, for a whole command); a run on that device takes no other.
     const DeviceLock *heldDevice = nullptr;
@@ -42,6 +47,7 @@ protected:
     void run() override;
 
 private:
+    JobOutcome backUp(JobSteps<WriteRamThread> &steps, uint8_t *bank);
     JobOutcome writeBanks(JobSteps<WriteRamThread> &steps, const BankPlan &plan, const InputImage &input,
                           uint8_t *bank);
 

@@ -3,6 +3,7 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "console.h"
+#include "device_lock.h"
 #include "image_digest.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
@@ -34,6 +36,24 @@ public:
     }
 };
 
+class MessageBoxAsker : public QuestionAsker
+{
+public:
+    int ask(QWidget *parent, const QString &text, const QStringList &buttons, int defaultButton,
+            int escapeButton) override
+    {
+        QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, parent);
+        QList<QAbstractButton *> added;
+        for (const QString &caption : buttons)
+            added << box.addButton(caption, QMessageBox::ActionRole);
+        box.setDefaultButton(qobject_cast<QPushButton *>(added.value(defaultButton)));
+        box.setEscapeButton(added.value(escapeButton));
+        box.exec();
+        const int chosen = added.indexOf(box.clickedButton());
+        return chosen < 0 ? escapeButton : chosen;
+    }
+};
+
 // Every job reports to the page the same way, and one Cancel reaches them all.
 template <class Job>
 Job *create_job(TabWSC *page)
@@ -49,7 +69,8 @@ Job *create_job(TabWSC *page)
 } // namespace
 
 TabWSC::TabWSC(QWidget *parent)
-    : QWidget(parent), fileChooser(new DialogFileChooser), stopTimer(new QTimer(this))
+    : QWidget(parent), fileChooser(new DialogFileChooser), questionAsker(new MessageBoxAsker),
+      stopTimer(new QTimer(this))
 {
     setting = new SettingWSC(this);
 
@@ -118,6 +139,12 @@ void TabWSC::setFileChooser(FileChooser *chooser)
     fileChooser = chooser ? chooser : new DialogFileChooser;
 }
 
+void TabWSC::setQuestionAsker(QuestionAsker *asker)
+{
+    delete questionAsker;
+    questionAsker = asker ? asker : new MessageBoxAsker;
+}
+
 void TabWSC::info(QString text)
 {
     console->appendLine(text);
@@ -142,6 +169,9 @@ void TabWSC::print_error(int err)
     }
     info(QStringLiteral("<hr><br>"));
 
+    if (ended)
+        ended->wait();
+    releaseHandOverDevice();
     resetProgressBar();
     setEnabledButtons(true);
 }

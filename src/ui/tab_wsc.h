@@ -4,6 +4,9 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
+
+#include "game_header.h"
 
 class Console;
 class SettingWSC;
@@ -17,6 +20,7 @@ class ReadROMThread;
 class ReadRamThread;
 class WriteRamThread;
 class WriteFlashThread;
+class DeviceLock;
 
 // Where the hand-overs get their file names. The default asks with the
 // toolkit's file dialogs; tests put their own in its place.
@@ -30,6 +34,18 @@ public:
                                  const QString &filter) = 0;
 };
 
+// Where the hand-overs ask the user before going on. The default shows a
+// message box; tests answer in its place.
+class QuestionAsker
+{
+public:
+    virtual ~QuestionAsker() = default;
+    // The index of the button chosen among buttons (captions, left to
+    // right); Esc or closing the box chooses escapeButton.
+    virtual int ask(QWidget *parent, const QString &text, const QStringList &buttons, int defaultButton,
+                    int escapeButton) = 0;
+};
+
 class TabWSC : public QWidget
 {
     Q_OBJECT
@@ -40,6 +56,8 @@ public:
 
     // Takes ownership; null restores the file dialogs.
     void setFileChooser(FileChooser *chooser);
+    // Takes ownership; null restores the message boxes.
+    void setQuestionAsker(QuestionAsker *asker);
     // Milliseconds from any fixed point; the bar's rate and time left are
     // measured with it. Tests put a clock of their own here.
     void setProgressClock(std::function<qint64()> nowMs);
@@ -100,7 +118,26 @@ private:
     // dump, what the installed DATs know of it.
     void showVerification(QThread *job);
 
+    // The device, taken before a hand-over's file dialog so that a missing or
+    // busy one is reported first, with the cartridge header read through it;
+    // false (the reason shown) when there is none to use.
+    bool takeHandOverDevice(CartHeader &header, bool &headerRead);
+    // Lets go of it: when a hand-over stops short, or once its job has ended.
+    void releaseHandOverDevice();
+    // The questions before a dump and before a save write (tab_wsc_questions.cpp);
+    // false when the user chose not to go on.
+    bool confirmDumpSize(const CartHeader &header, int &dumpSize);
+    bool confirmSaveTarget(const CartHeader &header, bool headerRead);
+    bool confirmSaveSize(const CartHeader &header, qint64 fileSize);
+    int ask(const QString &text, const QStringList &buttons, int defaultButton, int escapeButton);
+    // A file dialog that starts in the folder last used for files of the kind
+    // ("rom" or "save") and remembers the folder chosen.
+    QString chooseFile(bool forSaving, const QString &kind, const QString &caption, const QString &filter);
+
     FileChooser *fileChooser;
+    QuestionAsker *questionAsker;
+    // Held from a hand-over's device check to its job's end; the job uses it.
+    std::unique_ptr<DeviceLock> handOverDevice;
     // The job started last, until print_error has reported its ending.
     QThread *startedJob = nullptr;
     QTimer *stopTimer;

@@ -102,7 +102,8 @@ void DeviceSafetyTest::secondUseIsRefusedWhileAJobHoldsTheDevice()
     QCOMPARE(cliStatus, 1);
     QVERIFY2(cliError.contains("The device is in use by another program"), qPrintable(cliError));
     QVERIFY(other.consoleLines().contains("The device is in use by another program."));
-    QCOMPARE(countLines(emu.readLog(), "OK init"), 1);  // the dump's own, and no other command
+    // The dump's hand-over's and its job's, and no other command.
+    QCOMPARE(countLines(emu.readLog(), "OK init"), 2);
     QCOMPARE(countLines(emu.readLog(), "write_bus"), 0);
     QCOMPARE(bench.page->readRomThread->result().outcome, JobOutcome::Success);
     QVERIFY(readFile(out) == rom);
@@ -126,9 +127,10 @@ void DeviceSafetyTest::jobIsRefusedWhileAnotherProgramHoldsTheDevice()
 
     WorkbenchDriver bench;
     bench.pick(bench.page->setting->ramTypeBox, "SRAM");
-    QVERIFY(bench.run(bench.page->readRamButton, dir.filePath("save.sav")));
-    QCOMPARE(bench.report.lines, QStringList{"The device is in use by another program."});
-    QCOMPARE(bench.page->readRamThread->result().outcome, JobOutcome::DeviceBusy);
+    // Refused before the file dialog.
+    QVERIFY(!bench.press(bench.page->readRamButton, dir.filePath("save.sav")));
+    QCOMPARE(bench.consoleLines().last(), QString("The device is in use by another program."));
+    QCOMPARE(bench.chooser->captions, QStringList());
     QCOMPARE(countLines(emu.readLog(), "OK init"), 1);
     QCOMPARE(countLines(emu.readLog(), "read_block"), 0);
     QVERIFY(!QFile::exists(dir.filePath("save.sav")));
@@ -141,8 +143,8 @@ void DeviceSafetyTest::jobIsRefusedWhileAnotherProgramHoldsTheDevice()
     QVERIFY(readFile(dir.filePath("dump.ws")) == rom.right(8 * kBank));
 }
 
-// CMD.CMD cannot be opened for writing from the 4th command on (init, bank
-// select, piece 0 ran): the pieces after the first must not be read as copies
+// CMD.CMD cannot be opened for writing from the 5th command on (the
+// hand-over's init, the job's init, bank select, piece 0 ran): the pieces after the first must not be read as copies
 // of its reply. The old file stays, nothing half-read is left.
 void DeviceSafetyTest::unwritableCommandFileNeverGivesAStaleReply()
 {
@@ -150,7 +152,7 @@ void DeviceSafetyTest::unwritableCommandFileNeverGivesAStaleReply()
     QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 33)));
     QVERIFY(writeFile(dir.filePath("sram.bin"), patterned(32768, 33)));
     EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", dir.filePath("sram.bin").toStdString(),
-                    "--commands-writable", "3"});
+                    "--commands-writable", "4"});
     std::string why;
     QVERIFY2(emu.start(&why), why.c_str());
     emu.exportDevice();
@@ -173,7 +175,8 @@ void DeviceSafetyTest::unwritableCommandFileNeverGivesAStaleReply()
 void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes_data()
 {
     QTest::addColumn<bool>("unmount");
-    // init, identification (5), erase (7), then two polls: the third fails.
+    // The hand-over's init, the job's init, identification (5), erase (7),
+    // then two polls: the third fails.
     QTest::newRow("unplugged") << false;
     QTest::newRow("unmounted") << true;
 }
@@ -186,7 +189,7 @@ void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes()
     QTemporaryDir dir;
     QStringList options = {"--flash", "0x04:0x0C", "--erase-never"};
     if (!unmount)
-        options << "--unplug-after" << "15";
+        options << "--unplug-after" << "16";
     EmuFixture emu(toStd(options));
     std::string why;
     QVERIFY2(emu.start(&why), why.c_str());
@@ -250,9 +253,10 @@ void DeviceSafetyTest::cancelDuringEraseStopsBeforeTheFirstBank()
 void DeviceSafetyTest::saveWriteStoppedPartWaySaysHowFarItGot()
 {
     QTemporaryDir dir;
-    // init, bank 0 select and frames, bank 1 select and frames: then gone.
-    QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 36)));
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", "262144", "--unplug-after", "5"});
+    // The hand-over's init, the job's init, the backup (4 bank selects, 8 piece
+    // reads each), bank 0 select and frames, bank 1 select and frames: then gone.
+    QVERIFY(writeFile(dir.filePath("cart.ws"), with_header(patterned(8 * kBank, 36), 0x02, 0x04)));
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", "262144", "--unplug-after", "42"});
     std::string why;
     QVERIFY2(emu.start(&why), why.c_str());
     emu.exportDevice();

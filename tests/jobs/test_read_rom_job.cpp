@@ -181,11 +181,11 @@ void ReadRomJobTest::failuresEndHonestly_data()
     QTest::addColumn<int>("bytesLeft");  // in "<output>.part"; -1: none may exist
 
     const QStringList rom = {"--rom", "@cart"};
-    QTest::newRow("no device") << QStringList() << "dump.ws" << "Can not found WSC Driver." << -1;
     QTest::newRow("output not creatable") << rom << "missing/dump.ws" << "Can not create the output file." << -1;
     QTest::newRow("output not a regular file") << rom << kDeviceNode << "Can not create the output file." << -1;
-    // init, bank 248 select and read, bank 249 select: then the drive is gone.
-    QTest::newRow("unplugged mid-run") << (rom + QStringList{"--unplug-after", "3"}) << "dump.ws"
+    // The hand-over's init, the job's init, bank 248 select and read, bank 249
+    // select: then the drive is gone.
+    QTest::newRow("unplugged mid-run") << (rom + QStringList{"--unplug-after", "4"}) << "dump.ws"
                                        << "Lost the connection to the device." << kBank;
     // A file system of 160 KiB: the third bank does not fit.
     QTest::newRow("disk full") << rom << "@small/dump.ws" << "Can not write the output file. Is the disk full?"

@@ -20,16 +20,24 @@
 #include "write_flash_thread.h"
 #include "write_ram_thread.h"
 
-QString PresetChooser::saveFileName(QWidget *, const QString &caption, const QString &, const QString &)
+QString PresetChooser::saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &)
 {
     captions << caption;
+    startFolders << dir;
     return answer;
 }
 
-QString PresetChooser::openFileName(QWidget *, const QString &caption, const QString &, const QString &)
+QString PresetChooser::openFileName(QWidget *, const QString &caption, const QString &dir, const QString &)
 {
     captions << caption;
+    startFolders << dir;
     return answer;
+}
+
+int PresetAsker::ask(QWidget *, const QString &text, const QStringList &buttons, int defaultButton, int escapeButton)
+{
+    questions.append({text, buttons, defaultButton, escapeButton});
+    return answers.isEmpty() ? 1 : answers.takeFirst();
 }
 
 namespace {
@@ -57,9 +65,11 @@ void record(Job *job, WorkbenchDriver *driver)
 } // namespace
 
 WorkbenchDriver::WorkbenchDriver(TabWSC *windowPage)
-    : page(windowPage ? windowPage : new TabWSC), ownsPage(!windowPage), chooser(new PresetChooser)
+    : page(windowPage ? windowPage : new TabWSC), ownsPage(!windowPage), chooser(new PresetChooser),
+      asker(new PresetAsker)
 {
     page->setFileChooser(chooser);
+    page->setQuestionAsker(asker);
     record(page->readRomThread, this);
     record(page->readRamThread, this);
     record(page->writeRamThread, this);
@@ -77,6 +87,7 @@ void WorkbenchDriver::destroyPage()
     delete page;
     page = nullptr;
     chooser = nullptr;
+    asker = nullptr;
 }
 
 void WorkbenchDriver::pick(QComboBox *box, const QString &label)
@@ -93,6 +104,16 @@ bool WorkbenchDriver::run(QPushButton *button, const QString &fileName, int time
     chooser->answer = fileName;
     button->click();
     return waitForOutcome(timeoutMs);
+}
+
+bool WorkbenchDriver::press(QPushButton *button, const QString &fileName)
+{
+    report.clear();
+    chooser->answer = fileName;
+    button->click();
+    // The hand-over runs to its end inside the click; only a started job
+    // leaves the page busy.
+    return page->cancelButton->isEnabled();
 }
 
 bool WorkbenchDriver::waitForOutcome(int timeoutMs)
@@ -138,6 +159,13 @@ QByteArray patterned(int size, quint32 seed)
         bytes[i] = char(state >> 24);
     }
     return bytes;
+}
+
+QByteArray with_header(QByteArray rom, uint8_t romCode, uint8_t saveCode)
+{
+    const char header[8] = {0x01, 0x01, 0x23, 0x04, char(romCode), char(saveCode), 0x04, 0x01};
+    rom.replace(rom.size() - 10, 8, header, 8);
+    return rom;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)

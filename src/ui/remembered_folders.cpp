@@ -1,0 +1,31 @@
+#include "remembered_folders.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QSettings> user_settings()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("cartkit"),
+                                       QStringLiteral("cartkit"));
+}
+
+QString key_for(const QString &kind)
+{
+    return QStringLiteral("folders/") + kind;
+}
+
+} // namespace
+
+QString remembered_folder(const QString &kind)
+{
+    const QString folder = user_settings()->value(key_for(kind)).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QStringLiteral(".");
+}
+
+void remember_folder(const QString &kind, const QString &chosenFile)
+{
+    user_settings()->setValue(key_for(kind), QFileInfo(chosenFile).absolutePath());
+}

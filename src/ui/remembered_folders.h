@@ -1,0 +1,11 @@
+#pragma once
+// The folders the window's file dialogs start in: for each kind of file
+// ("rom", "save"), the one the user chose a file in last, kept between runs
+// in the per-user configuration ($XDG_CONFIG_HOME/cartkit/cartkit.ini,
+// %APPDATA%\cartkit\cartkit.ini).
+
+#include <QString>
+
+// The working directory until a folder has been remembered, or when it is gone.
+QString remembered_folder(const QString &kind);
+void remember_folder(const QString &kind, const QString &chosenFile);
