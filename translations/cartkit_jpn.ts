@@ -223,6 +223,14 @@
         <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
         <translation>不完全なファイルを残しました：%1（%3 バンク中 %2 バンクを読み出し済み）。</translation>
     </message>
+    <message>
+        <source>The save could not be copied to the save vault %1.</source>
+        <translation>セーブをセーブ保管庫 %1 にコピーできませんでした。</translation>
+    </message>
+    <message>
+        <source>Vault copy: %1</source>
+        <translation>保管庫のコピー：%1</translation>
+    </message>
 </context>
 <context>
     <name>SettingWSC</name>
@@ -516,6 +524,62 @@
         <source>The device is in use by another program.</source>
         <translation>デバイスは別のプログラムが使用中です。</translation>
     </message>
+    <message>
+        <source>The cartridge&apos;s header states no ROM size (code %1): the slot looks empty, or the cartridge is not seated well. A dump would read %2 of whatever the bus shows, not a game.</source>
+        <translation>カートリッジのヘッダーに ROM 容量がありません（コード %1）。スロットが空か、カートリッジがしっかり差し込まれていないようです。ダンプしてもバス上の不定な %2 を読むだけで、ゲームにはなりません。</translation>
+    </message>
+    <message>
+        <source>Do not dump</source>
+        <translation>ダンプしない</translation>
+    </message>
+    <message>
+        <source>Dump anyway</source>
+        <translation>それでもダンプする</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s header states %1; ROM SIZE is set to %2</source>
+        <translation>カートリッジのヘッダーは %1 ですが、ROM 容量は %2 に設定されています</translation>
+    </message>
+    <message>
+        <source>Which size should be dumped?</source>
+        <translation>どちらの容量でダンプしますか？</translation>
+    </message>
+    <message>
+        <source>Dump %1</source>
+        <translation>%1 をダンプ</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s header states no ROM size (code %1): the slot looks empty, or the cartridge is not seated well. Writing would send the save to no cartridge, or to one that nothing is known of.</source>
+        <translation>カートリッジのヘッダーに ROM 容量がありません（コード %1）。スロットが空か、カートリッジがしっかり差し込まれていないようです。書き込むと、セーブは存在しないか何も分からないカートリッジに送られます。</translation>
+    </message>
+    <message>
+        <source>The cartridge header could not be read from the device. Writing would send the save to a cartridge that nothing is known of.</source>
+        <translation>デバイスからカートリッジのヘッダーを読み出せませんでした。書き込むと、セーブは何も分からないカートリッジに送られます。</translation>
+    </message>
+    <message>
+        <source>The cartridge saves to EEPROM (%1 bytes, save type code %2), not to SRAM: writing would not change its save, and would send the file to memory that the game does not use.</source>
+        <translation>このカートリッジのセーブは SRAM ではなく EEPROM（%1 バイト、セーブ種別コード %2）にあります。書き込んでもセーブは変わらず、ファイルはゲームが使わないメモリに送られます。</translation>
+    </message>
+    <message>
+        <source>The cartridge header declares no save memory (save type code %1): writing would send the file to memory that the game does not use.</source>
+        <translation>カートリッジのヘッダーにはセーブ用のメモリがありません（セーブ種別コード %1）。書き込むと、ファイルはゲームが使わないメモリに送られます。</translation>
+    </message>
+    <message>
+        <source>Nothing has been sent to the cartridge.</source>
+        <translation>カートリッジにはまだ何も送っていません。</translation>
+    </message>
+    <message>
+        <source>Do not write</source>
+        <translation>書き込まない</translation>
+    </message>
+    <message>
+        <source>Write anyway</source>
+        <translation>それでも書き込む</translation>
+    </message>
+    <message>
+        <source>The file holds %1 bytes, more than the %2 KiB of SRAM that the cartridge&apos;s header declares: the SRAM would wrap round and keep only the file&apos;s last %2 KiB.</source>
+        <translation>ファイルは %1 バイトあり、カートリッジのヘッダーが示す SRAM の %2 KiB を超えています。SRAM が一周して、ファイルの最後の %2 KiB だけが残ります。</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>
@@ -645,6 +709,22 @@
     <message>
         <source>%1 of %2 banks of the save were written.</source>
         <translation>セーブデータの %2 バンク中 %1 バンクを書き込みました。</translation>
+    </message>
+    <message>
+        <source>Nothing was written to the cartridge.</source>
+        <translation>カートリッジには何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>The backup could not be kept in the save vault %1.</source>
+        <translation>バックアップをセーブ保管庫 %1 に保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Backing up the current save, please wait</source>
+        <translation>現在のセーブをバックアップしています。しばらくお待ちください。</translation>
+    </message>
+    <message>
+        <source>Backup: %1</source>
+        <translation>バックアップ：%1</translation>
     </message>
 </context>
 </TS>
