@@ -2,14 +2,17 @@
 
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <memory>
 
 namespace {
 
+// Found through QStandardPaths, so that Qt's test mode moves it aside too.
 std::unique_ptr<QSettings> user_settings()
 {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("cartkit"),
-                                       QStringLiteral("cartkit"));
+    return std::make_unique<QSettings>(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                           + QStringLiteral("/cartkit/cartkit.ini"),
+                                       QSettings::IniFormat);
 }
 
 QString key_for(const QString &kind)

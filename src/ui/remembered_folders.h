@@ -2,7 +2,7 @@
 // The folders the window's file dialogs start in: for each kind of file
 // ("rom", "save"), the one the user chose a file in last, kept between runs
 // in the per-user configuration ($XDG_CONFIG_HOME/cartkit/cartkit.ini,
-// %APPDATA%\cartkit\cartkit.ini).
+// %LOCALAPPDATA%\cartkit\cartkit.ini).
 
 #include <QString>
 

@@ -348,6 +348,10 @@ void CliCommandsTest::readSave()
 // is written; saves read go there too, each image once; 'saves' lists them.
 void CliCommandsTest::writeSaveBacksUpIntoTheVaultThenWritesAndVerifies()
 {
+#ifdef Q_OS_WIN
+    QSKIP("on Windows the vault is the user's own %LOCALAPPDATA%\\cartkit\\saves, and no variable moves it for a "
+          "child process");
+#endif
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     const QString vault = data.path() + "/cartkit/saves/BANC23-v4";
@@ -646,7 +650,7 @@ void CliCommandsTest::writeSaveChecksTheCartridgeFirst()
     QVERIFY(!device.log().contains("sram_write"));
     QVERIFY(!device.log().contains("0xC0001"));  // not even the backup began
 
-    const Run forced = cli(device.mount(), {"write-save", device.path("new.sav"), "--force", "--no-verify"});
+    const Run forced = cli(device.mount(), {"write-save", device.path("new.sav"), "--force", "--no-verify", "--no-backup"});
     EXPECT_STATUS(forced, 0);
     QVERIFY2(forced.err.contains(message), qPrintable(forced.err));
     QVERIFY(device.log().contains("sram_write"));

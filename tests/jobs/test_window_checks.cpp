@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -111,11 +110,12 @@ void WindowChecksTest::init()
     dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     QFile::remove(dataRoot + "/cartkit");
     QDir(dataRoot + "/cartkit/saves").removeRecursively();
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/cartkit/cartkit.ini");
 #else
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome->path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome->path()));
     dataRoot = dataHome->path();
 #endif
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configHome->path());
 }
 
 void WindowChecksTest::deviceComesBeforeTheFile_data()

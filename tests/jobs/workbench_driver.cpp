@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QThread>
 #include <sstream>
 
@@ -68,6 +69,11 @@ WorkbenchDriver::WorkbenchDriver(TabWSC *windowPage)
     : page(windowPage ? windowPage : new TabWSC), ownsPage(!windowPage), chooser(new PresetChooser),
       asker(new PresetAsker)
 {
+#ifdef Q_OS_WIN
+    // The vault and the remembered folders go to the per-user folders, which
+    // no variable moves on Windows: Qt's test mode puts them aside.
+    QStandardPaths::setTestModeEnabled(true);
+#endif
     page->setFileChooser(chooser);
     page->setQuestionAsker(asker);
     record(page->readRomThread, this);

@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
@@ -173,6 +174,10 @@ class TabWSCTest : public QObject
     Q_OBJECT
 
 private slots:
+#ifdef Q_OS_WIN
+    // The folders the hand-overs remember go aside, not into the user's settings.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+#endif
     void fresh_page()
     {
         TabWSC page;
