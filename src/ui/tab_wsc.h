@@ -119,9 +119,10 @@ private:
     void showVerification(QThread *job);
 
     // The device, taken before a hand-over's file dialog so that a missing or
-    // busy one is reported first, with the cartridge header read through it;
-    // false (the reason shown) when there is none to use.
-    bool takeHandOverDevice(CartHeader &header, bool &headerRead);
+    // busy one is reported first, and the cartridge header read through it
+    // when asked for (headerRead: it arrived whole); false (the reason shown)
+    // when there is no device to use.
+    bool takeHandOverDevice(CartHeader *header = nullptr, bool *headerRead = nullptr);
     // Lets go of it: when a hand-over stops short, or once its job has ended.
     void releaseHandOverDevice();
     // The questions before a dump and before a save write (tab_wsc_questions.cpp);

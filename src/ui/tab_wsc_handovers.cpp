@@ -122,7 +122,7 @@ TabWSC::~TabWSC()
     delete questionAsker;
 }
 
-bool TabWSC::takeHandOverDevice(CartHeader &header, bool &headerRead)
+bool TabWSC::takeHandOverDevice(CartHeader *header, bool *headerRead)
 {
     // The last job's thread may not have returned yet; it must not share the
     // device link with the checks.
@@ -130,7 +130,11 @@ bool TabWSC::takeHandOverDevice(CartHeader &header, bool &headerRead)
     handOverDevice = std::make_unique<DeviceLock>();
     switch (take_device(*handOverDevice)) {
     case DeviceTaken::Ready:
-        headerRead = read_cartridge_header(header);
+        if (header) {
+            const bool read = read_cartridge_header(*header);
+            if (headerRead)
+                *headerRead = read;
+        }
         return true;
     case DeviceTaken::NoDevice: info(tr("Can not found WSC Driver.")); break;
     case DeviceTaken::Busy: info(tr("The device is in use by another program.")); break;
@@ -160,9 +164,9 @@ QString TabWSC::chooseFile(bool forSaving, const QString &kind, const QString &c
 
 void TabWSC::push_read_rom()
 {
+    // An unreadable header reads as an empty slot.
     CartHeader header;
-    bool headerRead = false;
-    if (!takeHandOverDevice(header, headerRead))
+    if (!takeHandOverDevice(&header))
         return;
     int dumpSize = setting->getRomSize();
     if (!confirmDumpSize(header, dumpSize))
@@ -179,9 +183,9 @@ void TabWSC::push_read_rom()
 
 void TabWSC::push_read_ram()
 {
+    // The header names the game's folder in the save vault.
     CartHeader header;
-    bool headerRead = false;
-    if (!takeHandOverDevice(header, headerRead))
+    if (!takeHandOverDevice(&header))
         return;
     const QString name = chooseFile(true, QStringLiteral("save"), tr("Read SRAM to..."), tr("WS/WSC Save (*.sav)"));
     if (name.isEmpty())
@@ -197,9 +201,7 @@ void TabWSC::push_read_ram()
 
 void TabWSC::push_write_flash()
 {
-    CartHeader header;
-    bool headerRead = false;
-    if (!takeHandOverDevice(header, headerRead))
+    if (!takeHandOverDevice())
         return;
     const QString name = chooseFile(false, QStringLiteral("rom"), tr("Get ROM File."), tr("WS/WSC ROM Files (*.ws *.wsc)"));
     if (name.isEmpty())
@@ -217,7 +219,7 @@ void TabWSC::push_write_ram()
 {
     CartHeader header;
     bool headerRead = false;
-    if (!takeHandOverDevice(header, headerRead))
+    if (!takeHandOverDevice(&header, &headerRead))
         return;
     if (!confirmSaveTarget(header, headerRead))
         return releaseHandOverDevice();

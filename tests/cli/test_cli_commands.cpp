@@ -387,7 +387,7 @@ void CliCommandsTest::writeSaveBacksUpIntoTheVaultThenWritesAndVerifies()
 
     // Two reads of the same save: one copy.
     QString readCrc;
-    for (const QString &name : {"check.sav", "again.sav"}) {
+    for (const QString &name : QStringList{"check.sav", "again.sav"}) {
         const Run readBack = cli(device.mount(), {"read-save", device.path(name)});
         EXPECT_STATUS(readBack, 0);
         QVERIFY(read_file(device.path(name)) == after + before.mid(8192));

@@ -299,7 +299,7 @@ void WindowChecksTest::savesReadAreKeptOnceAndFoldersRemembered()
     {
         WorkbenchDriver bench;
         bench.page->infoButton->click();  // RAM TYPE and SIZE from the header
-        for (const QString &name : {"one.sav", "two.sav"}) {
+        for (const QString &name : QStringList{"one.sav", "two.sav"}) {
             QVERIFY(bench.run(bench.page->readRamButton, savesDir + "/" + name));
             QCOMPARE(bench.outcomeLine(), QString(">Success!"));
             const QStringList vaultLines = bench.report.lines.filter("Vault copy: ");
