@@ -10,25 +10,25 @@
 #include "setting_wsc.h"
 #include "tab_wsc.h"
 
+bool TabWSC::deviceReady(DeviceTaken taken)
+{
+    switch (taken) {
+    case DeviceTaken::Ready: return true;
+    case DeviceTaken::NoDevice: info(tr("Can not found WSC Driver.")); break;
+    case DeviceTaken::Busy: info(tr("The device is in use by another program.")); break;
+    case DeviceTaken::InitFailed: info(tr("Initialize device error.")); break;
+    }
+    return false;
+}
+
 void TabWSC::push_info()
 {
     // The last job's thread may not have returned yet; it must not share the
     // device link with the report.
     waitForJobs();
     DeviceLock device;
-    switch (take_device(device)) {
-    case DeviceTaken::Ready:
-        break;
-    case DeviceTaken::NoDevice:
-        info(tr("Can not found WSC Driver."));
+    if (!deviceReady(take_device(device)))
         return;
-    case DeviceTaken::Busy:
-        info(tr("The device is in use by another program."));
-        return;
-    case DeviceTaken::InitFailed:
-        info(tr("Initialize device error."));
-        return;
-    }
 
     FlashInfo flash;
     if (identify_flash(flash)) {

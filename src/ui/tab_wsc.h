@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "device_lock.h"
 #include "game_header.h"
 
 class Console;
@@ -20,7 +21,6 @@ class ReadROMThread;
 class ReadRamThread;
 class WriteRamThread;
 class WriteFlashThread;
-class DeviceLock;
 
 // Where the hand-overs get their file names. The default asks with the
 // toolkit's file dialogs; tests put their own in its place.
@@ -118,6 +118,9 @@ private:
     // dump, what the installed DATs know of it.
     void showVerification(QThread *job);
 
+    // True for a device ready to use; otherwise the console says why not
+    // (Info and every hand-over alike).
+    bool deviceReady(DeviceTaken taken);
     // The device, taken before a hand-over's file dialog so that a missing or
     // busy one is reported first, and the cartridge header read through it
     // when asked for (headerRead: it arrived whole); false (the reason shown)

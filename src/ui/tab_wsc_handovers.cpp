@@ -128,20 +128,16 @@ bool TabWSC::takeHandOverDevice(CartHeader *header, bool *headerRead)
     // device link with the checks.
     waitForJobs();
     handOverDevice = std::make_unique<DeviceLock>();
-    switch (take_device(*handOverDevice)) {
-    case DeviceTaken::Ready:
-        if (header) {
-            const bool read = read_cartridge_header(*header);
-            if (headerRead)
-                *headerRead = read;
-        }
-        return true;
-    case DeviceTaken::NoDevice: info(tr("Can not found WSC Driver.")); break;
-    case DeviceTaken::Busy: info(tr("The device is in use by another program.")); break;
-    case DeviceTaken::InitFailed: info(tr("Initialize device error.")); break;
+    if (!deviceReady(take_device(*handOverDevice))) {
+        releaseHandOverDevice();
+        return false;
     }
-    releaseHandOverDevice();
-    return false;
+    if (header) {
+        const bool read = read_cartridge_header(*header);
+        if (headerRead)
+            *headerRead = read;
+    }
+    return true;
 }
 
 void TabWSC::releaseHandOverDevice()
