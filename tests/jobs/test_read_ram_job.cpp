@@ -105,7 +105,7 @@ void ReadRamJobTest::readsSaveMemory()
 
 void ReadRamJobTest::failuresEndHonestly_data()
 {
-    QTest::addColumn<QStringList>("emuOptions");  // empty: no device at all
+    QTest::addColumn<QStringList>("emuOptions");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("bytesLeft");  // in "<output>.part"; -1: none may exist
@@ -131,11 +131,9 @@ void ReadRamJobTest::failuresEndHonestly()
     for (const QString &option : emuOptions)
         options.push_back(option == "@cart" ? dir.filePath("cart.ws").toStdString() : option.toStdString());
     EmuFixture emu(options);
-    if (!emuOptions.isEmpty()) {
-        std::string why;
-        QVERIFY2(emu.start(&why), why.c_str());
-        emu.exportDevice();
-    }
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
 
     WorkbenchDriver bench;
     bench.pick(bench.page->setting->ramTypeBox, "SRAM");

@@ -175,7 +175,7 @@ void ReadRomJobTest::cancelKeepsBanksReadAndNextRunWorks()
 
 void ReadRomJobTest::failuresEndHonestly_data()
 {
-    QTest::addColumn<QStringList>("emuOptions");  // empty: no device at all
+    QTest::addColumn<QStringList>("emuOptions");
     QTest::addColumn<QString>("output");          // relative to a fresh directory
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("bytesLeft");  // in "<output>.part"; -1: none may exist
@@ -204,11 +204,9 @@ void ReadRomJobTest::failuresEndHonestly()
     for (const QString &option : emuOptions)
         options.push_back(option == "@cart" ? dir.filePath("cart.ws").toStdString() : option.toStdString());
     EmuFixture emu(options);
-    if (!emuOptions.isEmpty()) {
-        std::string why;
-        QVERIFY2(emu.start(&why), why.c_str());
-        emu.exportDevice();
-    }
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
 
     const bool smallDisk = output.startsWith("@small/");
     if (smallDisk) {
