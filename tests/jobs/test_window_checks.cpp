@@ -137,9 +137,11 @@ void WindowChecksTest::deviceComesBeforeTheFile()
         QString why;
         QVERIFY2(start_cart(emu, dir, rom_with_header(8, kRom4Mb, kSram32K), QByteArray(32768, 0), &why),
                  qPrintable(why));
-        otherUse = std::make_unique<DeviceLock>(emu.mountPoint());
-        QVERIFY(otherUse->held());
+        // Taken as any use takes it, so that the root is the one the scan finds.
+        otherUse = std::make_unique<DeviceLock>();
+        QCOMPARE(take_device(*otherUse), DeviceTaken::Ready);
     }
+    const int commandsBefore = countLines(emu.readLog(), "OK ");
 
     WorkbenchDriver bench;
     for (QPushButton *button : {bench.page->dumpButton, bench.page->readRamButton, bench.page->flashButton,
@@ -149,8 +151,7 @@ void WindowChecksTest::deviceComesBeforeTheFile()
     }
     QCOMPARE(bench.chooser->captions, QStringList());
     QCOMPARE(bench.asker->questions.size(), 0);
-    if (busy)
-        QCOMPARE(countLines(emu.readLog(), "OK "), 0);
+    QCOMPARE(countLines(emu.readLog(), "OK "), commandsBefore);
 }
 
 void WindowChecksTest::writeRamAsksFirst_data()
