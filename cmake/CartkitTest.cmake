@@ -42,6 +42,10 @@ function(cartkit_add_test name)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  # The window remembers folders and the jobs keep saves in the per-user
+  # folders: each test gets its own, never the user's.
+  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data)
   if(T_WIDGETS)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endif()

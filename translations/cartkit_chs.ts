@@ -280,6 +280,14 @@
         <source>File name too long</source>
         <translation>文件名过长</translation>
     </message>
+    <message>
+        <source>The save could not be copied to the save vault %1.</source>
+        <translation>无法将存档复制到存档库 %1。</translation>
+    </message>
+    <message>
+        <source>Vault copy: %1</source>
+        <translation>存档库副本：%1</translation>
+    </message>
 </context>
 <context>
     <name>SettingWSC</name>
@@ -574,10 +582,6 @@
         <translation>设备正被另一个程序使用。</translation>
     </message>
     <message>
-        <source>The header could not be read from the device. Check the connection and press Info again.</source>
-        <translation>无法从设备读取卡带头信息。请检查连接后再按“信息”。</translation>
-    </message>
-    <message>
         <source>ROM size code %1: this flash cartridge is blank (its header is all 0xFF). There is nothing to dump; FLASH writes a game to it.</source>
         <translation>ROM 容量代码 %1：这张闪存卡带是空白的（卡带头全部为 0xFF）。没有可转储的内容；可用“烧录”向其写入游戏。</translation>
     </message>
@@ -607,8 +611,68 @@
         <translation>该闪存芯片（厂商 %1，器件 %2）不是已知型号，容量未知，映像可能放不下。仍要擦除芯片并写入映像吗？</translation>
     </message>
     <message>
-        <source>Unknown flash chip</source>
-        <translation>未知的闪存芯片</translation>
+        <source>The cartridge&apos;s header states no ROM size (code %1): the slot looks empty, or the cartridge is not seated well. A dump would read %2 of whatever the bus shows, not a game.</source>
+        <translation>卡带头部没有给出 ROM 容量（代码 %1）：卡槽似乎是空的，或者卡带没有插好。导出只会读取总线上的 %2 任意数据，而不是游戏。</translation>
+    </message>
+    <message>
+        <source>Do not dump</source>
+        <translation>不导出</translation>
+    </message>
+    <message>
+        <source>Dump anyway</source>
+        <translation>仍然导出</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s header states %1; ROM SIZE is set to %2</source>
+        <translation>卡带头部标明 %1；ROM 容量设置为 %2</translation>
+    </message>
+    <message>
+        <source>Which size should be dumped?</source>
+        <translation>要按哪个容量导出？</translation>
+    </message>
+    <message>
+        <source>Dump %1</source>
+        <translation>导出 %1</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s header states no ROM size (code %1): the slot looks empty, or the cartridge is not seated well. Writing would send the save to no cartridge, or to one that nothing is known of.</source>
+        <translation>卡带头部没有给出 ROM 容量（代码 %1）：卡槽似乎是空的，或者卡带没有插好。写入会把存档发往一个不存在或情况不明的卡带。</translation>
+    </message>
+    <message>
+        <source>The cartridge header could not be read from the device. Writing would send the save to a cartridge that nothing is known of.</source>
+        <translation>无法从设备读取卡带头部。写入会把存档发往一个情况不明的卡带。</translation>
+    </message>
+    <message>
+        <source>The cartridge saves to EEPROM (%1 bytes, save type code %2), not to SRAM: writing would not change its save, and would send the file to memory that the game does not use.</source>
+        <translation>该卡带的存档在 EEPROM（%1 字节，存档类型代码 %2）中，而不是 SRAM：写入不会改变它的存档，只会把文件发往游戏不使用的存储器。</translation>
+    </message>
+    <message>
+        <source>The cartridge header declares no save memory (save type code %1): writing would send the file to memory that the game does not use.</source>
+        <translation>卡带头部声明没有存档存储器（存档类型代码 %1）：写入会把文件发往游戏不使用的存储器。</translation>
+    </message>
+    <message>
+        <source>Nothing has been sent to the cartridge.</source>
+        <translation>尚未向卡带发送任何数据。</translation>
+    </message>
+    <message>
+        <source>Do not write</source>
+        <translation>不写入</translation>
+    </message>
+    <message>
+        <source>Write anyway</source>
+        <translation>仍然写入</translation>
+    </message>
+    <message>
+        <source>The file holds %1 bytes, more than the %2 KiB of SRAM that the cartridge&apos;s header declares: the SRAM would wrap round and keep only the file&apos;s last %2 KiB.</source>
+        <translation>该文件有 %1 字节，超过了卡带头部声明的 %2 KiB SRAM：SRAM 会回绕，最终只保留文件的最后 %2 KiB。</translation>
+    </message>
+    <message>
+        <source>Do not erase</source>
+        <translation>不擦除</translation>
+    </message>
+    <message>
+        <source>Erase and flash</source>
+        <translation>擦除并烧录</translation>
     </message>
 </context>
 <context>
@@ -771,6 +835,26 @@
     <message>
         <source>You stopped the save write: %1 of %2 banks of the save were written; the rest of the cartridge&apos;s save is as it was.</source>
         <translation>您已停止写入存档：存档的 %2 个存储块中已写入 %1 个；卡带存档的其余部分保持原样。</translation>
+    </message>
+    <message>
+        <source>Nothing was written to the cartridge.</source>
+        <translation>未向卡带写入任何数据。</translation>
+    </message>
+    <message>
+        <source>The backup could not be kept in the save vault %1.</source>
+        <translation>无法将备份保存到存档库 %1。</translation>
+    </message>
+    <message>
+        <source>Backing up the current save, please wait</source>
+        <translation>正在备份当前存档，请稍候。</translation>
+    </message>
+    <message>
+        <source>Backup: %1</source>
+        <translation>备份：%1</translation>
+    </message>
+    <message>
+        <source>You stopped the save write during the backup: nothing was written to the cartridge.</source>
+        <translation>您在备份期间停止了存档写入：未向卡带写入任何数据。</translation>
     </message>
 </context>
 </TS>

@@ -280,6 +280,14 @@
         <source>File name too long</source>
         <translation>ファイル名が長すぎます</translation>
     </message>
+    <message>
+        <source>The save could not be copied to the save vault %1.</source>
+        <translation>セーブをセーブ保管庫 %1 にコピーできませんでした。</translation>
+    </message>
+    <message>
+        <source>Vault copy: %1</source>
+        <translation>保管庫のコピー：%1</translation>
+    </message>
 </context>
 <context>
     <name>SettingWSC</name>
@@ -574,10 +582,6 @@
         <translation>デバイスは別のプログラムが使用中です。</translation>
     </message>
     <message>
-        <source>The header could not be read from the device. Check the connection and press Info again.</source>
-        <translation>デバイスからヘッダーを読み取れませんでした。接続を確認してから、もう一度「情報」を押してください。</translation>
-    </message>
-    <message>
         <source>ROM size code %1: this flash cartridge is blank (its header is all 0xFF). There is nothing to dump; FLASH writes a game to it.</source>
         <translation>ROM 容量コード %1：このフラッシュカートリッジは空です（ヘッダーがすべて 0xFF）。ダンプするものはありません。「フラッシュ書き込み」でゲームを書き込めます。</translation>
     </message>
@@ -607,8 +611,68 @@
         <translation>このフラッシュチップ（メーカー %1、デバイス %2）は既知のものではないため容量が分からず、イメージが収まらない可能性があります。それでもチップを消去してイメージを書き込みますか？</translation>
     </message>
     <message>
-        <source>Unknown flash chip</source>
-        <translation>不明なフラッシュチップ</translation>
+        <source>The cartridge&apos;s header states no ROM size (code %1): the slot looks empty, or the cartridge is not seated well. A dump would read %2 of whatever the bus shows, not a game.</source>
+        <translation>カートリッジのヘッダーに ROM 容量がありません（コード %1）。スロットが空か、カートリッジがしっかり差し込まれていないようです。ダンプしてもバス上の不定な %2 を読むだけで、ゲームにはなりません。</translation>
+    </message>
+    <message>
+        <source>Do not dump</source>
+        <translation>ダンプしない</translation>
+    </message>
+    <message>
+        <source>Dump anyway</source>
+        <translation>それでもダンプする</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s header states %1; ROM SIZE is set to %2</source>
+        <translation>カートリッジのヘッダーは %1 ですが、ROM 容量は %2 に設定されています</translation>
+    </message>
+    <message>
+        <source>Which size should be dumped?</source>
+        <translation>どちらの容量でダンプしますか？</translation>
+    </message>
+    <message>
+        <source>Dump %1</source>
+        <translation>%1 をダンプ</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s header states no ROM size (code %1): the slot looks empty, or the cartridge is not seated well. Writing would send the save to no cartridge, or to one that nothing is known of.</source>
+        <translation>カートリッジのヘッダーに ROM 容量がありません（コード %1）。スロットが空か、カートリッジがしっかり差し込まれていないようです。書き込むと、セーブは存在しないか何も分からないカートリッジに送られます。</translation>
+    </message>
+    <message>
+        <source>The cartridge header could not be read from the device. Writing would send the save to a cartridge that nothing is known of.</source>
+        <translation>デバイスからカートリッジのヘッダーを読み出せませんでした。書き込むと、セーブは何も分からないカートリッジに送られます。</translation>
+    </message>
+    <message>
+        <source>The cartridge saves to EEPROM (%1 bytes, save type code %2), not to SRAM: writing would not change its save, and would send the file to memory that the game does not use.</source>
+        <translation>このカートリッジのセーブは SRAM ではなく EEPROM（%1 バイト、セーブ種別コード %2）にあります。書き込んでもセーブは変わらず、ファイルはゲームが使わないメモリに送られます。</translation>
+    </message>
+    <message>
+        <source>The cartridge header declares no save memory (save type code %1): writing would send the file to memory that the game does not use.</source>
+        <translation>カートリッジのヘッダーにはセーブ用のメモリがありません（セーブ種別コード %1）。書き込むと、ファイルはゲームが使わないメモリに送られます。</translation>
+    </message>
+    <message>
+        <source>Nothing has been sent to the cartridge.</source>
+        <translation>カートリッジにはまだ何も送っていません。</translation>
+    </message>
+    <message>
+        <source>Do not write</source>
+        <translation>書き込まない</translation>
+    </message>
+    <message>
+        <source>Write anyway</source>
+        <translation>それでも書き込む</translation>
+    </message>
+    <message>
+        <source>The file holds %1 bytes, more than the %2 KiB of SRAM that the cartridge&apos;s header declares: the SRAM would wrap round and keep only the file&apos;s last %2 KiB.</source>
+        <translation>ファイルは %1 バイトあり、カートリッジのヘッダーが示す SRAM の %2 KiB を超えています。SRAM が一周して、ファイルの最後の %2 KiB だけが残ります。</translation>
+    </message>
+    <message>
+        <source>Do not erase</source>
+        <translation>消去しない</translation>
+    </message>
+    <message>
+        <source>Erase and flash</source>
+        <translation>消去して書き込む</translation>
     </message>
 </context>
 <context>
@@ -771,6 +835,26 @@
     <message>
         <source>You stopped the save write: %1 of %2 banks of the save were written; the rest of the cartridge&apos;s save is as it was.</source>
         <translation>セーブデータの書き込みを停止しました。セーブデータの %2 バンク中 %1 バンクを書き込みました。カートリッジのセーブデータの残りは元のままです。</translation>
+    </message>
+    <message>
+        <source>Nothing was written to the cartridge.</source>
+        <translation>カートリッジには何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>The backup could not be kept in the save vault %1.</source>
+        <translation>バックアップをセーブ保管庫 %1 に保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Backing up the current save, please wait</source>
+        <translation>現在のセーブをバックアップしています。しばらくお待ちください。</translation>
+    </message>
+    <message>
+        <source>Backup: %1</source>
+        <translation>バックアップ：%1</translation>
+    </message>
+    <message>
+        <source>You stopped the save write during the backup: nothing was written to the cartridge.</source>
+        <translation>バックアップ中にセーブの書き込みを停止しました。カートリッジには何も書き込まれていません。</translation>
     </message>
 </context>
 </TS>

@@ -6,7 +6,7 @@ _cartkit_cli()
     local prev=
     [[ $COMP_CWORD -gt 0 ]] && prev=${COMP_WORDS[COMP_CWORD - 1]}
 
-    local commands='devices info dump read-save write-save flash verify dat'
+    local commands='devices info dump read-save write-save saves flash verify dat'
     local dat_commands='add list remove'
     local global_options='--device -q --quiet -h --help --version'
     local rom_sizes='auto 4Mb 8Mb 16Mb 32Mb 64Mb 128Mb'
@@ -50,7 +50,7 @@ _cartkit_cli()
         dump | read-save) command_options='--size -f --force' ;;
         write-save) command_options='-f --force --no-verify --no-backup' ;;
         flash) command_options='--fast --no-verify -f --force' ;;
-        verify) command_options='--json' ;;
+        verify | saves) command_options='--json' ;;
         dat)
             case $subcommand in
                 add) command_options='-f --force' ;;
@@ -69,7 +69,7 @@ _cartkit_cli()
         mapfile -t COMPREPLY < <(compgen -W "$dat_commands" -- "$cur")
     elif [[ $command == dat && $subcommand == remove ]]; then
         _cartkit_cli_installed_dats
-    elif [[ $command == dat && $subcommand == list ]]; then
+    elif [[ $command == saves || ($command == dat && $subcommand == list) ]]; then
         COMPREPLY=()
     else
         _cartkit_cli_paths -f

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QSettings>
 #include <QTranslator>
 
 #include "information_request.h"
@@ -8,6 +7,7 @@
 #include "tab_dialog.h"
 #include "tab_wsc.h"
 #include "translation.h"
+#include "user_settings.h"
 
 int main(int argc, char *argv[])
 {
@@ -33,8 +33,7 @@ int main(int argc, char *argv[])
 
     TabDialog dialog(nullptr);
     // The burn type and the verify choice carry over from the last run.
-    dialog.workbench->setting->keepChoicesIn(
-        new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("cartkit"), QStringLiteral("cartkit")));
+    dialog.workbench->setting->keepChoicesIn(user_settings().release());
     dialog.show();
     return app.exec();
 }

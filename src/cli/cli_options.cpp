@@ -114,6 +114,10 @@ info --json prints one object with these keys:
                         the save type code, "none", "SRAM" or "EEPROM",
                         and the save size in bytes
     checksum            the stored 16-bit checksum
+
+saves --json prints one object: folder, and saves, one object per file
+with game, time ("YYYY-MM-DD HH:MM:SS"), kind ("backup" or "read"), size,
+crc32 and path.
 )";
 
 } // namespace
@@ -231,6 +235,10 @@ QString help_text(const CliCommand *command)
         "DATs (databases of known dumps) are the *.dat and *.xml files in\n"
         "$XDG_DATA_HOME/cartkit/dats (by default ~/.local/share/cartkit/dats).\n"
         "When one is installed, dump and verify also print the game an image is,\n"
-        "a known bad dump, a SHA-1 mismatch, or that no entry matches.\n");
+        "a known bad dump, a SHA-1 mismatch, or that no entry matches.\n\n"
+        "Every save read and every backup made before a save write is kept in\n"
+        "the save vault, $XDG_DATA_HOME/cartkit/saves/GAME/ (by default\n"
+        "~/.local/share/cartkit/saves), as YYYYMMDD-HHMMSS-KIND-CRC32.sav;\n"
+        "nothing there is ever deleted or overwritten. 'saves' lists it.\n");
     return text + QLatin1String(kExitStatuses) + QLatin1String(kJsonKeys);
 }

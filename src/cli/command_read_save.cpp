@@ -9,18 +9,15 @@
 #include "hex_text.h"
 #include "job_run.h"
 #include "read_ram_thread.h"
+#include "save_vault.h"
 #include "size_argument.h"
 
 namespace {
 
 // The SRAM size the cartridge's header states; 0 with the reason shown.
-int header_save_size(Console &console, DeviceLock &device, ExitStatus &status)
+int header_save_size(const CartHeader &header, bool headerRead, Console &console, ExitStatus &status)
 {
-    status = open_device(console, device);
-    if (status != EXIT_OK)
-        return 0;
-    CartHeader header;
-    if (!read_cartridge_header(header)) {
+    if (!headerRead) {
         console.problem(QStringLiteral("The cartridge header could not be read from the device."));
         status = EXIT_FAILED;
         return 0;
@@ -59,8 +56,14 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
         return status;
     int saveSize = size.bytes;
     DeviceLock device;  // once taken, held until the read has ended
+    status = open_device(console, device);
+    if (status != EXIT_OK)
+        return status;
+    // Read also with a given size: it names the game's folder in the save vault.
+    CartHeader header;
+    const bool headerRead = read_cartridge_header(header);
     if (size.automatic) {
-        saveSize = header_save_size(console, device, status);
+        saveSize = header_save_size(header, headerRead, console, status);
         if (status != EXIT_OK)
             return status;
     }
@@ -74,6 +77,7 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
     // An incomplete image for standard output would be left in a folder that goes at exit.
     job.keepIncomplete = !output.toStandardOutput();
     job.shownName = shown_file_name;
+    job.vaultGame = vault_game_name(header.bytes);
     const FinishedJob finished = JobRun(console, QStringLiteral("reading")).run(job);
     if (!finished.clean())
         return failed_image_status(finished, QStringLiteral("Reading the save"), output, console);

@@ -26,9 +26,13 @@ const std::vector<CliCommand> &cli_commands()
         {"write-save", "FILE", {"force", "no-verify", "no-backup"},
          "Write FILE into the SRAM, then read it back and compare. The header is read first: an empty slot, "
          "a cartridge without SRAM or with EEPROM, and a file larger than the SRAM are refused unless "
-         "--force is given. Before writing, the current save of the same size is read into a time-stamped "
-         "backup beside FILE.",
+         "--force is given. Before writing, the current save (the header's SRAM size, at least FILE's size) "
+         "is read into the save vault and its path printed.",
          run_write_save},
+        {"saves", nullptr, {"json"},
+         "List the save vault: every save read and every backup made before a save write, by game, with its "
+         "time, kind, size, CRC32 and path. Write one back with write-save.",
+         run_saves},
         {"flash", "FILE", {"fast", "no-verify", "force"},
          "Erase a flash cartridge, program FILE (whole 64 KiB banks) and compare. Burn type STABLE unless "
          "--fast. A chip that is not a known one, whose size is therefore unknown, is erased only with "

@@ -10,6 +10,7 @@ ExitStatus run_info(const CliOptions &options, Console &console);
 ExitStatus run_dump(const CliOptions &options, Console &console);
 ExitStatus run_read_save(const CliOptions &options, Console &console);
 ExitStatus run_write_save(const CliOptions &options, Console &console);
+ExitStatus run_saves(const CliOptions &options, Console &console);
 ExitStatus run_flash(const CliOptions &options, Console &console);
 ExitStatus run_verify(const CliOptions &options, Console &console);
 ExitStatus run_dat_add(const CliOptions &options, Console &console);

@@ -148,18 +148,6 @@ ExitStatus check_input_file(const QString &path, qint64 &size, Console &console)
     return EXIT_OK;
 }
 
-QString backup_path_for(const QString &file, const QDateTime &when)
-{
-    const QFileInfo info(file);
-    const QString suffix = info.suffix().isEmpty() ? QStringLiteral("sav") : info.suffix();
-    const QString stem = info.absoluteDir().filePath(
-        info.completeBaseName() + QStringLiteral(".backup-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    QString candidate = stem + QLatin1Char('.') + suffix;
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = stem + QLatin1Char('-') + QString::number(n) + QLatin1Char('.') + suffix;
-    return candidate;
-}
-
 ExitStatus failed_job_status(const FinishedJob &job, const QString &what, Console &console)
 {
     const JobResult &result = job.result;
@@ -193,19 +181,6 @@ ExitStatus failed_job_status(const FinishedJob &job, const QString &what, Consol
                         ? QStringLiteral("%1 interrupted.").arg(what)
                         : QStringLiteral("%1 failed.").arg(what));
     return EXIT_FAILED;
-}
-
-bool digest_output_file(const QString &path, qint64 expectedSize, Console &console, ImageDigestResult &digest)
-{
-    const bool readable = digest_file(path, digest);
-    if (!readable || digest.size != expectedSize) {
-        console.problem(QStringLiteral("%1 holds %2 of the %3 bytes expected.")
-                            .arg(shown_file_name(path))
-                            .arg(readable ? digest.size : 0)
-                            .arg(expectedSize));
-        return false;
-    }
-    return true;
 }
 
 void print_digest(const QString &shownName, const ImageDigestResult &digest, Console &console)

@@ -38,10 +38,6 @@ bool deliver_image(const ImageOutput &output, Console &console);
 // EXIT_OK when path is a readable regular file; its size goes to size.
 ExitStatus check_input_file(const QString &path, qint64 &size, Console &console);
 
-// "<dir>/<base>.backup-YYYYMMDD-HHMMSS.<suffix>" beside file, with "-2", "-3"
-// ... added until the name is free; the suffix is "sav" when file has none.
-QString backup_path_for(const QString &file, const QDateTime &when);
-
 // "Standard output received SENT of the TOTAL bytes of the image: ...".
 QString sent_line(qint64 sent, qint64 total);
 
@@ -55,8 +51,5 @@ ExitStatus failed_image_status(const FinishedJob &job, const QString &what, cons
 ExitStatus failed_job_status(const FinishedJob &job, const QString &what, Console &console);
 
 struct ImageDigestResult;
-// Digests a finished output file; false (reason shown) when it does not hold
-// exactly expectedSize bytes.
-bool digest_output_file(const QString &path, qint64 expectedSize, Console &console, ImageDigestResult &digest);
 // Its shown name, size, CRC32 and SHA-1 as result lines.
 void print_digest(const QString &shownName, const ImageDigestResult &digest, Console &console);

@@ -27,6 +27,7 @@ enum class JobOutcome {
     EraseTimeout,
     BankTimeout,
     VerifyMismatch,  // the offsets are in mismatchOffsets
+    BackupFailed,    // the save write's backup could not be kept; nothing was written
     Cancelled,
 };
 
@@ -51,6 +52,8 @@ struct JobResult {
     // chip), for people, shown after the outcome: the incomplete file last.
     QStringList closingLines;
     bool chipErased = false;                // the flash job's erase had completed
+    QString backupFile;                     // where the save write kept the cartridge's save first
+    QString vaultFile;                      // the save vault's copy of a save read
     // A reader's output as written, digested bank by bank; only on success.
     std::optional<ImageDigestResult> digest;
 

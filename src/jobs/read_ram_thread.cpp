@@ -1,10 +1,13 @@
 #include "read_ram_thread.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
 #include "game_header.h"
 #include "job_steps.h"
+#include "save_vault.h"
 #include "work_buffer.h"
 
 ReadRamThread::ReadRamThread(QObject *parent) : QThread(parent) {}
@@ -27,6 +30,21 @@ QString ReadRamThread::message(JobOutcome outcome) const
     case JobOutcome::Cancelled: return tr("You stopped the save read. Nothing on the cartridge was changed.");
     default: return QString();
     }
+}
+
+void ReadRamThread::keepInVault()
+{
+    // The file as it now stands under its name: what was read, whole.
+    QFile file(fileName);
+    const QString kept = file.open(QIODevice::ReadOnly)
+                             ? keep_in_vault(vaultGame, VaultKind::Read, file.readAll(), QDateTime::currentDateTime())
+                             : QString();
+    result_.vaultFile = kept;
+    if (kept.isEmpty())
+        emit log(tr("The save could not be copied to the save vault %1.")
+                     .arg(shownName(QDir::toNativeSeparators(save_vault_folder()))));
+    else
+        emit log(tr("Vault copy: %1").arg(shownName(QDir::toNativeSeparators(kept))));
 }
 
 void ReadRamThread::run()
@@ -62,8 +80,11 @@ void ReadRamThread::run()
     });
 
     // Ending.
-    if (outcome == JobOutcome::Success)
+    if (outcome == JobOutcome::Success) {
         emit log(time_line(tr("Read finished, time : "), stopwatch.elapsed(), tr("ms")));
+        if (!vaultGame.isEmpty())
+            keepInVault();
+    }
     steps.finishReading(outcome, output, tr("Incomplete file kept: %1 (%2 of %3 banks read)."),
                         tr("Removed %1, an incomplete copy from an earlier run."), keepIncomplete);
 }

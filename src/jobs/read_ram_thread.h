@@ -24,6 +24,9 @@ public:
     bool keepIncomplete = true;
     // How the file names in its lines are shown.
     FileNameShown shownName = printable_file_name;
+    // When set, a save read whole is also kept in the save vault, in this
+    // game's folder.
+    QString vaultGame;
     // A lock on the device that the caller holds across several uses (the
     // command line, for a whole command); a run on that device takes no other.
     const DeviceLock *heldDevice = nullptr;
@@ -46,6 +49,8 @@ protected:
     void run() override;
 
 private:
+    void keepInVault();
+
     template <class Job>
     friend class JobSteps;
     JobResult result_;

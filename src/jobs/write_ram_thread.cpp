@@ -1,9 +1,12 @@
 #include "write_ram_thread.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 
 #include "flash_frames.h"
 #include "job_steps.h"
+#include "save_vault.h"
 #include "work_buffer.h"
 
 WriteRamThread::WriteRamThread(QObject *parent) : QThread(parent) {}
@@ -52,6 +55,23 @@ void WriteRamThread::run()
     if (!input.open(fileSize))
         return steps.finish(JobOutcome::InputFile);
 
+    // Backup: the cartridge's only copy of its save is kept before it is overwritten.
+    if (backupSize > 0) {
+        const JobOutcome backedUp = backUp(steps, firstHalf);
+        if (backedUp != JobOutcome::Success) {
+            const QString nothing = tr("Nothing was written to the cartridge.");
+            if (backedUp == JobOutcome::BackupFailed)
+                return steps.finishWith(backedUp,
+                                        tr("The backup could not be kept in the save vault %1.")
+                                            .arg(shownName(QDir::toNativeSeparators(save_vault_folder()))),
+                                        nothing);
+            if (backedUp == JobOutcome::Cancelled)
+                return steps.finish(backedUp, tr("You stopped the save write during the backup: nothing was "
+                                                 "written to the cartridge."));
+            return steps.finish(backedUp, nothing);
+        }
+    }
+
     // Transfer.
     steps.enter(JobPhase::Transferring, tr("Start writing,please wait"));
     emit set_progress(0, 1);
@@ -87,6 +107,33 @@ void WriteRamThread::run()
     else if (!whole)
         state = tr("%1 of %2 banks of the save were written.").arg(done.banksDone).arg(done.banksTotal);
     steps.finish(outcome, state);
+}
+
+JobOutcome WriteRamThread::backUp(JobSteps<WriteRamThread> &steps, uint8_t *bank)
+{
+    emit log(tr("Backing up the current save, please wait"));
+    const bool small = backupSize < BANK_SIZE;
+    const BankPlan plan{small ? 1 : backupSize / BANK_SIZE, small ? backupSize : BANK_SIZE, backupSize};
+    QByteArray save;
+    for (int i = 0; i < plan.banks; ++i) {
+        if (!command_sent(write_io(SRAM_BANK_REGISTER, i))
+            || !read_whole(read_block(SRAM_WINDOW, bank, plan.bankLength), plan.bankLength))
+            return JobOutcome::DeviceLost;
+        save.append(reinterpret_cast<const char *>(bank), plan.bankLength);
+        if (!plan.stepwise())
+            break;
+        emit set_progress((i + 1) * BANK_SIZE, backupSize);
+        if (steps.stopRequested())
+            return JobOutcome::Cancelled;
+    }
+    const QString kept = keep_in_vault(backupGame, VaultKind::Backup, save, QDateTime::currentDateTime());
+    if (kept.isEmpty())
+        return JobOutcome::BackupFailed;
+    steps.result().backupFile = kept;
+    emit log(tr("Backup: %1").arg(shownName(QDir::toNativeSeparators(kept))));
+    // A stop asked for meanwhile is honoured before anything is written,
+    // also for a save too small to have a check point of its own.
+    return steps.stopRequested() ? JobOutcome::Cancelled : JobOutcome::Success;
 }
 
 JobOutcome WriteRamThread::writeBanks(JobSteps<WriteRamThread> &steps, const BankPlan &plan, const InputImage &input,

@@ -6,6 +6,7 @@
 
 #include "device_lock.h"
 #include "job_result.h"
+#include "user_file_name.h"
 
 class InputImage;
 struct BankPlan;
@@ -20,6 +21,13 @@ public:
     QString fileName;
     bool verify = false;
     int fileSize = 0;
+    // When above 0, the cartridge's current save (this many bytes from bank
+    // 0) is kept in the save vault, in backupGame's folder, before the first
+    // byte is written; a backup that cannot be kept writes nothing.
+    int backupSize = 0;
+    QString backupGame;
+    // How the file names in its lines are shown.
+    FileNameShown shownName = printable_file_name;
     // A lock on the device that the caller holds across several uses (the
     // command line, for a whole command); a run on that device takes no other.
     const DeviceLock *heldDevice = nullptr;
@@ -42,6 +50,7 @@ protected:
     void run() override;
 
 private:
+    JobOutcome backUp(JobSteps<WriteRamThread> &steps, uint8_t *bank);
     JobOutcome writeBanks(JobSteps<WriteRamThread> &steps, const BankPlan &plan, const InputImage &input,
                           uint8_t *bank);
 

@@ -29,28 +29,35 @@ QString TabWSC::unknownSizeAdvice(int code, bool blankFlash)
         .arg(hex);
 }
 
+bool TabWSC::deviceReady(DeviceLock &device)
+{
+    ScanMiss miss = ScanMiss::NoCandidate;
+    switch (take_device(device, nullptr, &miss)) {
+    case DeviceTaken::Ready:
+        return true;
+    case DeviceTaken::NoDevice:
+        info(tr("Can not found WSC Driver."));
+        info(DeviceAdvice::noDevice(miss));
+        break;
+    case DeviceTaken::Busy:
+        info(tr("The device is in use by another program."));
+        info(DeviceAdvice::busy());
+        break;
+    case DeviceTaken::InitFailed:
+        info(tr("Initialize device error."));
+        break;
+    }
+    return false;
+}
+
 void TabWSC::push_info()
 {
     // The last job's thread may not have returned yet; it must not share the
     // device link with the report.
     waitForJobs();
     DeviceLock device;
-    ScanMiss miss = ScanMiss::NoCandidate;
-    switch (take_device(device, nullptr, &miss)) {
-    case DeviceTaken::Ready:
-        break;
-    case DeviceTaken::NoDevice:
-        info(tr("Can not found WSC Driver."));
-        info(DeviceAdvice::noDevice(miss));
+    if (!deviceReady(device))
         return;
-    case DeviceTaken::Busy:
-        info(tr("The device is in use by another program."));
-        info(DeviceAdvice::busy());
-        return;
-    case DeviceTaken::InitFailed:
-        info(tr("Initialize device error."));
-        return;
-    }
 
     // Both exchanges first: nothing is shown, and the panel is not touched,
     // from bytes read after a command that did not reach the device.

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "console.h"
+#include "device_lock.h"
 #include "image_digest.h"
 #include "job_result.h"
 #include "read_ram_thread.h"
@@ -36,13 +37,21 @@ public:
     }
 };
 
-class QuestionBox : public UserQuestion
+class MessageBoxAsker : public QuestionAsker
 {
 public:
-    bool confirm(QWidget *parent, const QString &title, const QString &text) override
+    int ask(QWidget *parent, const QString &text, const QStringList &buttons, int defaultButton,
+            int escapeButton) override
     {
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               == QMessageBox::Yes;
+        QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, parent);
+        QList<QAbstractButton *> added;
+        for (const QString &caption : buttons)
+            added << box.addButton(caption, QMessageBox::ActionRole);
+        box.setDefaultButton(qobject_cast<QPushButton *>(added.value(defaultButton)));
+        box.setEscapeButton(added.value(escapeButton));
+        box.exec();
+        const int chosen = added.indexOf(box.clickedButton());
+        return chosen < 0 ? escapeButton : chosen;
     }
 };
 
@@ -61,7 +70,8 @@ Job *create_job(TabWSC *page)
 } // namespace
 
 TabWSC::TabWSC(QWidget *parent)
-    : QWidget(parent), fileChooser(new DialogFileChooser), userQuestion(new QuestionBox), stopTimer(new QTimer(this))
+    : QWidget(parent), fileChooser(new DialogFileChooser), questionAsker(new MessageBoxAsker),
+      stopTimer(new QTimer(this))
 {
     setting = new SettingWSC(this);
 
@@ -131,10 +141,10 @@ void TabWSC::setFileChooser(FileChooser *chooser)
     fileChooser = chooser ? chooser : new DialogFileChooser;
 }
 
-void TabWSC::setUserQuestion(UserQuestion *question)
+void TabWSC::setQuestionAsker(QuestionAsker *asker)
 {
-    delete userQuestion;
-    userQuestion = question ? question : new QuestionBox;
+    delete questionAsker;
+    questionAsker = asker ? asker : new MessageBoxAsker;
 }
 
 void TabWSC::info(QString text)
@@ -165,6 +175,9 @@ void TabWSC::print_error(int err)
     }
     info(QStringLiteral("<hr><br>"));
 
+    if (ended)
+        ended->wait();
+    releaseHandOverDevice();
     resetProgressBar();
     if (err == 1)
         progressBar->setValue(1);  // 100 %: done

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
+
+#include "device_lock.h"
+#include "game_header.h"
 
 class Console;
 class SettingWSC;
@@ -30,15 +34,17 @@ public:
                                  const QString &filter) = 0;
 };
 
-// Where the hand-overs ask the user to confirm a step that cannot be undone.
-// The default is a question box whose default answer is No; tests put their
-// own answer in its place.
-class UserQuestion
+// Where the hand-overs ask the user before going on: before a step that
+// cannot be undone, or one that would give a wrong result. The default shows
+// a message box; tests answer in its place.
+class QuestionAsker
 {
 public:
-    virtual ~UserQuestion() = default;
-    // True only when the user said yes.
-    virtual bool confirm(QWidget *parent, const QString &title, const QString &text) = 0;
+    virtual ~QuestionAsker() = default;
+    // The index of the button chosen among buttons (captions, left to
+    // right); Esc or closing the box chooses escapeButton.
+    virtual int ask(QWidget *parent, const QString &text, const QStringList &buttons, int defaultButton,
+                    int escapeButton) = 0;
 };
 
 class TabWSC : public QWidget
@@ -51,8 +57,8 @@ public:
 
     // Takes ownership; null restores the file dialogs.
     void setFileChooser(FileChooser *chooser);
-    // Takes ownership; null restores the question box.
-    void setUserQuestion(UserQuestion *question);
+    // Takes ownership; null restores the message boxes.
+    void setQuestionAsker(QuestionAsker *asker);
     // Milliseconds from any fixed point; the bar's rate and time left are
     // measured with it. Tests put a clock of their own here.
     void setProgressClock(std::function<qint64()> nowMs);
@@ -125,8 +131,30 @@ private:
     // thread, before the job starts.
     int unknownChipConsent();
 
+    // Takes the device into device: true when it is ready to use; otherwise
+    // the console says why not and what to do (Info and every hand-over alike).
+    bool deviceReady(DeviceLock &device);
+    // The device, taken before a hand-over's file dialog so that a missing or
+    // busy one is reported first, and the cartridge header read through it
+    // when asked for (headerRead: it arrived whole); false (the reason shown)
+    // when there is no device to use.
+    bool takeHandOverDevice(CartHeader *header = nullptr, bool *headerRead = nullptr);
+    // Lets go of it: when a hand-over stops short, or once its job has ended.
+    void releaseHandOverDevice();
+    // The questions before a dump and before a save write (tab_wsc_questions.cpp);
+    // false when the user chose not to go on.
+    bool confirmDumpSize(const CartHeader &header, int &dumpSize);
+    bool confirmSaveTarget(const CartHeader &header, bool headerRead);
+    bool confirmSaveSize(const CartHeader &header, qint64 fileSize);
+    int ask(const QString &text, const QStringList &buttons, int defaultButton, int escapeButton);
+    // A file dialog that starts in the folder last used for files of the kind
+    // ("rom" or "save") and remembers the folder chosen.
+    QString chooseFile(bool forSaving, const QString &kind, const QString &caption, const QString &filter);
+
     FileChooser *fileChooser;
-    UserQuestion *userQuestion;
+    QuestionAsker *questionAsker;
+    // Held from a hand-over's device check to its job's end; the job uses it.
+    std::unique_ptr<DeviceLock> handOverDevice;
     // The job started last, until print_error has reported its ending.
     QThread *startedJob = nullptr;
     QTimer *stopTimer;

@@ -9,9 +9,13 @@
 #include <QTimer>
 #include <climits>
 
+#include "cartridge_header.h"
 #include "console.h"
 #include "device_lock.h"
 #include "flash_chips.h"
+#include "remembered_folders.h"
+#include "save_fit.h"
+#include "save_vault.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "setting_wsc.h"
@@ -128,45 +132,95 @@ TabWSC::~TabWSC()
     stop_and_delete(writeRamThread);
     stop_and_delete(writeFlashThread);
     delete fileChooser;
-    delete userQuestion;
+    delete questionAsker;
+}
+
+bool TabWSC::takeHandOverDevice(CartHeader *header, bool *headerRead)
+{
+    // The last job's thread may not have returned yet; it must not share the
+    // device link with the checks.
+    waitForJobs();
+    handOverDevice = std::make_unique<DeviceLock>();
+    if (!deviceReady(*handOverDevice)) {
+        releaseHandOverDevice();
+        return false;
+    }
+    if (header) {
+        const bool read = read_cartridge_header(*header);
+        if (headerRead)
+            *headerRead = read;
+    }
+    return true;
+}
+
+void TabWSC::releaseHandOverDevice()
+{
+    for (const DeviceLock **held : {&readRomThread->heldDevice, &readRamThread->heldDevice,
+                                    &writeRamThread->heldDevice, &writeFlashThread->heldDevice})
+        *held = nullptr;
+    handOverDevice.reset();
+}
+
+QString TabWSC::chooseFile(bool forSaving, const QString &kind, const QString &caption, const QString &filter)
+{
+    const QString start = remembered_folder(kind);
+    const QString name = forSaving ? fileChooser->saveFileName(this, caption, start, filter)
+                                   : fileChooser->openFileName(this, caption, start, filter);
+    if (!name.isEmpty())
+        remember_folder(kind, name);
+    return name;
 }
 
 void TabWSC::push_read_rom()
 {
-    const QString name = fileChooser->saveFileName(this, tr("Read ROM to..."), ".",
-                                                   tr("WS/WSC Rom (*.ws *.wsc)"));
-    if (name.isEmpty())
+    // An unreadable header reads as an empty slot.
+    CartHeader header;
+    if (!takeHandOverDevice(&header))
         return;
+    int dumpSize = setting->getRomSize();
+    if (!confirmDumpSize(header, dumpSize))
+        return releaseHandOverDevice();
+    const QString name = chooseFile(true, QStringLiteral("rom"), tr("Read ROM to..."), tr("WS/WSC Rom (*.ws *.wsc)"));
+    if (name.isEmpty())
+        return releaseHandOverDevice();
     readRomThread->fileName = name;
-    readRomThread->dumpSize = setting->getRomSize();
+    readRomThread->dumpSize = dumpSize;
+    readRomThread->heldDevice = handOverDevice.get();
     startJob(readRomThread, false);
     console->appendLiteral(tr("Reading data from ROM to file:") + "\n" + printable_file_name(name));
 }
 
 void TabWSC::push_read_ram()
 {
-    const QString name = fileChooser->saveFileName(this, tr("Read SRAM to..."), ".",
-                                                   tr("WS/WSC Save (*.sav)"));
-    if (name.isEmpty())
+    // The header names the game's folder in the save vault.
+    CartHeader header;
+    if (!takeHandOverDevice(&header))
         return;
+    const QString name = chooseFile(true, QStringLiteral("save"), tr("Read SRAM to..."), tr("WS/WSC Save (*.sav)"));
+    if (name.isEmpty())
+        return releaseHandOverDevice();
     readRamThread->fileName = name;
     readRamThread->saveSize = setting->getRamSize();
     readRamThread->saveType = setting->getRamType();
+    readRamThread->vaultGame = vault_game_name(header.bytes);
+    readRamThread->heldDevice = handOverDevice.get();
     startJob(readRamThread, false);
     console->appendLiteral(tr("Reading save to file:") + "\n" + printable_file_name(name));
 }
 
 void TabWSC::push_write_flash()
 {
-    const QString name = fileChooser->openFileName(this, tr("Get ROM File."), ".",
-                                                   tr("WS/WSC ROM Files (*.ws *.wsc)"));
-    if (name.isEmpty())
+    if (!takeHandOverDevice())
         return;
+    const QString name = chooseFile(false, QStringLiteral("rom"), tr("Get ROM File."), tr("WS/WSC ROM Files (*.ws *.wsc)"));
+    if (name.isEmpty())
+        return releaseHandOverDevice();
     writeFlashThread->fileName = name;
     writeFlashThread->stableMode = setting->getFlaType() == 0;
     writeFlashThread->verify = setting->getCheckType();
     writeFlashThread->fileSize = file_size_of(name);
     writeFlashThread->unknownChipAllowed = unknownChipConsent();
+    writeFlashThread->heldDevice = handOverDevice.get();
     startJob(writeFlashThread, true);
     console->appendLiteral(tr("Writing rom to cartridge from file:") + "\n" + printable_file_name(name));
 }
@@ -176,10 +230,7 @@ int TabWSC::unknownChipConsent()
     // The chip is erased whole before anything is programmed, and the size of
     // a chip outside the table is unknown: the user decides before the job
     // starts. Anything else that stops the flash is the job's to report.
-    waitForJobs();
-    DeviceLock device;
-    if (take_device(device) != DeviceTaken::Ready)
-        return -1;
+    // Asked through the hand-over's device, which is held and ready.
     FlashInfo chip;
     if (identify_flash(chip) != 1 || chip.sizeBytes != 0)
         return -1;
@@ -187,20 +238,32 @@ int TabWSC::unknownChipConsent()
                             "the image may not fit. Erase the chip and flash the image anyway?")
                              .arg(chip.makerId)
                              .arg(chip.deviceId);
-    if (!userQuestion->confirm(this, tr("Unknown flash chip"), text))
+    if (ask(text, {tr("Do not erase"), tr("Erase and flash")}, 0, 0) != 1)
         return -1;
     return unknown_chip_code(chip.makerId, chip.deviceId);
 }
 
 void TabWSC::push_write_ram()
 {
-    const QString name = fileChooser->openFileName(this, tr("Get Save File."), ".",
-                                                   tr("WS/WSC Save Files (*.sav)"));
-    if (name.isEmpty())
+    CartHeader header;
+    bool headerRead = false;
+    if (!takeHandOverDevice(&header, &headerRead))
         return;
+    if (!confirmSaveTarget(header, headerRead))
+        return releaseHandOverDevice();
+    const QString name = chooseFile(false, QStringLiteral("save"), tr("Get Save File."), tr("WS/WSC Save Files (*.sav)"));
+    if (name.isEmpty())
+        return releaseHandOverDevice();
+    const int fileSize = file_size_of(name);
+    if (!confirmSaveSize(header, fileSize))
+        return releaseHandOverDevice();
     writeRamThread->fileName = name;
     writeRamThread->verify = setting->getCheckType();
-    writeRamThread->fileSize = file_size_of(name);
+    writeRamThread->fileSize = fileSize;
+    // Kept in the save vault before the first byte is written.
+    writeRamThread->backupSize = backup_size(header, fileSize);
+    writeRamThread->backupGame = vault_game_name(header.bytes);
+    writeRamThread->heldDevice = handOverDevice.get();
     startJob(writeRamThread, false);
     console->appendLiteral(tr("Writing save to cartridge from file:") + "\n" + printable_file_name(name));
 }

@@ -106,7 +106,7 @@ private slots:
     void dumpRefusals();
     void readSave_data();
     void readSave();
-    void writeSaveBacksUpThenWritesAndVerifies();
+    void writeSaveBacksUpIntoTheVaultThenWritesAndVerifies();
     void writeSaveChecksTheCartridgeFirst_data();
     void writeSaveChecksTheCartridgeFirst();
     void signalsStopCleanly_data();
@@ -372,10 +372,19 @@ void CliCommandsTest::readSave()
     }
 }
 
-void CliCommandsTest::writeSaveBacksUpThenWritesAndVerifies()
+// The backup goes into the save vault, in the game's folder, before anything
+// is written; saves read go there too, each image once; 'saves' lists them.
+void CliCommandsTest::writeSaveBacksUpIntoTheVaultThenWritesAndVerifies()
 {
+#ifdef Q_OS_WIN
+    QSKIP("on Windows the vault is the user's own %LOCALAPPDATA%\\cartkit\\saves, and no variable moves it for a "
+          "child process");
+#endif
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QString vault = data.path() + "/cartkit/saves/BANC23-v4";
     const QByteArray before = noise(32768, 7);
-    const QByteArray after = noise(32768, 8);
+    const QByteArray after = noise(8192, 8);
     Device device({"--rom", "@game.ws", "--sram", "@cart.sav"}, {{"game.ws", game(8 * kBank, kSramGame)}, {"cart.sav", before}});
     START(device);
     QDir saves(device.path("saves"));
@@ -385,23 +394,65 @@ void CliCommandsTest::writeSaveBacksUpThenWritesAndVerifies()
 
     const Run r = cli(device.mount(), {"write-save", file});
     EXPECT_STATUS(r, 0);
-    const QStringList entries = saves.entryList(QDir::Files);
-    QCOMPARE(entries.size(), 2);
-    const QString backup = saves.filePath(entries.filter(QRegularExpression("^new\\.backup-\\d{8}-\\d{6}\\.sav$")).value(0));
-    QVERIFY2(r.out.contains("Backup: " + backup + "\n"), qPrintable(describe(r)));
+    QCOMPARE(saves.entryList(QDir::Files), QStringList{"new.sav"});
+    const QStringList kept = QDir(vault).entryList(QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    // The header's 32 KiB, not only the 8 KiB written.
+    QVERIFY2(QRegularExpression("^\\d{8}-\\d{6}-backup-[0-9a-f]{8}\\.sav$").match(kept.first()).hasMatch(),
+             qPrintable(kept.first()));
+    const QString backup = vault + "/" + kept.first();
+    QVERIFY2(r.out.contains("Backup: " + shown(backup) + "\n"), qPrintable(describe(r)));
     QVERIFY(read_file(backup) == before);
-    QVERIFY2(r.out.contains("Written: 32768 bytes, verified"), qPrintable(r.out));
+    QVERIFY2(r.out.contains("Written: 8192 bytes, verified"), qPrintable(r.out));
+    // Read whole before the first save frame went out.
+    int readBeforeWriting = 0;
+    for (const QString &line : device.log().split('\n')) {
+        if (line.contains("sram_write"))
+            break;
+        readBeforeWriting += QRegularExpression("read_block addr=0x1[0-9A-F]{4} len=(\\d+)").match(line).captured(1).toInt();
+    }
+    QCOMPARE(readBeforeWriting, 32768);
 
-    const Run readBack = cli(device.mount(), {"read-save", device.path("check.sav")});
-    EXPECT_STATUS(readBack, 0);
-    QVERIFY(read_file(device.path("check.sav")) == after);
+    // Two reads of the same save: one copy.
+    QString readCrc;
+    for (const QString &name : QStringList{"check.sav", "again.sav"}) {
+        const Run readBack = cli(device.mount(), {"read-save", device.path(name)});
+        EXPECT_STATUS(readBack, 0);
+        QVERIFY(read_file(device.path(name)) == after + before.mid(8192));
+        readCrc = QRegularExpression("CRC32:  ([0-9a-f]{8})").match(readBack.out).captured(1);
+    }
+    QCOMPARE(QDir(vault).entryList(QDir::Files).size(), 2);
 
-    // Without a backup nothing new appears beside the file.
+    // Without a backup nothing new appears, beside the file or in the vault.
     const Run again = cli(device.mount(), {"write-save", file, "--no-backup", "--no-verify"});
     EXPECT_STATUS(again, 0);
-    QCOMPARE(saves.entryList(QDir::Files).size(), 2);
-    QVERIFY2(again.out.contains("Written: 32768 bytes, not verified") && !again.out.contains("Backup:"),
+    QCOMPARE(saves.entryList(QDir::Files).size(), 1);
+    QCOMPARE(QDir(vault).entryList(QDir::Files).size(), 2);
+    QVERIFY2(again.out.contains("Written: 8192 bytes, not verified") && !again.out.contains("Backup:"),
              qPrintable(again.out));
+
+    const Run list = cli(QString(), {"saves", "--json"});
+    EXPECT_STATUS(list, 0);
+    const QJsonObject o = QJsonDocument::fromJson(list.out.toUtf8()).object();
+    QCOMPARE(o["folder"].toString(), shown(data.path() + "/cartkit/saves"));
+    const QJsonArray listed = o["saves"].toArray();
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(listed[0].toObject()["kind"].toString(), QString("backup"));
+    QCOMPARE(listed[0].toObject()["path"].toString(), shown(backup));
+    QCOMPARE(listed[0].toObject()["size"].toInt(), 32768);
+    QCOMPARE(listed[1].toObject()["kind"].toString(), QString("read"));
+    QCOMPARE(listed[1].toObject()["game"].toString(), QString("BANC23-v4"));
+    QCOMPARE(listed[1].toObject()["crc32"].toString(), readCrc);
+
+    // A backup that cannot be kept writes nothing.
+    QDir(data.path() + "/cartkit").removeRecursively();
+    QVERIFY(write_file(data.path() + "/cartkit", "in the way"));
+    const int writesBefore = device.log().count("sram_write");
+    const Run refused = cli(device.mount(), {"write-save", file, "--no-verify"});
+    EXPECT_STATUS(refused, 1);
+    QVERIFY2(refused.err.contains("The backup could not be kept in the save vault"), qPrintable(refused.err));
+    QVERIFY2(refused.err.endsWith("The backup failed.\nNothing was written to the cartridge.\n"), qPrintable(refused.err));
+    QCOMPARE(device.log().count("sram_write"), writesBefore);
 }
 
 void CliCommandsTest::writeSaveFailures_data()
@@ -667,9 +718,8 @@ void CliCommandsTest::writeSaveChecksTheCartridgeFirst()
              qPrintable(refused.err));
     QVERIFY(!device.log().contains("sram_write"));
     QVERIFY(!device.log().contains("0xC0001"));  // not even the backup began
-    QCOMPARE(dir.entryList({"new.backup-*"}, QDir::Files), QStringList());
 
-    const Run forced = cli(device.mount(), {"write-save", device.path("new.sav"), "--force", "--no-verify"});
+    const Run forced = cli(device.mount(), {"write-save", device.path("new.sav"), "--force", "--no-verify", "--no-backup"});
     EXPECT_STATUS(forced, 0);
     QVERIFY2(forced.err.contains(message), qPrintable(forced.err));
     QVERIFY(device.log().contains("sram_write"));
@@ -764,7 +814,7 @@ void CliCommandsTest::signalsStopCleanly()
         const QString path = device.path(out);
         QVERIFY(!QFileInfo::exists(path) || read_file(path) == save);
     } else if (phase.startsWith("write-save")) {
-        QVERIFY2(r.err.contains("The backup interrupted.\nNothing was written to the cartridge."), qPrintable(r.err));
+        QVERIFY2(r.err.contains(" interrupted.\nNothing was written to the cartridge."), qPrintable(r.err));
         QVERIFY(!log.contains("sram_write"));
     } else {
         QVERIFY2(r.err.contains("Flashing interrupted."), qPrintable(r.err));

@@ -34,7 +34,6 @@ private slots:
     void progressLines();
     void progressRedrawsAtMostTenTimesASecond();
     void progressStaysQuietOffTerminal();
-    void backupNamesNeverTakeAnExistingFile();
 };
 
 void CliUnitsTest::romSizes_data()
@@ -214,18 +213,6 @@ void CliUnitsTest::progressStaysQuietOffTerminal()
     display.printLine("Dump finished, time : 1S");
     display.finish();
     QCOMPARE(out, std::vector<std::string>{"Dump finished, time : 1S\n"});
-}
-
-void CliUnitsTest::backupNamesNeverTakeAnExistingFile()
-{
-    QTemporaryDir dir;
-    const QDateTime when(QDate(2024, 3, 9), QTime(14, 5, 7));
-    const QString save = dir.filePath("game.sav");
-    const QString first = backup_path_for(save, when);
-    QCOMPARE(first, dir.filePath("game.backup-20240309-140507.sav"));
-    QVERIFY(write_file(first, "x"));
-    QCOMPARE(backup_path_for(save, when), dir.filePath("game.backup-20240309-140507-2.sav"));
-    QCOMPARE(backup_path_for(dir.filePath("save"), when), dir.filePath("save.backup-20240309-140507.sav"));
 }
 
 QTEST_GUILESS_MAIN(CliUnitsTest)

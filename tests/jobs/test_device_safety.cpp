@@ -95,8 +95,10 @@ void DeviceSafetyTest::secondUseIsRefusedWhileAJobHoldsTheDevice()
     QCOMPARE(cliStatus, 1);
     QVERIFY2(cliError.contains("The device is in use by another program"), qPrintable(cliError));
     QVERIFY(other.consoleLines().contains("The device is in use by another program."));
-    QCOMPARE(countLines(emu.readLog(), "OK init"), 1);  // the dump's own, and no other command
-    QCOMPARE(countLines(emu.readLog(), "write_bus"), 0);
+    // The dump's hand-over's (its init, and the reset before its header read)
+    // and its job's, and no other command.
+    QCOMPARE(countLines(emu.readLog(), "OK init"), 2);
+    QCOMPARE(countLines(emu.readLog(), "write_bus"), 1);
     QCOMPARE(bench.page->readRomThread->result().outcome, JobOutcome::Success);
     QVERIFY(readFile(out) == rom);
 }
@@ -123,11 +125,12 @@ void DeviceSafetyTest::jobIsRefusedWhileAnotherProgramHoldsTheDevice()
 
     WorkbenchDriver bench;
     bench.pick(bench.page->setting->ramTypeBox, "SRAM");
-    QVERIFY(bench.run(bench.page->readRamButton, dir.filePath("save.sav")));
-    QCOMPARE(bench.report.lines, (QStringList{"The device is in use by another program.",
-                                              "Nothing was sent to it. Try again when that program has finished "
-                                              "with it."}));
-    QCOMPARE(bench.page->readRamThread->result().outcome, JobOutcome::DeviceBusy);
+    // Refused before the file dialog, with the reason and what to do.
+    QVERIFY(!bench.press(bench.page->readRamButton, dir.filePath("save.sav")));
+    QCOMPARE(bench.consoleLines().mid(bench.consoleLines().size() - 2),
+             (QStringList{"The device is in use by another program.",
+                          "Nothing was sent to it. Try again when that program has finished with it."}));
+    QCOMPARE(bench.chooser->captions, QStringList());
     QCOMPARE(countLines(emu.readLog(), "OK "), 0);  // the held command has not run yet
     QVERIFY(!QFile::exists(dir.filePath("save.sav")));
 
@@ -141,7 +144,8 @@ void DeviceSafetyTest::jobIsRefusedWhileAnotherProgramHoldsTheDevice()
     QVERIFY(readFile(dir.filePath("dump.ws")) == rom.right(8 * kBank));
 }
 
-// CMD.CMD cannot be opened for writing from the 4th command on (init, bank
+// CMD.CMD cannot be opened for writing from the 6th command on (the
+// hand-over's init and the reset before its header read, the job's init, bank
 // select, piece 0 ran): the pieces after the first must not be read as copies
 // of its reply. The old file stays, nothing half-read is left.
 void DeviceSafetyTest::unwritableCommandFileNeverGivesAStaleReply()
@@ -150,7 +154,7 @@ void DeviceSafetyTest::unwritableCommandFileNeverGivesAStaleReply()
     QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 33)));
     QVERIFY(writeFile(dir.filePath("sram.bin"), patterned(32768, 33)));
     EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", dir.filePath("sram.bin").toStdString(),
-                    "--commands-writable", "3"});
+                    "--commands-writable", "5"});
     std::string why;
     QVERIFY2(emu.start(&why), why.c_str());
     emu.exportDevice();
@@ -173,8 +177,9 @@ void DeviceSafetyTest::unwritableCommandFileNeverGivesAStaleReply()
 void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes_data()
 {
     QTest::addColumn<bool>("unmount");
-    // The window's chip check: init and identification (7); the job's init,
-    // identification (6) and erase (8), then two polls: the third fails.
+    // The hand-over's init and the window's chip check (identification, 6);
+    // the job's init, identification (6) and erase (8), then two polls: the
+    // third fails.
     QTest::newRow("unplugged") << false;
     // Unmounted between the device check and the create of the first poll's
     // command: the create lands in the bare directory.
@@ -252,9 +257,11 @@ void DeviceSafetyTest::cancelDuringEraseStopsBeforeTheFirstBank()
 void DeviceSafetyTest::saveWriteStoppedPartWaySaysHowFarItGot()
 {
     QTemporaryDir dir;
-    // init, bank 0 select and frames, bank 1 select and frames: then gone.
-    QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 36)));
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", "262144", "--unplug-after", "5"});
+    // The hand-over's init and the reset before its header read, the job's
+    // init, the backup (4 bank selects, 8 piece reads each), bank 0 select and
+    // frames, bank 1 select and frames: then gone.
+    QVERIFY(writeFile(dir.filePath("cart.ws"), with_header(patterned(8 * kBank, 36), 0x02, 0x04)));
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", "262144", "--unplug-after", "43"});
     std::string why;
     QVERIFY2(emu.start(&why), why.c_str());
     emu.exportDevice();

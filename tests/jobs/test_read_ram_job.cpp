@@ -21,15 +21,15 @@ class ReadRamJobTest : public QObject
     Q_OBJECT
 private slots:
     void init() { qunsetenv("CARTKIT_DEVICE"); }
-    void refusedBeforeDevice_data();
-    void refusedBeforeDevice();
+    void refusedBeforeReading_data();
+    void refusedBeforeReading();
     void readsSaveMemory_data();
     void readsSaveMemory();
     void failuresEndHonestly_data();
     void failuresEndHonestly();
 };
 
-void ReadRamJobTest::refusedBeforeDevice_data()
+void ReadRamJobTest::refusedBeforeReading_data()
 {
     QTest::addColumn<QString>("ramType");
     QTest::addColumn<QStringList>("lines");
@@ -40,12 +40,16 @@ void ReadRamJobTest::refusedBeforeDevice_data()
     QTest::newRow("EEP") << "EEP" << QStringList{"Not support."};
 }
 
-void ReadRamJobTest::refusedBeforeDevice()
+void ReadRamJobTest::refusedBeforeReading()
 {
     QFETCH(QString, ramType);
     QFETCH(QStringList, lines);
     QTemporaryDir dir;
-    WorkbenchDriver bench;  // and no device at all
+    EmuFixture emu({"--demo"});
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
+    WorkbenchDriver bench;
     bench.pick(bench.page->setting->ramTypeBox, ramType);
     const QString out = dir.filePath("save.sav");
     QVERIFY(bench.run(bench.page->readRamButton, out));
@@ -53,6 +57,7 @@ void ReadRamJobTest::refusedBeforeDevice()
     QCOMPARE(bench.report.progress, (QList<QPair<int, int>>{{1, 1}}));
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     QVERIFY(!QFile::exists(out));
+    QCOMPARE(countLines(emu.readLog(), "0xC0001"), 0);
 }
 
 void ReadRamJobTest::readsSaveMemory_data()
@@ -87,31 +92,32 @@ void ReadRamJobTest::readsSaveMemory()
     QList<QPair<int, int>> pairs = bytes < kBank ? QList<QPair<int, int>>() : bankPairs(bytes);
     pairs.append({1, 1});
     QCOMPARE(bench.report.progress, pairs);
-    QCOMPARE(bench.report.lines.size(), 2);
+    QCOMPARE(bench.report.lines.size(), 3);
     QCOMPARE(bench.report.lines[0], QString("Start reading,please wait"));
     QVERIFY(QRegularExpression("^Read finished, time : \\d+ms$").match(bench.report.lines[1]).hasMatch());
+    QVERIFY(bench.report.lines[2].startsWith("Vault copy: "));
     // Then the window's size and CRC32 of the file, before the outcome.
     const QByteArray saved = readFile(out);
     const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(saved.constData()), uInt(saved.size())));
     const QStringList console = bench.consoleLines();
     const int last = console.lastIndexOf(QRegularExpression("Read finished, time : \\d+ms"));
-    QCOMPARE(console.mid(last + 1, 3), (QStringList{QString("Size: %1 bytes").arg(bytes),
+    QCOMPARE(console.mid(last + 2, 3), (QStringList{QString("Size: %1 bytes").arg(bytes),
                                                     QString("CRC32: %1").arg(crc, 8, 16, QChar('0')), ">Success!"}));
     QCOMPARE(bench.page->readRamThread->result().digest->size, qint64(bytes));
 }
 
 void ReadRamJobTest::failuresEndHonestly_data()
 {
-    QTest::addColumn<QStringList>("emuOptions");  // empty: no device at all
+    QTest::addColumn<QStringList>("emuOptions");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("bytesLeft");  // in "<output>.part"; -1: none may exist
 
     const QStringList cart = {"--rom", "@cart", "--sram", "262144"};
-    QTest::newRow("no device") << QStringList() << "save.sav" << "Can not found WSC Driver." << -1;
     QTest::newRow("output not creatable") << cart << "missing/save.sav" << "Can not create the output file." << -1;
+    // The hand-over's init and the reset before its header read, the job's
     // init, bank 0 select, its 8 piece reads, bank 1 select: then the drive is gone.
-    QTest::newRow("unplugged mid-run") << (cart + QStringList{"--unplug-after", "11"}) << "save.sav"
+    QTest::newRow("unplugged mid-run") << (cart + QStringList{"--unplug-after", "13"}) << "save.sav"
                                        << "Lost the connection to the device." << kBank;
     QTest::newRow("output not a regular file") << cart << kDeviceNode << "Can not create the output file." << -1;
 }
@@ -128,11 +134,9 @@ void ReadRamJobTest::failuresEndHonestly()
     for (const QString &option : emuOptions)
         options.push_back(option == "@cart" ? dir.filePath("cart.ws").toStdString() : option.toStdString());
     EmuFixture emu(options);
-    if (!emuOptions.isEmpty()) {
-        std::string why;
-        QVERIFY2(emu.start(&why), why.c_str());
-        emu.exportDevice();
-    }
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
 
     WorkbenchDriver bench;
     bench.pick(bench.page->setting->ramTypeBox, "SRAM");

@@ -183,13 +183,12 @@ void ReadRomJobTest::cancelKeepsBanksReadAndNextRunWorks()
 
 void ReadRomJobTest::failuresEndHonestly_data()
 {
-    QTest::addColumn<QStringList>("emuOptions");  // empty: no device at all
+    QTest::addColumn<QStringList>("emuOptions");
     QTest::addColumn<QString>("output");          // relative to a fresh directory
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("bytesLeft");  // in "<output>.part"; -1: none may exist
 
     const QStringList rom = {"--rom", "@cart"};
-    QTest::newRow("no device") << QStringList() << "dump.ws" << "Can not found WSC Driver." << -1;
     QTest::newRow("output not creatable") << rom << "missing/dump.ws" << "Can not create the output file." << -1;
     QTest::newRow("output not a regular file") << rom << kDeviceNode << "Can not create the output file." << -1;
 #ifndef Q_OS_WIN
@@ -197,8 +196,9 @@ void ReadRomJobTest::failuresEndHonestly_data()
     // (Windows refuses so long a path whole, name or not.)
     QTest::newRow("name too long") << rom << QString(253, 'n') + ".ws" << "File name too long" << -1;
 #endif
+    // The hand-over's init and the reset before its header read, the job's
     // init, bank 248 select and read, bank 249 select: then the drive is gone.
-    QTest::newRow("unplugged mid-run") << (rom + QStringList{"--unplug-after", "3"}) << "dump.ws"
+    QTest::newRow("unplugged mid-run") << (rom + QStringList{"--unplug-after", "5"}) << "dump.ws"
                                        << "Lost the connection to the device." << kBank;
     // A file system of 160 KiB: the third bank does not fit.
     QTest::newRow("disk full") << rom << "@small/dump.ws" << "Can not write the output file. Is the disk full?"
@@ -217,11 +217,9 @@ void ReadRomJobTest::failuresEndHonestly()
     for (const QString &option : emuOptions)
         options.push_back(option == "@cart" ? dir.filePath("cart.ws").toStdString() : option.toStdString());
     EmuFixture emu(options);
-    if (!emuOptions.isEmpty()) {
-        std::string why;
-        QVERIFY2(emu.start(&why), why.c_str());
-        emu.exportDevice();
-    }
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
 
     const bool smallDisk = output.startsWith("@small/");
     if (smallDisk) {
@@ -284,8 +282,9 @@ void ReadRomJobTest::namesShowTheirControlCharacters()
 #else
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 5)));
+    // The hand-over's init and the reset before its header read, the job's
     // init, bank 248 select and read, bank 249 select: then the drive is gone.
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--unplug-after", "3"});
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--unplug-after", "5"});
     std::string why;
     QVERIFY2(emu.start(&why), why.c_str());
     emu.exportDevice();

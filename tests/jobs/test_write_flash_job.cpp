@@ -83,7 +83,7 @@ void WriteFlashJobTest::programsTopBanksAndReadsBack()
     QVERIFY(writeFile(dir.filePath("game.wsc"), image));
 
     WorkbenchDriver bench;
-    bench.question->answer = true;  // the 16 MiB chip is not in the table
+    bench.asker->answers = {1};  // "Erase and flash": the 16 MiB chip is not in the table
     bench.page->setting->verifyBox->setChecked(true);
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
     QCOMPARE(bench.outcomeLine(), QString(">Success!"));
@@ -138,7 +138,7 @@ void WriteFlashJobTest::builderFollowsBurnTypeAndSpeed()
     QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
 
     WorkbenchDriver bench;
-    bench.question->answer = true;  // to erase a chip outside the table
+    bench.asker->answers = {1};  // "Erase and flash" for a chip outside the table
     bench.pick(bench.page->setting->burnTypeBox, burnType);
     bench.page->setting->verifyBox->setChecked(true);
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
@@ -251,7 +251,7 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased_data()
     QTest::newRow("above 16 MiB") << big << 257 * kBank << "Error file size." << true << true;
     QTest::newRow("larger than the chip") << slow << 16 * kBank << "The image is larger than the flash chip." << false
                                           << false;
-    // Its size is unknown: the question's default, No, keeps it as it is.
+    // Its size is unknown: the question's safe answer keeps it as it is.
     QTest::newRow("chip outside the table, not agreed to")
         << unknown << 16 * kBank << "The flash chip is not a known one, so its size is unknown. It was not erased."
         << true << false;
@@ -272,6 +272,7 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
     QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(size, 4)));
 
     WorkbenchDriver bench;
+    bench.asker->answers = {0};  // the question's safe answer
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
     QStringList expected{message};
     if (advised)
@@ -279,7 +280,14 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
                             "bytes. Choose a complete ROM image.")
                         .arg(size);
     QCOMPARE(bench.report.lines, expected);
-    QCOMPARE(bench.question->asked.size(), asked ? 1 : 0);
+    QCOMPARE(bench.asker->questions.size(), asked ? 1 : 0);
+    if (asked) {
+        // No is the default, also for Esc.
+        const PresetAsker::Question &q = bench.asker->questions.first();
+        QCOMPARE(q.buttons.size(), 2);
+        QCOMPARE(q.defaultButton, 0);
+        QCOMPARE(q.escapeButton, 0);
+    }
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     const std::string log = emu.readLog();
     QCOMPARE(countLines(log, kEraseCommand), 0);

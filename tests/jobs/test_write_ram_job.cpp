@@ -36,11 +36,12 @@ private slots:
 
 namespace {
 
-// A cartridge whose save memory lives in dir/sram.bin, written back on exit.
+// A cartridge whose save memory lives in dir/sram.bin, written back on exit;
+// its header declares that save memory (256 KiB of SRAM).
 QByteArray startCart(EmuFixture &emu, const QTemporaryDir &dir, QString *why)
 {
     const QByteArray sram = patterned(kSram, 99);
-    writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 1));
+    writeFile(dir.filePath("cart.ws"), with_header(patterned(8 * kBank, 1), 0x02, 0x04));
     writeFile(dir.filePath("sram.bin"), sram);
     std::string reason;
     if (!emu.start(&reason))
@@ -82,17 +83,21 @@ void WriteRamJobTest::writesAndChecks()
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
     QCOMPARE(bench.outcomeLine(), QString(">Success!"));
 
-    QList<QPair<int, int>> pairs = {{0, 1}};
+    // The backup of the whole SRAM first, then writing and checking.
+    QList<QPair<int, int>> pairs = bankPairs(kSram);
+    pairs.append({0, 1});
     const QList<QPair<int, int>> banks = size < kBank ? QList<QPair<int, int>>() : bankPairs(size);
     pairs += banks;
     pairs.append({0, 1});
     pairs += banks;
     pairs.append({1, 1});
     QCOMPARE(bench.report.progress, pairs);
-    QCOMPARE(bench.report.lines.size(), 3);
-    QCOMPARE(bench.report.lines[0], QString("Start writing,please wait"));
-    QVERIFY(QRegularExpression("^Writing finished, time : \\d+ms$").match(bench.report.lines[1]).hasMatch());
-    QCOMPARE(bench.report.lines[2], QString("Start checking,please wait"));
+    QCOMPARE(bench.report.lines.size(), 5);
+    QCOMPARE(bench.report.lines[0], QString("Backing up the current save, please wait"));
+    QVERIFY(bench.report.lines[1].startsWith("Backup: "));
+    QCOMPARE(bench.report.lines[2], QString("Start writing,please wait"));
+    QVERIFY(QRegularExpression("^Writing finished, time : \\d+ms$").match(bench.report.lines[3]).hasMatch());
+    QCOMPARE(bench.report.lines[4], QString("Start checking,please wait"));
 
     emu.stop();  // writes the save memory back
     const QByteArray after = readFile(dir.filePath("sram.bin"));
@@ -114,31 +119,26 @@ void WriteRamJobTest::mismatchFailsEveryBankReported()
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
     QCOMPARE(bench.report.lines.filter("Check error"),
              (QStringList{"Check error, bolock  :0", "Check error, bolock  :131072"}));
-    QCOMPARE(bench.report.progress.count({4 * kBank, 4 * kBank}), 2);  // both passes ran to the end
+    QCOMPARE(bench.report.progress.count({4 * kBank, 4 * kBank}), 3);  // the backup and both passes ran to the end
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
 }
 
 void WriteRamJobTest::refusedSizesTouchNothing_data()
 {
-    QTest::addColumn<bool>("device");
     QTest::addColumn<int>("size");
-    QTest::newRow("empty, no device") << false << 0;
-    QTest::newRow("empty") << true << 0;
-    QTest::newRow("above a bank, not whole banks") << true << kBank + 512;
+    QTest::newRow("empty") << 0;
+    QTest::newRow("above a bank, not whole banks") << kBank + 512;
 }
 
 void WriteRamJobTest::refusedSizesTouchNothing()
 {
-    QFETCH(bool, device);
     QFETCH(int, size);
     QTemporaryDir dir;
     EmuFixture emu(cartOptions(dir));
-    if (device) {
-        QString why;
-        startCart(emu, dir, &why);
-        QVERIFY2(why.isEmpty(), qPrintable(why));
-    }
+    QString why;
+    startCart(emu, dir, &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
     QVERIFY(writeFile(dir.filePath("in.sav"), patterned(size, 2)));
 
     WorkbenchDriver bench;
@@ -149,8 +149,9 @@ void WriteRamJobTest::refusedSizesTouchNothing()
                                   "this one has %1 bytes. Choose the right save file.")
                               .arg(size)}));
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
-    if (device)
-        QCOMPARE(countLines(emu.readLog(), "OK "), 0);
+    // Neither backed up nor written: no save bank was even selected.
+    QCOMPARE(countLines(emu.readLog(), "0xC0001"), 0);
+    QCOMPARE(countLines(emu.readLog(), "sram_write"), 0);
 }
 
 void WriteRamJobTest::inputGoneAfterHandOver_data()
@@ -217,8 +218,8 @@ void WriteRamJobTest::cancel()
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     QCOMPARE(bench.report.lines.contains("Start checking,please wait"), whileChecking);
-    // Two banks written (and, when checking, all four written and two checked).
-    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), whileChecking ? 6 : 2);
+    // Four banks backed up, two written (and, when checking, all four written and two checked).
+    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 4 + (whileChecking ? 6 : 2));
 }
 
 void WriteRamJobTest::stopSkipsTheCheck_data()
@@ -267,7 +268,8 @@ void WriteRamJobTest::stopSkipsTheCheck()
 
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QVERIFY(!bench.report.lines.contains("Start checking,please wait"));
-    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 1);  // bank 0 written, nothing read back
+    // Four banks backed up, then bank 0 written and nothing read back.
+    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 4 + 1);
     const QStringList lines = bench.consoleLines();
     QCOMPARE(lines.value(lines.lastIndexOf(">Operation failure.") + 1), closing);
 }

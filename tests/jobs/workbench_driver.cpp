@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QThread>
 #include <sstream>
 #include <type_traits>
@@ -21,22 +22,24 @@
 #include "write_flash_thread.h"
 #include "write_ram_thread.h"
 
-QString PresetChooser::saveFileName(QWidget *, const QString &caption, const QString &, const QString &)
+QString PresetChooser::saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &)
 {
     captions << caption;
+    startFolders << dir;
     return answer;
 }
 
-QString PresetChooser::openFileName(QWidget *, const QString &caption, const QString &, const QString &)
+QString PresetChooser::openFileName(QWidget *, const QString &caption, const QString &dir, const QString &)
 {
     captions << caption;
+    startFolders << dir;
     return answer;
 }
 
-bool PresetQuestion::confirm(QWidget *, const QString &title, const QString &text)
+int PresetAsker::ask(QWidget *, const QString &text, const QStringList &buttons, int defaultButton, int escapeButton)
 {
-    asked << title + QLatin1Char('\n') + text;
-    return answer;
+    questions.append({text, buttons, defaultButton, escapeButton});
+    return answers.isEmpty() ? 1 : answers.takeFirst();
 }
 
 namespace {
@@ -65,10 +68,15 @@ void record(Job *job, WorkbenchDriver *driver)
 
 WorkbenchDriver::WorkbenchDriver(TabWSC *windowPage)
     : page(windowPage ? windowPage : new TabWSC), ownsPage(!windowPage), chooser(new PresetChooser),
-      question(new PresetQuestion)
+      asker(new PresetAsker)
 {
+#ifdef Q_OS_WIN
+    // The vault and the remembered folders go to the per-user folders, which
+    // no variable moves on Windows: Qt's test mode puts them aside.
+    QStandardPaths::setTestModeEnabled(true);
+#endif
     page->setFileChooser(chooser);
-    page->setUserQuestion(question);
+    page->setQuestionAsker(asker);
     record(page->readRomThread, this);
     record(page->readRamThread, this);
     record(page->writeRamThread, this);
@@ -86,7 +94,7 @@ void WorkbenchDriver::destroyPage()
     delete page;
     page = nullptr;
     chooser = nullptr;
-    question = nullptr;
+    asker = nullptr;
 }
 
 void WorkbenchDriver::pauseAtProgress(std::function<void(int ile, int max)> hook)
@@ -115,6 +123,16 @@ bool WorkbenchDriver::run(QPushButton *button, const QString &fileName, int time
     chooser->answer = fileName;
     button->click();
     return waitForOutcome(timeoutMs);
+}
+
+bool WorkbenchDriver::press(QPushButton *button, const QString &fileName)
+{
+    report.clear();
+    chooser->answer = fileName;
+    button->click();
+    // The hand-over runs to its end inside the click; only a started job
+    // leaves the page busy.
+    return page->cancelButton->isEnabled();
 }
 
 bool WorkbenchDriver::waitForOutcome(int timeoutMs)
@@ -173,6 +191,13 @@ QByteArray patterned(int size, quint32 seed)
         bytes[i] = char(state >> 24);
     }
     return bytes;
+}
+
+QByteArray with_header(QByteArray rom, uint8_t romCode, uint8_t saveCode)
+{
+    const char header[8] = {0x01, 0x01, 0x23, 0x04, char(romCode), char(saveCode), 0x04, 0x01};
+    rom.replace(rom.size() - 10, 8, header, 8);
+    return rom;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)

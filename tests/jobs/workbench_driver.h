@@ -14,24 +14,34 @@
 class QComboBox;
 class QPushButton;
 
-// Answers every file dialog with the name set last, and remembers the captions.
+// Answers every file dialog with the name set last, and remembers the
+// captions and the folders the dialogs started in.
 class PresetChooser : public FileChooser
 {
 public:
     QString answer;
     QStringList captions;
+    QStringList startFolders;
     QString saveFileName(QWidget *, const QString &caption, const QString &, const QString &) override;
     QString openFileName(QWidget *, const QString &caption, const QString &, const QString &) override;
 };
 
-// Answers every question with answer (No unless a test says otherwise), and
-// remembers what was asked.
-class PresetQuestion : public UserQuestion
+// Answers the hand-overs' questions: with the answers queued, in order, then
+// with button 1, which in every question goes on ("Write anyway", "Dump
+// anyway", the ROM SIZE box's size, "Erase and flash"); remembers what was
+// asked. Button 0 is the safe answer.
+class PresetAsker : public QuestionAsker
 {
 public:
-    bool answer = false;
-    QStringList asked;
-    bool confirm(QWidget *, const QString &title, const QString &text) override;
+    struct Question {
+        QString text;
+        QStringList buttons;
+        int defaultButton;
+        int escapeButton;
+    };
+    QList<int> answers;
+    QList<Question> questions;
+    int ask(QWidget *, const QString &text, const QStringList &buttons, int defaultButton, int escapeButton) override;
 };
 
 struct JobReport {
@@ -51,7 +61,7 @@ public:
     TabWSC *page;
     const bool ownsPage;
     PresetChooser *chooser;  // owned by the page
-    PresetQuestion *question;  // owned by the page
+    PresetAsker *asker;      // owned by the page
     JobReport report;
     // Called on the UI thread for every progress pair as it arrives.
     std::function<void(int ile, int max)> onProgress;
@@ -67,6 +77,9 @@ public:
     // Answers the dialog with fileName, presses button and waits for the
     // run's outcome and for its thread to end. False on a time-out.
     bool run(QPushButton *button, const QString &fileName, int timeoutMs = 120000);
+    // Answers the dialog with fileName and presses button; true when a job
+    // started (the hand-over may stop first: no device, a question answered no).
+    bool press(QPushButton *button, const QString &fileName);
     // Waits for the outcome of a run that is already going.
     bool waitForOutcome(int timeoutMs = 120000);
     // Destroys the page (as closing the window does); the driver is inert after.
@@ -90,6 +103,9 @@ const QString kDeviceNode = QStringLiteral("/dev/full");
 
 // Deterministic bytes that differ from bank to bank and from seed to seed.
 QByteArray patterned(int size, quint32 seed);
+// rom with a game header (Bandai, Color, game 0x23, version 4) declaring
+// these ROM size and save type codes; the checksum is left as it is.
+QByteArray with_header(QByteArray rom, uint8_t romCode, uint8_t saveCode);
 bool writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
 // Progress pairs ((i + 1) * 65536, total) for i below total / 65536.

@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
@@ -12,6 +13,7 @@
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "setting_wsc.h"
+#include "emu_fixture.h"
 #include "tab_wsc.h"
 #include "write_flash_thread.h"
 #include "write_ram_thread.h"
@@ -124,13 +126,23 @@ struct BarStep {
     QString text;
 };
 
-// Hands a job over at clock time 0 and feeds the pairs. The job itself finds
-// no device (or no image to flash), and its own reports stay queued until
-// the steps are done.
+// Goes on as set whatever the hand-over asks.
+class GoOnAsker : public QuestionAsker
+{
+public:
+    int ask(QWidget *, const QString &, const QStringList &, int, int) override { return 1; }
+};
+
+// Hands a job over at clock time 0 and feeds the pairs. The job's own
+// reports stay queued until the steps are done.
 void check_bar_text(QPushButton *TabWSC::*button, const QList<BarStep> &steps)
 {
     QTemporaryDir dir;
-    qputenv("CARTKIT_DEVICE", dir.path().toLocal8Bit());
+    // The hand-over wants a device before it asks for a file.
+    EmuFixture emu({"--demo"});
+    std::string why;
+    QVERIFY2(emu.start(&why), why.c_str());
+    emu.exportDevice();
     QFile image(dir.filePath("empty.ws"));
     QVERIFY(image.open(QIODevice::WriteOnly));
     image.close();
@@ -140,6 +152,7 @@ void check_bar_text(QPushButton *TabWSC::*button, const QList<BarStep> &steps)
         qint64 now = 0;
         page.setProgressClock([&now] { return now; });
         page.setFileChooser(new NamingChooser(image.fileName()));
+        page.setQuestionAsker(new GoOnAsker);
         (page.*button)->click();
         QVERIFY(is_busy(page));
         for (const BarStep &step : steps) {
@@ -161,6 +174,10 @@ class TabWSCTest : public QObject
     Q_OBJECT
 
 private slots:
+#ifdef Q_OS_WIN
+    // The folders the hand-overs remember go aside, not into the user's settings.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+#endif
     void fresh_page()
     {
         TabWSC page;
@@ -361,9 +378,15 @@ private slots:
     // Each button reaches its own hand-over; a cancelled dialog changes nothing.
     void buttons_reach_their_hand_overs()
     {
+        // The hand-overs want a device before they ask for a file.
+        EmuFixture emu({"--demo"});
+        std::string why;
+        QVERIFY2(emu.start(&why), why.c_str());
+        emu.exportDevice();
         TabWSC page;
         QList<Request> requests;
         page.setFileChooser(new CancellingChooser(&requests));
+        page.setQuestionAsker(new GoOnAsker);
 
         page.dumpButton->click();
         page.readRamButton->click();
@@ -378,6 +401,7 @@ private slots:
         QCOMPARE(captions, (QStringList{"Read ROM to...", "Read SRAM to...", "Get ROM File.", "Get Save File."}));
         QCOMPARE(page.console->toPlainText(), kStartLine);
         QVERIFY(is_idle(page));
+        qunsetenv("CARTKIT_DEVICE");
     }
 };
 

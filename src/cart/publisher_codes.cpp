@@ -1,0 +1,30 @@
+#include "publisher_codes.h"
+
+namespace {
+
+struct PublisherCode {
+    uint8_t id;
+    const char *code;
+};
+
+// Only the publishers whose codes are well established; the others are
+// named by their id.
+constexpr PublisherCode kCodes[] = {
+    {0x01, "BAN"}, {0x02, "TAT"}, {0x03, "TMY"}, {0x04, "KEX"}, {0x05, "DTE"}, {0x06, "AAE"},
+    {0x07, "MDE"}, {0x08, "NHB"}, {0x0A, "CCJ"}, {0x0B, "SUM"}, {0x0C, "SUN"}, {0x0D, "PAW"},
+    {0x0E, "BPR"}, {0x10, "JLC"}, {0x11, "MGA"}, {0x12, "KNM"}, {0x16, "KBS"}, {0x17, "BTM"},
+    {0x18, "KGT"}, {0x19, "SRV"}, {0x1A, "CFT"}, {0x1B, "MGH"}, {0x1D, "BEC"}, {0x1E, "NAP"},
+    {0x1F, "BVL"}, {0x20, "ATN"}, {0x21, "KDX"}, {0x22, "HAL"}, {0x23, "YKE"}, {0x24, "OMM"},
+    {0x25, "LAY"}, {0x26, "KDK"}, {0x27, "SHL"}, {0x28, "SQR"}, {0x2B, "TMC"}, {0x2D, "NMC"},
+    {0x31, "VGF"}, {0x32, "MGT"}, {0x36, "CAP"},
+};
+
+} // namespace
+
+const char *publisher_code(uint8_t publisherId)
+{
+    for (const PublisherCode &entry : kCodes)
+        if (entry.id == publisherId)
+            return entry.code;
+    return nullptr;
+}

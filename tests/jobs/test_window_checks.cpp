@@ -1,0 +1,407 @@
+// What the window checks before a transfer: the device before any file
+// dialog, the cartridge's header before a dump or a save write (with the
+// user's answer to each question), the backup in the save vault before a
+// save write, and the vault's copies of the saves read.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <zlib.h>
+
+#include "device_lock.h"
+#include "emu_fixture.h"
+#include "setting_wsc.h"
+#include "workbench_driver.h"
+#include "write_ram_thread.h"
+
+namespace {
+
+constexpr int kBank = 65536;
+constexpr uint8_t kRom4Mb = 0x02;
+constexpr uint8_t kRom8Mb = 0x03;
+constexpr uint8_t kSram8K = 0x01;
+constexpr uint8_t kSram32K = 0x02;
+constexpr uint8_t kEeprom2K = 0x20;
+constexpr uint8_t kNoSave = 0x00;
+// The game with_header() writes.
+const QString kGameFolder = QStringLiteral("BANC23-v4");
+
+QByteArray rom_with_header(int banks, uint8_t romCode, uint8_t saveCode)
+{
+    return with_header(patterned(banks * kBank, 41), romCode, saveCode);
+}
+
+quint32 crc_of(const QByteArray &bytes)
+{
+    return quint32(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
+}
+
+// A cartridge with this ROM and SRAM, started and pointed at; empty rom: an empty slot.
+bool start_cart(EmuFixture &emu, const QTemporaryDir &dir, const QByteArray &rom, const QByteArray &sram,
+                QString *why)
+{
+    std::vector<std::string> options;
+    if (!rom.isEmpty()) {
+        writeFile(dir.filePath("cart.ws"), rom);
+        writeFile(dir.filePath("sram.bin"), sram);
+        options = {"--rom", dir.filePath("cart.ws").toStdString(), "--sram", dir.filePath("sram.bin").toStdString()};
+    }
+    emu.addOptions(options);
+    std::string reason;
+    if (!emu.start(&reason)) {
+        *why = QString::fromStdString(reason);
+        return false;
+    }
+    emu.exportDevice();
+    return true;
+}
+
+// The bytes of save memory read before the first save frame was written.
+int sram_read_before_writing(const std::string &log)
+{
+    int bytes = 0;
+    const QRegularExpression read("read_block addr=0x1[0-9A-F]{4} len=(\\d+)");
+    for (const QString &line : QString::fromStdString(log).split('\n')) {
+        if (line.contains("sram_write"))
+            break;
+        bytes += read.match(line).captured(1).toInt();
+    }
+    return bytes;
+}
+
+} // namespace
+
+class WindowChecksTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void deviceComesBeforeTheFile_data();
+    void deviceComesBeforeTheFile();
+    void writeRamAsksFirst_data();
+    void writeRamAsksFirst();
+    void backupKeptBeforeTheFirstWrite();
+    void failedBackupWritesNothing();
+    void savesReadAreKeptOnceAndFoldersRemembered();
+    void dumpAsksFirst_data();
+    void dumpAsksFirst();
+
+private:
+    QString vaultFolder() const { return dataRoot + "/cartkit/saves/" + kGameFolder; }
+    // The per-user data folder the vault goes in.
+    QString dataRoot;
+    std::unique_ptr<QTemporaryDir> dataHome;
+    std::unique_ptr<QTemporaryDir> configHome;
+};
+
+void WindowChecksTest::init()
+{
+    qunsetenv("CARTKIT_DEVICE");
+    // A vault and remembered folders of each test's own, never the user's.
+    dataHome = std::make_unique<QTemporaryDir>();
+    configHome = std::make_unique<QTemporaryDir>();
+#ifdef Q_OS_WIN
+    // Windows has no variable for the per-user data folder: Qt's test mode
+    // moves it aside, and each test empties the vault there.
+    QStandardPaths::setTestModeEnabled(true);
+    dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QFile::remove(dataRoot + "/cartkit");
+    QDir(dataRoot + "/cartkit/saves").removeRecursively();
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/cartkit/cartkit.ini");
+#else
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome->path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome->path()));
+    dataRoot = dataHome->path();
+#endif
+}
+
+void WindowChecksTest::deviceComesBeforeTheFile_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("advice");  // the cause and what to do
+    QTest::newRow("no device") << false << "Can not found WSC Driver."
+                               << "No removable drive labelled \"WSC\" was found. Connect the reader, wait until "
+                                  "its drive is mounted, then try again.";
+    QTest::newRow("in use") << true << "The device is in use by another program."
+                            << "Nothing was sent to it. Try again when that program has finished with it.";
+}
+
+void WindowChecksTest::deviceComesBeforeTheFile()
+{
+    QFETCH(bool, busy);
+    QFETCH(QString, message);
+    QFETCH(QString, advice);
+    QTemporaryDir dir;
+    EmuFixture emu;
+    std::unique_ptr<DeviceLock> otherUse;
+    if (busy) {
+        QString why;
+        QVERIFY2(start_cart(emu, dir, rom_with_header(8, kRom4Mb, kSram32K), QByteArray(32768, 0), &why),
+                 qPrintable(why));
+        // Taken as any use takes it, so that the root is the one the scan finds.
+        otherUse = std::make_unique<DeviceLock>();
+        QCOMPARE(take_device(*otherUse), DeviceTaken::Ready);
+    }
+    const int commandsBefore = countLines(emu.readLog(), "OK ");
+
+    WorkbenchDriver bench;
+    for (QPushButton *button : {bench.page->dumpButton, bench.page->readRamButton, bench.page->flashButton,
+                                bench.page->writeRamButton}) {
+        QVERIFY(!bench.press(button, dir.filePath("file")));
+        const QStringList lines = bench.consoleLines();
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{message, advice}));
+    }
+    QCOMPARE(bench.chooser->captions, QStringList());
+    QCOMPARE(bench.asker->questions.size(), 0);
+    QCOMPARE(countLines(emu.readLog(), "OK "), commandsBefore);
+}
+
+void WindowChecksTest::writeRamAsksFirst_data()
+{
+    QTest::addColumn<bool>("emptySlot");
+    QTest::addColumn<uint8_t>("saveCode");
+    QTest::addColumn<int>("fileSize");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<int>("answer");  // 0 "Do not write", 1 "Write anyway"
+    const struct {
+        const char *name;
+        bool emptySlot;
+        uint8_t saveCode;
+        int fileSize;
+        const char *says;
+    } cases[] = {
+        {"empty slot", true, kNoSave, 8192, "The cartridge's header states no ROM size (code 0xFF)"},
+        {"EEPROM", false, kEeprom2K, 2048, "The cartridge saves to EEPROM (2048 bytes, save type code 0x20), not to SRAM"},
+        {"no save", false, kNoSave, 8192, "The cartridge header declares no save memory (save type code 0x00)"},
+        {"larger than the SRAM", false, kSram8K, 32768,
+         "The file holds 32768 bytes, more than the 8 KiB of SRAM that the cartridge's header declares: the SRAM "
+         "would wrap round and keep only the file's last 8 KiB."},
+    };
+    for (const auto &c : cases) {
+        for (int answer : {0, 1})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(c.name, answer ? "written" : "not written")))
+                << c.emptySlot << c.saveCode << c.fileSize << QString(c.says) << answer;
+    }
+}
+
+void WindowChecksTest::writeRamAsksFirst()
+{
+    QFETCH(bool, emptySlot);
+    QFETCH(uint8_t, saveCode);
+    QFETCH(int, fileSize);
+    QFETCH(QString, says);
+    QFETCH(int, answer);
+    QTemporaryDir dir;
+    EmuFixture emu;
+    QString why;
+    const QByteArray sram = patterned(8192, 3);
+    QVERIFY2(start_cart(emu, dir, emptySlot ? QByteArray() : rom_with_header(8, kRom4Mb, saveCode), sram, &why),
+             qPrintable(why));
+    QVERIFY(writeFile(dir.filePath("in.sav"), patterned(fileSize, 4)));
+
+    WorkbenchDriver bench;
+    bench.asker->answers = {answer};
+    const bool started = bench.press(bench.page->writeRamButton, dir.filePath("in.sav"));
+    QCOMPARE(started, answer == 1);
+    QCOMPARE(bench.asker->questions.size(), 1);
+    const PresetAsker::Question &q = bench.asker->questions.first();
+    QVERIFY2(q.text.contains(says), qPrintable(q.text));
+    QCOMPARE(q.buttons, (QStringList{"Do not write", "Write anyway"}));
+    QCOMPARE(q.defaultButton, 0);
+    QCOMPARE(q.escapeButton, 0);
+    // The header's questions come before the file dialog; the size's after it.
+    const bool sizeQuestion = saveCode == kSram8K;
+    QCOMPARE(bench.chooser->captions.size(), answer == 1 || sizeQuestion ? 1 : 0);
+
+    if (started)
+        QVERIFY(bench.waitForOutcome());
+    const std::string log = emu.readLog();
+    QCOMPARE(countLines(log, "sram_write") > 0, answer == 1);
+    if (answer == 0) {
+        QCOMPARE(countLines(log, "0xC0001"), 0);  // not even a backup began
+        QVERIFY(!QDir(dataRoot + "/cartkit/saves").exists());
+    }
+}
+
+void WindowChecksTest::backupKeptBeforeTheFirstWrite()
+{
+    QTemporaryDir dir;
+    EmuFixture emu;
+    QString why;
+    const QByteArray before = patterned(32768, 5);
+    QVERIFY2(start_cart(emu, dir, rom_with_header(8, kRom4Mb, kSram32K), before, &why), qPrintable(why));
+    const QByteArray save = patterned(8192, 6);
+    QVERIFY(writeFile(dir.filePath("in.sav"), save));
+
+    WorkbenchDriver bench;
+    QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
+    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    QCOMPARE(bench.asker->questions.size(), 0);
+
+    // The header's 32 KiB, not only the 8 KiB about to be written.
+    const QStringList kept = QDir(vaultFolder()).entryList(QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(QRegularExpression("^\\d{8}-\\d{6}-backup-" + QString("%1").arg(crc_of(before), 8, 16, QChar('0'))
+                                + "\\.sav$")
+                 .match(kept.first())
+                 .hasMatch(),
+             qPrintable(kept.first()));
+    const QString backup = QDir(vaultFolder()).filePath(kept.first());
+    QVERIFY(readFile(backup) == before);
+    QCOMPARE(bench.report.lines.mid(0, 3), (QStringList{"Backing up the current save, please wait",
+                                                       "Backup: " + QDir::toNativeSeparators(backup),
+                                                       "Start writing,please wait"}));
+    QCOMPARE(bench.page->writeRamThread->result().backupFile, backup);
+    // Read whole before the first write command.
+    QCOMPARE(sram_read_before_writing(emu.readLog()), 32768);
+
+    emu.stop();  // writes the save memory back
+    const QByteArray after = readFile(dir.filePath("sram.bin"));
+    QVERIFY(after.left(8192) == save);
+}
+
+void WindowChecksTest::failedBackupWritesNothing()
+{
+    QTemporaryDir dir;
+    EmuFixture emu;
+    QString why;
+    const QByteArray before = patterned(32768, 7);
+    QVERIFY2(start_cart(emu, dir, rom_with_header(8, kRom4Mb, kSram32K), before, &why), qPrintable(why));
+    QVERIFY(writeFile(dir.filePath("in.sav"), patterned(32768, 8)));
+    // A file where the vault's folder must go.
+    QDir(dataRoot + "/cartkit").removeRecursively();
+    QVERIFY(writeFile(dataRoot + "/cartkit", "in the way"));
+
+    WorkbenchDriver bench;
+    QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
+    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    QCOMPARE(bench.report.lines.mid(1),
+             QStringList{"The backup could not be kept in the save vault "
+                         + QDir::toNativeSeparators(dataRoot + "/cartkit/saves") + "."});
+    // The state it leaves, after the outcome.
+    QCOMPARE(bench.closingLines(), QStringList{"Nothing was written to the cartridge."});
+    QCOMPARE(bench.page->writeRamThread->result().outcome, JobOutcome::BackupFailed);
+    QCOMPARE(countLines(emu.readLog(), "sram_write"), 0);
+    emu.stop();
+    QVERIFY(readFile(dir.filePath("sram.bin")) == before);
+}
+
+// A save read is copied into the vault, but not twice when nothing changed;
+// a backup identical to the newest copy is that copy. The file dialogs start
+// where a file of their kind was chosen last, also in a new window.
+void WindowChecksTest::savesReadAreKeptOnceAndFoldersRemembered()
+{
+    QTemporaryDir dir;
+    EmuFixture emu;
+    QString why;
+    const QByteArray save = patterned(32768, 9);
+    QVERIFY2(start_cart(emu, dir, rom_with_header(8, kRom4Mb, kSram32K), save, &why), qPrintable(why));
+    QVERIFY(QDir(dir.path()).mkpath("saves"));
+    const QString savesDir = dir.filePath("saves");
+
+    QString copy;
+    {
+        WorkbenchDriver bench;
+        bench.page->infoButton->click();  // RAM TYPE and SIZE from the header
+        for (const QString &name : QStringList{"one.sav", "two.sav"}) {
+            QVERIFY(bench.run(bench.page->readRamButton, savesDir + "/" + name));
+            QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+            const QStringList vaultLines = bench.report.lines.filter("Vault copy: ");
+            QCOMPARE(vaultLines.size(), 1);
+            if (copy.isEmpty())
+                copy = vaultLines.first();
+            QCOMPARE(vaultLines.first(), copy);
+        }
+        QCOMPARE(bench.chooser->startFolders, (QStringList{".", savesDir}));
+
+        // The cartridge still holds what was read: its backup is that copy.
+        QVERIFY(writeFile(dir.filePath("new.sav"), patterned(32768, 10)));
+        QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("new.sav")));
+        QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+        QVERIFY(bench.report.lines.contains("Backup: " + copy.mid(QString("Vault copy: ").size())));
+    }
+    const QStringList kept = QDir(vaultFolder()).entryList(QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(kept.first().contains("-read-"));
+    QVERIFY(readFile(QDir(vaultFolder()).filePath(kept.first())) == save);
+
+    // A new window: the save dialogs start in the save folder used last, the
+    // ROM dialogs where the user is.
+    WorkbenchDriver again;
+    again.page->infoButton->click();
+    QVERIFY(again.run(again.page->readRamButton, savesDir + "/three.sav"));
+    QVERIFY(again.run(again.page->dumpButton, dir.filePath("game.ws")));
+    QCOMPARE(again.chooser->startFolders, (QStringList{dir.path(), "."}));
+    QCOMPARE(QDir(vaultFolder()).entryList(QDir::Files).size(), 2);  // the newly written save
+}
+
+void WindowChecksTest::dumpAsksFirst_data()
+{
+    QTest::addColumn<bool>("emptySlot");
+    QTest::addColumn<bool>("infoFirst");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("bytes");  // dumped; -1: no file dialog, no dump
+    QTest::newRow("header size") << false << false << 0 << 16 * kBank;
+    QTest::newRow("ROM SIZE box") << false << false << 1 << 8 * kBank;
+    QTest::newRow("cancel") << false << false << 2 << -1;
+    QTest::newRow("after Info nothing is asked") << false << true << -1 << 16 * kBank;
+    QTest::newRow("empty slot, not dumped") << true << false << 0 << -1;
+    QTest::newRow("empty slot, dumped anyway") << true << false << 1 << 8 * kBank;
+}
+
+void WindowChecksTest::dumpAsksFirst()
+{
+    QFETCH(bool, emptySlot);
+    QFETCH(bool, infoFirst);
+    QFETCH(int, answer);
+    QFETCH(int, bytes);
+    QTemporaryDir dir;
+    EmuFixture emu;
+    QString why;
+    const QByteArray rom = rom_with_header(16, kRom8Mb, kSram32K);
+    QVERIFY2(start_cart(emu, dir, emptySlot ? QByteArray() : rom, QByteArray(32768, 0), &why), qPrintable(why));
+
+    WorkbenchDriver bench;
+    if (infoFirst)
+        bench.page->infoButton->click();
+    bench.asker->answers = {answer};
+    const QString out = dir.filePath("dump.ws");
+    const bool started = bench.press(bench.page->dumpButton, out);
+    QCOMPARE(started, bytes >= 0);
+    QCOMPARE(bench.chooser->captions.size(), bytes >= 0 ? 1 : 0);
+    if (infoFirst) {
+        QCOMPARE(bench.asker->questions.size(), 0);
+    } else {
+        QCOMPARE(bench.asker->questions.size(), 1);
+        const PresetAsker::Question &q = bench.asker->questions.first();
+        QCOMPARE(q.defaultButton, 0);
+        if (emptySlot) {
+            QVERIFY2(q.text.startsWith("The cartridge's header states no ROM size (code 0xFF)"), qPrintable(q.text));
+            QCOMPARE(q.buttons, (QStringList{"Do not dump", "Dump anyway"}));
+            QCOMPARE(q.escapeButton, 0);
+        } else {
+            QCOMPARE(q.text, QString("The cartridge's header states 8 Mb; ROM SIZE is set to 4 Mb\n\n"
+                                     "Which size should be dumped?"));
+            QCOMPARE(q.buttons, (QStringList{"Dump 8 Mb", "Dump 4 Mb", "Cancel"}));
+            QCOMPARE(q.escapeButton, 2);
+        }
+    }
+    if (!started) {
+        QCOMPARE(countLines(emu.readLog(), "0xC0002"), 0);
+        QVERIFY(!QFile::exists(out));
+        return;
+    }
+    QVERIFY(bench.waitForOutcome());
+    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    const QByteArray dumped = readFile(out);
+    QCOMPARE(dumped.size(), bytes);
+    if (!emptySlot)
+        QVERIFY(dumped == rom.right(bytes));
+}
+
+QTEST_MAIN(WindowChecksTest)
+#include "test_window_checks.moc"
