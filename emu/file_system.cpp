@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fuse.h>
+#include <fuse_lowlevel.h>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -253,7 +254,9 @@ int gated_write(const char *path, const char *buffer, size_t size, off_t offset,
 {
     if (gate_closed()) {
         handled<log_held>();
-        while (gate_closed())
+        // A stop signal ends the wait too: a test that died never opens it.
+        fuse_session *session = fuse_get_session(fuse_get_context()->fuse);
+        while (gate_closed() && !fuse_session_exited(session))
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return handled<fs_write>(path, buffer, size, offset, fi);

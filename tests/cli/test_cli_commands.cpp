@@ -866,7 +866,7 @@ void CliCommandsTest::helpAndVersion()
 {
     const Run help = cli(QString(), {"--help"});
     EXPECT_STATUS(help, 0);
-    for (const QString &command :
+    for (const QString command :
          {"devices", "info", "dump", "read-save", "write-save", "flash", "verify", "dat add", "dat list", "dat remove"})
         QVERIFY2(help.out.contains("\n  " + command + " ") || help.out.contains("\n  " + command + "\n"),
                  qPrintable(command));
@@ -971,7 +971,7 @@ void CliCommandsTest::outputsThatAreNotRegularFilesAreRefused()
     else
         QCOMPARE(::mkfifo(QFile::encodeName(out).constData(), 0600), 0);
 #endif
-    for (const QString &command : {"dump", "read-save"}) {
+    for (const QString command : {"dump", "read-save"}) {
         // --force too: it replaces files, never anything else.
         const Run r = finish(start_cli(device.mount(), {command, out, "--force"}), 20000);
         EXPECT_STATUS(r, 1);

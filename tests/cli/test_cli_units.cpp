@@ -10,16 +10,6 @@
 #include "progress_display.h"
 #include "size_argument.h"
 
-namespace {
-
-bool write_file(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-} // namespace
-
 class CliUnitsTest : public QObject
 {
     Q_OBJECT
