@@ -123,9 +123,15 @@ void WindowChecksTest::deviceComesBeforeTheFile_data()
     QTest::addColumn<bool>("busy");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("advice");  // the cause and what to do
-    QTest::newRow("no device") << false << "Can not found WSC Driver."
-                               << "No removable drive labelled \"WSC\" was found. Connect the reader, wait until "
-                                  "its drive is mounted, then try again.";
+#ifdef Q_OS_WIN
+    // The wine prefix has removable drives labelled WSC with no device files.
+    const QString nearest = "A drive that looks like the reader was found, but no firmware id could be read from its "
+                            "K-DRIVER.DMP. Unplug the reader, plug it in again and retry.";
+#else
+    const QString nearest = "No removable drive labelled \"WSC\" was found. Connect the reader, wait until its "
+                            "drive is mounted, then try again.";
+#endif
+    QTest::newRow("no device") << false << "Can not found WSC Driver." << nearest;
     QTest::newRow("in use") << true << "The device is in use by another program."
                             << "Nothing was sent to it. Try again when that program has finished with it.";
 }

@@ -340,7 +340,13 @@ void WriteFlashJobTest::inputReplacedDuringTheEraseChangesNothing()
         replaced = true;
         QVERIFY(QFile::remove(image));
         QVERIFY(writeFile(dir.filePath("other.wsc"), patterned(8 * kBank, 41)));
+#ifdef Q_OS_WIN
+        // Windows keeps a removed file's name until its last handle closes:
+        // nothing can take that name while the job holds the file.
+        QVERIFY(!QFile::rename(dir.filePath("other.wsc"), image));
+#else
         QVERIFY(QFile::rename(dir.filePath("other.wsc"), image));
+#endif
         QVERIFY(QFile::remove(gate));
     };
     QVERIFY(bench.run(bench.page->flashButton, image));
