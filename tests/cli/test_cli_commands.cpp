@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "cli_run.h"
@@ -139,6 +140,7 @@ private slots:
     void longNamesAndLinks();
     void deviceDirectoryMessages_data();
     void deviceDirectoryMessages();
+    void deviceDirectoryOfAnotherUser();
 
 private:
     QTemporaryDir noDats_;
@@ -1143,6 +1145,33 @@ void CliCommandsTest::deviceDirectoryMessages()
         QVERIFY2(r.err.contains("No device found: " + message.arg(shown(dir))), qPrintable(r.err));
         QVERIFY(!r.err.contains("removable"));
     }
+}
+
+// A FUSE mount without allow_other, seen by another user: the real reason,
+// not "does not exist".
+void CliCommandsTest::deviceDirectoryOfAnotherUser()
+{
+#ifdef Q_OS_WIN
+    QSKIP("a question of Linux's permissions");
+#else
+    if (::geteuid() != 0)
+        QSKIP("only root can run the CLI as another user");
+    const QStringList asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups", CARTKIT_CLI};
+    QProcess probe;
+    probe.start("setpriv", asNobody + QStringList{"--version"});
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        QSKIP("the CLI cannot be started as another user from this folder");
+    Device device({"--demo"});
+    START(device);
+    QProcess p;
+    p.start("setpriv", asNobody + QStringList{"--device", device.mount(), "info"});
+    QVERIFY(p.waitForFinished(30000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 3, qPrintable(err));
+    QVERIFY2(err.contains("cannot be read by this user (permission denied): run as the user who mounted it, or "
+                          "mount it with allow_other."),
+             qPrintable(err));
+#endif
 }
 
 QTEST_GUILESS_MAIN(CliCommandsTest)
