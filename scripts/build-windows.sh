@@ -10,7 +10,7 @@ build=${CARTKIT_BUILD_DIR:+$CARTKIT_BUILD_DIR-windows}
 build=${build:-$top/build-windows}
 
 "$top/scripts/install-deps.sh" --windows
-qt=$("$top/scripts/build-qt-windows.sh" | tee /dev/stderr | tail -n 1)
+qt=$("$top/scripts/build-qt-windows.sh" | tee -a /dev/stderr | tail -n 1)
 
 emu=$native/emu/cartkit-emu
 if [ ! -x "$emu" ]; then
