@@ -15,6 +15,7 @@ namespace emu {
 
 constexpr size_t kSectorSize = 512;
 constexpr size_t kStatusFileSize = 0x10000;
+constexpr size_t kDataFileSize = kBusSpace;  // DUMP.ROM: the whole 1 MiB bus window
 constexpr size_t kReplyArea = 8192;
 constexpr uint32_t kFirmwareIdOffset = 0x8000;
 constexpr size_t kFirmwareIdSize = 16;

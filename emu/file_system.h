@@ -9,8 +9,6 @@
 
 namespace emu {
 
-constexpr size_t kDataFileSize = kBusSpace;  // DUMP.ROM: the whole 1 MiB bus window
-
 struct FileSystemState {
     Device &device;
     std::optional<std::string> windowsLabel;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
-# skipping those already present. Usage: install-deps.sh [--windows|--screenshots]
+# skipping those already present. Usage: install-deps.sh [--windows|--screenshots|--vm]
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools
@@ -18,6 +18,13 @@ fi
 if [ "${1:-}" = "--screenshots" ]; then
   # scripts/screenshot-windows.sh: key presses, the screen grab, CJK fonts for wine.
   packages=(xvfb xdotool imagemagick fonts-noto-cjk)
+fi
+if [ "${1:-}" = "--vm" ]; then
+  # scripts/vm.sh: a PC emulated by qemu with the device as a USB stick that
+  # nbdkit serves (the plugin is built against nbdkit-plugin-dev); busybox,
+  # kmod and cpio build its initramfs; the FAT volume is made with dosfstools
+  # and mtools; socat speaks to qemu's monitor to unplug the stick.
+  packages=(qemu-system-x86 busybox-static dosfstools mtools nbdkit nbdkit-plugin-dev kmod cpio socat)
 fi
 # The Debian package, its manual pages and icons, and the checks run on it.
 [ -n "${1:-}" ] || packages+=(dpkg-dev file help2man librsvg2-bin bash-completion

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The suite that scripts/vm.sh runs inside the virtual machine, as root in a
+# chroot of the host's root. The device is a real USB stick to this kernel;
+# no CARTKIT_DEVICE: the programs find it as on a user's machine.
+# Environment: CARTKIT_BUILD, EXCHANGE (the folder shared with the host, which
+# holds the cartridge's images and the plugins' logs), LABEL.
+set -uo pipefail
+
+cli=$CARTKIT_BUILD/src/cli/cartkit-cli
+log=$EXCHANGE/stick.log
+out=/tmp/vm-suite
+media=/media/tester
+export HOME=$out/home LC_ALL=C.UTF-8 LANG=C.UTF-8
+unset CARTKIT_DEVICE
+mkdir -p "$HOME" "$media"
+failures=0
+
+note() { printf '\n--- %s\n' "$*"; }
+fail() { printf 'FAILED: %s\n' "$*"; failures=$((failures + 1)); }
+check() {  # check DESCRIPTION COMMAND...: passes when the command succeeds
+  local what=$1
+  shift
+  if "$@"; then printf 'ok: %s\n' "$what"; else fail "$what"; fi
+}
+# Conditions under TCG take their time: wait generously, never guess a moment.
+wait_for() {  # wait_for SECONDS DESCRIPTION COMMAND...
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$(( $(date +%s) + seconds ))
+  until "$@"; do
+    if [ "$(date +%s)" -ge "$deadline" ]; then fail "waited ${seconds}s for $what"; return 1; fi
+    sleep 0.2
+  done
+}
+# Runs the command line program and keeps what it printed and its status.
+run() {  # run NAME ARGS...
+  local name=$1
+  shift
+  "$cli" "$@" > "$out/$name.out" 2> "$out/$name.err"
+  echo $? > "$out/$name.status"
+  printf '$ cartkit-cli %s  -> %s\n' "$*" "$(cat "$out/$name.status")"
+  sed 's/^/    /' "$out/$name.out" "$out/$name.err"
+}
+status_of() { cat "$out/$1.status"; }
+said() { grep -q -- "$2" "$out/$1.out" "$out/$1.err"; }
+
+# What a desktop's automounter does for a new stick: the by-label link (udev's
+# job) and a mount under /media/USER/LABEL with its usual options.
+stick_device() { blkid -L "$1" 2>/dev/null; }
+mount_stick() {  # mount_stick LABEL
+  local dev
+  dev=$(stick_device "$1") || return 1
+  mkdir -p /dev/disk/by-label "$media/$1"
+  ln -sfn "../../${dev#/dev/}" "/dev/disk/by-label/$1"
+  mount -t vfat -o rw,nosuid,nodev,relatime,uid=1000,gid=1000,fmask=0022,dmask=0022,codepage=437,iocharset=utf8,shortname=mixed,utf8,flush,errors=remount-ro,showexec \
+    "$dev" "$media/$1"
+}
+# A log line count: what the plugin has run so far.
+log_lines() { wc -l < "$log"; }
+
+mkdir -p "$out"
+note "the stick"
+wait_for 60 "the kernel to find the stick labelled $LABEL" stick_device "$LABEL" > /dev/null
+mount_stick "$LABEL" || fail "mount the stick"
+stick=$media/$LABEL
+dev=$(stick_device "$LABEL")
+check "the kernel calls the stick removable" test "$(cat "/sys/block/$(basename "$dev")/removable")" = 1
+grep " $stick " /proc/mounts
+
+note "discovery through the mount table, the removable flag and the label"
+run devices devices
+check "devices finds the stick" said devices "$stick"
+
+note "info"
+run info info
+check "info succeeds" test "$(status_of info)" = 0
+check "info names the flash chip" said info "0x04"
+
+note "dump, byte-exact"
+run dump dump "$out/game.rom"
+check "dump succeeds" test "$(status_of dump)" = 0
+check "the dump is the cartridge's ROM" cmp "$out/game.rom" "$EXCHANGE/game.rom"
+
+note "read-save, byte-exact"
+run read-save read-save "$out/save.sav"
+check "read-save succeeds" test "$(status_of read-save)" = 0
+check "the save read is the cartridge's" cmp "$out/save.sav" "$EXCHANGE/save-at-start.sav"
+
+note "write-save with its backup"
+run write-save write-save "$EXCHANGE/new.sav"
+check "write-save succeeds" test "$(status_of write-save)" = 0
+backup=$(find "$HOME" -type f -newer "$out/save.sav" | head -n 1)
+check "the backup is the save that was on the cartridge" cmp "$backup" "$EXCHANGE/save-at-start.sav"
+run read-save-again read-save "$out/save-after.sav"
+check "the cartridge holds the written save" cmp "$out/save-after.sav" "$EXCHANGE/new.sav"
+
+note "flash with verify"
+run flash flash "$EXCHANGE/flash.rom"
+check "flash succeeds and verifies" test "$(status_of flash)" = 0
+run dump-flashed dump "$out/flashed.rom"
+check "the cartridge holds the flashed game" cmp "$out/flashed.rom" "$EXCHANGE/flash.rom"
+
+note "every command sector reached the device well formed"
+grep -E "REJECT|UNKNOWN|refused" "$log" | head -n 5
+check "no command was rejected, unknown or refused" test -z "$(grep -E 'REJECT|UNKNOWN|refused' "$log")"
+check "the commands ran" grep -q "OK flash_stable" "$log"
+
+note "guard against the cache: the data file changes between two reads of the same bank"
+mount_stick WSC-GUARD || fail "mount the guard stick"
+CARTKIT_DEVICE=$media/WSC-GUARD run guard-1 dump --size 65536 "$out/guard-1.rom"
+CARTKIT_DEVICE=$media/WSC-GUARD run guard-2 dump --size 65536 "$out/guard-2.rom"
+umount "$media/WSC-GUARD"
+check "both reads of the bank succeed" test "$(status_of guard-1)$(status_of guard-2)" = 00
+# cmp -l lists each differing byte as "POSITION OLD NEW" (octal values).
+check "the second read sees the first byte changed and nothing else, not a cached copy" \
+  test "$(cmp -l "$out/guard-1.rom" "$out/guard-2.rom" | awk '{print $1}' | tr '\n' ' ')" = "1 "
+
+printf '\n%s\n' "$([ "$failures" -eq 0 ] && echo "all passed" || echo "$failures failed")"
+exit $(( failures > 0 ))
