@@ -98,6 +98,7 @@ bool BlockDevice::write(const uint8_t *data, uint32_t count, uint64_t offset)
     // One write of the command file's sectors is one command write, as a
     // file's write is on the device's own file system.
     if (!commands.empty()) {
+        gate_.pass(device_.log());
         std::this_thread::sleep_for(commandDelay_);
         device_.truncateCommandFile();
         device_.writeCommandFile(commands.data(), commands.size(), 0);

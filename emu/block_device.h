@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "command_gate.h"
 #include "device.h"
 
 namespace emu {
@@ -27,6 +28,7 @@ public:
     void setChangingRom(bool on) { changingRom_ = on; }
     // Each write that carries commands takes this much longer, as on a slow device.
     void setCommandDelay(std::chrono::milliseconds delay) { commandDelay_ = delay; }
+    void setGateFile(const std::string &path) { gate_.setFile(path); }
 
     uint64_t size() const { return image_.size(); }
     // Whole or partial sectors at any offset inside the volume; false once the
@@ -50,6 +52,7 @@ private:
     std::unordered_map<uint32_t, Place> live_;
     bool changingRom_ = false;
     std::chrono::milliseconds commandDelay_{0};
+    CommandGate gate_;
     uint8_t romReads_ = 0;
 };
 

@@ -63,8 +63,13 @@ void Cartridge::setEraseGate(const std::string &path) { eraseGate_ = path; }
 
 bool Cartridge::erasing() const
 {
+    if (!eraseStarted_)
+        return false;
     const bool gateShut = !eraseGate_.empty() && ::access(eraseGate_.c_str(), F_OK) == 0;
-    return eraseStarted_ && (eraseNever_ || gateShut || Clock::now() < eraseEnd_);
+    if (eraseNever_ || gateShut || Clock::now() < eraseEnd_)
+        return true;
+    eraseStarted_ = false;  // over: a gate shut later holds the next erase, not this one
+    return false;
 }
 
 // An image of n banks answers for the top n banks of the space; lower banks

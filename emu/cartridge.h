@@ -85,7 +85,7 @@ private:
 
     Step step_ = Step::Idle;
     bool autoselect_ = false;
-    bool eraseStarted_ = false;
+    mutable bool eraseStarted_ = false;
     Clock::time_point eraseEnd_;
     std::chrono::milliseconds eraseTime_{300};
     bool eraseNever_ = false;

@@ -32,6 +32,7 @@ const char *const kFlags[] = {"demo", "erase-never"};
 struct Plugin {
     std::vector<std::string> arguments{"cartkit-nbd"};
     std::string imageFile;
+    std::string gateFile;
     bool changingRom = false;
     emu::Options options;
     emu::Cartridge cartridge;
@@ -81,6 +82,8 @@ int plugin_config(const char *key, const char *value)
     const std::string k = key, v = value;
     if (k == "image") {
         g_plugin->imageFile = v;
+    } else if (k == "command-gate") {
+        g_plugin->gateFile = v;
     } else if (k == "changing-rom") {
         g_plugin->changingRom = nbdkit_parse_bool(value) == 1;
     } else if (is_one_of(k, kFileSystemOnly, std::size(kFileSystemOnly))) {
@@ -124,6 +127,7 @@ int plugin_config_complete()
     if (!emu::read_whole_file(p.imageFile, image, error) || !p.block->load(std::move(image), error))
         return fail(p.imageFile + ": " + error);
     p.block->setChangingRom(p.changingRom);
+    p.block->setGateFile(p.gateFile);
     p.block->setCommandDelay(std::chrono::milliseconds(p.options.commandDelayMs));
     return 0;
 }
@@ -162,7 +166,7 @@ nbdkit_plugin make_plugin()
     plugin.config = plugin_config;
     plugin.config_complete = plugin_config_complete;
     plugin.config_help = "image=FILE  the FAT volume; the cartridge and fault options of cartkit-emu without "
-                         "the dashes; changing-rom=1 (test only)";
+                         "the dashes; command-gate=FILE and changing-rom=1 (test only)";
     plugin.open = plugin_open;
     plugin.get_size = plugin_get_size;
     plugin.pread = plugin_pread;

@@ -142,7 +142,7 @@ head -c 32768 /dev/urandom > "$exchange/new.sav"
 # The stick under test, and a second one whose ROM window changes at every read,
 # which only the cache guard mounts.
 start_stick stick "$label" flash=0x04:0x0C flash-image="$exchange/game.rom" sram="$exchange/save.sav" \
-  erase-gate="$exchange/erase-gate" log="$exchange/stick.log"
+  erase-gate="$exchange/erase-gate" command-gate="$exchange/gate" log="$exchange/stick.log"
 start_stick guard WSC-GUARD flash=0x04:0x0C flash-image="$exchange/game.rom" sram=32768 changing-rom=1 \
   log="$exchange/guard.log"
 

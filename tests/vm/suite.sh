@@ -46,7 +46,7 @@ said() { grep -q -- "$2" "$out/$1.out" "$out/$1.err"; }
 
 # What a desktop's automounter does for a new stick: the by-label link (udev's
 # job) and a mount under /media/USER/LABEL with its usual options.
-stick_device() { blkid -L "$1" 2>/dev/null; }
+stick_device() { blkid -c /dev/null -L "$1" 2>/dev/null; }
 mount_stick() {  # mount_stick LABEL
   local dev
   dev=$(stick_device "$1") || return 1
@@ -55,8 +55,30 @@ mount_stick() {  # mount_stick LABEL
   mount -t vfat -o rw,nosuid,nodev,relatime,uid=1000,gid=1000,fmask=0022,dmask=0022,codepage=437,iocharset=utf8,shortname=mixed,utf8,flush,errors=remount-ro,showexec \
     "$dev" "$media/$1"
 }
-# A log line count: what the plugin has run so far.
+# The plugin's log from line FROM on: what a program did since then.
+log_since() { tail -n "+$1" "$log"; }
 log_lines() { wc -l < "$log"; }
+holds_device() { awk -v pid="$1" '$2 == "FLOCK" && $5 == pid {found = 1} END {exit !found}' /proc/locks; }
+stopped() { [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = T ]; }
+gone() { ! test -e "/sys/block/$1"; }
+# The host unplugs and replugs the stick when asked on the console. Either way
+# the test goes on only when the kernel has seen it.
+unplug_stick() {
+  local name
+  name=$(basename "$(stick_device "$LABEL")")
+  echo "cartkit-vm: unplug"
+  wait_for 120 "the kernel to lose the stick" gone "$name"
+  umount -l "$stick"  # what the automounter does when a stick goes
+}
+replug_stick() {
+  echo "cartkit-vm: replug"
+  wait_for 120 "the kernel to find the stick again" stick_device "$LABEL" > /dev/null
+  mount_stick "$LABEL" || fail "mount the stick again"
+}
+# Stops a program in the middle of its work, so that the device can go at the
+# point the test chose; it goes on with kill -CONT. A program in a device
+# access stops as that access ends.
+freeze() { kill -STOP "$1"; }
 
 mkdir -p "$out"
 note "the stick"
@@ -114,6 +136,75 @@ check "both reads of the bank succeed" test "$(status_of guard-1)$(status_of gua
 # cmp -l lists each differing byte as "POSITION OLD NEW" (octal values).
 check "the second read sees the first byte changed and nothing else, not a cached copy" \
   test "$(cmp -l "$out/guard-1.rom" "$out/guard-2.rom" | awk '{print $1}' | tr '\n' ' ')" = "1 "
+
+note "two programs at once: the second is refused, the first is exact"
+# The first dumps to a pipe that the test drains only after the second ran: it
+# holds the device until its copy to the pipe ends.
+mkfifo "$out/pipe"
+"$cli" dump - > "$out/pipe" 2> "$out/first.err" &
+first=$!
+exec 3< "$out/pipe"
+wait_for 300 "the first program to hold the device" holds_device "$first"
+run second info
+check "the second program is refused" test "$(status_of second)" != 0
+check "it says the device is in use" said second "in use by another program"
+cat <&3 > "$out/first.rom"
+exec 3<&-
+wait "$first"
+check "the first program succeeds" test $? = 0
+check "the first program's dump is exact" cmp "$out/first.rom" "$EXCHANGE/flash.rom"
+
+note "hot-unplug during a dump"
+mkdir -p "$out/unplug"
+head -c 1000 /dev/urandom > "$out/unplug/old.rom"
+cp "$out/unplug/old.rom" "$out/unplug-old.rom"
+gate=$EXCHANGE/gate
+echo 3 > "$gate"  # the initialisation and two bank selects pass; the third waits
+from=$(( $(log_lines) + 1 ))
+"$cli" dump --force --size 524288 "$out/unplug/old.rom" > "$out/unplug-dump.out" 2> "$out/unplug-dump.err" &
+program=$!
+wait_for 300 "the dump to reach its third bank" sh -c "tail -n +$from '$log' | grep -q HELD"
+freeze "$program"
+rm "$gate"
+wait_for 120 "the program to stop" stopped "$program"
+unplug_stick
+kill -CONT "$program"
+wait "$program"
+check "the dump fails" test $? != 0
+sed 's/^/    /' "$out/unplug-dump.out" "$out/unplug-dump.err"
+check "it says the connection was lost" grep -q "Lost the connection to the device" "$out/unplug-dump.err"
+check "the existing output is intact" cmp "$out/unplug/old.rom" "$out/unplug-old.rom"
+part=$(find "$out/unplug" -name '*.part')
+check "the .part holds the two whole banks read" test "$(stat -c %s "$part" 2>/dev/null)" = 131072
+check "the .part is the cartridge's" cmp -n 131072 "$part" "$EXCHANGE/flash.rom"
+check "nothing landed in the bare mount directory" test -z "$(ls -A "$stick")"
+
+note "the stick plugged in again, then unplugged during an erase"
+replug_stick
+touch "$EXCHANGE/erase-gate"  # the erase does not end while it exists
+from=$(( $(log_lines) + 1 ))
+"$cli" flash "$EXCHANGE/game.rom" > "$out/unplug-flash.out" 2> "$out/unplug-flash.err" &
+program=$!
+# 0x10 after the unlock cycles starts the chip erase; the program then polls
+# until the erase ends, which it does not while the gate stands.
+wait_for 300 "the erase to begin" sh -c "tail -n +$from '$log' | grep -q 'value=0x0010'"
+freeze "$program"
+wait_for 120 "the program to stop" stopped "$program"
+unplug_stick
+kill -CONT "$program"
+wait "$program"
+check "the flash fails" test $? != 0
+sed 's/^/    /' "$out/unplug-flash.out" "$out/unplug-flash.err"
+check "it says the connection was lost" grep -q "Lost the connection to the device" "$out/unplug-flash.err"
+check "nothing landed in the bare mount directory" test -z "$(ls -A "$stick")"
+
+note "plugged in again: a dump succeeds with no program restarted"
+replug_stick
+rm -f "$EXCHANGE/erase-gate"
+head -c 524288 /dev/zero | tr '\0' '\377' > "$out/erased.rom"
+run after-replug dump --size 524288 "$out/after-replug.rom"
+check "the dump succeeds" test "$(status_of after-replug)" = 0
+check "it shows the erased chip" cmp "$out/after-replug.rom" "$out/erased.rom"
 
 printf '\n%s\n' "$([ "$failures" -eq 0 ] && echo "all passed" || echo "$failures failed")"
 exit $(( failures > 0 ))
