@@ -32,6 +32,18 @@ wait_for() {  # wait_for SECONDS DESCRIPTION COMMAND...
     sleep 0.2
   done
 }
+# The same, for a condition that a running program brings about: when the
+# program has ended first, it never will.
+wait_on() {  # wait_on PID SECONDS DESCRIPTION COMMAND...
+  local pid=$1 seconds=$2 what=$3
+  shift 3
+  local deadline=$(( $(date +%s) + seconds ))
+  until "$@"; do
+    if ! kill -0 "$pid" 2>/dev/null; then fail "the program ended before $what"; return 1; fi
+    if [ "$(date +%s)" -ge "$deadline" ]; then fail "waited ${seconds}s for $what"; return 1; fi
+    sleep 0.2
+  done
+}
 # Runs the command line program and keeps what it printed and its status.
 run() {  # run NAME ARGS...
   local name=$1
@@ -144,7 +156,7 @@ mkfifo "$out/pipe"
 "$cli" dump - > "$out/pipe" 2> "$out/first.err" &
 first=$!
 exec 3< "$out/pipe"
-wait_for 300 "the first program to hold the device" holds_device "$first"
+wait_on "$first" 300 "the first program held the device" holds_device "$first"
 run second info
 check "the second program is refused" test "$(status_of second)" != 0
 check "it says the device is in use" said second "in use by another program"
@@ -163,10 +175,10 @@ echo 3 > "$gate"  # the initialisation and two bank selects pass; the third wait
 from=$(( $(log_lines) + 1 ))
 "$cli" dump --force --size 524288 "$out/unplug/old.rom" > "$out/unplug-dump.out" 2> "$out/unplug-dump.err" &
 program=$!
-wait_for 300 "the dump to reach its third bank" sh -c "tail -n +$from '$log' | grep -q HELD"
+wait_on "$program" 300 "the dump reached its third bank" sh -c "tail -n +$from '$log' | grep -q HELD"
 freeze "$program"
 rm "$gate"
-wait_for 120 "the program to stop" stopped "$program"
+wait_on "$program" 120 "it stopped" stopped "$program"
 unplug_stick
 kill -CONT "$program"
 wait "$program"
@@ -187,9 +199,9 @@ from=$(( $(log_lines) + 1 ))
 program=$!
 # 0x10 after the unlock cycles starts the chip erase; the program then polls
 # until the erase ends, which it does not while the gate stands.
-wait_for 300 "the erase to begin" sh -c "tail -n +$from '$log' | grep -q 'value=0x0010'"
+wait_on "$program" 300 "the erase began" sh -c "tail -n +$from '$log' | grep -q 'value=0x0010'"
 freeze "$program"
-wait_for 120 "the program to stop" stopped "$program"
+wait_on "$program" 120 "it stopped" stopped "$program"
 unplug_stick
 kill -CONT "$program"
 wait "$program"
