@@ -139,6 +139,14 @@ grep -E "REJECT|UNKNOWN|refused" "$log" | head -n 5
 check "no command was rejected, unknown or refused" test -z "$(grep -E 'REJECT|UNKNOWN|refused' "$log")"
 check "the commands ran" grep -q "OK flash_stable" "$log"
 
+note "the window under Xvfb: Info and a dump"
+timeout 600 xvfb-run -a -s "-screen 0 1024x768x24" "$CARTKIT_BUILD/tests/vm/window_on_stick" "$out/window.rom" \
+  > "$out/window.out" 2>&1
+check "the window's Info and dump run to their end" test $? = 0
+sed 's/^/    /' "$out/window.out"
+check "Info names the flash chip" grep -q "MBM29DL400TC" "$out/window.out"
+check "the window's dump is the cartridge's" cmp "$out/window.rom" "$EXCHANGE/flash.rom"
+
 note "guard against the cache: the data file changes between two reads of the same bank"
 mount_stick WSC-GUARD || fail "mount the guard stick"
 CARTKIT_DEVICE=$media/WSC-GUARD run guard-1 dump --size 65536 "$out/guard-1.rom"
