@@ -86,6 +86,29 @@ TEST(EmuFlash, EraseNeverEndsWhenToldSo)
     EXPECT_NE(dev.readWord(0x20000) & 0xFF, 0xFF);
 }
 
+TEST(EmuFlash, EraseGateHoldsTheEraseThatIsRunningNotOneThatEnded)
+{
+    EmuFixture emu({"--flash", "0x04:0x0C", "--erase-ms", "0"});
+    const std::string gate = emu.writeScratchFile("gate", Bytes());
+    std::remove(gate.c_str());
+    emu.addOptions({"--erase-gate", gate});
+    START_EMU(emu);
+    EmuClient dev(emu.mountPoint());
+    dev.init();
+    send_chip_erase(dev);
+    ASSERT_EQ(dev.readWord(0x20000) & 0xFF, 0xFF) << "an erase of 0 ms did not end";
+
+    // Shut after that erase ended: the chip stays ready.
+    emu.writeScratchFile("gate", Bytes());
+    EXPECT_EQ(dev.readWord(0x20000) & 0xFF, 0xFF) << "the ended erase came back";
+
+    // The next erase waits for the gate.
+    send_chip_erase(dev);
+    EXPECT_NE(dev.readWord(0x20000) & 0xFF, 0xFF);
+    std::remove(gate.c_str());
+    EXPECT_EQ(dev.readWord(0x20000) & 0xFF, 0xFF);
+}
+
 TEST(EmuFlash, FramesProgramOnlyAfterAKeyAndOnlyClearBits)
 {
     // 512 KiB chip: banks 248-255, mirrored every 8 banks below.
