@@ -48,13 +48,9 @@ int main(int argc, char **argv)
     int status = emu::serve(options.mountPoint, state);
     device.logCounters();
 
-    if (!options.sramFile.empty() && cartridge.sram() != sramAtStart) {
-        if (emu::replace_file(options.sramFile, cartridge.sram(), error)) {
-            log.line("SAVED sram=%s", options.sramFile.c_str());
-        } else {
-            std::fprintf(stderr, "cartkit-emu: the save memory was not written back: %s\n", error.c_str());
-            status = 1;
-        }
+    if (!emu::write_back_sram(options, cartridge, sramAtStart, log, error)) {
+        std::fprintf(stderr, "cartkit-emu: the save memory was not written back: %s\n", error.c_str());
+        status = 1;
     }
     return status;
 }

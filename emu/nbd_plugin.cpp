@@ -4,12 +4,16 @@
 //   nbdkit -U SOCKET ./cartkit-nbd.so image=VOLUME.IMG [rom=FILE | flash=M:D ...] [log=FILE]
 //
 // Every cartridge and fault option of cartkit-emu is a parameter of the same
-// name without the dashes (demo=1 and erase-never=1 for the flags).
+// name without the dashes (demo=1 and erase-never=1 for the flags). For tests:
+// command-gate=FILE (see command_gate.h) and changing-rom=1 (the first byte of
+// the ROM window changes at every read, to show reads served from a cache).
 
 #define NBDKIT_API_VERSION 2
 #include <nbdkit-plugin.h>
 
 #include <cerrno>
+#include <chrono>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,12 +71,8 @@ void plugin_unload()
     if (p && p->device) {
         p->device->logCounters();
         std::string error;
-        if (!p->options.sramFile.empty() && p->cartridge.sram() != p->sramAtStart) {
-            if (emu::replace_file(p->options.sramFile, p->cartridge.sram(), error))
-                p->log.line("SAVED sram=%s", p->options.sramFile.c_str());
-            else
-                nbdkit_error("the save memory was not written back: %s", error.c_str());
-        }
+        if (!emu::write_back_sram(p->options, p->cartridge, p->sramAtStart, p->log, error))
+            nbdkit_error("the save memory was not written back: %s", error.c_str());
     }
     delete p;
 }

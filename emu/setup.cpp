@@ -140,4 +140,15 @@ bool set_up_cartridge(const Options &o, Cartridge &cartridge, std::string &error
     return true;
 }
 
+bool write_back_sram(const Options &options, const Cartridge &cartridge, const std::vector<uint8_t> &atStart,
+                     EventLog &log, std::string &error)
+{
+    if (options.sramFile.empty() || cartridge.sram() == atStart)
+        return true;
+    if (!replace_file(options.sramFile, cartridge.sram(), error))
+        return false;
+    log.line("SAVED sram=%s", options.sramFile.c_str());
+    return true;
+}
+
 } // namespace emu

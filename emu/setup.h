@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cartridge.h"
+#include "event_log.h"
 #include "options.h"
 
 namespace emu {
@@ -16,5 +17,11 @@ bool replace_file(const std::string &path, const std::vector<uint8_t> &bytes, st
 
 // False with a message for the user when an image or an option does not fit.
 bool set_up_cartridge(const Options &options, Cartridge &cartridge, std::string &error);
+
+// At the end: a save memory that changed since atStart goes back to the
+// --sram FILE it came from (logged as SAVED). False with the reason when that
+// failed; nothing to write is success.
+bool write_back_sram(const Options &options, const Cartridge &cartridge, const std::vector<uint8_t> &atStart,
+                     EventLog &log, std::string &error);
 
 } // namespace emu
