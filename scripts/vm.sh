@@ -83,7 +83,7 @@ wait_for() {  # wait_for SECONDS DESCRIPTION COMMAND...
 
 qmp() {  # the monitor's answers go to the log; a refused command fails the suite in the guest
   { printf '{"execute":"qmp_capabilities"}\n'; printf '%s\n' "$@"; } \
-    | socat -t 10 - "UNIX-CONNECT:$work/qmp.sock" >> "$work/qmp.log" 2>&1
+    | socat -t 10 - "UNIX-CONNECT:$sockets/qmp.sock" >> "$work/qmp.log" 2>&1
 }
 
 # The guest asks for a hot-unplug or a replug by a line on its console.
@@ -100,7 +100,7 @@ serve_requests() {
         # The old drive went away with its device: a fresh node on the same
         # nbdkit, whose device state (and cartridge) lives on.
         plug_count=$((plug_count + 1))
-        qmp '{"execute":"blockdev-add","arguments":{"driver":"raw","node-name":"stick'"$plug_count"'","file":{"driver":"nbd","cache":{"direct":false},"server":{"type":"unix","path":"'"$work/stick.sock"'"}}}}' \
+        qmp '{"execute":"blockdev-add","arguments":{"driver":"raw","node-name":"stick'"$plug_count"'","file":{"driver":"nbd","cache":{"direct":false},"server":{"type":"unix","path":"'"$sockets/stick.sock"'"}}}}' \
             '{"execute":"device_add","arguments":{"driver":"usb-storage","id":"ustick'"$plug_count"'","bus":"xhci.0","drive":"stick'"$plug_count"'","removable":true}}' ;;
       "cartkit-vm: suite ended"*) break ;;
     esac
@@ -108,10 +108,12 @@ serve_requests() {
 }
 
 pids=()
+sockets=""
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  [ -z "$sockets" ] || rm -rf "$sockets"
 }
 trap cleanup EXIT
 
@@ -119,9 +121,9 @@ start_stick() {  # start_stick NAME LABEL PLUGIN-PARAMETERS...
   local name=$1
   make_volume "$work/$name.img" "$2"
   shift 2
-  nbdkit -f -U "$work/$name.sock" "$build/emu/cartkit-nbd.so" image="$work/$name.img" "$@" &
+  nbdkit -f -U "$sockets/$name.sock" "$build/emu/cartkit-nbd.so" image="$work/$name.img" "$@" &
   pids+=($!)
-  wait_for 30 "nbdkit on $name" test -S "$work/$name.sock"
+  wait_for 30 "nbdkit on $name" test -S "$sockets/$name.sock"
 }
 
 plugin=$build/emu/cartkit-nbd.so
@@ -132,6 +134,8 @@ fetch_kernel
 work=$build/vm-run
 rm -rf "$work" && mkdir -p "$work/exchange"
 exchange=$work/exchange
+# Unix socket paths are short: a deep build folder would not fit.
+sockets=$(mktemp -d /tmp/cartkit-vm.XXXXXX)
 build_initramfs
 make_rom "$exchange/game.rom"
 make_rom "$exchange/flash.rom"
@@ -159,13 +163,13 @@ set +e
 timeout "$limit_seconds" qemu-system-x86_64 -cpu max -m 1024 -smp 1 -display none -no-reboot \
   -kernel "$kernel_dir/root/boot/vmlinuz-$kernel_version" -initrd "$work/initramfs.gz" \
   -append "console=ttyS0 quiet loglevel=3 panic=-1" \
-  -serial "file:$work/console.log" -monitor none -qmp "unix:$work/qmp.sock,server=on,wait=off" \
+  -serial "file:$work/console.log" -monitor none -qmp "unix:$sockets/qmp.sock,server=on,wait=off" \
   -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
   -virtfs "local,path=$exchange,mount_tag=exchange,security_model=none,multidevs=remap" \
   -device qemu-xhci,id=xhci \
-  -drive "if=none,id=stick1,file=nbd:unix:$work/stick.sock,format=raw,cache=none" \
+  -drive "if=none,id=stick1,file=nbd:unix:$sockets/stick.sock,format=raw,cache=none" \
   -device usb-storage,id=ustick1,bus=xhci.0,drive=stick1,removable=on \
-  -drive "if=none,id=guard,file=nbd:unix:$work/guard.sock,format=raw,cache=none" \
+  -drive "if=none,id=guard,file=nbd:unix:$sockets/guard.sock,format=raw,cache=none" \
   -device usb-storage,id=uguard,bus=xhci.0,drive=guard,removable=on
 qemu_status=$?
 set -e
@@ -173,6 +177,7 @@ sleep 1  # the console's last lines reach the file reader
 echo "vm.sh: the virtual machine ran $(format_seconds $(( $(date +%s) - started )))"
 cleanup
 pids=()
+sockets=""
 
 # The stick's save memory, written back by the plugin as it ended, must be what
 # the guest wrote.

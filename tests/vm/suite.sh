@@ -104,6 +104,9 @@ grep " $stick " /proc/mounts
 note "discovery through the mount table, the removable flag and the label"
 run devices devices
 check "devices finds the stick" said devices "$stick"
+check "by its label" grep -Eq "label: +\"$LABEL\"" "$out/devices.out"
+check "as a removable drive" grep -Eq "removable: +yes" "$out/devices.out"
+check "and takes it" grep -Eq "verdict: +taken" "$out/devices.out"
 
 note "info"
 run info info
