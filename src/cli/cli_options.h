@@ -12,6 +12,7 @@ struct CliOptions {
     QStringList files;        // every FILE, for the commands that take several
     QString device;           // --device, empty when not given
     QString size = QStringLiteral("auto");
+    QString report;           // --report, empty when not given
     bool json = false;
     bool force = false;
     bool quiet = false;
