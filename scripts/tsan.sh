@@ -7,7 +7,7 @@
 # ${XDG_CACHE_HOME:-~/.cache}/cartkit/ keyed by Qt version and options, builds
 # cartkit against it with -fsanitize=thread into build-tsan/ (or
 # $CARTKIT_BUILD_DIR-tsan) and runs those tests. Too long for CI (the Qt build
-# takes over 20 minutes on two cores): run it by hand, see the README.
+# takes over 20 minutes on two cores): run it by hand, see docs/testing.md.
 # Usage: tsan.sh [CTEST_REGEX]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
