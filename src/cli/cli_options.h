@@ -15,7 +15,6 @@ struct CliOptions {
     QString device;           // empty when not given
     QString size = QStringLiteral("auto");
     QString report;           // empty when not given
-    QString report;           // --report, empty when not given
     bool json = false;
     bool force = false;
     bool quiet = false;

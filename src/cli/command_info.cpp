@@ -3,7 +3,6 @@
 #include <QJsonDocument>
 
 #include "cartridge_header.h"
-#include "cartridge_json.h"
 #include "cartridge_probe.h"
 #include "device_lock.h"
 #include "flash_chips.h"

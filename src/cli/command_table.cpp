@@ -29,16 +29,16 @@ constexpr CliOption kOptions[] = {
     switch_option(nullptr, "version", "Show the version.", kGlobal, &CliOptions::version),
     switch_option(nullptr, "json", "Print one JSON object.", kOwn, &CliOptions::json),
     value_option("size", "SIZE", "How much to read (see above).", kOwn, &CliOptions::size),
+    switch_option("f", "force",
+                  "dump, read-save: overwrite an existing FILE. dump, verify: overwrite an existing REPORT. "
+                  "write-save: write although the header says the save does not fit. flash: erase a flash chip "
+                  "that is not a known one. dat add: replace an installed DAT of the same file name.",
+                  kOwn, &CliOptions::force),
     value_option("report", "REPORT",
                  "Also write a report of the run to REPORT, a JSON file: the program and platform, the device's "
                  "firmware id and flash chip (dump), each image's header, size, hashes, reads and DAT verdict, the "
                  "start time and duration (keys below).",
                  kOwn, &CliOptions::report),
-    switch_option("f", "force",
-                  "dump, read-save: overwrite an existing FILE. dump, verify: overwrite an existing REPORT. write-save: write although the header says the save "
-                  "does not fit. flash: erase a flash chip that is not a known one. dat add: replace an installed "
-                  "DAT of the same file name.",
-                  kOwn, &CliOptions::force),
     switch_option(nullptr, "no-verify", "Do not read back and compare.", kOwn, &CliOptions::verify, false),
     switch_option(nullptr, "no-backup", "Do not back up the current save first.", kOwn, &CliOptions::backup, false),
     switch_option(nullptr, "fast", "Burn type FAST, with the frames that suit the chip.", kOwn, &CliOptions::fast),

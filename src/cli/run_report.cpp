@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 #include <QSysInfo>
 
-#include "cartridge_json.h"
+#include "info_json.h"
 #include "escaped_text.h"
 #include "file_checks.h"
 #include "output_file.h"
