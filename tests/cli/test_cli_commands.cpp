@@ -31,7 +31,9 @@ QString hex4(uint16_t value)
 
 const Header kSramGame = {0x01, 0x01, 0x23, 0x04, 0x02, 0x02, 0x04, 0x01};  // 512 KiB, 32 KiB SRAM
 
-// Waits until the emulator's log holds a line with text (a held command).
+#ifndef Q_OS_WIN
+// Waits until the emulator's log holds a line with text (a held command);
+// the tests that send signals use it, and they run on Linux only.
 bool wait_for_log(const Device &device, const QString &text)
 {
     QElapsedTimer timer;
@@ -43,6 +45,7 @@ bool wait_for_log(const Device &device, const QString &text)
     }
     return false;
 }
+#endif
 
 #ifdef Q_OS_WIN
 // Wine 8 delivers no console control event (GenerateConsoleCtrlEvent) to a
