@@ -10,14 +10,19 @@ struct CliOptions {
     QString command;
     QString file;             // the first FILE
     QStringList files;        // every FILE, for the commands that take several
-    QString device;           // --device, empty when not given
+    // The options' values, with their defaults; the option table in
+    // command_table.cpp says which option fills which.
+    QString device;           // empty when not given
     QString size = QStringLiteral("auto");
+    QString report;           // empty when not given
     bool json = false;
     bool force = false;
     bool quiet = false;
     bool verify = true;
     bool backup = true;
     bool fast = false;
+    bool help = false;
+    bool version = false;
 };
 
 struct ParsedCommandLine {

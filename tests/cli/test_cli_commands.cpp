@@ -55,6 +55,36 @@ const char kNoCtrlC[] = "Ctrl-C and the close event cannot be delivered under wi
 const char kFullDevice[] = "Z:/dev/full";
 #endif
 
+// Every key of o and of the objects in it, an inner one as "outer.inner".
+QStringList json_keys(const QJsonObject &o, const QString &prefix = QString())
+{
+    QStringList keys;
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        keys << prefix + it.key();
+        if (it.value().isObject())
+            keys += json_keys(it.value().toObject(), prefix + it.key() + '.');
+    }
+    return keys;
+}
+
+// The keys the help lists under "info --json prints", in the same form.
+QStringList help_json_keys(const QString &help)
+{
+    QStringList keys;
+    QString outer;
+    const QString section = help.section("info --json prints one object with these keys:\n", 1).section("\n\n", 0, 0);
+    for (const QString &line : section.split('\n')) {
+        const QRegularExpressionMatch m = QRegularExpression("^(  |    )([A-Za-z]+)\\b").match(line);
+        if (!m.hasMatch())
+            continue;
+        if (m.captured(1).size() == 2)
+            keys << (outer = m.captured(2));
+        else
+            keys << outer + '.' + m.captured(2);
+    }
+    return keys;
+}
+
 // A path as the CLI shows it: escaped as the FW line is, which doubles the
 // backslashes of a Windows path (the tests' paths are ASCII).
 QString shown(const QString &path)
@@ -203,6 +233,14 @@ void CliCommandsTest::infoJson()
     QCOMPARE(o["blank"].toBool(), blank);
     QCOMPARE(QJsonDocument::fromJson(("[" + flash + "]").toUtf8()).array().at(0), o["flash"]);
     QCOMPARE(QJsonValue(QJsonDocument::fromJson(header.toUtf8()).object()), o["header"]);
+
+    // The help names exactly the keys written (with a chip, every key is there).
+    if (o["flash"].isObject()) {
+        QStringList written = json_keys(o), listed = help_json_keys(cli(QString(), {"--help"}).out);
+        written.sort();
+        listed.sort();
+        QCOMPARE(listed, written);
+    }
 }
 
 void CliCommandsTest::infoTextShowsChipAndEveryHeaderByte()
@@ -675,7 +713,7 @@ void CliCommandsTest::quietLeavesResultsOnly()
     const Run r = cli(device.mount(), {"--quiet", "dump", device.path("demo.ws")});
     EXPECT_STATUS(r, 0);
     QCOMPARE(r.err, QString());
-    QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts).size(), 5);
+    QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts).size(), 7);
     QVERIFY2(r.out.endsWith("Header checksum: OK\n"), qPrintable(r.out));
 }
 
@@ -877,7 +915,7 @@ void CliCommandsTest::helpAndVersion()
 
     const Run dumpHelp = cli(QString(), {"dump", "--help"});
     EXPECT_STATUS(dumpHelp, 0);
-    QVERIFY2(dumpHelp.out.startsWith("Usage: cartkit-cli [global options] dump FILE [--size SIZE] [--force]\n"),
+    QVERIFY2(dumpHelp.out.startsWith("Usage: cartkit-cli [global options] dump FILE [--size SIZE] [--force] [--report REPORT]\n"),
              qPrintable(dumpHelp.out));
     QVERIFY(dumpHelp.out.contains("--size SIZE") && !dumpHelp.out.contains("--no-backup"));
 
