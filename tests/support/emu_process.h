@@ -13,6 +13,8 @@ namespace emu_process {
 extern const char kSeparator;
 extern const std::chrono::seconds kMountTimeout;
 extern const std::chrono::milliseconds kPoll;
+// How long a stopped emulator may take to end.
+inline constexpr std::chrono::seconds kExitTimeout{5};
 
 // A fresh folder for one fixture; empty with *why on failure.
 std::string create_base_dir(std::string *why);

@@ -25,7 +25,6 @@ const std::chrono::milliseconds kPoll(5);
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kExitTimeout = std::chrono::seconds(5);
 
 bool executable_on_path(const char *name)
 {

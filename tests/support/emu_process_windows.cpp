@@ -25,7 +25,6 @@ const std::chrono::milliseconds kPoll(10);
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kExitTimeout = std::chrono::seconds(5);
 
 std::string read_text(const std::string &path)
 {
