@@ -4,21 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string read_text(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 } // namespace
 
@@ -70,7 +61,7 @@ bool EmuFixture::start(std::string *error)
     while (!isMounted()) {
         if (emu_process::has_ended(pid_, baseDir_)) {
             pid_ = -1;
-            const std::string output = read_text(errorPath_);
+            const std::string output = emu_process::read_text(errorPath_);
             return fail("the emulator did not start: " + (output.empty() ? std::string("no reason given") : output));
         }
         if (Clock::now() >= end) {
@@ -120,6 +111,6 @@ std::string EmuFixture::writeScratchFile(const std::string &name, const std::vec
 
 const std::string &EmuFixture::logPath() const { return logPath_; }
 
-std::string EmuFixture::readLog() const { return read_text(logPath_); }
+std::string EmuFixture::readLog() const { return emu_process::read_text(logPath_); }
 
 void EmuFixture::exportDevice() const { emu_process::set_device_variable(mountPoint_); }

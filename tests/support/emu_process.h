@@ -5,6 +5,8 @@
 // native Linux program through wine and see its mount through a drive letter.
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,15 @@ extern const std::chrono::seconds kMountTimeout;
 extern const std::chrono::milliseconds kPoll;
 // How long a stopped emulator may take to end.
 inline constexpr std::chrono::seconds kExitTimeout{5};
+
+// A file's whole text; empty when it cannot be read.
+inline std::string read_text(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // A fresh folder for one fixture; empty with *why on failure.
 std::string create_base_dir(std::string *why);

@@ -24,8 +24,6 @@ const std::chrono::milliseconds kPoll(5);
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 bool executable_on_path(const char *name)
 {
     const char *path = std::getenv("PATH");
@@ -77,16 +75,16 @@ int run_quietly(const std::vector<std::string> &command)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool reap_within(int pid, Clock::duration limit)
+bool reap_within(int pid, std::chrono::steady_clock::duration limit)
 {
-    const auto end = Clock::now() + limit;
+    const auto end = std::chrono::steady_clock::now() + limit;
     do {
         int status;
         const pid_t got = ::waitpid(pid, &status, WNOHANG);
         if (got == pid || (got < 0 && errno == ECHILD))
             return true;
         std::this_thread::sleep_for(kPoll);
-    } while (Clock::now() < end);
+    } while (std::chrono::steady_clock::now() < end);
     return false;
 }
 
