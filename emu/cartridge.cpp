@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <unistd.h>
-
 namespace emu {
 namespace {
 
@@ -21,13 +19,18 @@ bool in_window(uint32_t address, uint32_t window)
 
 } // namespace
 
-std::optional<FlashChip> known_flash_chip(uint8_t maker, uint8_t device)
+const std::vector<FlashChipModel> &known_flash_chips()
 {
-    static const FlashChip table[] = {
+    static const std::vector<FlashChipModel> table = {
         {0x20, 0xCA, 4u << 20, 1}, {0x20, 0xCB, 4u << 20, 1}, {0x20, 0xED, 8u << 20, 1},
         {0x20, 0xFD, 8u << 20, 1}, {0x01, 0x7E, 8u << 20, 2}, {0x04, 0x0C, 512u << 10, 0},
     };
-    for (const FlashChip &chip : table)
+    return table;
+}
+
+std::optional<FlashChipModel> known_flash_chip(uint8_t maker, uint8_t device)
+{
+    for (const FlashChipModel &chip : known_flash_chips())
         if (chip.maker == maker && chip.device == device)
             return chip;
     return std::nullopt;
@@ -39,7 +42,7 @@ void Cartridge::insertMaskRom(std::vector<uint8_t> image)
     flash_ = false;
 }
 
-void Cartridge::insertFlash(const FlashChip &chip, std::vector<uint8_t> image)
+void Cartridge::insertFlash(const FlashChipModel &chip, std::vector<uint8_t> image)
 {
     rom_ = std::move(image);
     rom_.resize(chip.size, 0xFF);
@@ -59,14 +62,13 @@ void Cartridge::addStuckRomBit(uint32_t spaceOffset) { stuckRom_.push_back(romIn
 
 void Cartridge::addStuckSramBit(uint32_t offset) { stuckSram_.push_back(offset); }
 
-void Cartridge::setEraseGate(const std::string &path) { eraseGate_ = path; }
+void Cartridge::setEraseGate(const std::string &path) { eraseGate_ = FileGate(path); }
 
 bool Cartridge::erasing() const
 {
     if (!eraseStarted_)
         return false;
-    const bool gateShut = !eraseGate_.empty() && ::access(eraseGate_.c_str(), F_OK) == 0;
-    if (eraseNever_ || gateShut || Clock::now() < eraseEnd_)
+    if (eraseNever_ || eraseGate_.shut() || Clock::now() < eraseEnd_)
         return true;
     eraseStarted_ = false;  // over: a gate shut later holds the next erase, not this one
     return false;

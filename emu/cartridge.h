@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "file_gate.h"
+
 namespace emu {
 
 constexpr uint32_t kBankSize = 0x10000;
@@ -22,7 +24,7 @@ constexpr uint32_t kBusSpace = 0x100000;
 constexpr uint32_t kSramBankRegister = 0xC0001;
 constexpr uint32_t kRomBankRegister = 0xC0002;
 
-struct FlashChip {
+struct FlashChipModel {
     uint8_t maker = 0;
     uint8_t device = 0;
     uint32_t size = 0;
@@ -30,7 +32,8 @@ struct FlashChip {
 };
 
 // The chips the host knows by id; any other pair needs a size and class.
-std::optional<FlashChip> known_flash_chip(uint8_t maker, uint8_t device);
+const std::vector<FlashChipModel> &known_flash_chips();
+std::optional<FlashChipModel> known_flash_chip(uint8_t maker, uint8_t device);
 
 class Cartridge
 {
@@ -40,7 +43,7 @@ public:
     // ROM content: n whole banks at the top of the bank space, mirrored below.
     void insertMaskRom(std::vector<uint8_t> image);
     // Flash content of chip.size bytes (erased state 0xFF).
-    void insertFlash(const FlashChip &chip, std::vector<uint8_t> image);
+    void insertFlash(const FlashChipModel &chip, std::vector<uint8_t> image);
     void setSram(std::vector<uint8_t> sram);
     void setEraseTime(std::chrono::milliseconds duration, bool never);
     // While the file at path exists, a chip erase does not end (a test's gate).
@@ -50,7 +53,7 @@ public:
 
     bool hasRom() const { return !rom_.empty(); }
     bool isFlash() const { return flash_; }
-    const FlashChip &flashChip() const { return chip_; }
+    const FlashChipModel &flashChip() const { return chip_; }
     const std::vector<uint8_t> &sram() const { return sram_; }
 
     // Bus reads; addresses outside the decoded windows read as open bus (0xFF).
@@ -79,7 +82,7 @@ private:
     std::vector<size_t> stuckRom_;
     std::vector<size_t> stuckSram_;
     bool flash_ = false;
-    FlashChip chip_;
+    FlashChipModel chip_;
     uint8_t romBank_ = 0;
     uint8_t sramBank_ = 0;
 
@@ -89,7 +92,7 @@ private:
     Clock::time_point eraseEnd_;
     std::chrono::milliseconds eraseTime_{300};
     bool eraseNever_ = false;
-    std::string eraseGate_;
+    FileGate eraseGate_;
     bool statusToggle_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "event_log.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 namespace emu {
@@ -18,14 +19,23 @@ bool EventLog::open(const std::string &path)
 
 void EventLog::line(const char *format, ...)
 {
-    if (!file_)
+    if (!file_ && watched_.empty())
         return;
     va_list args;
     va_start(args, format);
-    std::vfprintf(file_, format, args);
+    va_list again;
+    va_copy(again, args);
+    std::string text(size_t(std::max(0, std::vsnprintf(nullptr, 0, format, args))), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
     va_end(args);
-    std::fputc('\n', file_);
-    std::fflush(file_);
+    if (!watched_.empty() && text.find(watched_) != std::string::npos)
+        seen_ = true;
+    if (file_) {
+        std::fputs(text.c_str(), file_);
+        std::fputc('\n', file_);
+        std::fflush(file_);
+    }
 }
 
 } // namespace emu

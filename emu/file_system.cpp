@@ -186,17 +186,16 @@ int fs_read(const char *path, char *buffer, size_t size, off_t offset, fuse_file
     return int(count);
 }
 
-// A test's gate: while its file exists, a command writer waits, as on a slow
+// A test's gate: while it is shut, a command writer waits, as on a slow
 // device, so that the test can act at exactly that point.
 bool gate_closed()
 {
-    const std::string &gate = state().holdWhile;
-    return !gate.empty() && ::access(gate.c_str(), F_OK) == 0;
+    return state().holdWhile.shut() && state().device.log().reached();
 }
 
 int log_held()
 {
-    state().device.log().line("HELD until %s is removed", state().holdWhile.c_str());
+    state().device.log().line("HELD until %s is removed", state().holdWhile.path().c_str());
     return 0;
 }
 
@@ -302,7 +301,7 @@ int serve(const std::string &mountPoint, FileSystemState &fsState)
     // One thread: measured faster than the multi-threaded loop for the bank
     // select + read pattern. A gate needs more: while it holds a writer, the
     // others (a second program's device scan) must still be answered.
-    const int result = fsState.holdWhile.empty() ? fuse_loop(f) : fuse_loop_mt(f, 0);
+    const int result = fsState.holdWhile.inUse() ? fuse_loop_mt(f, 0) : fuse_loop(f);
     fuse_remove_signal_handlers(session);
     fuse_unmount(f);
     fuse_destroy(f);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "device.h"
+#include "file_gate.h"
 
 namespace emu {
 
@@ -14,7 +15,7 @@ struct FileSystemState {
     std::optional<std::string> windowsLabel;
     unsigned commandDelayMs = 0;
     long commandsWritable = -1;  // after this many commands CMD.CMD cannot be opened for writing; < 0: never
-    std::string holdWhile;       // while this file exists, command writes wait; empty: never
+    FileGate holdWhile;          // while shut, command writes wait (from the log line the log watches for on)
 };
 
 // Mounts, serves until unmounted or signalled (SIGINT, SIGTERM, SIGHUP), and

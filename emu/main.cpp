@@ -36,6 +36,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cartkit-emu: cannot write the log %s\n", options.logFile.c_str());
         return 2;
     }
+    log.watchFor(options.holdAfter);
     const std::vector<uint8_t> sramAtStart = cartridge.sram();
 
     // A shell starts background jobs with SIGINT ignored, and the FUSE library
@@ -44,7 +45,7 @@ int main(int argc, char **argv)
     std::signal(SIGTERM, SIG_DFL);
     emu::Device device(cartridge, log, options.firmwareId, options.unplugAfter);
     emu::FileSystemState state{device, options.windowsLabel, options.commandDelayMs, options.commandsWritable,
-                               options.holdWhile};
+                               emu::FileGate(options.holdWhile)};
     int status = emu::serve(options.mountPoint, state);
     device.logCounters();
 

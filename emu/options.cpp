@@ -22,6 +22,7 @@ const char *const kUsage =
     "  --command-delay-ms N        each command write takes N ms longer\n"
     "  --commands-writable N       after N commands CMD.CMD can no longer be opened for writing\n"
     "  --hold-while FILE           while FILE exists, each command write waits (logged once as HELD)\n"
+    "  --hold-after TEXT           --hold-while holds only after a log line containing TEXT\n"
     "  --stuck-bit rom:OFF|sram:OFF  bit 0 of that byte reads inverted\n"
     "  --firmware-id TEXT          the 16-byte id at 0x8000 of K-DRIVER.DMP\n"
     "  --windows-label LABEL       serve .windows-label holding LABEL\n"
@@ -153,6 +154,9 @@ bool parse_options(int argc, char **argv, Options &o, std::string &error)
         } else if (arg == "--hold-while") {
             if (!value(o.holdWhile))
                 return false;
+        } else if (arg == "--hold-after") {
+            if (!value(o.holdAfter))
+                return false;
         } else if (arg == "--stuck-bit") {
             if (!value(v))
                 return false;
@@ -196,6 +200,10 @@ bool parse_options(int argc, char **argv, Options &o, std::string &error)
     }
     if (o.slot == Options::Slot::Empty && (o.sramSize || !o.sramFile.empty() || !o.stuckRomBits.empty())) {
         error = "--sram and --stuck-bit need a cartridge";
+        return false;
+    }
+    if (!o.holdAfter.empty() && o.holdWhile.empty()) {
+        error = "--hold-after needs --hold-while";
         return false;
     }
     return true;

@@ -29,6 +29,7 @@ struct Options {
     long commandsWritable = -1;  // < 0: always
     uint32_t commandDelayMs = 0;
     std::string holdWhile;  // while this file exists, command writes wait
+    std::string holdAfter;  // ... but only once a log line with this text has been written
     std::vector<uint32_t> stuckRomBits;
     std::vector<uint32_t> stuckSramBits;
     std::string firmwareId = "WSC-EMU FW 1.00";

@@ -92,7 +92,7 @@ bool set_up_cartridge(const Options &o, Cartridge &cartridge, std::string &error
         cartridge.insertMaskRom(std::move(image));
         break;
     case Options::Slot::Flash: {
-        FlashChip chip;
+        FlashChipModel chip;
         if (auto known = known_flash_chip(o.flashMaker, o.flashDevice))
             chip = *known;
         else if (!o.flashSize) {

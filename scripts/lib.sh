@@ -2,7 +2,8 @@
 #   source "$(dirname "$0")/lib.sh"
 # gives: top (the source tree), build (the native build, $CARTKIT_BUILD_DIR or
 # build/), build_dir, as_root, mount_emu/unmount_emu, use_wine_prefix,
-# start_xvfb/stop_xvfb, print_reports, fetch_debian_source, stage/stage_summary.
+# start_xvfb/stop_xvfb, sanitized_build, fresh_dir, print_reports,
+# fetch_debian_source, stage/stage_summary.
 # shellcheck shell=bash
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -83,6 +84,23 @@ start_xvfb() {
 
 stop_xvfb() {
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+
+# `sanitized_build FLAGS [CMAKE_OPTION...]` configures and builds $build with
+# the compiler flags FLAGS (the sanitizers' builds).
+sanitized_build() {
+  local flags=$1
+  shift
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" >/dev/null
+  cmake --build "$build" -j"$(nproc)"
+}
+
+# `fresh_dir DIR` empties (or makes) DIR and prints it.
+fresh_dir() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  echo "$1"
 }
 
 # `print_reports DIR TITLE` prints every report file the sanitizer left in DIR

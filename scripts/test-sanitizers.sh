@@ -7,14 +7,9 @@
 source "$(dirname "$0")/lib.sh"
 build=$(build_dir asan)
 
-flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+sanitized_build "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
-reports=$build/sanitizer-reports
-rm -rf "$reports"
-mkdir -p "$reports"
+reports=$(fresh_dir "$build/sanitizer-reports")
 # Whole allocation stacks, so that a leak report names who allocated.
 export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$reports/asan"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"

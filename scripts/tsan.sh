@@ -43,15 +43,10 @@ if [ ! -f "$qt/lib/cmake/Qt5Widgets/Qt5WidgetsConfig.cmake" ]; then
   echo "Qt built in $(( ($(date +%s) - started) / 60 )) min"
 fi
 
-flags="-fsanitize=thread -fno-omit-frame-pointer"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_PREFIX_PATH="$qt" -DQt5LinguistTools_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt5LinguistTools \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+sanitized_build "-fsanitize=thread -fno-omit-frame-pointer" \
+  -DCMAKE_PREFIX_PATH="$qt" -DQt5LinguistTools_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt5LinguistTools
 
-reports=$build/tsan-reports
-rm -rf "$reports"
-mkdir -p "$reports"
+reports=$(fresh_dir "$build/tsan-reports")
 # Reports also go to files: the emulator and the CLI run as processes of their own.
 export TSAN_OPTIONS="halt_on_error=1:abort_on_error=1:second_deadlock_stack=1:log_path=$reports/tsan"
 status=0

@@ -57,6 +57,16 @@ public:
         connect(&poll, &QTimer::timeout, this, passOn);
         connect(&job, &Job::set_progress, this, passOn);
         connect(&job, &Job::log, this, passOn);
+        // The passing on above runs later, in this thread: by then a job may
+        // have gone from the step the request came in (a save's backup) to
+        // the next (its write). So the job's own thread also takes the
+        // request at once, at each sign of life (canceled() only sets a flag).
+        auto stopAtOnce = [&job] {
+            if (interrupt_requested())
+                job.canceled();
+        };
+        connect(&job, &Job::set_progress, &job, stopAtOnce, Qt::DirectConnection);
+        connect(&job, &Job::log, &job, stopAtOnce, Qt::DirectConnection);
         poll.start(kInterruptPollMs);
         job.start();
         loop_.exec();

@@ -2,15 +2,14 @@
 // of any size, as jobs and files feed them.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "header_checksum.h"
+#include "test_images.h"
 
 namespace {
 
-constexpr int kBank = 65536;
 
 struct Header8 {
     uint8_t bytes[8];  // publisher .. mapper; the checksum follows
@@ -26,18 +25,8 @@ std::vector<uint8_t> game(int romBytes, Header8 h)
         state = state * 1664525u + 1013904223u;
         b = uint8_t(state >> 24);
     }
-    std::memcpy(&image[image.size() - 10], h.bytes, 8);
-    uint16_t sum = 0;
-    for (size_t i = 0; i + 2 < image.size(); ++i)
-        sum = uint16_t(sum + image[i]);
-    image[image.size() - 2] = uint8_t(sum);
-    image[image.size() - 1] = uint8_t(sum >> 8);
+    put_header(image, h.bytes);
     return image;
-}
-
-uint16_t stored(const std::vector<uint8_t> &image)
-{
-    return uint16_t(image[image.size() - 2] | image[image.size() - 1] << 8);
 }
 
 HeaderChecksum fed(const std::vector<uint8_t> &image, size_t piece)
@@ -111,8 +100,8 @@ TEST(HeaderChecksum, VerdictsOverWholeImagesInAnyPieces)
             EXPECT_EQ(v.reason, c.reason);
             EXPECT_EQ(v.imageBytes, (long long)c.image.size());
             if (c.kind != ChecksumVerdict::NotChecked) {
-                EXPECT_EQ(v.stored, stored(c.image));
-                EXPECT_EQ(v.computed, uint16_t(stored(c.image) + c.computedMinusStored));
+                EXPECT_EQ(v.stored, stored_sum(c.image));
+                EXPECT_EQ(v.computed, uint16_t(stored_sum(c.image) + c.computedMinusStored));
             }
         }
     }
@@ -144,7 +133,7 @@ TEST(HeaderChecksum, TheHeaderRecordOfAnImage)
         EXPECT_EQ(h.bytes.saveTypeCode, c.h.bytes[5]);
         EXPECT_EQ(h.bytes.flags, c.h.bytes[6]);
         EXPECT_EQ(h.bytes.mapper, c.h.bytes[7]);
-        EXPECT_EQ(h.bytes.checksum, stored(image));
+        EXPECT_EQ(h.bytes.checksum, stored_sum(image));
         EXPECT_EQ(h.game.romBytes, c.romBytes);
         EXPECT_EQ(h.game.ramBytes, c.ramBytes);
         EXPECT_EQ(h.game.ramKind, c.ramKind);

@@ -15,6 +15,7 @@
 #include "emu_fixture.h"
 #include "setting_wsc.h"
 #include "tab_wsc.h"
+#include "qtest_start.h"
 
 namespace {
 
@@ -246,8 +247,7 @@ void InfoReportTest::cartridges()
         }
     }
     emu.addOptions(args);
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
 
     TabWSC tab;

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "emu_fixture.h"
+#include "qtest_start.h"
+#include "test_images.h"
 
-inline constexpr int kBank = 65536;
 
 struct Header {
     uint8_t publisher, colour, gameId, version, romCode, saveCode, flags, mapper;
@@ -36,14 +37,7 @@ inline QByteArray noise(int size, int seed)
 inline QByteArray game(int romBytes, const Header &h, int seed = 1)
 {
     QByteArray image = noise(romBytes, seed);
-    const uint8_t bytes[8] = {h.publisher, h.colour, h.gameId, h.version, h.romCode, h.saveCode, h.flags, h.mapper};
-    for (int i = 0; i < 8; ++i)
-        image[romBytes - 10 + i] = char(bytes[i]);
-    uint16_t sum = 0;
-    for (int i = 0; i < romBytes - 2; ++i)
-        sum = uint16_t(sum + uint8_t(image[i]));
-    image[romBytes - 2] = char(sum & 0xFF);
-    image[romBytes - 1] = char(sum >> 8);
+    put_header(image, {h.publisher, h.colour, h.gameId, h.version, h.romCode, h.saveCode, h.flags, h.mapper});
     return image;
 }
 
@@ -141,11 +135,5 @@ inline QString describe(const Run &r)
 {
     return QString("status %1 signal %2\nstdout:\n%3\nstderr:\n%4").arg(r.status).arg(r.signal).arg(r.out, r.err);
 }
-
-#define START(device)                                  \
-    do {                                               \
-        std::string why_;                              \
-        QVERIFY2((device).start(&why_), why_.c_str()); \
-    } while (0)
 
 #define EXPECT_STATUS(run, expected) QVERIFY2((run).status == (expected), qPrintable(describe(run)))

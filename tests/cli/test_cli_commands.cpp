@@ -24,11 +24,6 @@ namespace {
 
 constexpr int kSpace = 256 * kBank;
 
-uint16_t stored_sum(const QByteArray &image)
-{
-    return uint16_t(uint8_t(image[image.size() - 2]) | uint8_t(image[image.size() - 1]) << 8);
-}
-
 QString hex4(uint16_t value)
 {
     return "0x" + QString::number(value, 16).toUpper().rightJustified(4, '0');
@@ -36,19 +31,21 @@ QString hex4(uint16_t value)
 
 const Header kSramGame = {0x01, 0x01, 0x23, 0x04, 0x02, 0x02, 0x04, 0x01};  // 512 KiB, 32 KiB SRAM
 
-// Waits until the emulator's log holds count lines with text; polls often so
-// that a phase a few hundred milliseconds long can be hit.
-bool wait_for_log(const Device &device, const QString &text, int count = 1)
+#ifndef Q_OS_WIN
+// Waits until the emulator's log holds a line with text (a held command);
+// the tests that send signals use it, and they run on Linux only.
+bool wait_for_log(const Device &device, const QString &text)
 {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 30000) {
-        if (device.log().count(text) >= count)
+        if (device.log().contains(text))
             return true;
         QThread::msleep(5);
     }
     return false;
 }
+#endif
 
 #ifdef Q_OS_WIN
 // Wine 8 delivers no console control event (GenerateConsoleCtrlEvent) to a
@@ -794,42 +791,44 @@ void CliCommandsTest::signalsStopCleanly()
     const QByteArray save = noise(32768, 11);
     QStringList emu;
     QStringList args;
-    QString when;   // the log line that shows the phase has begun
-    int count = 1;
+    QString when;   // the log line after which the next command is held
     const QString out = "out.bin";
     if (phase.startsWith("info")) {
-        // The second unlock cycle is logged while the autoselect command waits out its delay.
-        emu = QStringList{"--flash", "0x20:0xCA", "--flash-image", "@game.ws", "--command-delay-ms", "150"};
+        // Held before the autoselect command, after the second unlock cycle.
+        emu = QStringList{"--flash", "0x20:0xCA", "--flash-image", "@game.ws"};
         args = QStringList{"info"};
         when = "addr=0x20555 len=2 value=0x0055";
     } else if (phase.startsWith("dump")) {
-        emu = QStringList{"--rom", "@big.ws", "--command-delay-ms", "100"};
+        emu = QStringList{"--rom", "@big.ws"};
         args = QStringList{"dump", "@" + out};
-        when = "write_io addr=0xC0002";
-        count = 2;
+        when = "write_io addr=0xC0002 len=2 value=0x00F1";  // the second bank
     } else if (phase.startsWith("read-save")) {
-        emu = QStringList{"--rom", "@game.ws", "--sram", "@save.sav", "--command-delay-ms", "300"};
+        emu = QStringList{"--rom", "@game.ws", "--sram", "@save.sav"};
         args = QStringList{"read-save", "@" + out};
         when = "write_io addr=0xC0001";
     } else if (phase.startsWith("write-save")) {
-        emu = QStringList{"--rom", "@game.ws", "--sram", "@save.sav", "--command-delay-ms", "300"};
+        emu = QStringList{"--rom", "@game.ws", "--sram", "@save.sav"};
         args = QStringList{"write-save", "@new.sav"};
         when = "write_io addr=0xC0001";
     } else {
-        emu = QStringList{"--flash", "0x20:0xCA", "--erase-ms", "1500"};
+        emu = QStringList{"--flash", "0x20:0xCA"};
         args = QStringList{"flash", "@game.ws"};
-        when = "value=0x0010";
+        when = "value=0x0010";  // the erase command
     }
-    Device device(emu, {{"game.ws", image}, {"big.ws", big}, {"save.sav", save}, {"new.sav", noise(32768, 12)}});
+    Device device(emu + QStringList{"--hold-while", "@gate", "--hold-after", when},
+                  {{"game.ws", image}, {"big.ws", big}, {"save.sav", save}, {"new.sav", noise(32768, 12)},
+                   {"gate", "shut"}});
     START(device);
     for (QString &a : args)
         if (a.startsWith('@'))
             a = device.path(a.mid(1));
 
+    // The signal arrives while the command is held; only then does it run.
     QProcess *p = start_cli(device.mount(), args);
     QVERIFY(p->waitForStarted());
-    QVERIFY2(wait_for_log(device, when, count), qPrintable(device.log()));
+    QVERIFY2(wait_for_log(device, "HELD"), qPrintable(device.log()));
     ::kill(pid_t(p->processId()), sig);
+    QVERIFY(QFile::remove(device.path("gate")));
     const Run r = finish(p);
     QVERIFY2(r.status == -1 && r.signal == sig, qPrintable(describe(r)));
 
@@ -870,7 +869,9 @@ void CliCommandsTest::ctrlCStopsTheCallingShellLoop()
     QSKIP(kNoCtrlC);
 #else
     const QByteArray rom = game(16 * kBank, {0, 0, 0, 0, 0x03, 0, 0, 0});
-    Device device({"--rom", "@game.ws", "--command-delay-ms", "100"}, {{"game.ws", rom}});
+    // The first dump is held after selecting its second bank.
+    Device device({"--rom", "@game.ws", "--hold-while", "@gate", "--hold-after", "write_io addr=0xC0002 len=2 value=0x00F1"},
+                  {{"game.ws", rom}, {"gate", "shut"}});
     START(device);
     // Ctrl-C in a terminal reaches the whole foreground process group: the
     // shell as well as the command. bash goes on with its loop unless the
@@ -880,8 +881,9 @@ void CliCommandsTest::ctrlCStopsTheCallingShellLoop()
                            "for i in 1 2; do \"$0\" --device \"$1\" dump \"$2$i.ws\" || echo \"went on after $?\" >&2; done",
                            CARTKIT_CLI, device.mount(), device.path("dump")});
     QVERIFY(shell.waitForStarted());
-    QVERIFY2(wait_for_log(device, "write_io addr=0xC0002", 2), qPrintable(device.log()));
+    QVERIFY2(wait_for_log(device, "HELD"), qPrintable(device.log()));
     ::kill(-pid_t(shell.processId()), SIGINT);
+    QVERIFY(QFile::remove(device.path("gate")));
     QVERIFY(shell.waitForFinished(60000));
     const QString err = QString::fromLocal8Bit(shell.readAllStandardError());
     QVERIFY2(shell.exitStatus() == QProcess::CrashExit && shell.exitCode() == SIGINT, qPrintable(err));
@@ -1091,7 +1093,9 @@ void CliCommandsTest::killedRunsLeftoversGoWithTheNextRun()
 #else
     QFETCH(QString, target);
     const QByteArray image = game(8 * kBank, kSramGame);
-    Device device({"--rom", "@game.ws", "--command-delay-ms", "100"}, {{"game.ws", image}});
+    // Held after selecting the second bank: the output has been made by then.
+    Device device({"--rom", "@game.ws", "--hold-while", "@gate", "--hold-after", "write_io addr=0xC0002 len=2 value=0x00F9"},
+                  {{"game.ws", image}, {"gate", "shut"}});
     START(device);
     QTemporaryDir temporary;  // where "-" keeps its image until it is whole
     const QString out = target == "-" ? target : device.path(target);
@@ -1102,9 +1106,10 @@ void CliCommandsTest::killedRunsLeftoversGoWithTheNextRun()
     p->setWorkingDirectory(device.dir.path());
     p->start(CARTKIT_CLI, {"--device", device.mount(), "dump", out, "--size", "4Mb"});
     QVERIFY(p->waitForStarted());
-    // The output is made before the first bank is selected.
-    QVERIFY2(wait_for_log(device, "write_io addr=0xC0002", 2), qPrintable(device.log()));
+    QVERIFY2(wait_for_log(device, "HELD"), qPrintable(device.log()));
     ::kill(pid_t(p->processId()), SIGKILL);
+    // A process killed inside a device request ends once the request does.
+    QVERIFY(QFile::remove(device.path("gate")));
     finish(p);
     const QString where = target == "-" ? temporary.path() : device.dir.path();
     const QStringList left = QDir(where).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).filter("cartkit-");

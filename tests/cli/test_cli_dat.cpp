@@ -71,15 +71,6 @@ QString hex4(int value)
     return QString::number(value, 16).toUpper().rightJustified(4, '0');
 }
 
-// The header checksum over bytes: their sum, modulo 65536.
-int sum_of(const QByteArray &bytes)
-{
-    int sum = 0;
-    for (const char b : bytes)
-        sum = (sum + uint8_t(b)) & 0xFFFF;
-    return sum;
-}
-
 } // namespace
 
 class CliDatTest : public QObject
@@ -262,7 +253,7 @@ void CliDatTest::verifyJudgesImages_data()
         << false << wrongSum << 4
         << QString("Header checksum: MISMATCH (stored 0x%1, computed 0x%2)\nVerdict: NOT GOOD\n")
                .arg(hex4(uint8_t(wrongSum[4 * kBank - 2]) | uint8_t(wrongSum[4 * kBank - 1]) << 8),
-                    hex4(sum_of(wrongSum.left(4 * kBank - 2))));
+                    hex4(header_sum(wrongSum)));
     QTest::newRow("unreadable") << true << QByteArray() << 1 << QString();
 }
 

@@ -1,6 +1,7 @@
 // The emulated flash chip: identification, chip erase, key and frames.
 
 #include "emu_test_support.h"
+#include "test_images.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -218,10 +219,7 @@ TEST(EmuDemo, HoldsAGameWithAConsistentHeaderAndChecksumAndASave)
         const Bytes b = dev.readRomBank(uint8_t(bank));
         game.insert(game.end(), b.begin(), b.end());
     }
-    uint16_t sum = 0;
-    for (size_t i = 0; i + 2 < game.size(); ++i)
-        sum = uint16_t(sum + game[i]);
-    EXPECT_EQ(game[game.size() - 2] | game[game.size() - 1] << 8, sum);
+    EXPECT_EQ(stored_sum(game), header_sum(game));
     const Bytes header = dev.readData(0xFFC00, 1024);
     EXPECT_EQ(header[0x3FA], 0x02) << "ROM size code for 512 KiB";
     EXPECT_EQ(header[0x3FB], 0x02) << "save type code for 32 KiB SRAM";

@@ -18,10 +18,11 @@
 #include "workbench_driver.h"
 #include "write_flash_thread.h"
 #include "write_ram_thread.h"
+#include "test_images.h"
+#include "qtest_start.h"
 
 namespace {
 
-constexpr int kBank = 65536;
 
 std::vector<std::string> toStd(const QStringList &options)
 {
@@ -67,8 +68,7 @@ void DeviceSafetyTest::secondUseIsRefusedWhileAJobHoldsTheDevice()
     const QByteArray rom = patterned(8 * kBank, 31);
     QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
     EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString()});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
 
     WorkbenchDriver bench;
@@ -115,8 +115,7 @@ void DeviceSafetyTest::jobIsRefusedWhileAnotherProgramHoldsTheDevice()
     const QString gate = dir.filePath("gate");
     QVERIFY(writeFile(gate, "held"));
     EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--hold-while", gate.toStdString()});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
 
     QProcess *holder = startCli(emu, {"dump", dir.filePath("cli.ws"), "--size", "32Mb"});
@@ -155,8 +154,7 @@ void DeviceSafetyTest::unwritableCommandFileNeverGivesAStaleReply()
     QVERIFY(writeFile(dir.filePath("sram.bin"), patterned(32768, 33)));
     EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", dir.filePath("sram.bin").toStdString(),
                     "--commands-writable", "5"});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
     const QString out = dir.filePath("save.sav");
     QVERIFY(writeFile(out, "an older save"));
@@ -196,8 +194,7 @@ void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes()
     if (!unmount)
         options << "--unplug-after" << "24";
     EmuFixture emu(toStd(options));
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
     QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 34)));
 
@@ -232,8 +229,7 @@ void DeviceSafetyTest::cancelDuringEraseStopsBeforeTheFirstBank()
 {
     QTemporaryDir dir;
     EmuFixture emu({"--flash", "0x04:0x0C", "--erase-ms", "400"});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
     QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 35)));
 
@@ -262,8 +258,7 @@ void DeviceSafetyTest::saveWriteStoppedPartWaySaysHowFarItGot()
     // frames, bank 1 select and frames: then gone.
     QVERIFY(writeFile(dir.filePath("cart.ws"), with_header(patterned(8 * kBank, 36), 0x02, 0x04)));
     EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", "262144", "--unplug-after", "43"});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
     QVERIFY(writeFile(dir.filePath("save.sav"), patterned(4 * kBank, 36)));
 

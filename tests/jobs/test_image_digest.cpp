@@ -8,10 +8,10 @@
 #include <zlib.h>
 
 #include "image_digest.h"
+#include "test_images.h"
 
 namespace {
 
-constexpr int kBank = 65536;
 
 bool write_file(const QString &path, const QByteArray &bytes)
 {
@@ -26,11 +26,7 @@ QByteArray game_image(int romBytes, uint8_t romSizeCode)
     for (int i = 0; i < romBytes; ++i)
         image[i] = char((i * 7 + i / 251) & 0xFF);
     image[romBytes - 6] = char(romSizeCode);
-    uint16_t sum = 0;
-    for (int i = 0; i < romBytes - 2; ++i)
-        sum = uint16_t(sum + uint8_t(image[i]));
-    image[romBytes - 2] = char(sum & 0xFF);
-    image[romBytes - 1] = char(sum >> 8);
+    put_checksum(image);
     return image;
 }
 
@@ -110,7 +106,7 @@ void ImageDigestTest::verdictLines_data()
     QTest::addColumn<QString>("verdict");
 
     const QByteArray game = game_image(2 * kBank, 0);  // code 0: 128 KiB
-    const uint16_t stored = uint16_t(uint8_t(game[2 * kBank - 2]) | uint8_t(game[2 * kBank - 1]) << 8);
+    const uint16_t stored = stored_sum(game);
     QTest::newRow("good") << game << "OK";
 
     QByteArray flipped = game;

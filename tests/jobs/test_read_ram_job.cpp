@@ -11,9 +11,10 @@
 #include "read_ram_thread.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
+#include "test_images.h"
+#include "qtest_start.h"
 
 namespace {
-constexpr int kBank = 65536;
 }
 
 class ReadRamJobTest : public QObject
@@ -46,8 +47,7 @@ void ReadRamJobTest::refusedBeforeReading()
     QFETCH(QStringList, lines);
     QTemporaryDir dir;
     EmuFixture emu({"--demo"});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
     WorkbenchDriver bench;
     bench.pick(bench.page->setting->ramTypeBox, ramType);
@@ -77,8 +77,7 @@ void ReadRamJobTest::readsSaveMemory()
     QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 1)));
     QVERIFY(writeFile(dir.filePath("sram.bin"), sram));
     EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", dir.filePath("sram.bin").toStdString()});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
 
     WorkbenchDriver bench;
@@ -134,8 +133,7 @@ void ReadRamJobTest::failuresEndHonestly()
     for (const QString &option : emuOptions)
         options.push_back(option == "@cart" ? dir.filePath("cart.ws").toStdString() : option.toStdString());
     EmuFixture emu(options);
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
 
     WorkbenchDriver bench;

@@ -14,9 +14,10 @@
 #include "read_rom_thread.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
+#include "test_images.h"
+#include "qtest_start.h"
 
 namespace {
-constexpr int kBank = 65536;
 
 // A 512 KiB game whose header states its size (code 2) and, when good, the
 // checksum of its bytes; when not, one byte changed after it was summed.
@@ -24,11 +25,7 @@ QByteArray game_image(bool goodChecksum)
 {
     QByteArray image = patterned(8 * kBank, 21);
     image[image.size() - 6] = char(2);
-    quint16 sum = 0;
-    for (int i = 0; i < image.size() - 2; ++i)
-        sum = quint16(sum + quint8(image[i]));
-    image[image.size() - 2] = char(sum & 0xFF);
-    image[image.size() - 1] = char(sum >> 8);
+    put_checksum(image);
     if (!goodChecksum)
         image[1000] = char(image[1000] ^ 0x40);
     return image;
@@ -43,10 +40,8 @@ QString hex4(quint16 value)
 QStringList expected_digest_lines(const QByteArray &file)
 {
     const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(file.constData()), uInt(file.size())));
-    quint16 computed = 0;
-    for (int i = 0; i < file.size() - 2; ++i)
-        computed = quint16(computed + quint8(file[i]));
-    const quint16 stored = quint16(quint8(file[file.size() - 2]) | quint8(file[file.size() - 1]) << 8);
+    const quint16 computed = header_sum(file);
+    const quint16 stored = stored_sum(file);
     return {QString("Size: %1 bytes").arg(file.size()), QString("CRC32: %1").arg(crc, 8, 16, QChar('0')),
             "SHA-1: " + QCryptographicHash::hash(file, QCryptographicHash::Sha1).toHex(),
             "SHA-256: " + QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex(),
@@ -115,8 +110,7 @@ void ReadRomJobTest::dumpGivesTopBanks()
     const QByteArray rom = patterned(romBanks * kBank, 7);
     QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
     EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString()});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
 
     WorkbenchDriver bench;
@@ -146,8 +140,7 @@ void ReadRomJobTest::cancelKeepsBanksReadAndNextRunWorks()
     const QByteArray rom = patterned(8 * kBank, 3);
     QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
     EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString()});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
 
     WorkbenchDriver bench;
@@ -218,8 +211,7 @@ void ReadRomJobTest::failuresEndHonestly()
     for (const QString &option : emuOptions)
         options.push_back(option == "@cart" ? dir.filePath("cart.ws").toStdString() : option.toStdString());
     EmuFixture emu(options);
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
 
     const bool smallDisk = output.startsWith("@small/");
@@ -286,8 +278,7 @@ void ReadRomJobTest::namesShowTheirControlCharacters()
     // The hand-over's init and the reset before its header read, the job's
     // init, bank 248 select and read, bank 249 select: then the drive is gone.
     EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--unplug-after", "5"});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
 
     WorkbenchDriver bench;
@@ -305,8 +296,7 @@ void ReadRomJobTest::closingWindowStopsDump()
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 5)));
     EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--command-delay-ms", "100"});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
 
     WorkbenchDriver bench;
@@ -370,8 +360,7 @@ void ReadRomJobTest::windowShowsWhatWasDumped()
         datLines << "DAT: \"Sample & Game (Japan)\" in Test Set (3)";
     }
     EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString()});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
 
     WorkbenchDriver bench;

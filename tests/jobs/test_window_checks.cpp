@@ -16,10 +16,10 @@
 #include "setting_wsc.h"
 #include "workbench_driver.h"
 #include "write_ram_thread.h"
+#include "test_images.h"
 
 namespace {
 
-constexpr int kBank = 65536;
 constexpr uint8_t kRom4Mb = 0x02;
 constexpr uint8_t kRom8Mb = 0x03;
 constexpr uint8_t kSram8K = 0x01;

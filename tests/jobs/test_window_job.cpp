@@ -13,10 +13,11 @@
 #include "tab_dialog.h"
 #include "write_flash_thread.h"
 #include "workbench_driver.h"
+#include "test_images.h"
+#include "qtest_start.h"
 
 namespace {
 
-constexpr int kBank = 65536;
 
 // Answers the close question as told and remembers what it was asked.
 class PresetAnswer : public CloseQuestion
@@ -76,8 +77,7 @@ private slots:
         const QByteArray rom = patterned(8 * kBank, 7);
         QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
         EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--command-delay-ms", "50"});
-        std::string why;
-        QVERIFY2(emu.start(&why), why.c_str());
+        START(emu);
         emu.exportDevice();
 
         TabDialog window(nullptr);
@@ -128,8 +128,7 @@ private slots:
         EmuFixture emu(flash ? std::vector<std::string>{"--flash", "0x04:0x0C", "--erase-ms", "1500"}
                              : std::vector<std::string>{"--rom", dir.filePath("cart.ws").toStdString(),
                                                         "--command-delay-ms", "100"});
-        std::string why;
-        QVERIFY2(emu.start(&why), why.c_str());
+        START(emu);
         emu.exportDevice();
 
         TabDialog window(nullptr);
@@ -189,8 +188,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 5)));
         EmuFixture emu({"--flash", "0x04:0x0C"});
-        std::string why;
-        QVERIFY2(emu.start(&why), why.c_str());
+        START(emu);
         emu.exportDevice();
 
         TabDialog window(nullptr);
@@ -247,8 +245,7 @@ private slots:
         const QByteArray rom = patterned(8 * kBank, 11);
         QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
         EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString()});
-        std::string why;
-        QVERIFY2(emu.start(&why), why.c_str());
+        START(emu);
         emu.exportDevice();
 
         WorkbenchDriver bench;

@@ -10,10 +10,11 @@
 #include "setting_wsc.h"
 #include "workbench_driver.h"
 #include "write_flash_thread.h"
+#include "test_images.h"
+#include "qtest_start.h"
 
 namespace {
 
-constexpr int kBank = 65536;
 using Pairs = QList<QPair<int, int>>;
 
 std::vector<std::string> toStd(const QStringList &options)
@@ -76,8 +77,7 @@ void WriteFlashJobTest::programsTopBanksAndReadsBack()
     QFETCH(QString, romSize);
     QTemporaryDir dir;
     EmuFixture emu(toStd(chip));
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
     const QByteArray image = patterned(banks * kBank, 21);
     QVERIFY(writeFile(dir.filePath("game.wsc"), image));
@@ -132,8 +132,7 @@ void WriteFlashJobTest::builderFollowsBurnTypeAndSpeed()
     QFETCH(int, sectorsPerBank);
     QTemporaryDir dir;
     EmuFixture emu(toStd(chip));
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
     QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
 
@@ -153,8 +152,7 @@ void WriteFlashJobTest::eraseCompleteAtFirstPoll()
 {
     QTemporaryDir dir;
     EmuFixture emu({"--flash", "0x04:0x0C", "--erase-ms", "0"});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
     QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(kBank, 4)));
 
@@ -191,8 +189,7 @@ void WriteFlashJobTest::timeLimits()
     QFETCH(QString, state);
     QTemporaryDir dir;
     EmuFixture emu(toStd(QStringList{"--flash", "0x04:0x0C"} + fault));
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
     QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
 
@@ -219,8 +216,7 @@ void WriteFlashJobTest::mismatchFails()
     QTemporaryDir dir;
     // A 512 KiB chip holds banks 248 to 255; the stuck bit is in the image's third bank.
     EmuFixture emu({"--flash", "0x04:0x0C", "--stuck-bit", "rom:" + std::to_string(250 * kBank + 5)});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
     QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
 
@@ -266,8 +262,7 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
     QFETCH(bool, advised);
     QTemporaryDir dir;
     EmuFixture emu(toStd(chip));
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
     QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(size, 4)));
 
@@ -298,8 +293,7 @@ void WriteFlashJobTest::inputGoneBeforeErase()
 {
     QTemporaryDir dir;
     EmuFixture emu({"--flash", "0x04:0x0C"});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
     QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(kBank, 4)));
 
@@ -325,8 +319,7 @@ void WriteFlashJobTest::inputReplacedDuringTheEraseChangesNothing()
     const QString gate = dir.filePath("erase-gate");
     QVERIFY(writeFile(gate, "shut"));
     EmuFixture emu({"--flash", "0x04:0x0C", "--erase-gate", gate.toStdString()});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
     const QString image = dir.filePath("game.wsc");
     const QByteArray opened = patterned(8 * kBank, 40);
@@ -371,8 +364,7 @@ void WriteFlashJobTest::cancel()
     QFETCH(bool, whileChecking);
     QTemporaryDir dir;
     EmuFixture emu({"--flash", "0x04:0x0C", "--erase-ms", "0"});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
     QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
 

@@ -10,9 +10,9 @@
 #include "setting_wsc.h"
 #include "workbench_driver.h"
 #include "write_ram_thread.h"
+#include "test_images.h"
 
 namespace {
-constexpr int kBank = 65536;
 constexpr int kSram = 4 * kBank;
 }
 

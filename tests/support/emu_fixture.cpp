@@ -1,125 +1,31 @@
 #include "emu_fixture.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
+#include "emu_process.h"
+
 #include <filesystem>
 #include <fstream>
-#include <signal.h>
-#include <sstream>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kMountTimeout = std::chrono::seconds(10);
-constexpr auto kExitTimeout = std::chrono::seconds(5);
-constexpr auto kPoll = std::chrono::milliseconds(5);
-
-std::string read_text(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool executable_on_path(const char *name)
-{
-    const char *path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && ::access((dir + "/" + name).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
-// Mount points in /proc/self/mountinfo escape spaces and the like as \ooo.
-std::string unescape_mount_field(const std::string &field)
-{
-    std::string out;
-    for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            out += char(std::stoi(field.substr(i + 1, 3), nullptr, 8));
-            i += 3;
-        } else {
-            out += field[i];
-        }
-    }
-    return out;
-}
-
-bool mounted_at(const std::string &mountPoint)
-{
-    std::ifstream in("/proc/self/mountinfo");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string id, parent, device, root, point;
-        fields >> id >> parent >> device >> root >> point;
-        if (unescape_mount_field(point) == mountPoint)
-            return true;
-    }
-    return false;
-}
-
-int run_quietly(const std::vector<std::string> &command)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        std::vector<char *> argv;
-        for (const std::string &arg : command)
-            argv.push_back(const_cast<char *>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) < 0)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool reap_within(int pid, Clock::duration limit)
-{
-    const auto end = Clock::now() + limit;
-    do {
-        int status;
-        const pid_t got = ::waitpid(pid, &status, WNOHANG);
-        if (got == pid || (got < 0 && errno == ECHILD))
-            return true;
-        std::this_thread::sleep_for(kPoll);
-    } while (Clock::now() < end);
-    return false;
-}
-
 } // namespace
 
 EmuFixture::EmuFixture(std::vector<std::string> options) : options_(std::move(options))
 {
-    const fs::path temp = fs::temp_directory_path();
-    std::string pattern = (temp / "cartkit-emu.XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
+    baseDir_ = emu_process::create_base_dir(&baseDirError_);
+    if (baseDir_.empty())
         return;
-    baseDir_ = pattern;
     // The mount's name begins "WSC" like the real drive's label.
-    mountPoint_ = baseDir_ + "/WSC-EMU";
-    scratchDir_ = baseDir_ + "/scratch";
-    logPath_ = baseDir_ + "/emu.log";
-    errorPath_ = baseDir_ + "/emu.stderr";
-    fs::create_directory(mountPoint_);
-    fs::create_directory(scratchDir_);
+    mountPoint_ = baseDir_ + emu_process::kSeparator + "WSC-EMU";
+    scratchDir_ = baseDir_ + emu_process::kSeparator + "scratch";
+    logPath_ = baseDir_ + emu_process::kSeparator + "emu.log";
+    errorPath_ = baseDir_ + emu_process::kSeparator + "emu.stderr";
+    std::error_code ignored;
+    fs::create_directory(mountPoint_, ignored);
+    fs::create_directory(scratchDir_, ignored);
 }
 
 EmuFixture::~EmuFixture() { stop(); }
@@ -137,82 +43,42 @@ bool EmuFixture::start(std::string *error)
         return false;
     };
     if (baseDir_.empty())
-        return fail("cannot create a temporary directory for the emulator");
+        return fail(baseDirError_);
     if (pid_ > 0)
         return fail("the emulator is already running");
-    if (::access("/dev/fuse", R_OK | W_OK) != 0)
-        return fail("FUSE is not usable here: /dev/fuse is missing or not accessible "
-                    "(install the fuse3 package, load the fuse module, run with access to /dev/fuse)");
-    if (!executable_on_path("fusermount3"))
-        return fail("fusermount3 was not found: install the fuse3 package");
+    const std::string unusable = emu_process::why_unusable(baseDir_);
+    if (!unusable.empty())
+        return fail(unusable);
 
-    std::vector<std::string> command = {CARTKIT_EMU_PATH};
-    command.insert(command.end(), options_.begin(), options_.end());
-    command.insert(command.end(), {"--log", logPath_, mountPoint_});
+    std::vector<std::string> args = options_;
+    args.insert(args.end(), {"--log", logPath_, mountPoint_});
+    std::string why;
+    pid_ = emu_process::launch(args, errorPath_, baseDir_, &why);
+    if (pid_ <= 0)
+        return fail(why);
 
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return fail(std::string("fork failed: ") + std::strerror(errno));
-    if (pid == 0) {
-        // Should the test process die, the emulator unmounts itself.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent)
-            ::_exit(1);
-        const int err = ::open(errorPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (err >= 0) {
-            ::dup2(err, 1);
-            ::dup2(err, 2);
-        }
-        std::vector<char *> argv;
-        for (const std::string &arg : command)
-            argv.push_back(const_cast<char *>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    pid_ = pid;
-
-    const auto end = Clock::now() + kMountTimeout;
-    while (!mounted_at(mountPoint_)) {
-        int status;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+    const auto end = Clock::now() + emu_process::kMountTimeout;
+    while (!isMounted()) {
+        if (emu_process::has_ended(pid_, baseDir_)) {
             pid_ = -1;
-            std::string why = read_text(errorPath_);
-            if (why.empty())
-                why = "exit status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-            return fail("the emulator did not start: " + why);
+            const std::string output = emu_process::read_text(errorPath_);
+            return fail("the emulator did not start: " + (output.empty() ? std::string("no reason given") : output));
         }
         if (Clock::now() >= end) {
             stopEmulator();
-            return fail("the emulator did not mount " + mountPoint_ + " within 10 s");
+            return fail("the emulator did not mount " + mountPoint_ + " in time");
         }
-        std::this_thread::sleep_for(kPoll);
+        std::this_thread::sleep_for(emu_process::kPoll);
     }
     return true;
 }
 
 void EmuFixture::stopEmulator()
 {
-    if (pid_ <= 0) {
-        if (!mountPoint_.empty() && mounted_at(mountPoint_))
-            run_quietly({"fusermount3", "-u", "-z", mountPoint_});
+    if (baseDir_.empty())
         return;
-    }
-    // Unmounting ends the emulator's loop. With a file still open the plain
-    // unmount fails, and the lazy one detaches but leaves the emulator serving
-    // the open file: a stop signal then ends it.
-    if (mounted_at(mountPoint_) && run_quietly({"fusermount3", "-u", mountPoint_}) != 0) {
-        run_quietly({"fusermount3", "-u", "-z", mountPoint_});
-        ::kill(pid_, SIGTERM);
-    }
-    if (!reap_within(pid_, kExitTimeout)) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
+    emu_process::stop(pid_, mountPoint_, baseDir_);
     pid_ = -1;
-    if (mounted_at(mountPoint_))
-        run_quietly({"fusermount3", "-u", "-z", mountPoint_});
 }
 
 void EmuFixture::stop()
@@ -221,14 +87,14 @@ void EmuFixture::stop()
     if (baseDir_.empty())
         return;
     // Never descend into a mount that is still attached.
-    if (!mounted_at(mountPoint_)) {
+    if (!isMounted()) {
         std::error_code ignored;
         fs::remove_all(baseDir_, ignored);
     }
     baseDir_.clear();
 }
 
-bool EmuFixture::isMounted() const { return mounted_at(mountPoint_); }
+bool EmuFixture::isMounted() const { return !mountPoint_.empty() && emu_process::is_mounted(mountPoint_); }
 
 const std::string &EmuFixture::mountPoint() const { return mountPoint_; }
 
@@ -236,7 +102,7 @@ const std::string &EmuFixture::scratchDir() const { return scratchDir_; }
 
 std::string EmuFixture::writeScratchFile(const std::string &name, const std::vector<uint8_t> &bytes) const
 {
-    const std::string path = scratchDir_ + "/" + name;
+    const std::string path = scratchDir_ + emu_process::kSeparator + name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
     out.close();
@@ -245,6 +111,6 @@ std::string EmuFixture::writeScratchFile(const std::string &name, const std::vec
 
 const std::string &EmuFixture::logPath() const { return logPath_; }
 
-std::string EmuFixture::readLog() const { return read_text(logPath_); }
+std::string EmuFixture::readLog() const { return emu_process::read_text(logPath_); }
 
-void EmuFixture::exportDevice() const { ::setenv("CARTKIT_DEVICE", mountPoint_.c_str(), 1); }
+void EmuFixture::exportDevice() const { emu_process::set_device_variable(mountPoint_); }

@@ -51,5 +51,6 @@ private:
     std::string scratchDir_;
     std::string logPath_;
     std::string errorPath_;
+    std::string baseDirError_;
     int pid_ = -1;
 };

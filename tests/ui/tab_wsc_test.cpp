@@ -17,6 +17,7 @@
 #include "tab_wsc.h"
 #include "write_flash_thread.h"
 #include "write_ram_thread.h"
+#include "qtest_start.h"
 
 namespace {
 
@@ -143,8 +144,7 @@ void check_bar_text(QPushButton *TabWSC::*button, const QList<BarStep> &steps)
     QTemporaryDir dir;
     // The hand-over wants a device before it asks for a file.
     EmuFixture emu({"--demo"});
-    std::string why;
-    QVERIFY2(emu.start(&why), why.c_str());
+    START(emu);
     emu.exportDevice();
     QFile image(dir.filePath("empty.ws"));
     QVERIFY(image.open(QIODevice::WriteOnly));
@@ -387,8 +387,7 @@ private slots:
     {
         // The hand-overs want a device before they ask for a file.
         EmuFixture emu({"--demo"});
-        std::string why;
-        QVERIFY2(emu.start(&why), why.c_str());
+        START(emu);
         emu.exportDevice();
         TabWSC page;
         QList<Request> requests;
