@@ -4,7 +4,7 @@
 #include "cartridge_probe.h"
 #include "dat_match_text.h"
 #include "device_lock.h"
-#include "escaped_text.h"
+#include "user_file_name.h"
 #include "image_digest.h"
 #include "file_checks.h"
 #include "hex_text.h"
@@ -64,7 +64,6 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     job.heldDevice = &device;
     // An incomplete image for standard output would be left in a folder that goes at exit.
     job.keepIncomplete = !output.toStandardOutput();
-    job.shownName = shown_file_name;
     const FinishedJob finished = JobRun(console, QStringLiteral("dumping")).run(job);
     if (!finished.clean())
         return failed_image_status(finished, QStringLiteral("The dump"), output, console);

@@ -6,7 +6,7 @@
 #include <QJsonObject>
 
 #include "dat_match_text.h"
-#include "escaped_text.h"
+#include "user_file_name.h"
 #include "file_checks.h"
 #include "image_digest.h"
 #include "installed_dats.h"
@@ -58,7 +58,7 @@ QJsonObject match_json(const DatMatch &match)
     o["badDump"] = rom && rom->badDump();
     o["datName"] = match.dat ? text_or_null(match.dat->name) : QJsonValue();
     o["datVersion"] = match.dat ? text_or_null(match.dat->version) : QJsonValue();
-    o["datFile"] = match.dat ? QJsonValue(shown_file_name(QFileInfo(match.dat->path).fileName())) : QJsonValue();
+    o["datFile"] = match.dat ? QJsonValue(printable_file_name(QFileInfo(match.dat->path).fileName())) : QJsonValue();
     return o;
 }
 
@@ -89,7 +89,7 @@ ExitStatus run_verify(const CliOptions &options, Console &console)
     bool firstBlock = true;
     QJsonArray images;
     for (const QString &path : options.files) {
-        const QString shown = shown_file_name(path);
+        const QString shown = printable_file_name(path);
         qint64 size = 0;
         if (check_input_file(path, size, console) != EXIT_OK) {
             unreadable = true;
