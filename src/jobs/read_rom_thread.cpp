@@ -13,12 +13,7 @@ namespace {
 constexpr int kBankCount = 256;
 }
 
-ReadROMThread::ReadROMThread(QObject *parent) : QThread(parent) {}
-
-void ReadROMThread::canceled()
-{
-    stopFlag = true;
-}
+ReadROMThread::ReadROMThread(QObject *parent) : JobThread(parent) {}
 
 QString ReadROMThread::message(JobOutcome outcome) const
 {
@@ -47,7 +42,7 @@ void ReadROMThread::lookUp(const ImageDigestResult &digest)
 
 void ReadROMThread::run()
 {
-    JobSteps<ReadROMThread> steps(this);
+    JobSteps steps(this);
     datLines_.clear();
 
     // Preamble. A size outside one bank .. the whole bank space would put the

@@ -112,15 +112,13 @@ void TabWSC::waitForJobs()
         job->wait();
 }
 
-void TabWSC::startJob(QThread *job, bool erasesFirst)
+void TabWSC::startJob(QThread *job)
 {
     // The previous run's last report can arrive before its thread has
     // returned; QThread::start would then do nothing, and two runs must
     // never share the device link anyway.
     waitForJobs();
     enter_busy_state(this);
-    erasing = erasesFirst;
-    phaseStartMs = clock();
     startedJob = job;
     job->start(QThread::NormalPriority);
 }
@@ -186,7 +184,7 @@ void TabWSC::push_read_rom()
     readRomThread->fileName = name;
     readRomThread->dumpSize = dumpSize;
     readRomThread->heldDevice = handOverDevice.get();
-    startJob(readRomThread, false);
+    startJob(readRomThread);
     console->appendLiteral(tr("Reading data from ROM to file:") + "\n" + printable_file_name(name));
 }
 
@@ -204,7 +202,7 @@ void TabWSC::push_read_ram()
     readRamThread->saveType = setting->getRamType();
     readRamThread->vaultGame = vault_game_name(header.bytes);
     readRamThread->heldDevice = handOverDevice.get();
-    startJob(readRamThread, false);
+    startJob(readRamThread);
     console->appendLiteral(tr("Reading save to file:") + "\n" + printable_file_name(name));
 }
 
@@ -221,7 +219,7 @@ void TabWSC::push_write_flash()
     writeFlashThread->fileSize = file_size_of(name);
     writeFlashThread->unknownChipAllowed = unknownChipConsent();
     writeFlashThread->heldDevice = handOverDevice.get();
-    startJob(writeFlashThread, true);
+    startJob(writeFlashThread);
     console->appendLiteral(tr("Writing rom to cartridge from file:") + "\n" + printable_file_name(name));
 }
 
@@ -264,6 +262,6 @@ void TabWSC::push_write_ram()
     writeRamThread->backupSize = backup_size(header, fileSize);
     writeRamThread->backupGame = vault_game_name(header.bytes);
     writeRamThread->heldDevice = handOverDevice.get();
-    startJob(writeRamThread, false);
+    startJob(writeRamThread);
     console->appendLiteral(tr("Writing save to cartridge from file:") + "\n" + printable_file_name(name));
 }
