@@ -32,6 +32,3 @@ inline QString printable_file_name(const QString &name)
 {
     return QString::fromStdString(line_safe_text(user_file_name(name).toStdString()));
 }
-
-// How a job shows a file name in its lines (the command line escapes more).
-using FileNameShown = QString (*)(const QString &name);
