@@ -905,6 +905,14 @@ void CliCommandsTest::helpAndVersion()
         QVERIFY2(help.out.contains("\n  " + command + " ") || help.out.contains("\n  " + command + "\n"),
                  qPrintable(command));
 
+    // The DAT folder as this system names it, and only that.
+#ifdef Q_OS_WIN
+    const QString datFolder = "%LOCALAPPDATA%\\cartkit\\dats", otherSystem = "$XDG_DATA_HOME";
+#else
+    const QString datFolder = "$XDG_DATA_HOME/cartkit/dats", otherSystem = "%LOCALAPPDATA%";
+#endif
+    QVERIFY2(help.out.contains(datFolder) && !help.out.contains(otherSystem), qPrintable(help.out));
+
     const Run dumpHelp = cli(QString(), {"dump", "--help"});
     EXPECT_STATUS(dumpHelp, 0);
     QVERIFY2(dumpHelp.out.startsWith("Usage: cartkit-cli [global options] dump FILE [--size SIZE] [--force]\n"),
