@@ -128,6 +128,18 @@ const char kSavesJson[] = R"(
 saves --json prints one object: folder, and saves, one object per file
 with game, time ("YYYY-MM-DD HH:MM:SS"), kind ("backup" or "read"), size,
 crc32 and path.
+
+--report REPORT (dump, verify) writes one JSON object with these keys:
+  program       name and version
+  platform      system, kernel, cpu
+  command       "dump" or "verify"
+  started       the start, UTC, ISO 8601; durationSeconds: how long it ran
+  device        null for verify; for dump firmwareId and flash (as in info)
+  images        one object per image: file, readable, size, crc32, md5,
+                sha1, sha256, headerChecksum, headerChecksumText, dat (as in
+                verify --json), good (verify), header (bytes: the ten bytes
+                in hex, and their decoding as in info), passes and
+                unstableBanks (null for verify)
 )";
 
 QString info_json_help()
@@ -194,6 +206,8 @@ ParsedCommandLine parse_command_line(const QStringList &arguments)
     }
     if (parser.isSet(QStringLiteral("device")) && o.device.isEmpty())
         return usage_error(QStringLiteral("--device needs a directory."));
+    if (parser.isSet(QStringLiteral("report")) && o.report.isEmpty())
+        return usage_error(QStringLiteral("--report needs a file name."));
 
     o.command = name;
     o.files = positional.mid(words);
@@ -246,13 +260,14 @@ QString help_text(const CliCommand *command)
         "\n");
     text += wrapped(QStringLiteral("DATs (databases of known dumps) are the *.dat and *.xml files in %1 (by default "
                                    "%2). When one is installed, dump and verify also print the game an image is, a "
-                                   "known bad dump, a SHA-1 mismatch, or that no entry matches.")
+                                   "known bad dump, a hash mismatch, or that no entry matches; an entry is "
+                                   "confirmed by its strongest hash (SHA-256, else SHA-1, else MD5).")
                         .arg(data_folder(kDataFolder, "dats"), data_folder(kDataFolderDefault, "dats")),
                     0, 0);
     text += QStringLiteral("\n\n");
     text += wrapped(QStringLiteral("Every save read and every backup made before a save write is kept in the save "
-                                   "vault, a folder per game in %1 (by default %2), as YYYYMMDD-HHMMSS-KIND-CRC32.sav; nothing there is "
-                                   "ever deleted or overwritten. 'saves' lists it.")
+                                   "vault, a folder per game in %1 (by default %2), as YYYYMMDD-HHMMSS-KIND-CRC32.sav; "
+                                   "nothing there is ever deleted or overwritten. 'saves' lists it.")
                         .arg(data_folder(kDataFolder, "saves"), data_folder(kDataFolderDefault, "saves")),
                     0, 0);
     text += QLatin1Char('\n');
