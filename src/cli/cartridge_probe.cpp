@@ -3,7 +3,7 @@
 #include "channel.h"
 #include "device_lock.h"
 #include "discovery.h"
-#include "escaped_text.h"
+#include "user_file_name.h"
 #include "platform.h"
 
 #include <QDir>
@@ -38,7 +38,7 @@ QString no_device_message()
     }
     // Only that directory was looked at: say what is wrong with it.
     const QString dir = QFile::decodeName(chosen);
-    const QString shown = shown_file_name(dir);
+    const QString shown = printable_file_name(dir);
     const QFileInfo info(dir);
     // A FUSE mount without allow_other shows to its owner alone.
     if (platform::access_denied(chosen.constData()))

@@ -94,6 +94,22 @@ void take_values(const QCommandLineParser &parser, CliOptions &options)
     }
 }
 
+// The per-user data folder as this system's users know it.
+#ifdef Q_OS_WIN
+const char kDataFolder[] = "%LOCALAPPDATA%\\cartkit";
+const char kDataFolderDefault[] = "C:\\Users\\NAME\\AppData\\Local\\cartkit";
+const char kSeparator = '\\';
+#else
+const char kDataFolder[] = "$XDG_DATA_HOME/cartkit";
+const char kDataFolderDefault[] = "~/.local/share/cartkit";
+const char kSeparator = '/';
+#endif
+
+QString data_folder(const char *base, const char *name)
+{
+    return QLatin1String(base) + QLatin1Char(kSeparator) + QLatin1String(name);
+}
+
 const char kExitStatuses[] = R"(
 Exit status:
   0  success
@@ -239,16 +255,21 @@ QString help_text(const CliCommand *command)
         "Results go to standard output; progress, the job's lines, the device\n"
         "scan's FW lines and errors go to standard error. With FILE -, the image\n"
         "goes to standard output and the results to standard error. File names\n"
-        "and text from the device are printed escaped: control and non-ASCII\n"
-        "bytes as \\xNN, the backslash as \\\\.\n\n"
-        "DATs (databases of known dumps) are the *.dat and *.xml files in\n"
-        "$XDG_DATA_HOME/cartkit/dats (by default ~/.local/share/cartkit/dats).\n"
-        "When one is installed, dump and verify also print the game an image is,\n"
-        "a known bad dump, a hash mismatch, or that no entry matches; an entry is\n"
-        "confirmed by its strongest hash (SHA-256, else SHA-1, else MD5).\n\n"
-        "Every save read and every backup made before a save write is kept in\n"
-        "the save vault, $XDG_DATA_HOME/cartkit/saves/GAME/ (by default\n"
-        "~/.local/share/cartkit/saves), as YYYYMMDD-HHMMSS-KIND-CRC32.sav;\n"
-        "nothing there is ever deleted or overwritten. 'saves' lists it.\n");
+        "and text from the device are printed as the system shows them, except\n"
+        "control characters and bytes that are not valid UTF-8: those as \\xNN.\n"
+        "\n");
+    text += wrapped(QStringLiteral("DATs (databases of known dumps) are the *.dat and *.xml files in %1 (by default "
+                                   "%2). When one is installed, dump and verify also print the game an image is, a "
+                                   "known bad dump, a hash mismatch, or that no entry matches; an entry is "
+                                   "confirmed by its strongest hash (SHA-256, else SHA-1, else MD5).")
+                        .arg(data_folder(kDataFolder, "dats"), data_folder(kDataFolderDefault, "dats")),
+                    0, 0);
+    text += QStringLiteral("\n\n");
+    text += wrapped(QStringLiteral("Every save read and every backup made before a save write is kept in the save "
+                                   "vault, a folder per game in %1 (by default %2), as YYYYMMDD-HHMMSS-KIND-CRC32.sav; "
+                                   "nothing there is ever deleted or overwritten. 'saves' lists it.")
+                        .arg(data_folder(kDataFolder, "saves"), data_folder(kDataFolderDefault, "saves")),
+                    0, 0);
+    text += QLatin1Char('\n');
     return text + QLatin1String(kExitStatuses) + info_json_help() + QLatin1String(kSavesJson);
 }

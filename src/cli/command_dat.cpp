@@ -10,7 +10,7 @@
 
 #include "dat_folder.h"
 #include "dat_match_text.h"
-#include "escaped_text.h"
+#include "user_file_name.h"
 #include "file_checks.h"
 
 namespace {
@@ -38,12 +38,12 @@ bool read_whole(const QString &path, QByteArray &content, Console &console)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        console.problem(QStringLiteral("%1 cannot be read: %2").arg(shown_file_name(path), file.errorString()));
+        console.problem(QStringLiteral("%1 cannot be read: %2").arg(printable_file_name(path), file.errorString()));
         return false;
     }
     content = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        console.problem(QStringLiteral("%1 cannot be read: %2").arg(shown_file_name(path), file.errorString()));
+        console.problem(QStringLiteral("%1 cannot be read: %2").arg(printable_file_name(path), file.errorString()));
         return false;
     }
     return true;
@@ -54,7 +54,7 @@ bool read_whole(const QString &path, QByteArray &content, Console &console)
 // same name unless forced.
 bool add_dat(const QString &path, const QString &folder, bool force, Console &console)
 {
-    const QString shown = shown_file_name(path);
+    const QString shown = printable_file_name(path);
     qint64 size = 0;
     QByteArray content;
     if (check_input_file(path, size, console) != EXIT_OK || !read_whole(path, content, console))
@@ -71,7 +71,7 @@ bool add_dat(const QString &path, const QString &folder, bool force, Console &co
         return false;
     }
     const QString target = QDir(folder).filePath(installed_name(path, dat));
-    const QString shownTarget = shown_file_name(target);
+    const QString shownTarget = printable_file_name(target);
     const QFileInfo existing(target);
     const bool replacing = existing.exists();
     if (replacing) {
@@ -112,7 +112,7 @@ ExitStatus run_dat_add(const CliOptions &options, Console &console)
 {
     const QString folder = dat_folder();
     if (!QDir().mkpath(folder)) {
-        console.problem(QStringLiteral("The DAT folder %1 could not be made.").arg(shown_file_name(folder)));
+        console.problem(QStringLiteral("The DAT folder %1 could not be made.").arg(printable_file_name(folder)));
         return EXIT_FAILED;
     }
     bool allAdded = true;
@@ -128,9 +128,9 @@ ExitStatus run_dat_list(const CliOptions &options, Console &console)
     QJsonArray skipped;
     const QStringList paths = installed_dat_paths();
     if (!options.json)
-        console.result(QStringLiteral("Folder: %1").arg(shown_file_name(folder)));
+        console.result(QStringLiteral("Folder: %1").arg(printable_file_name(folder)));
     for (const QString &path : paths) {
-        const QString file = shown_file_name(QFileInfo(path).fileName());
+        const QString file = printable_file_name(QFileInfo(path).fileName());
         DatFile dat;
         QString error;
         if (!read_dat_file(path, dat, error)) {
@@ -150,7 +150,7 @@ ExitStatus run_dat_list(const CliOptions &options, Console &console)
         }
     }
     if (options.json) {
-        const QJsonObject o{{"folder", shown_file_name(folder)}, {"dats", dats}, {"skipped", skipped}};
+        const QJsonObject o{{"folder", printable_file_name(folder)}, {"dats", dats}, {"skipped", skipped}};
         console.result(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     } else if (paths.isEmpty()) {
         console.result(QStringLiteral("No DAT is installed."));
@@ -175,7 +175,7 @@ ExitStatus run_dat_remove(const CliOptions &options, Console &console)
                 chosen << path;
         }
     }
-    const QString shownName = shown_file_name(name);
+    const QString shownName = printable_file_name(name);
     if (chosen.isEmpty()) {
         console.problem(QStringLiteral("No installed DAT has the file name or DAT name %1 ('cartkit-cli dat list' "
                                        "shows them).")
@@ -185,7 +185,7 @@ ExitStatus run_dat_remove(const CliOptions &options, Console &console)
     if (chosen.size() > 1) {
         QStringList files;
         for (const QString &path : chosen)
-            files << shown_file_name(QFileInfo(path).fileName());
+            files << printable_file_name(QFileInfo(path).fileName());
         console.problem(QStringLiteral("%1 is the name of %2 installed DATs (%3): give the file name of the one "
                                        "to remove.")
                             .arg(shownName)
@@ -196,9 +196,9 @@ ExitStatus run_dat_remove(const CliOptions &options, Console &console)
     QFile file(chosen.first());
     if (!file.remove()) {
         console.problem(QStringLiteral("%1 could not be removed: %2")
-                            .arg(shown_file_name(chosen.first()), file.errorString()));
+                            .arg(printable_file_name(chosen.first()), file.errorString()));
         return EXIT_FAILED;
     }
-    console.result(QStringLiteral("Removed: %1").arg(shown_file_name(chosen.first())));
+    console.result(QStringLiteral("Removed: %1").arg(printable_file_name(chosen.first())));
     return EXIT_OK;
 }

@@ -2,7 +2,7 @@
 
 #include "cartridge_probe.h"
 #include "discovery.h"
-#include "escaped_text.h"
+#include "line_safe_text.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ QString firmware_text(const ScanEntry &entry)
         --length;
     if (length == 0)
         length = entry.firmwareBytesRead;  // all zeros: shown as they are
-    return QString::fromStdString(escape_firmware_id(entry.firmwareId, length));
+    return QString::fromStdString(line_safe_text(reinterpret_cast<const char *>(entry.firmwareId), std::size_t(length)));
 }
 
 } // namespace
@@ -39,9 +39,9 @@ ExitStatus run_devices(const CliOptions &, Console &console)
         const QString removable = !entry.volumeChecked ? QStringLiteral("not checked")
                                   : entry.volume.removable ? QStringLiteral("yes")
                                                            : QStringLiteral("no");
-        const QString label = entry.volumeChecked ? QLatin1Char('"') + escaped_bytes(QByteArray::fromStdString(entry.volume.label)) + QLatin1Char('"')
+        const QString label = entry.volumeChecked ? QLatin1Char('"') + QString::fromStdString(line_safe_text(entry.volume.label)) + QLatin1Char('"')
                                                   : QStringLiteral("not checked");
-        console.result(escaped_bytes(QByteArray::fromStdString(entry.volume.root)));
+        console.result(QString::fromStdString(line_safe_text(entry.volume.root)));
         console.result(QStringLiteral("  label:       %1").arg(label));
         console.result(QStringLiteral("  removable:   %1").arg(removable));
         console.result(QStringLiteral("  firmware id: %1")

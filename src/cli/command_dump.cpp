@@ -6,7 +6,7 @@
 #include "dat_lookup.h"
 #include "dat_match_text.h"
 #include "device_lock.h"
-#include "escaped_text.h"
+#include "user_file_name.h"
 #include "image_digest.h"
 #include "file_checks.h"
 #include "flash_chips.h"
@@ -14,6 +14,7 @@
 #include "image_json.h"
 #include "installed_dats.h"
 #include "job_run.h"
+#include "line_safe_text.h"
 #include "read_rom_thread.h"
 #include "run_report.h"
 #include "size_argument.h"
@@ -55,7 +56,7 @@ bool read_report_device(Console &console, DeviceLock &device, ReportDevice &fact
     QByteArray id(reinterpret_cast<const char *>(firmware_id()), FIRMWARE_ID_SIZE);
     while (id.endsWith('\0'))
         id.chop(1);
-    facts.firmwareId = escaped_bytes(id);
+    facts.firmwareId = QString::fromStdString(line_safe_text(id.toStdString()));
     return true;
 }
 
@@ -100,7 +101,6 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     job.heldDevice = &device;
     // An incomplete image for standard output would be left in a folder that goes at exit.
     job.keepIncomplete = !output.toStandardOutput();
-    job.shownName = shown_file_name;
     const FinishedJob finished = JobRun(console, QStringLiteral("dumping")).run(job);
     if (!finished.clean())
         return failed_image_status(finished, QStringLiteral("The dump"), output, console);

@@ -3,7 +3,7 @@
 #include "bus.h"
 #include "cartridge_probe.h"
 #include "device_lock.h"
-#include "escaped_text.h"
+#include "user_file_name.h"
 #include "flash_chips.h"
 #include "hex_text.h"
 #include "file_checks.h"
@@ -65,7 +65,7 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
     if (fileSize < BANK_SIZE || fileSize > kMaxImage || fileSize % BANK_SIZE != 0) {
         console.problem(QStringLiteral("%1 holds %2 bytes: a ROM image must be whole 64 KiB banks, "
                                        "1 to 256 of them.")
-                            .arg(shown_file_name(options.file))
+                            .arg(printable_file_name(options.file))
                             .arg(fileSize));
         return EXIT_FAILED;
     }
@@ -77,7 +77,7 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
 
     console.note(QStringLiteral("Flashing %1 bytes of %2 (%3 burn)")
                      .arg(fileSize)
-                     .arg(shown_file_name(options.file))
+                     .arg(printable_file_name(options.file))
                      .arg(options.fast ? QStringLiteral("FAST") : QStringLiteral("STABLE")));
     WriteFlashThread job;
     job.fileName = options.file;

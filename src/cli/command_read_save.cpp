@@ -3,7 +3,7 @@
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
 #include "device_lock.h"
-#include "escaped_text.h"
+#include "user_file_name.h"
 #include "image_digest.h"
 #include "file_checks.h"
 #include "hex_text.h"
@@ -76,7 +76,6 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
     job.heldDevice = &device;
     // An incomplete image for standard output would be left in a folder that goes at exit.
     job.keepIncomplete = !output.toStandardOutput();
-    job.shownName = shown_file_name;
     job.vaultGame = vault_game_name(header.bytes);
     const FinishedJob finished = JobRun(console, QStringLiteral("reading")).run(job);
     if (!finished.clean())

@@ -4,24 +4,24 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "escaped_text.h"
+#include "user_file_name.h"
 #include "image_digest.h"
 #include "save_vault.h"
 
 ExitStatus run_saves(const CliOptions &options, Console &console)
 {
-    const QString folder = shown_file_name(save_vault_folder());
+    const QString folder = printable_file_name(save_vault_folder());
     const std::vector<VaultEntry> entries = vault_entries();
     const QString timeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     if (options.json) {
         QJsonArray saves;
         for (const VaultEntry &e : entries)
-            saves.append(QJsonObject{{"game", shown_file_name(e.game)},
+            saves.append(QJsonObject{{"game", printable_file_name(e.game)},
                                      {"time", e.time.toString(timeFormat)},
                                      {"kind", e.kind},
                                      {"size", e.size},
                                      {"crc32", crc32_text(e.crc32)},
-                                     {"path", shown_file_name(e.path)}});
+                                     {"path", printable_file_name(e.path)}});
         const QJsonObject o{{"folder", folder}, {"saves", saves}};
         console.result(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
         return EXIT_OK;
@@ -31,8 +31,8 @@ ExitStatus run_saves(const CliOptions &options, Console &console)
         console.result(QStringLiteral("The save vault is empty."));
     for (const VaultEntry &e : entries)
         console.result(QStringLiteral("%1  %2  %3  %4 bytes  CRC32 %5  %6")
-                           .arg(shown_file_name(e.game), e.time.toString(timeFormat), e.kind.leftJustified(6))
+                           .arg(printable_file_name(e.game), e.time.toString(timeFormat), e.kind.leftJustified(6))
                            .arg(e.size)
-                           .arg(crc32_text(e.crc32), shown_file_name(e.path)));
+                           .arg(crc32_text(e.crc32), printable_file_name(e.path)));
     return EXIT_OK;
 }

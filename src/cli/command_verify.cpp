@@ -6,7 +6,7 @@
 
 #include "dat_lookup.h"
 #include "dat_match_text.h"
-#include "escaped_text.h"
+#include "user_file_name.h"
 #include "file_checks.h"
 #include "image_digest.h"
 #include "image_json.h"
@@ -43,7 +43,7 @@ ExitStatus run_verify(const CliOptions &options, Console &console)
     bool firstBlock = true;
     QJsonArray images;
     for (const QString &path : options.files) {
-        const QString shown = shown_file_name(path);
+        const QString shown = printable_file_name(path);
         qint64 size = 0;
         if (check_input_file(path, size, console) != EXIT_OK) {
             unreadable = true;

@@ -4,7 +4,7 @@
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
 #include "device_lock.h"
-#include "escaped_text.h"
+#include "user_file_name.h"
 #include "image_digest.h"
 #include "file_checks.h"
 #include "hex_text.h"
@@ -74,7 +74,7 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
     ExitStatus status = check_input_file(options.file, fileSize, console);
     if (status != EXIT_OK)
         return status;
-    const QString shownFile = shown_file_name(options.file);
+    const QString shownFile = printable_file_name(options.file);
     if (fileSize == 0 || fileSize > kMaxSave || (fileSize > BANK_SIZE && fileSize % BANK_SIZE != 0)) {
         console.problem(QStringLiteral("%1 holds %2 bytes: a save must hold 1 to 65536 bytes, or whole "
                                        "64 KiB banks up to %3 bytes.")
@@ -97,7 +97,6 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
     job.verify = options.verify;
     job.fileSize = int(fileSize);
     job.heldDevice = &device;
-    job.shownName = shown_file_name;
     if (options.backup) {
         // The job keeps the current save in the vault, synced, before its first write.
         job.backupSize = backup_size(header, int(fileSize));
@@ -108,13 +107,13 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
                QStringLiteral("writing"))
             .run(job);
     if (!finished.result.backupFile.isEmpty())
-        console.result(QStringLiteral("Backup: %1").arg(shown_file_name(finished.result.backupFile)));
+        console.result(QStringLiteral("Backup: %1").arg(printable_file_name(finished.result.backupFile)));
     if (!finished.clean()) {
         const bool inBackup = options.backup && finished.result.backupFile.isEmpty();
         const ExitStatus failed = failed_job_status(
             finished, inBackup ? QStringLiteral("The backup") : QStringLiteral("Writing the save"), console);
-        // Also under -q, where the job's own lines are not shown.
-        if (finished.result.phase == JobPhase::Preparing)
+        // Unless the job's closing lines have said so already.
+        if (finished.result.phase == JobPhase::Preparing && finished.result.closingLines.isEmpty())
             console.problem(QStringLiteral("Nothing was written to the cartridge."));
         return failed;
     }

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "cartridge_probe.h"
-#include "escaped_text.h"
+#include "user_file_name.h"
 #include "image_digest.h"
 #include "platform.h"
 #include "standard_streams.h"
@@ -13,7 +13,7 @@
 ExitStatus check_output_file(const QString &path, bool force, Console &console)
 {
     const QFileInfo info(path);
-    const QString shown = shown_file_name(path);
+    const QString shown = printable_file_name(path);
     // A FIFO would block the job (and Ctrl-C with it); a device or a
     // directory cannot take an image that later replaces it whole.
     if (info.exists() && !info.isFile()) {
@@ -53,7 +53,7 @@ void remove_dead_image_folders(const QDir &root, Console &console)
         const QString path = root.filePath(entry);
         if (QDir(path).removeRecursively())
             console.note(QStringLiteral("Removed %1, left by an earlier run that was stopped.")
-                             .arg(shown_file_name(path)));
+                             .arg(printable_file_name(path)));
     }
 }
 
@@ -62,7 +62,7 @@ void remove_dead_image_folders(const QDir &root, Console &console)
 ExitStatus prepare_image_output(const QString &file, bool force, Console &console, ImageOutput &output)
 {
     if (file != QLatin1String("-")) {
-        output.shownName = shown_file_name(file);
+        output.shownName = printable_file_name(file);
         output.jobFile = file;
         return check_output_file(file, force, console);
     }
@@ -137,11 +137,11 @@ ExitStatus check_input_file(const QString &path, qint64 &size, Console &console)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
-        console.problem(QStringLiteral("%1 does not exist.").arg(shown_file_name(path)));
+        console.problem(QStringLiteral("%1 does not exist.").arg(printable_file_name(path)));
         return EXIT_FAILED;
     }
     if (!info.isFile() || !info.isReadable()) {
-        console.problem(QStringLiteral("%1 is not a readable regular file.").arg(shown_file_name(path)));
+        console.problem(QStringLiteral("%1 is not a readable regular file.").arg(printable_file_name(path)));
         return EXIT_FAILED;
     }
     size = info.size();
@@ -151,36 +151,28 @@ ExitStatus check_input_file(const QString &path, qint64 &size, Console &console)
 ExitStatus failed_job_status(const FinishedJob &job, const QString &what, Console &console)
 {
     const JobResult &result = job.result;
-    if (!result.partialFile.isEmpty())
-        console.problem(QStringLiteral("%1 is incomplete: it holds the %2 of %3 banks read.")
-                            .arg(shown_file_name(result.partialFile))
-                            .arg(result.banksDone)
-                            .arg(result.banksTotal));
-    if (result.chipErased)
-        console.problem(QStringLiteral("The flash chip was erased and now holds %1 of the %2 banks of the image.")
-                            .arg(result.banksDone)
-                            .arg(result.banksTotal));
+    ExitStatus status = EXIT_FAILED;
     if (result.outcome == JobOutcome::NoDevice) {
         console.problem(no_device_message());
-        return EXIT_NO_DEVICE;
-    }
-    if (result.outcome == JobOutcome::DeviceBusy) {
-        console.problem(device_busy_message());
-        return EXIT_FAILED;
-    }
-    if (!result.mismatchOffsets.empty()) {
+        status = EXIT_NO_DEVICE;
+    } else if (!result.mismatchOffsets.empty()) {
         QStringList offsets;
         for (int offset : result.mismatchOffsets)
             offsets << QString::number(offset);
         console.problem(QStringLiteral("Verification failed: the cartridge differs from the file in the "
                                        "bank(s) at byte offset %1.")
                             .arg(offsets.join(QStringLiteral(", "))));
-        return EXIT_MISMATCH;
+        status = EXIT_MISMATCH;
+    } else {
+        console.problem(job.interrupted || result.outcome == JobOutcome::Cancelled
+                            ? QStringLiteral("%1 was interrupted.").arg(what)
+                            : QStringLiteral("%1 failed.").arg(what));
     }
-    console.problem(job.interrupted || result.outcome == JobOutcome::Cancelled
-                        ? QStringLiteral("%1 interrupted.").arg(what)
-                        : QStringLiteral("%1 failed.").arg(what));
-    return EXIT_FAILED;
+    // Last, also under -q: what the job left (a kept .part, an erased chip),
+    // in its own words; nothing else repeats it.
+    for (const QString &line : result.closingLines)
+        console.problem(line);
+    return status;
 }
 
 void print_digest(const QString &shownName, const ImageDigestResult &digest, Console &console)

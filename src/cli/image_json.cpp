@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "escaped_text.h"
+#include "user_file_name.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ QJsonObject match_json(const DatMatch &match)
     o["badDump"] = rom && rom->badDump();
     o["datName"] = match.dat ? text_or_null(match.dat->name) : QJsonValue();
     o["datVersion"] = match.dat ? text_or_null(match.dat->version) : QJsonValue();
-    o["datFile"] = match.dat ? QJsonValue(shown_file_name(QFileInfo(match.dat->path).fileName())) : QJsonValue();
+    o["datFile"] = match.dat ? QJsonValue(printable_file_name(QFileInfo(match.dat->path).fileName())) : QJsonValue();
     return o;
 }
 

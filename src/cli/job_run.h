@@ -76,8 +76,6 @@ public:
         if (interrupt_requested())
             onInterrupt();
         finished_.result = job.result();
-        for (const QString &line : finished_.result.closingLines)
-            console_.note(line);
         finished_.failureLine = job.message(finished_.result.outcome);
         // When quiet, the job's failure message is the one line worth showing.
         if (!finished_.clean() && !finished_.interrupted && console_.quiet() && !finished_.failureLine.isEmpty())

@@ -6,7 +6,7 @@
 #include <QSysInfo>
 
 #include "info_json.h"
-#include "escaped_text.h"
+#include "user_file_name.h"
 #include "file_checks.h"
 #include "output_file.h"
 #include "user_file_name.h"
@@ -34,7 +34,7 @@ QJsonObject platform_json()
 ExitStatus check_report_file(const QString &path, const QString &imageFile, bool force, Console &console)
 {
     if (!imageFile.isEmpty() && QFileInfo(path).absoluteFilePath() == QFileInfo(imageFile).absoluteFilePath()) {
-        console.problem(QStringLiteral("The report cannot go to the image's own file %1.").arg(shown_file_name(path)));
+        console.problem(QStringLiteral("The report cannot go to the image's own file %1.").arg(printable_file_name(path)));
         return EXIT_USAGE;
     }
     return check_output_file(path, force, console);
@@ -91,11 +91,11 @@ bool write_report(const QString &path, const QJsonObject &report, Console &conso
     OutputFile out(user_file_name(path).toStdString());
     if (out.isOpen() && out.write(reinterpret_cast<const unsigned char *>(text.constData()), text.size())
         && out.commit()) {
-        console.note(QStringLiteral("Report: %1").arg(shown_file_name(path)));
+        console.note(QStringLiteral("Report: %1").arg(printable_file_name(path)));
         return true;
     }
     console.problem(QStringLiteral("The report could not be written to %1%2.")
-                        .arg(shown_file_name(path),
+                        .arg(printable_file_name(path),
                              out.nameTooLong() ? QStringLiteral(" (the name is too long)") : QString()));
     return false;
 }

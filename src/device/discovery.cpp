@@ -2,6 +2,7 @@
 
 #include "channel.h"
 #include "command_sector.h"
+#include "line_safe_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -39,7 +40,7 @@ void read_firmware_id(ScanEntry &entry)
     std::memset(reply + entry.firmwareBytesRead, 0, FIRMWARE_ID_SIZE + 1 - entry.firmwareBytesRead);
     std::memcpy(entry.firmwareId, reply, FIRMWARE_ID_SIZE);
     const int textLength = static_cast<int>(strnlen(reinterpret_cast<const char *>(reply), FIRMWARE_ID_SIZE));
-    entry.firmwareText = escape_firmware_id(reply, textLength);
+    entry.firmwareText = line_safe_text(reinterpret_cast<const char *>(reply), std::size_t(textLength));
     // Nothing read, nothing to show: an empty "FW:" line only puzzles.
     if (entry.firmwareBytesRead > 0)
         g_firmwareLineSink("FW:" + entry.firmwareText);
@@ -124,22 +125,3 @@ int device_init()
 }
 
 const uint8_t *firmware_id() { return g_firmwareId; }
-
-std::string escape_firmware_id(const uint8_t *id, int length)
-{
-    static const char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (int i = 0; i < length; ++i) {
-        const uint8_t b = id[i];
-        if (b == '\\') {
-            text += "\\\\";
-        } else if (b < 0x20 || b >= 0x7F) {
-            text += "\\x";
-            text += kHex[b >> 4];
-            text += kHex[b & 0xF];
-        } else {
-            text += static_cast<char>(b);
-        }
-    }
-    return text;
-}

@@ -72,7 +72,3 @@ int device_init();
 
 // The 16 bytes of the firmware id of the device last found.
 const uint8_t *firmware_id();
-
-// The id as printable text: control and non-ASCII bytes as \xNN, the backslash
-// as \\, so that nothing from the device reaches a terminal raw.
-std::string escape_firmware_id(const uint8_t *id, int length);

@@ -181,12 +181,12 @@ public:
         if (outcome != JobOutcome::Success && keep) {
             result_.partialFile = from_user_file_name(QByteArray::fromStdString(output.keepPartial()));
             if (!result_.partialFile.isEmpty())
-                stateLine = partLine.arg(job_->shownName(result_.partialFile))
+                stateLine = partLine.arg(printable_file_name(result_.partialFile))
                                 .arg(result_.banksDone)
                                 .arg(result_.banksTotal);
         }
         if (!result_.removedPartialFile.isEmpty())
-            emit job_->log(removedLine.arg(job_->shownName(result_.removedPartialFile)));
+            emit job_->log(removedLine.arg(printable_file_name(result_.removedPartialFile)));
         finish(outcome, stateLine);
     }
 
@@ -198,7 +198,7 @@ public:
                     const QString &cannotCreate)
     {
         for (const std::string &left : output.removedLeftovers())
-            emit job_->log(removedLine.arg(job_->shownName(from_user_file_name(QByteArray::fromStdString(left)))));
+            emit job_->log(removedLine.arg(printable_file_name(from_user_file_name(QByteArray::fromStdString(left)))));
         if (output.isOpen())
             return true;
         finishWith(JobOutcome::OutputFile, output.nameTooLong() ? tooLong : cannotCreate);

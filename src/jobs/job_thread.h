@@ -11,7 +11,6 @@
 
 #include "device_lock.h"
 #include "job_result.h"
-#include "user_file_name.h"
 
 class JobThread : public QThread
 {
@@ -19,8 +18,6 @@ class JobThread : public QThread
 public:
     std::atomic<bool> stopFlag{false};
     QString fileName;
-    // How the file names in its lines are shown.
-    FileNameShown shownName = printable_file_name;
     // A lock on the device that the caller holds across several uses (the
     // command line, for a whole command); a run on that device takes no other.
     const DeviceLock *heldDevice = nullptr;

@@ -37,9 +37,9 @@ void ReadRamThread::keepInVault()
     result_.vaultFile = kept;
     if (kept.isEmpty())
         emit log(tr("The save could not be copied to the save vault %1.")
-                     .arg(shownName(QDir::toNativeSeparators(save_vault_folder()))));
+                     .arg(printable_file_name(QDir::toNativeSeparators(save_vault_folder()))));
     else
-        emit log(tr("Vault copy: %1").arg(shownName(QDir::toNativeSeparators(kept))));
+        emit log(tr("Vault copy: %1").arg(printable_file_name(QDir::toNativeSeparators(kept))));
 }
 
 void ReadRamThread::run()

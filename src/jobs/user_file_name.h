@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include "line_safe_text.h"
+
 inline QByteArray user_file_name(const QString &fileName)
 {
 #ifdef Q_OS_WIN
@@ -25,20 +27,8 @@ inline QString from_user_file_name(const QByteArray &name)
 #endif
 }
 
-// A file name for a line of text: control characters as \xNN, so that a name
-// never breaks a line or moves the cursor; everything else as it is.
+// A file name for a line of text, as the system has it (line_safe_text.h).
 inline QString printable_file_name(const QString &name)
 {
-    QString text;
-    for (const QChar c : name) {
-        const ushort u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
-            text += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
-        else
-            text += c;
-    }
-    return text;
+    return QString::fromStdString(line_safe_text(user_file_name(name).toStdString()));
 }
-
-// How a job shows a file name in its lines (the command line escapes more).
-using FileNameShown = QString (*)(const QString &name);

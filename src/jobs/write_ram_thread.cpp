@@ -58,7 +58,7 @@ void WriteRamThread::run()
             if (backedUp == JobOutcome::BackupFailed)
                 return steps.finishWith(backedUp,
                                         tr("The backup could not be kept in the save vault %1.")
-                                            .arg(shownName(QDir::toNativeSeparators(save_vault_folder()))),
+                                            .arg(printable_file_name(QDir::toNativeSeparators(save_vault_folder()))),
                                         nothing);
             if (backedUp == JobOutcome::Cancelled)
                 return steps.finish(backedUp, tr("You stopped the save write during the backup: nothing was "
@@ -125,7 +125,7 @@ JobOutcome WriteRamThread::backUp(JobSteps &steps, uint8_t *bank)
     if (kept.isEmpty())
         return JobOutcome::BackupFailed;
     steps.result().backupFile = kept;
-    emit log(tr("Backup: %1").arg(shownName(QDir::toNativeSeparators(kept))));
+    emit log(tr("Backup: %1").arg(printable_file_name(QDir::toNativeSeparators(kept))));
     // A stop asked for meanwhile is honoured before anything is written,
     // also for a save too small to have a check point of its own.
     return steps.stopRequested() ? JobOutcome::Cancelled : JobOutcome::Success;

@@ -85,13 +85,6 @@ QStringList help_json_keys(const QString &help)
     return keys;
 }
 
-// A path as the CLI shows it: escaped as the FW line is, which doubles the
-// backslashes of a Windows path (the tests' paths are ASCII).
-QString shown(const QString &path)
-{
-    return QString(path).replace("\\", "\\\\");
-}
-
 #ifndef Q_OS_WIN
 const char kFullDevice[] = "/dev/full";
 
@@ -438,7 +431,7 @@ void CliCommandsTest::writeSaveBacksUpIntoTheVaultThenWritesAndVerifies()
     QVERIFY2(QRegularExpression("^\\d{8}-\\d{6}-backup-[0-9a-f]{8}\\.sav$").match(kept.first()).hasMatch(),
              qPrintable(kept.first()));
     const QString backup = vault + "/" + kept.first();
-    QVERIFY2(r.out.contains("Backup: " + shown(backup) + "\n"), qPrintable(describe(r)));
+    QVERIFY2(r.out.contains("Backup: " + backup + "\n"), qPrintable(describe(r)));
     QVERIFY(read_file(backup) == before);
     QVERIFY2(r.out.contains("Written: 8192 bytes, verified"), qPrintable(r.out));
     // Read whole before the first save frame went out.
@@ -471,11 +464,11 @@ void CliCommandsTest::writeSaveBacksUpIntoTheVaultThenWritesAndVerifies()
     const Run list = cli(QString(), {"saves", "--json"});
     EXPECT_STATUS(list, 0);
     const QJsonObject o = QJsonDocument::fromJson(list.out.toUtf8()).object();
-    QCOMPARE(o["folder"].toString(), shown(data.path() + "/cartkit/saves"));
+    QCOMPARE(o["folder"].toString(), data.path() + "/cartkit/saves");
     const QJsonArray listed = o["saves"].toArray();
     QCOMPARE(listed.size(), 2);
     QCOMPARE(listed[0].toObject()["kind"].toString(), QString("backup"));
-    QCOMPARE(listed[0].toObject()["path"].toString(), shown(backup));
+    QCOMPARE(listed[0].toObject()["path"].toString(), backup);
     QCOMPARE(listed[0].toObject()["size"].toInt(), 32768);
     QCOMPARE(listed[1].toObject()["kind"].toString(), QString("read"));
     QCOMPARE(listed[1].toObject()["game"].toString(), QString("BANC23-v4"));
@@ -602,7 +595,7 @@ void CliCommandsTest::flashFailures_data()
                                             << false << QStringList();
     // Twice the chip: the second half lands on the first, and no bank reads back.
     QTest::newRow("chip outside the table, --force") << unknown << 16 << 4
-                                                     << "The flash chip was erased and now holds 0 of the 16 banks"
+                                                     << "The chip was erased and now holds 0 of the 16 banks"
                                                      << true << QStringList{"--force"};
 }
 
@@ -633,7 +626,7 @@ void CliCommandsTest::devicesTellsWhyAVolumeWasTaken_data()
     QTest::newRow("the device") << QStringList{"--demo"} << 0 << "  firmware id: \"WSC-EMU FW 1.00\"\n"
                                 << "taken: this is the device";
     QTest::newRow("wrong firmware id") << QStringList{"--demo", "--firmware-id", "KD\\FW"} << 3
-                                       << "  firmware id: \"KD\\\\FW\"\n"
+                                       << "  firmware id: \"KD\\FW\"\n"
                                        << "skipped: the firmware id does not begin with \"WSC\"";
 }
 
@@ -647,7 +640,7 @@ void CliCommandsTest::devicesTellsWhyAVolumeWasTaken()
     START(device);
     const Run r = cli(device.mount(), {"devices"});
     EXPECT_STATUS(r, status);
-    QVERIFY2(r.out.startsWith(shown(device.mount()) + "\n"), qPrintable(r.out));
+    QVERIFY2(r.out.startsWith(device.mount() + "\n"), qPrintable(r.out));
     QVERIFY2(r.out.contains(firmware), qPrintable(r.out));
     QVERIFY2(r.out.contains("  verdict:     " + verdict + "\n"), qPrintable(r.out));
 }
@@ -840,7 +833,7 @@ void CliCommandsTest::signalsStopCleanly()
         EXPECT_STATUS(dump, 0);
         QVERIFY2(r.err.contains("Interrupted."), qPrintable(r.err));
     } else if (phase.startsWith("dump")) {
-        QVERIFY2(r.err.contains("The dump interrupted."), qPrintable(r.err));
+        QVERIFY2(r.err.contains("The dump was interrupted."), qPrintable(r.err));
         // The banks read so far, under the name or beside it marked as partial.
         const QString path = device.path(out);
         const QByteArray kept = read_file(QFileInfo::exists(path + ".part") ? path + ".part" : path);
@@ -848,15 +841,16 @@ void CliCommandsTest::signalsStopCleanly()
         QCOMPARE(kept.size() % kBank, 0);
         QVERIFY(kept == big.left(kept.size()));
     } else if (phase.startsWith("read-save")) {
-        QVERIFY2(r.err.contains("Reading the save interrupted."), qPrintable(r.err));
+        QVERIFY2(r.err.contains("Reading the save was interrupted."), qPrintable(r.err));
         // A save read within one bank cannot stop half-way; what is there is whole.
         const QString path = device.path(out);
         QVERIFY(!QFileInfo::exists(path) || read_file(path) == save);
     } else if (phase.startsWith("write-save")) {
-        QVERIFY2(r.err.contains(" interrupted.\nNothing was written to the cartridge."), qPrintable(r.err));
+        QVERIFY2(r.err.contains(" was interrupted.\n")
+                     && r.err.count("nothing was written to the cartridge.", Qt::CaseInsensitive) == 1, qPrintable(r.err));
         QVERIFY(!log.contains("sram_write"));
     } else {
-        QVERIFY2(r.err.contains("Flashing interrupted."), qPrintable(r.err));
+        QVERIFY2(r.err.contains("Flashing was interrupted."), qPrintable(r.err));
         // Stopped after the first bank, not at the end of the image.
         QCOMPARE(log.count("write_io addr=0xC0002 len=2 value=0x00F9"), 0);
     }
@@ -913,6 +907,14 @@ void CliCommandsTest::helpAndVersion()
         QVERIFY2(help.out.contains("\n  " + command + " ") || help.out.contains("\n  " + command + "\n"),
                  qPrintable(command));
 
+    // The DAT folder as this system names it, and only that.
+#ifdef Q_OS_WIN
+    const QString datFolder = "%LOCALAPPDATA%\\cartkit\\dats", otherSystem = "$XDG_DATA_HOME";
+#else
+    const QString datFolder = "$XDG_DATA_HOME/cartkit/dats", otherSystem = "%LOCALAPPDATA%";
+#endif
+    QVERIFY2(help.out.contains(datFolder) && !help.out.contains(otherSystem), qPrintable(help.out));
+
     const Run dumpHelp = cli(QString(), {"dump", "--help"});
     EXPECT_STATUS(dumpHelp, 0);
     QVERIFY2(dumpHelp.out.startsWith("Usage: cartkit-cli [global options] dump FILE [--size SIZE] [--force] [--report REPORT]\n"),
@@ -940,7 +942,7 @@ void CliCommandsTest::failedWritesToStandardOutputFail()
 
 #ifdef Q_OS_WIN
 // A name in Japanese and Chinese has no form in a Western code page: it must
-// reach the system as UTF-16 and be shown as its UTF-8 bytes, escaped.
+// reach the system as UTF-16 and be shown as it is.
 void CliCommandsTest::fileNamesKeepEveryByte()
 {
     const QByteArray save = noise(32768, 12);
@@ -953,8 +955,7 @@ void CliCommandsTest::fileNamesKeepEveryByte()
     QVERIFY(read_file(device.path(name)) == save);
     const Run written = cli(device.mount(), {"write-save", device.path(name), "--no-backup"});
     EXPECT_STATUS(written, 0);
-    QVERIFY2(read.out.contains("File:   " + device.dir.path()
-                                  + "/\\xe3\\x82\\xbb\\xe3\\x83\\xbc\\xe3\\x83\\x96\\xe5\\xad\\x98\\xe6\\xa1\\xa3.sav\n"),
+    QVERIFY2(read.out.contains("File:   " + device.dir.path() + "/" + name + "\n"),
              qPrintable(read.out));
     QVERIFY2(written.out.contains("Written: 32768 bytes, verified"), qPrintable(describe(written)));
 }
@@ -981,7 +982,7 @@ void CliCommandsTest::fileNamesKeepEveryByte()
     QVERIFY(fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
     QVERIFY(file.readAll() == save);
     ::unlink(raw.constData());  // a name the test's own directory removal could not spell
-    // One result, one line: the name escaped as the FW line is.
+    // One result, one line: the byte that is not UTF-8 and the line break escaped.
     QVERIFY2(out.contains("File:   " + device.dir.path() + "/sa\\xffve\\x0ax.sav\n"), qPrintable(out));
     QVERIFY2(out.contains("Written: 32768 bytes, verified"), qPrintable(out + err));
 }
@@ -1063,14 +1064,14 @@ void CliCommandsTest::failedOutputsNameOnlyWhatIsThere()
     Device again({"--rom", "@game.ws", "--unplug-after", "3"}, {{"game.ws", game(8 * kBank, kSramGame)}});
     START(again);
     QProcess shell;
-    shell.start("sh", {"-c", "\"$0\" --device \"$1\" dump \"$2/$(printf 'du\\377mp\\nx.ws')\" --size 4Mb",
+    // What was kept is said once, even under -q.
+    shell.start("sh", {"-c", "\"$0\" -q --device \"$1\" dump \"$2/$(printf 'du\\377mp\\nx.ws')\" --size 4Mb",
                        CARTKIT_CLI, again.mount(), again.dir.path()});
     QVERIFY(shell.waitForFinished(60000));
     const QString err = QString::fromLocal8Bit(shell.readAllStandardError());
     QCOMPARE(shell.exitCode(), 1);
     const QString part = again.dir.path() + "/du\\xffmp\\x0ax.ws.part";
-    QVERIFY2(err.contains("Incomplete file kept: " + part + " (1 of 8 banks read).\n")
-                 && err.contains(part + " is incomplete: it holds the 1 of 8 banks read.\n"),
+    QVERIFY2(err.count(part) == 1 && err.contains("Incomplete file kept: " + part + " (1 of 8 banks read).\n"),
              qPrintable(err));
     QVERIFY(raw_entries(again.dir.path()).contains(QByteArray("du\xffmp\nx.ws.part")));
     ::unlink((QFile::encodeName(again.dir.path()) + "/du\xffmp\nx.ws.part").constData());
@@ -1185,7 +1186,7 @@ void CliCommandsTest::deviceDirectoryMessages()
     for (const QStringList &args : {QStringList{"info"}, QStringList{"dump", device.path("x.ws"), "--size", "4Mb"}}) {
         const Run r = cli(dir, args);
         EXPECT_STATUS(r, 3);
-        QVERIFY2(r.err.contains("No device found: " + message.arg(shown(dir))), qPrintable(r.err));
+        QVERIFY2(r.err.contains("No device found: " + message.arg(dir)), qPrintable(r.err));
         QVERIFY(!r.err.contains("removable"));
     }
 }

@@ -158,7 +158,7 @@ TEST_F(Discovery, DeviceBytesAreEscapedOnTheFwLine)
     };
     const Case cases[] = {
         {"WSC\x1b[2J", "FW:WSC\\x1b[2J\n"},
-        {"WSC\xff\x80\x7f\\", "FW:WSC\\xff\\x80\\x7f\\\\\n"},
+        {"WSC\xff\x80\x7f\\", "FW:WSC\\xff\\x80\\x7f\\\n"},
         {"WSC\r\nFW:fake", "FW:WSC\\x0d\\x0aFW:fake\n"},
         {"WSC0123456789ABCDEF", "FW:WSC0123456789ABC\n"},  // at most 16 bytes
     };
