@@ -108,12 +108,19 @@ info --json prints one object with these keys:
     speed               "low", "high", "fast" or "unknown"
   header        the ten header bytes, decoded:
     publisher, gameId, version, flags, mapper   the bytes as numbers
+    publisherCode       the publisher's three-letter code, null when unknown
+    serial              publisher code, "C" (Color) or "0", game id in hex
+                        ("BANC16"); null when no game is detected
     colour              true when the game needs a WonderSwan Color
     romSizeCode, romBytes       the ROM size code and its size (0: unknown)
     saveTypeCode, saveKind, saveBytes
                         the save type code, "none", "SRAM" or "EEPROM",
-                        and the save size in bytes
+                        and the save size in bytes, as fitted: code 0x01
+                        states 64 Kbit, but the cartridges carry 256 Kbit
+    statedSaveBytes     the save size the header's code states
     checksum            the stored 16-bit checksum
+    corrected           what was corrected in a header known to be wrong:
+                        "saveType", "colour", "publisherAndGameId"
 
 saves --json prints one object: folder, and saves, one object per file
 with game, time ("YYYY-MM-DD HH:MM:SS"), kind ("backup" or "read"), size,

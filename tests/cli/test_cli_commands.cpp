@@ -156,13 +156,15 @@ void CliCommandsTest::infoJson_data()
     QTest::addColumn<bool>("blank");
 
     const QByteArray image = game(8 * kBank, kSramGame);
-    const QString header = QString("{\"publisher\":1,\"colour\":true,\"gameId\":35,\"version\":4,\"romSizeCode\":2,"
-                                   "\"romBytes\":524288,\"saveTypeCode\":2,\"saveKind\":\"SRAM\",\"saveBytes\":32768,"
-                                   "\"flags\":4,\"mapper\":1,\"checksum\":%1}")
+    const QString header = QString("{\"publisher\":1,\"publisherCode\":\"BAN\",\"serial\":\"BANC23\",\"colour\":true,"
+                                   "\"gameId\":35,\"version\":4,\"romSizeCode\":2,\"romBytes\":524288,\"saveTypeCode\":2,"
+                                   "\"saveKind\":\"SRAM\",\"saveBytes\":32768,\"statedSaveBytes\":32768,\"flags\":4,"
+                                   "\"mapper\":1,\"checksum\":%1,\"corrected\":[]}")
                                .arg(stored_sum(image));
-    const QString blankHeader = "{\"publisher\":255,\"colour\":true,\"gameId\":255,\"version\":255,\"romSizeCode\":255,"
-                                "\"romBytes\":0,\"saveTypeCode\":255,\"saveKind\":\"none\",\"saveBytes\":0,"
-                                "\"flags\":255,\"mapper\":255,\"checksum\":65535}";
+    const QString blankHeader = "{\"publisher\":255,\"publisherCode\":null,\"serial\":null,\"colour\":true,"
+                                "\"gameId\":255,\"version\":255,\"romSizeCode\":255,\"romBytes\":0,\"saveTypeCode\":255,"
+                                "\"saveKind\":\"none\",\"saveBytes\":0,\"statedSaveBytes\":0,\"flags\":255,"
+                                "\"mapper\":255,\"checksum\":65535,\"corrected\":[]}";
     QTest::newRow("mask ROM") << QStringList{"--rom", "@game.ws"} << 0 << "null" << header << true << false;
     QTest::newRow("known flash chip")
         << QStringList{"--flash", "0x20:0xCA", "--flash-image", "@game.ws"} << 0
@@ -217,7 +219,7 @@ void CliCommandsTest::infoTextShowsChipAndEveryHeaderByte()
     const QStringList expected = {
         "Flash chip:  AMD Am29LV640M (MirrorBit) (maker 0x01, device 0x7E), 8 MiB, fast speed",
         "Game header:",
-        "  publisher:  0x01",
+        "  publisher:  0x01 (BAN)",
         "  colour:     yes (0x01)",
         "  game id:    0x23",
         "  version:    0x04",
@@ -226,6 +228,7 @@ void CliCommandsTest::infoTextShowsChipAndEveryHeaderByte()
         "  flags:      0x04",
         "  mapper:     0x01",
         "  checksum:   " + hex4(stored_sum(game(8 * kBank, kSramGame))),
+        "  serial:     BANC23",
     };
     QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts), expected);
 
@@ -696,8 +699,8 @@ void CliCommandsTest::writeSaveChecksTheCartridgeFirst_data()
     QTest::newRow("no save") << false << uint8_t(0x00) << 8192
                              << "The cartridge header declares no save memory (save type code 0x00).";
     QTest::newRow("file larger than the SRAM")
-        << false << uint8_t(0x01) << 32768
-        << "new.sav holds 32768 bytes, more than the 8192 bytes of SRAM the header declares: the rest would wrap "
+        << false << uint8_t(0x02) << 65536
+        << "new.sav holds 65536 bytes, more than the 32768 bytes of SRAM the header declares: the rest would wrap "
            "around and overwrite the start of the save.";
 }
 
