@@ -1,14 +1,13 @@
 #include "commands.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 #include "cartridge_report.h"
 #include "cartridge_probe.h"
 #include "device_lock.h"
 #include "flash_chips.h"
 #include "hex_text.h"
+#include "info_json.h"
 #include "interrupt.h"
 #include "settings_catalogue.h"
 
@@ -19,18 +18,6 @@ QString hex_byte(int value)
     return hex_text(unsigned(value), 2);
 }
 
-const char *speed_name(const FlashChip &chip)
-{
-    if (!chip.known)
-        return "unknown";
-    switch (chip.known->speedClass) {
-    case FLASH_LOW_SPEED: return "low";
-    case FLASH_HIGH_SPEED: return "high";
-    case FLASH_FAST_SPEED: return "fast";
-    }
-    return "unknown";
-}
-
 QString size_text(int bytes)
 {
     if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
@@ -38,54 +25,6 @@ QString size_text(int bytes)
     if (bytes >= 1024 && bytes % 1024 == 0)
         return QStringLiteral("%1 KiB").arg(bytes / 1024);
     return QStringLiteral("%1 bytes").arg(bytes);
-}
-
-QJsonObject flash_json(const FlashChip &chip)
-{
-    const KnownFlashChip *known = chip.known;
-    QJsonObject o;
-    o["makerId"] = chip.makerId;
-    o["deviceId"] = chip.deviceId;
-    o["known"] = known != nullptr;
-    o["maker"] = known ? QJsonValue(QLatin1String(known->maker)) : QJsonValue();
-    o["part"] = known ? QJsonValue(QLatin1String(known->part)) : QJsonValue();
-    o["sizeBytes"] = known ? QJsonValue(known->sizeBytes) : QJsonValue();
-    o["speedClass"] = known ? QJsonValue(int(known->speedClass)) : QJsonValue();
-    o["speed"] = QLatin1String(speed_name(chip));
-    return o;
-}
-
-QJsonObject header_json(const CartridgeReport &report)
-{
-    const CartHeader &header = report.header;
-    const HeaderFields &h = header.bytes;
-    QJsonObject o;
-    o["publisher"] = h.publisherId;
-    o["publisherCode"] = report.publisherCode ? QJsonValue(QLatin1String(report.publisherCode)) : QJsonValue();
-    o["serial"] = report.detected ? QJsonValue(QString::fromStdString(report.serial)) : QJsonValue();
-    o["colour"] = header.fields.colorFlag != 0;
-    o["gameId"] = h.gameId;
-    o["version"] = h.version;
-    o["romSizeCode"] = h.romSizeCode;
-    o["romBytes"] = header.game.romBytes;
-    o["saveTypeCode"] = h.saveTypeCode;
-    o["saveKind"] = QLatin1String(save_kind_name(header.game.ramKind));
-    o["saveBytes"] = header.game.ramBytes;
-    o["statedSaveBytes"] = header.statedRamBytes;
-    o["flags"] = h.flags;
-    o["mapper"] = h.mapper;
-    o["checksum"] = h.checksum;
-    QJsonArray corrected;
-    for (ReportLine line : report_lines(report)) {
-        switch (line) {
-        case ReportLine::CorrectedSaveType: corrected << QStringLiteral("saveType"); break;
-        case ReportLine::CorrectedColour: corrected << QStringLiteral("colour"); break;
-        case ReportLine::CorrectedPublisherAndGame: corrected << QStringLiteral("publisherAndGameId"); break;
-        default: break;
-        }
-    }
-    o["corrected"] = corrected;
-    return o;
 }
 
 void print_header_bytes(Console &console, const CartridgeReport &report)
@@ -132,7 +71,7 @@ void print_line(Console &console, const CartridgeReport &report, ReportLine line
     case ReportLine::KnownFlashChip:
         console.result(QStringLiteral("Flash chip:  %1 %2 (%3), %4, %5 speed")
                            .arg(QLatin1String(chip.known->maker), QLatin1String(chip.known->part), ids,
-                                size_text(chip.sizeBytes()), QLatin1String(speed_name(chip))));
+                                size_text(chip.sizeBytes()), QLatin1String(flash_speed_name(chip))));
         break;
     case ReportLine::UnknownFlashChip:
         console.result(QStringLiteral("Flash chip:  %1, not a known chip: size and speed unknown").arg(ids));
@@ -190,11 +129,7 @@ ExitStatus run_info(const CliOptions &options, Console &console)
     }
 
     if (options.json) {
-        QJsonObject o;
-        o["detected"] = report.detected;
-        o["blank"] = report.blank;
-        o["flash"] = report.flash.present ? QJsonValue(flash_json(report.flash)) : QJsonValue();
-        o["header"] = header_json(report);
+        const QJsonObject o = info_json(report);
         console.result(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     } else {
         for (ReportLine line : report_lines(report))

@@ -59,7 +59,3 @@ struct JobResult {
 
     bool success() const { return outcome == JobOutcome::Success; }
 };
-
-// The run's shared steps (job_steps.h), a friend of each job class.
-template <class Job>
-class JobSteps;

@@ -14,6 +14,7 @@
 #include "device_advice.h"
 #include "device_lock.h"
 #include "job_result.h"
+#include "job_thread.h"
 #include "output_file.h"
 #include "user_file_name.h"
 
@@ -73,12 +74,11 @@ struct BankPlan {
     bool stepwise() const { return bankLength == BANK_SIZE; }
 };
 
-template <class Job>
 class JobSteps
 {
 public:
     // The first act of every run: the stop flag cleared, the last result gone.
-    explicit JobSteps(Job *job) : job_(job), result_(job->result_)
+    explicit JobSteps(JobThread *job) : job_(job), result_(job->result_)
     {
         job->stopFlag = false;
         result_ = JobResult();
@@ -241,6 +241,6 @@ public:
     }
 
 private:
-    Job *job_;
+    JobThread *job_;
     JobResult &result_;
 };

@@ -11,12 +11,7 @@
 #include "save_vault.h"
 #include "work_buffer.h"
 
-ReadRamThread::ReadRamThread(QObject *parent) : QThread(parent) {}
-
-void ReadRamThread::canceled()
-{
-    stopFlag = true;
-}
+ReadRamThread::ReadRamThread(QObject *parent) : JobThread(parent) {}
 
 QString ReadRamThread::message(JobOutcome outcome) const
 {
@@ -50,7 +45,7 @@ void ReadRamThread::keepInVault()
 
 void ReadRamThread::run()
 {
-    JobSteps<ReadRamThread> steps(this);
+    JobSteps steps(this);
 
     // Preamble.
     if (saveSize <= 0)

@@ -10,12 +10,7 @@
 #include "job_steps.h"
 #include "work_buffer.h"
 
-ReadROMThread::ReadROMThread(QObject *parent) : QThread(parent) {}
-
-void ReadROMThread::canceled()
-{
-    stopFlag = true;
-}
+ReadROMThread::ReadROMThread(QObject *parent) : JobThread(parent) {}
 
 QString ReadROMThread::message(JobOutcome outcome) const
 {
@@ -44,7 +39,7 @@ void ReadROMThread::lookUp(const ImageDigestResult &digest)
 
 void ReadROMThread::run()
 {
-    JobSteps<ReadROMThread> steps(this);
+    JobSteps steps(this);
     datLines_.clear();
 
     // Preamble. A size outside one bank .. the whole bank space would put the

@@ -30,12 +30,7 @@ FrameBuilder choose_builder(bool stableMode, int speedClass)
 
 } // namespace
 
-WriteFlashThread::WriteFlashThread(QObject *parent) : QThread(parent) {}
-
-void WriteFlashThread::canceled()
-{
-    stopFlag = true;
-}
+WriteFlashThread::WriteFlashThread(QObject *parent) : JobThread(parent) {}
 
 QString WriteFlashThread::message(JobOutcome outcome) const
 {
@@ -59,7 +54,7 @@ QString WriteFlashThread::message(JobOutcome outcome) const
 
 void WriteFlashThread::run()
 {
-    JobSteps<WriteFlashThread> steps(this);
+    JobSteps steps(this);
 
     // Preamble. Only whole banks that fit the bank space can be programmed,
     // and the erase cannot be taken back: refuse anything else before it.
@@ -140,7 +135,7 @@ void WriteFlashThread::run()
     steps.finish(outcome, state);
 }
 
-JobOutcome WriteFlashThread::erase(JobSteps<WriteFlashThread> &steps)
+JobOutcome WriteFlashThread::erase(JobSteps &steps)
 {
     steps.enter(JobPhase::Erasing, tr("Eraseing rewriteable cartridge, please wait."));
     QElapsedTimer stopwatch;
@@ -166,7 +161,7 @@ JobOutcome WriteFlashThread::erase(JobSteps<WriteFlashThread> &steps)
     return JobOutcome::Success;
 }
 
-JobOutcome WriteFlashThread::programBanks(JobSteps<WriteFlashThread> &steps, const BankPlan &plan,
+JobOutcome WriteFlashThread::programBanks(JobSteps &steps, const BankPlan &plan,
                                           const InputImage &input, const FrameBuilder &builder, uint8_t *bank)
 {
     // The key shares the buffer with the bank that follows; only the cipher keeps it.

@@ -10,12 +10,7 @@
 #include "save_vault.h"
 #include "work_buffer.h"
 
-WriteRamThread::WriteRamThread(QObject *parent) : QThread(parent) {}
-
-void WriteRamThread::canceled()
-{
-    stopFlag = true;
-}
+WriteRamThread::WriteRamThread(QObject *parent) : JobThread(parent) {}
 
 QString WriteRamThread::message(JobOutcome outcome) const
 {
@@ -33,7 +28,7 @@ QString WriteRamThread::message(JobOutcome outcome) const
 
 void WriteRamThread::run()
 {
-    JobSteps<WriteRamThread> steps(this);
+    JobSteps steps(this);
 
     // Preamble. Above one bank only whole banks can be written; a partial last
     // bank would be dropped without a word.
@@ -109,7 +104,7 @@ void WriteRamThread::run()
     steps.finish(outcome, state);
 }
 
-JobOutcome WriteRamThread::backUp(JobSteps<WriteRamThread> &steps, uint8_t *bank)
+JobOutcome WriteRamThread::backUp(JobSteps &steps, uint8_t *bank)
 {
     emit log(tr("Backing up the current save, please wait"));
     const bool small = backupSize < BANK_SIZE;
@@ -135,7 +130,7 @@ JobOutcome WriteRamThread::backUp(JobSteps<WriteRamThread> &steps, uint8_t *bank
     return steps.stopRequested() ? JobOutcome::Cancelled : JobOutcome::Success;
 }
 
-JobOutcome WriteRamThread::writeBanks(JobSteps<WriteRamThread> &steps, const BankPlan &plan, const InputImage &input,
+JobOutcome WriteRamThread::writeBanks(JobSteps &steps, const BankPlan &plan, const InputImage &input,
                                       uint8_t *bank)
 {
     JobResult &result = steps.result();

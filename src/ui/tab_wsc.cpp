@@ -63,6 +63,7 @@ Job *create_job(TabWSC *page)
     QObject::connect(job, &Job::set_progress, page, &TabWSC::setProgress);
     QObject::connect(job, &Job::error, page, &TabWSC::print_error);
     QObject::connect(job, &Job::log, page, &TabWSC::info);
+    QObject::connect(job, &Job::phase_started, page, &TabWSC::showPhase);
     QObject::connect(page->cancelButton, &QPushButton::clicked, job, &Job::canceled);
     return job;
 }

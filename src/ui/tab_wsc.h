@@ -103,6 +103,8 @@ public slots:
     void push_write_ram();
     void info(QString text);
     void setProgress(int ile, int max);
+    // A job's phase begins (a JobPhase): the bar's text follows it.
+    void showPhase(int phase);
     void setEnabledButtons(bool stan);
     void print_error(int err);
 
@@ -110,8 +112,8 @@ private:
     // A job's last report can arrive before its thread has returned.
     void waitForJobs();
     // Waits for every job's thread to return, then starts job in the busy
-    // state; erasesFirst tells the bar that its first phase is the chip erase.
-    void startJob(QThread *job, bool erasesFirst);
+    // state.
+    void startJob(QThread *job);
     // Runs every 50 ms while a stop is asked for.
     void keepCancelling();
     // Cancel, or the close question's stop: the bar says so and the request
@@ -169,7 +171,7 @@ private:
     std::function<qint64()> clock;
     // Where the running phase began, for the rate and the time left.
     qint64 phaseStartMs = 0;
-    // The flash job erases before it transfers: its pairs up to (1, 1) count
+    // The running phase is the flash chip's erase: its pairs count
     // milliseconds of the erase wait, not bytes.
     bool erasing = false;
     // A stop is asked for: the bar says so until the run has ended.

@@ -114,15 +114,13 @@ void TabWSC::waitForJobs()
         job->wait();
 }
 
-void TabWSC::startJob(QThread *job, bool erasesFirst)
+void TabWSC::startJob(QThread *job)
 {
     // The previous run's last report can arrive before its thread has
     // returned; QThread::start would then do nothing, and two runs must
     // never share the device link anyway.
     waitForJobs();
     enter_busy_state(this);
-    erasing = erasesFirst;
-    phaseStartMs = clock();
     startedJob = job;
     job->start(QThread::NormalPriority);
 }
@@ -191,7 +189,7 @@ void TabWSC::push_read_rom()
     readRomThread->fileName = name;
     readRomThread->dumpSize = dumpSize;
     readRomThread->heldDevice = handOverDevice.get();
-    startJob(readRomThread, false);
+    startJob(readRomThread);
     console->appendLiteral(tr("Reading data from ROM to file:") + "\n" + printable_file_name(name));
 }
 
@@ -210,7 +208,7 @@ void TabWSC::push_read_ram()
     readRamThread->saveType = setting->getRamType();
     readRamThread->vaultGame = vault_game_name(header.bytes);
     readRamThread->heldDevice = handOverDevice.get();
-    startJob(readRamThread, false);
+    startJob(readRamThread);
     console->appendLiteral(tr("Reading save to file:") + "\n" + printable_file_name(name));
 }
 
@@ -227,7 +225,7 @@ void TabWSC::push_write_flash()
     writeFlashThread->fileSize = file_size_of(name);
     writeFlashThread->unknownChipAllowed = unknownChipConsent();
     writeFlashThread->heldDevice = handOverDevice.get();
-    startJob(writeFlashThread, true);
+    startJob(writeFlashThread);
     console->appendLiteral(tr("Writing rom to cartridge from file:") + "\n" + printable_file_name(name));
 }
 
@@ -270,6 +268,6 @@ void TabWSC::push_write_ram()
     writeRamThread->backupSize = backup_size(header, fileSize);
     writeRamThread->backupGame = vault_game_name(header.bytes);
     writeRamThread->heldDevice = handOverDevice.get();
-    startJob(writeRamThread, false);
+    startJob(writeRamThread);
     console->appendLiteral(tr("Writing save to cartridge from file:") + "\n" + printable_file_name(name));
 }

@@ -1,9 +1,12 @@
 // The progress bar: the jobs' pairs as its values, and a text that tells the
 // rate and the time left of a transfer, or that the chip is being erased.
+// The jobs' phase signal says which: the pairs alone do not.
 #include "tab_wsc.h"
 
 #include <QDeadlineTimer>
 #include <QProgressBar>
+
+#include "job_result.h"
 
 namespace {
 
@@ -36,6 +39,15 @@ void TabWSC::setProgress(int ile, int max)
     showProgressText(ile, max);
 }
 
+void TabWSC::showPhase(int phase)
+{
+    phaseStartMs = clock();
+    erasing = JobPhase(phase) == JobPhase::Erasing;
+    if (stopping)
+        return;  // the bar keeps saying so until the run has ended
+    progressBar->setFormat(erasing ? tr("Erasing the flash chip...") : kPercentOnly);
+}
+
 void TabWSC::resetProgressBar()
 {
     progressBar->setMinimum(0);
@@ -48,31 +60,13 @@ void TabWSC::resetProgressBar()
 
 void TabWSC::showProgressText(int ile, int max)
 {
-    if (stopping)
-        return;  // the bar keeps saying so until the run has ended
-    const qint64 now = clock();
-    if (erasing) {
-        // The erase wait counts milliseconds against its time limit: a fill
-        // that says nothing about how long the chip still needs. (1, 1)
-        // ends it, whether the erase completed or failed.
-        if (ile == 1 && max == 1) {
-            erasing = false;
-            phaseStartMs = now;
-            progressBar->setFormat(kPercentOnly);
-        } else {
-            progressBar->setFormat(tr("Erasing the flash chip..."));
-        }
+    // The erase wait counts milliseconds against its time limit: a fill that
+    // says nothing about how long the chip still needs.
+    if (stopping || erasing)
         return;
-    }
-    if (max <= 1) {
-        // (0, 1) starts a phase (writing, checking), (1, 1) ends the run.
-        phaseStartMs = now;
-        progressBar->setFormat(kPercentOnly);
-        return;
-    }
     // Bytes done in this phase against the time it has run; nothing is
     // estimated before any time has passed or once the phase is complete.
-    const qint64 elapsedMs = now - phaseStartMs;
+    const qint64 elapsedMs = clock() - phaseStartMs;
     if (elapsedMs <= 0 || ile <= 0 || ile >= max) {
         progressBar->setFormat(kPercentOnly);
         return;

@@ -118,9 +118,12 @@ bool at_bottom(const Console *console)
     return bar->value() == bar->maximum();
 }
 
-// A progress pair as it arrives at clock time ms, and the bar's text after it.
+// What arrives at clock time ms, a phase (JobPhase, or kNoPhase) then a
+// progress pair, and the bar's text after it.
+constexpr int kNoPhase = -1;
 struct BarStep {
     qint64 ms;
+    int phase;
     int ile;
     int max;
     QString text;
@@ -157,6 +160,8 @@ void check_bar_text(QPushButton *TabWSC::*button, const QList<BarStep> &steps)
         QVERIFY(is_busy(page));
         for (const BarStep &step : steps) {
             now = step.ms;
+            if (step.phase != kNoPhase)
+                page.showPhase(step.phase);
             page.setProgress(step.ile, step.max);
             QVERIFY(bar_at(page.progressBar, step.ile, step.max));
             QCOMPARE(page.progressBar->text(), step.text);
@@ -310,27 +315,29 @@ private slots:
     {
         check_bar_text(&TabWSC::dumpButton,
                        {
-                           {0, 65536, 1048576, "6%"},  // no time has passed yet: nothing to estimate
-                           {500, 65536, 1048576, "6% - 128 KiB/s - 0:08 left"},
-                           {4000, 524288, 1048576, "50% - 128 KiB/s - 0:04 left"},
-                           {65000, 589824, 16777216, "3% - 9 KiB/s - 29:44 left"},
-                           {66000, 1, 1, "100%"},
+                           {0, int(JobPhase::Transferring), 65536, 1048576, "6%"},  // nothing to estimate yet
+                           {500, kNoPhase, 65536, 1048576, "6% - 128 KiB/s - 0:08 left"},
+                           {4000, kNoPhase, 524288, 1048576, "50% - 128 KiB/s - 0:04 left"},
+                           {65000, kNoPhase, 589824, 16777216, "3% - 9 KiB/s - 29:44 left"},
+                           {66000, kNoPhase, 1, 1, "100%"},
                        });
     }
 
     // The erase counts milliseconds against its time limit: the bar says the
-    // chip is being erased and estimates nothing, then the transfers follow.
-    void bar_text_during_the_erase()
+    // chip is being erased and estimates nothing, then each phase that
+    // follows is timed from its own start, whatever pairs come between.
+    void bar_text_follows_the_phases()
     {
         check_bar_text(&TabWSC::flashButton,
                        {
-                           {10, 0, 1, "Erasing the flash chip..."},
-                           {40010, 40000, 80000, "Erasing the flash chip..."},
-                           {41000, 1, 1, "100%"},
-                           {41000, 0, 1, "0%"},
-                           {42000, 65536, 262144, "25% - 64 KiB/s - 0:03 left"},
-                           {45000, 0, 1, "0%"},
-                           {46000, 131072, 262144, "50% - 128 KiB/s - 0:01 left"},
+                           {0, int(JobPhase::Preparing), 0, 1, "0%"},
+                           {10, int(JobPhase::Erasing), 0, 1, "Erasing the flash chip..."},
+                           {40010, kNoPhase, 40000, 80000, "Erasing the flash chip..."},
+                           {41000, kNoPhase, 1, 1, "Erasing the flash chip..."},
+                           {41000, int(JobPhase::Transferring), 0, 1, "0%"},
+                           {42000, kNoPhase, 65536, 262144, "25% - 64 KiB/s - 0:03 left"},
+                           {45000, int(JobPhase::Checking), 65536, 262144, "25%"},
+                           {46000, kNoPhase, 131072, 262144, "50% - 128 KiB/s - 0:01 left"},
                        });
     }
 

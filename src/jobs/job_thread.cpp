@@ -1,0 +1,6 @@
+#include "job_thread.h"
+
+void JobThread::canceled()
+{
+    stopFlag = true;
+}
