@@ -160,8 +160,13 @@ private slots:
     void helpAndVersion();
     void failedWritesToStandardOutputFail();
     void fileNamesKeepEveryByte();
+#ifndef Q_OS_WIN
+    // Windows has no FIFO in its file system, and wine shows Linux's device
+    // nodes as ordinary files (the job then refuses to replace one).
     void outputsThatAreNotRegularFilesAreRefused_data();
     void outputsThatAreNotRegularFilesAreRefused();
+#endif
+    void directoriesGetTheSerialAsName();
     void imagesGoToStandardOutput_data();
     void imagesGoToStandardOutput();
     void failedOutputsNameOnlyWhatIsThere();
@@ -988,16 +993,12 @@ void CliCommandsTest::fileNamesKeepEveryByte()
 }
 #endif
 
+#ifndef Q_OS_WIN
 void CliCommandsTest::outputsThatAreNotRegularFilesAreRefused_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("directory") << "directory";
-#ifndef Q_OS_WIN
-    // Windows has no FIFO in its file system, and wine shows Linux's device
-    // nodes as ordinary files (the job then refuses to replace one).
     QTest::newRow("FIFO") << "fifo";
     QTest::newRow("device") << "device";
-#endif
 }
 
 void CliCommandsTest::outputsThatAreNotRegularFilesAreRefused()
@@ -1006,14 +1007,10 @@ void CliCommandsTest::outputsThatAreNotRegularFilesAreRefused()
     Device device({"--demo"});
     START(device);
     QString out = device.path("out");
-    if (kind == "directory")
-        QVERIFY(QDir().mkpath(out));
-    else if (kind == "device")
+    if (kind == "device")
         out = kFullDevice;
-#ifndef Q_OS_WIN
     else
         QCOMPARE(::mkfifo(QFile::encodeName(out).constData(), 0600), 0);
-#endif
     for (const QString command : {"dump", "read-save"}) {
         // --force too: it replaces files, never anything else.
         const Run r = finish(start_cli(device.mount(), {command, out, "--force"}), 20000);
@@ -1021,6 +1018,42 @@ void CliCommandsTest::outputsThatAreNotRegularFilesAreRefused()
         QVERIFY2(r.err.contains(out + " is not a regular file"), qPrintable(r.err));
     }
     QVERIFY(!device.log().contains("init"));
+}
+#endif
+
+// A directory gets the file named from the cartridge's serial, checked as a
+// name the user gave: an existing one is not overwritten without --force.
+// The save type code 0x01 reads the 32 KiB the cartridges carry.
+void CliCommandsTest::directoriesGetTheSerialAsName()
+{
+    Header h = kSramGame;
+    h.saveCode = 0x01;
+    const QByteArray image = game(8 * kBank, h);
+    const QByteArray save = noise(32768, 6);
+    Device device({"--rom", "@game.ws", "--sram", "@save.sav"}, {{"game.ws", image}, {"save.sav", save}});
+    START(device);
+    const QString dir = device.path("images");
+    QVERIFY(QDir().mkpath(dir));
+
+    const Run dump = cli(device.mount(), {"dump", dir});
+    EXPECT_STATUS(dump, 0);
+    QVERIFY(read_file(dir + "/BANC23.wsc") == image);
+    const Run read = cli(device.mount(), {"read-save", dir});
+    EXPECT_STATUS(read, 0);
+    QVERIFY(read_file(dir + "/BANC23.sav") == save);
+
+    const Run again = cli(device.mount(), {"read-save", dir});
+    EXPECT_STATUS(again, 1);
+    QVERIFY2(again.err.contains("BANC23.sav already exists: give --force to overwrite it."), qPrintable(again.err));
+    QVERIFY(read_file(dir + "/BANC23.sav") == save);
+
+    Device empty(QStringList{});
+    START(empty);
+    const Run none = cli(empty.mount(), {"dump", dir, "--size", "4Mb"});
+    EXPECT_STATUS(none, 1);
+    QVERIFY2(none.err.contains("The cartridge's header names no game, so no file name can be made in"),
+             qPrintable(none.err));
+    QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 2);
 }
 
 void CliCommandsTest::imagesGoToStandardOutput_data()
