@@ -2,16 +2,21 @@
 
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
+#include "discovery.h"
+#include "dat_lookup.h"
 #include "dat_match_text.h"
 #include "device_lock.h"
 #include "escaped_text.h"
 #include "image_digest.h"
 #include "file_checks.h"
+#include "flash_chips.h"
 #include "hex_text.h"
+#include "image_json.h"
 #include "installed_dats.h"
 #include "publisher_codes.h"
 #include "job_run.h"
 #include "read_rom_thread.h"
+#include "run_report.h"
 #include "size_argument.h"
 
 namespace {
@@ -40,6 +45,24 @@ int header_rom_size(const CartHeader &header, Console &console)
     return header.game.romBytes;
 }
 
+// The device for the report: its firmware id and flash chip, read before the
+// dump; false when the device is lost (the reason shown).
+bool read_report_device(Console &console, DeviceLock &device, ReportDevice &facts)
+{
+    if (!device.held() && open_device(console, device) != EXIT_OK)
+        return false;
+    if (!read_flash_chip(facts.chip)) {
+        console.problem(QStringLiteral("Lost the connection to the device."));
+        return false;
+    }
+    // The id bytes without the NUL padding after them.
+    QByteArray id(reinterpret_cast<const char *>(firmware_id()), FIRMWARE_ID_SIZE);
+    while (id.endsWith('\0'))
+        id.chop(1);
+    facts.firmwareId = escaped_bytes(id);
+    return true;
+}
+
 } // namespace
 
 ExitStatus run_dump(const CliOptions &options, Console &console)
@@ -66,6 +89,13 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     status = prepare_image_output(file, options.force, console, output);
     if (status != EXIT_OK)
         return status;
+    // Refused before the dump, not after it.
+    if (!options.report.isEmpty()) {
+        status = check_report_file(options.report, output.jobFile, options.force, console);
+        if (status != EXIT_OK)
+            return status;
+    }
+    RunReport report(QStringLiteral("dump"));
     int dumpSize = size.bytes;
     if (size.automatic) {
         if (!headerRead) {
@@ -76,6 +106,12 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
         dumpSize = header_rom_size(header, console);
         if (dumpSize == 0)
             return EXIT_FAILED;
+    }
+    if (!options.report.isEmpty()) {
+        ReportDevice facts;
+        if (!read_report_device(console, device, facts))
+            return EXIT_FAILED;
+        report.setDevice(facts);
     }
 
     console.note(QStringLiteral("Dumping %1 bytes to %2").arg(dumpSize).arg(output.shownName));
@@ -98,7 +134,16 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(digest.verdict)));
     DatIndex dats;
     load_dats_for_judging(dats, console);
+    const DatMatch match = look_up_image(dats, digest);
     if (dats.datCount() > 0)
-        console.result(dat_match_line(dats.find(digest.size, digest.crc32, digest.sha1)));
+        console.result(dat_match_line(match));
+    if (!options.report.isEmpty()) {
+        report.addImage(image_json(output.shownName, digest, dats, match), digest,
+                        ReportReads{finished.result.passes, finished.result.unstableBanks});
+        if (!write_report(options.report, report.json(), console)) {
+            console.problem(QStringLiteral("The image %1 is complete.").arg(output.shownName));
+            return EXIT_FAILED;
+        }
+    }
     return digest.verdict.kind == ChecksumVerdict::Mismatch ? EXIT_MISMATCH : EXIT_OK;
 }

@@ -30,10 +30,15 @@ constexpr CliOption kOptions[] = {
     switch_option(nullptr, "json", "Print one JSON object.", kOwn, &CliOptions::json),
     value_option("size", "SIZE", "How much to read (see above).", kOwn, &CliOptions::size),
     switch_option("f", "force",
-                  "dump, read-save: overwrite an existing FILE. write-save: write although the header says the save "
-                  "does not fit. flash: erase a flash chip that is not a known one. dat add: replace an installed "
-                  "DAT of the same file name.",
+                  "dump, read-save: overwrite an existing FILE. dump, verify: overwrite an existing REPORT. "
+                  "write-save: write although the header says the save does not fit. flash: erase a flash chip "
+                  "that is not a known one. dat add: replace an installed DAT of the same file name.",
                   kOwn, &CliOptions::force),
+    value_option("report", "REPORT",
+                 "Also write a report of the run to REPORT, a JSON file: the program and platform, the device's "
+                 "firmware id and flash chip (dump), each image's header, size, hashes, reads and DAT verdict, the "
+                 "start time and duration (keys below).",
+                 kOwn, &CliOptions::report),
     switch_option(nullptr, "no-verify", "Do not read back and compare.", kOwn, &CliOptions::verify, false),
     switch_option(nullptr, "no-backup", "Do not back up the current save first.", kOwn, &CliOptions::backup, false),
     switch_option(nullptr, "fast", "Burn type FAST, with the frames that suit the chip.", kOwn, &CliOptions::fast),
@@ -50,9 +55,9 @@ constexpr CliCommand kCommands[] = {
      "corrections of a header known to be wrong. A flash cartridge whose header is all 0xFF is reported "
      "as blank.",
      run_info},
-    {"dump", "FILE", {"size", "force"},
-     "Dump the ROM to FILE, then print its size, CRC32, SHA-1, the header checksum verdict and, when a DAT "
-     "is installed, what it says of the image. SIZE is "
+    {"dump", "FILE", {"size", "force", "report"},
+     "Dump the ROM to FILE, then print its size, CRC32, MD5, SHA-1, SHA-256, the header checksum verdict "
+     "and, when a DAT is installed, what it says of the image. SIZE is "
      "auto (the default: from the header), 4Mb, 8Mb, 16Mb, 32Mb, 64Mb, 128Mb or a byte count in whole "
      "64 KiB banks. FILE - writes the image to standard output; a FILE that is a directory gets the file "
      "SERIAL.wsc (SERIAL.ws for a mono game) in it, SERIAL from the header (BANC16).",
@@ -78,8 +83,8 @@ constexpr CliCommand kCommands[] = {
      "--fast. A chip that is not a known one, whose size is therefore unknown, is erased only with "
      "--force.",
      run_flash},
-    {"verify", "FILE...", {"json"},
-     "Check images on disk, without a device: print each one's size, CRC32, SHA-1, header checksum "
+    {"verify", "FILE...", {"json", "report", "force"},
+     "Check images on disk, without a device: print each one's size, CRC32, MD5, SHA-1, SHA-256, header checksum "
      "verdict and what the installed DATs say of it. An image is good when a DAT lists it (and not as a "
      "bad dump), or, with no DAT installed, when its header checksum is correct.",
      run_verify},

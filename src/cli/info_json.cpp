@@ -141,6 +141,16 @@ QJsonObject info_json(const CartridgeReport &facts)
     return object_of(kInfoFields, facts);
 }
 
+QJsonObject flash_json(const FlashChip &chip)
+{
+    return object_of(kFlashFields, cartridge_report(chip, CartHeader()));
+}
+
+QJsonObject header_json(const CartHeader &header)
+{
+    return object_of(kHeaderFields, cartridge_report(FlashChip(), header));
+}
+
 std::vector<InfoJsonKey> info_json_keys()
 {
     std::vector<InfoJsonKey> keys;

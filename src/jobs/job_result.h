@@ -56,6 +56,10 @@ struct JobResult {
     QString vaultFile;                      // the save vault's copy of a save read
     // A reader's output as written, digested bank by bank; only on success.
     std::optional<ImageDigestResult> digest;
+    // A reader's passes over every bank, and the banks that read differently
+    // between them.
+    int passes = 0;
+    std::vector<int> unstableBanks;
 
     bool success() const { return outcome == JobOutcome::Success; }
 };

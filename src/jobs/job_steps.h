@@ -165,6 +165,7 @@ public:
             result_.removedPartialFile = from_user_file_name(QByteArray::fromStdString(OutputFile::partialPath(
                 user_file_name(job_->fileName).toStdString())));
         result_.digest = digest.finish();
+        result_.passes = 1;
         return JobOutcome::Success;
     }
 

@@ -5,7 +5,7 @@
 
 #include "cart_banks.h"
 #include "dat_folder.h"
-#include "dat_index.h"
+#include "dat_lookup.h"
 #include "dat_match_text.h"
 #include "job_steps.h"
 #include "work_buffer.h"
@@ -34,7 +34,7 @@ void ReadROMThread::lookUp(const ImageDigestResult &digest)
     for (const QString &error : errors)
         datLines_ << dat_skipped_line(error);
     if (dats.datCount() > 0)
-        datLines_ << dat_match_line(dats.find(digest.size, digest.crc32, digest.sha1));
+        datLines_ << dat_match_line(look_up_image(dats, digest));
 }
 
 void ReadROMThread::run()
