@@ -692,6 +692,34 @@
         <source>Erase and flash</source>
         <translation>擦除并烧录</translation>
     </message>
+    <message>
+        <source>PUBLISHER: %1 (%2)</source>
+        <extracomment>%1 the publisher&apos;s three-letter code (or &quot;?&quot; when it has none), %2 its id in hex.</extracomment>
+        <translation>发行商：%1 (%2)</translation>
+    </message>
+    <message>
+        <source>SERIAL: %1</source>
+        <translation>序列号：%1</translation>
+    </message>
+    <message>
+        <source>SRAM %1 fitted (the header states %2)</source>
+        <extracomment>%1 the SRAM size on the board, %2 the size the header states, both as the RAM SIZE list shows them.</extracomment>
+        <translation>实装 SRAM %1（卡头标明 %2）</translation>
+    </message>
+    <message>
+        <source>corrected: save type 0x02 (SRAM 256 Kbit); the header states %1</source>
+        <extracomment>%1 the save type code the header states, in hex.</extracomment>
+        <translation>已更正：存档类型 0x02（SRAM 256 Kbit）；卡头标明 %1</translation>
+    </message>
+    <message>
+        <source>corrected: a WonderSwan Color game; the header&apos;s colour flag is missing</source>
+        <translation>已更正：WonderSwan Color 游戏；卡头缺少彩色标志</translation>
+    </message>
+    <message>
+        <source>corrected: publisher 0x01 and game id 0x30; the header states %1 and %2</source>
+        <extracomment>%1 the publisher id, %2 the game id, both as the header states them, in hex.</extracomment>
+        <translation>已更正：发行商 0x01，游戏编号 0x30；卡头标明 %1 和 %2</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>

@@ -692,6 +692,34 @@
         <source>Erase and flash</source>
         <translation>消去して書き込む</translation>
     </message>
+    <message>
+        <source>PUBLISHER: %1 (%2)</source>
+        <extracomment>%1 the publisher&apos;s three-letter code (or &quot;?&quot; when it has none), %2 its id in hex.</extracomment>
+        <translation>発売元：%1 (%2)</translation>
+    </message>
+    <message>
+        <source>SERIAL: %1</source>
+        <translation>型番：%1</translation>
+    </message>
+    <message>
+        <source>SRAM %1 fitted (the header states %2)</source>
+        <extracomment>%1 the SRAM size on the board, %2 the size the header states, both as the RAM SIZE list shows them.</extracomment>
+        <translation>SRAM %1 搭載（ヘッダーの記載は %2）</translation>
+    </message>
+    <message>
+        <source>corrected: save type 0x02 (SRAM 256 Kbit); the header states %1</source>
+        <extracomment>%1 the save type code the header states, in hex.</extracomment>
+        <translation>訂正：セーブ種別 0x02（SRAM 256 Kbit）。ヘッダーの記載は %1</translation>
+    </message>
+    <message>
+        <source>corrected: a WonderSwan Color game; the header&apos;s colour flag is missing</source>
+        <translation>訂正：ワンダースワンカラー専用ソフト。ヘッダーにカラーフラグがありません</translation>
+    </message>
+    <message>
+        <source>corrected: publisher 0x01 and game id 0x30; the header states %1 and %2</source>
+        <extracomment>%1 the publisher id, %2 the game id, both as the header states them, in hex.</extracomment>
+        <translation>訂正：発売元 0x01、ゲーム ID 0x30。ヘッダーの記載は %1 と %2</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>

@@ -4,7 +4,7 @@
 
 #include "bus.h"
 #include "channel.h"
-#include "flash_chips.h"
+#include "flash_commands.h"
 #include "platform.h"
 
 bool read_cartridge_header(CartHeader &header)
@@ -12,7 +12,7 @@ bool read_cartridge_header(CartHeader &header)
     alignas(platform::kDeviceSector) uint8_t block[HEADER_BLOCK_SIZE];
     // A flash chip left in its id mode shows ids where the header lies; and a
     // read after a command that did not arrive could be of a device that is gone.
-    const bool whole = write_bus(ROM_WINDOW, FLASH_RESET) == SECTOR_SIZE
+    const bool whole = reset_flash()
                        && read_data(HEADER_BLOCK, block, HEADER_BLOCK_SIZE) >= HEADER_BLOCK_SIZE;
     if (!whole)
         std::memset(block, 0xFF, sizeof block);

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "bus.h"
+#include "cart_banks.h"
 #include "channel.h"
+#include "flash_commands.h"
 #include "platform.h"
 
 const KnownFlashChip KNOWN_FLASH_CHIPS[] = {
@@ -48,52 +50,15 @@ bool read_flash_chip(FlashChip &chip)
 {
     chip = FlashChip();
     alignas(platform::kDeviceSector) uint8_t answer[FLASH_ANSWER_SIZE] = {};
-    // The reset first: a chip that an earlier exchange left in its id mode
-    // would take the unlock cycles as noise. Every command must arrive: an
-    // answer read after one that did not is not the chip's.
-    const bool reached = write_io(ROM_BANK_REGISTER, 0xFF) == SECTOR_SIZE
-                         && write_bus(ROM_WINDOW, FLASH_RESET) == SECTOR_SIZE
-                         && write_bus(ROM_WINDOW + 0xAAA, 0xAA) == SECTOR_SIZE
-                         && write_bus(ROM_WINDOW + 0x555, 0x55) == SECTOR_SIZE
-                         && write_bus(ROM_WINDOW + 0xAAA, 0x90) == SECTOR_SIZE;  // autoselect
-    const bool answered = reached && read_data(ROM_WINDOW, answer, FLASH_ANSWER_SIZE) >= FLASH_ANSWER_SIZE;
+    // Every command must arrive: an answer read after one that did not is
+    // not the chip's.
+    const bool answered = select_rom_bank(ROM_BANK_COUNT - 1) && enter_autoselect()
+                          && read_data(ROM_WINDOW, answer, FLASH_ANSWER_SIZE) >= FLASH_ANSWER_SIZE;
     // Back to reading the array, whatever came back; a chip left in its id
     // mode would show ids where the game header should be.
-    const bool reset = write_bus(ROM_WINDOW, FLASH_RESET) == SECTOR_SIZE;
+    const bool reset = reset_flash();
     if (!answered || !reset)
         return false;
     chip = decode_flash_chip(answer);
     return true;
-}
-
-int flash_info_of(const FlashChip &chip, FlashInfo &info)
-{
-    info.present = chip.present;
-    if (!chip.present)
-        return 0;
-    if (chip.known) {
-        info.sizeBytes = chip.known->sizeBytes;
-        info.speedClass = chip.known->speedClass;
-    } else {
-        info.sizeBytes = 0;
-        info.speedClass = FLASH_LOW_SPEED;
-        info.makerId = chip.makerId;
-        info.deviceId = chip.deviceId;
-    }
-    return 1;
-}
-
-int decode_flash_answer(const uint8_t *answer, FlashInfo &info)
-{
-    return flash_info_of(decode_flash_chip(answer), info);
-}
-
-int identify_flash(FlashInfo &info)
-{
-    FlashChip chip;
-    if (!read_flash_chip(chip)) {
-        info.present = false;
-        return FLASH_EXCHANGE_FAILED;
-    }
-    return flash_info_of(chip, info);
 }

@@ -8,14 +8,6 @@ constexpr int FLASH_ANSWER_SIZE = 1024;
 // How fast a chip takes program frames; chooses the frame kind under burn type FAST.
 enum FlashSpeedClass { FLASH_LOW_SPEED = 0, FLASH_HIGH_SPEED = 1, FLASH_FAST_SPEED = 2 };
 
-struct FlashInfo {
-    int32_t sizeBytes = 0;
-    int32_t speedClass = FLASH_LOW_SPEED;
-    int32_t makerId = 0;     // set only for a chip that is not in the table
-    int32_t deviceId = 0;
-    bool present = false;
-};
-
 struct KnownFlashChip {
     uint8_t makerId;
     uint8_t deviceId;
@@ -38,6 +30,11 @@ struct FlashChip {
     int makerId = 0;
     int deviceId = 0;
     const KnownFlashChip *known = nullptr;
+
+    // 0 for a chip outside the table: its size is unknown.
+    int32_t sizeBytes() const { return known ? known->sizeBytes : 0; }
+    // A chip outside the table gets the frames every chip takes.
+    FlashSpeedClass speedClass() const { return known ? known->speedClass : FLASH_LOW_SPEED; }
 };
 
 // One number for the ids of a chip outside the table, so that a consent to
@@ -50,28 +47,9 @@ inline int unknown_chip_code(int makerId, int deviceId)
 // Tests a FLASH_ANSWER_SIZE-byte autoselect answer.
 FlashChip decode_flash_chip(const uint8_t *answer);
 
-// The flash command that returns a chip to reading its array, at any address
-// of the ROM window.
-constexpr int FLASH_RESET = 0xF0;
-
 // Resets the chip, puts it into autoselect mode through the device, reads the
 // answer, resets the chip again and decodes the answer into chip. The device
 // must be initialised. False, and chip says no chip, when a command did not
 // reach the device or the answer did not arrive whole: then nothing is known
-// about the cartridge. The ROM bank register is left at 0xFF.
+// about the cartridge. The ROM bank register is left at the top bank.
 bool read_flash_chip(FlashChip &chip);
-
-// The FlashInfo view of a chip: 1 when present, 0 otherwise. On 0 only
-// present is written (false); the ids are written only for a chip outside
-// the table.
-int flash_info_of(const FlashChip &chip, FlashInfo &info);
-
-// decode_flash_chip then flash_info_of.
-int decode_flash_answer(const uint8_t *answer, FlashInfo &info);
-
-// identify_flash's result when the exchange with the device failed.
-constexpr int FLASH_EXCHANGE_FAILED = -1;
-
-// read_flash_chip then flash_info_of: 1 a chip, 0 none answers,
-// FLASH_EXCHANGE_FAILED (present false) when the exchange failed.
-int identify_flash(FlashInfo &info);

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "header_corrections.h"
+
 namespace {
 
 const int32_t ROM_BYTES_BY_CODE[] = {
@@ -28,22 +30,34 @@ const SaveType SAVE_TYPES[] = {
     {0x50, 1024, RAM_EEPROM},
 };
 
-} // namespace
-
-void decode_header(const uint8_t *header, GameInfo &info)
+void decode_codes(int romCode, int saveCode, GameInfo &info)
 {
-    const int romCode = header[HEADER_ROM_SIZE_BYTE];
     info.romBytes = romCode < ROM_CODE_COUNT ? ROM_BYTES_BY_CODE[romCode] : 0;
 
     info.ramBytes = 0;
     info.ramKind = RAM_NONE;
     for (const SaveType &type : SAVE_TYPES) {
-        if (type.code == header[HEADER_SAVE_TYPE_BYTE]) {
+        if (type.code == saveCode) {
             info.ramBytes = type.bytes;
             info.ramKind = type.kind;
             break;
         }
     }
+}
+
+} // namespace
+
+// Code 0x01 states 64 Kbit, but the boards of every cartridge with it that
+// has been surveyed carry a 256 Kbit chip, and at least one game keeps data
+// past the stated size (it wipes its save when that data is missing).
+const FittedSave FITTED_SAVES[] = {
+    {0x01, 32768},
+};
+const int FITTED_SAVE_COUNT = sizeof(FITTED_SAVES) / sizeof(FITTED_SAVES[0]);
+
+void decode_header(const uint8_t *header, GameInfo &info)
+{
+    decode_codes(header[HEADER_ROM_SIZE_BYTE], header[HEADER_SAVE_TYPE_BYTE], info);
 }
 
 HeaderFields split_header(const uint8_t *header)
@@ -65,7 +79,12 @@ CartHeader decode_cart_header(const uint8_t *header)
 {
     CartHeader h;
     h.bytes = split_header(header);
-    decode_header(header, h.game);
+    h.fields = corrected_fields(h.bytes, h.corrections);
+    decode_codes(h.fields.romSizeCode, h.fields.saveTypeCode, h.game);
+    h.statedRamBytes = h.game.ramBytes;
+    for (int i = 0; i < FITTED_SAVE_COUNT; ++i)
+        if (FITTED_SAVES[i].saveTypeCode == h.fields.saveTypeCode)
+            h.game.ramBytes = FITTED_SAVES[i].fittedBytes;
     return h;
 }
 

@@ -35,10 +35,24 @@ struct HeaderFields {
 
 HeaderFields split_header(const uint8_t *header);
 
-// The ten bytes as they stand, and the sizes their two codes state.
+// Save memory fitted larger than its code states: the size to read, write
+// and back up is the chip's, since reading a larger size of a smaller chip
+// only repeats it, while reading less loses what lies past.
+struct FittedSave {
+    uint8_t saveTypeCode;
+    int32_t fittedBytes;  // what the cartridges carry
+};
+
+extern const FittedSave FITTED_SAVES[];
+extern const int FITTED_SAVE_COUNT;
+
+// The header as it stands, as it should be, and the sizes to use.
 struct CartHeader {
-    HeaderFields bytes{};
-    GameInfo game;
+    HeaderFields bytes{};   // as stored
+    HeaderFields fields{};  // with the corrections of a header known to be wrong
+    int corrections = 0;    // the HeaderCorrection bits that changed a field
+    GameInfo game;          // from fields, the save as fitted
+    int32_t statedRamBytes = 0;  // the save size that fields' code states
 };
 
 // header: the ten bytes from bus 0xFFFF6 on (the last ten bytes of a ROM image).

@@ -28,3 +28,37 @@ const char *publisher_code(uint8_t publisherId)
             return entry.code;
     return nullptr;
 }
+
+namespace {
+
+std::string hex2(uint8_t value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    return {digits[value >> 4], digits[value & 0x0F]};
+}
+
+bool is_colour(const HeaderFields &fields)
+{
+    return (fields.colorFlag & 1) != 0;
+}
+
+} // namespace
+
+std::string game_serial(const HeaderFields &fields)
+{
+    const char *code = publisher_code(fields.publisherId);
+    return (code ? std::string(code) : hex2(fields.publisherId)) + (is_colour(fields) ? "C" : "0")
+           + hex2(fields.gameId);
+}
+
+std::string suggested_rom_name(const CartHeader &header)
+{
+    if (header.game.romBytes == 0)
+        return std::string();
+    return game_serial(header.fields) + (is_colour(header.fields) ? ".wsc" : ".ws");
+}
+
+std::string suggested_save_name(const CartHeader &header)
+{
+    return header.game.romBytes == 0 ? std::string() : game_serial(header.fields) + ".sav";
+}

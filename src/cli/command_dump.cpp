@@ -13,6 +13,7 @@
 #include "hex_text.h"
 #include "image_json.h"
 #include "installed_dats.h"
+#include "publisher_codes.h"
 #include "job_run.h"
 #include "line_safe_text.h"
 #include "read_rom_thread.h"
@@ -21,24 +22,27 @@
 
 namespace {
 
-// The ROM size the cartridge's header states; 0 with the reason shown.
-int header_rom_size(Console &console, DeviceLock &device, ExitStatus &status)
+// Takes the device and reads the cartridge's header; EXIT_OK, or the status
+// with the reason shown.
+ExitStatus read_header(Console &console, DeviceLock &device, CartHeader &header)
 {
-    status = open_device(console, device);
+    const ExitStatus status = open_device(console, device);
     if (status != EXIT_OK)
-        return 0;
-    CartHeader header;
+        return status;
     if (!read_cartridge_header(header)) {
         console.problem(QStringLiteral("The cartridge header could not be read from the device."));
-        status = EXIT_FAILED;
-        return 0;
+        return EXIT_FAILED;
     }
-    if (header.game.romBytes == 0) {
+    return EXIT_OK;
+}
+
+// The ROM size the cartridge's header states; 0 with the reason shown.
+int header_rom_size(const CartHeader &header, Console &console)
+{
+    if (header.game.romBytes == 0)
         console.problem(QStringLiteral("The cartridge header states no ROM size (code %1): is the slot empty? "
                                        "Give --size to dump anyway.")
                             .arg(hex_text(header.bytes.romSizeCode, 2)));
-        status = EXIT_FAILED;
-    }
     return header.game.romBytes;
 }
 
@@ -69,8 +73,21 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
         console.problem(size.error);
         return EXIT_USAGE;
     }
+    DeviceLock device;  // once taken, held until the dump has ended
+    CartHeader header;
+    bool headerRead = false;
+    QString file = options.file;
+    ExitStatus status = EXIT_OK;
+    if (names_directory(file)) {
+        status = read_header(console, device, header);
+        if (status == EXIT_OK)
+            status = name_in_directory(options.file, suggested_rom_name(header), console, file);
+        if (status != EXIT_OK)
+            return status;
+        headerRead = true;
+    }
     ImageOutput output;
-    ExitStatus status = prepare_image_output(options.file, options.force, console, output);
+    status = prepare_image_output(file, options.force, console, output);
     if (status != EXIT_OK)
         return status;
     // Refused before the dump, not after it.
@@ -81,11 +98,15 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     }
     RunReport report(QStringLiteral("dump"));
     int dumpSize = size.bytes;
-    DeviceLock device;  // once taken, held until the dump has ended
     if (size.automatic) {
-        dumpSize = header_rom_size(console, device, status);
-        if (status != EXIT_OK)
-            return status;
+        if (!headerRead) {
+            status = read_header(console, device, header);
+            if (status != EXIT_OK)
+                return status;
+        }
+        dumpSize = header_rom_size(header, console);
+        if (dumpSize == 0)
+            return EXIT_FAILED;
     }
     if (!options.report.isEmpty()) {
         ReportDevice facts;

@@ -2,13 +2,14 @@
 
 #include <QJsonDocument>
 
-#include "cartridge_header.h"
+#include "cartridge_report.h"
 #include "cartridge_probe.h"
 #include "device_lock.h"
 #include "flash_chips.h"
 #include "hex_text.h"
 #include "info_json.h"
 #include "interrupt.h"
+#include "settings_catalogue.h"
 
 namespace {
 
@@ -26,23 +27,17 @@ QString size_text(int bytes)
     return QStringLiteral("%1 bytes").arg(bytes);
 }
 
-void print_text(Console &console, const FlashChip &chip, const CartHeader &header)
+void print_header_bytes(Console &console, const CartridgeReport &report)
 {
-    if (!chip.present) {
-        console.result(QStringLiteral("Flash chip:  none answers (a mask ROM cartridge, or an empty slot)"));
-    } else {
-        const QString ids = QStringLiteral("maker %1, device %2").arg(hex_byte(chip.makerId), hex_byte(chip.deviceId));
-        console.result(chip.known
-                           ? QStringLiteral("Flash chip:  %1 %2 (%3), %4, %5 speed")
-                                 .arg(QLatin1String(chip.known->maker), QLatin1String(chip.known->part), ids,
-                                      size_text(chip.known->sizeBytes), QLatin1String(flash_speed_name(chip)))
-                           : QStringLiteral("Flash chip:  %1, not a known chip: size and speed unknown").arg(ids));
-    }
+    const CartHeader &header = report.header;
     const HeaderFields &h = header.bytes;
     console.result(QStringLiteral("Game header:"));
-    console.result(QStringLiteral("  publisher:  %1").arg(hex_byte(h.publisherId)));
+    console.result(QStringLiteral("  publisher:  %1%2")
+                       .arg(hex_byte(h.publisherId),
+                            report.publisherCode ? QStringLiteral(" (%1)").arg(QLatin1String(report.publisherCode))
+                                                 : QString()));
     console.result(QStringLiteral("  colour:     %1 (%2)")
-                       .arg(h.colorFlag ? QStringLiteral("yes") : QStringLiteral("no"), hex_byte(h.colorFlag)));
+                       .arg(header.fields.colorFlag ? QStringLiteral("yes") : QStringLiteral("no"), hex_byte(h.colorFlag)));
     console.result(QStringLiteral("  game id:    %1").arg(hex_byte(h.gameId)));
     console.result(QStringLiteral("  version:    %1").arg(hex_byte(h.version)));
     console.result(QStringLiteral("  ROM size:   %1 (code %2)")
@@ -57,6 +52,55 @@ void print_text(Console &console, const FlashChip &chip, const CartHeader &heade
     console.result(QStringLiteral("  checksum:   %1").arg(hex_text(h.checksum, 4)));
 }
 
+// The SRAM size as the window's list names it ("256 Kbit").
+QString sram_label(int bytes)
+{
+    const SettingRow *row = find_row_by_value(sramSizes, bytes);
+    return row ? QLatin1String(row->label) : QStringLiteral("%1 bytes").arg(bytes);
+}
+
+void print_line(Console &console, const CartridgeReport &report, ReportLine line)
+{
+    const FlashChip &chip = report.flash;
+    const CartHeader &header = report.header;
+    const QString ids = QStringLiteral("maker %1, device %2").arg(hex_byte(chip.makerId), hex_byte(chip.deviceId));
+    switch (line) {
+    case ReportLine::NoFlashChip:
+        console.result(QStringLiteral("Flash chip:  none answers (a mask ROM cartridge, or an empty slot)"));
+        break;
+    case ReportLine::KnownFlashChip:
+        console.result(QStringLiteral("Flash chip:  %1 %2 (%3), %4, %5 speed")
+                           .arg(QLatin1String(chip.known->maker), QLatin1String(chip.known->part), ids,
+                                size_text(chip.sizeBytes()), QLatin1String(flash_speed_name(chip))));
+        break;
+    case ReportLine::UnknownFlashChip:
+        console.result(QStringLiteral("Flash chip:  %1, not a known chip: size and speed unknown").arg(ids));
+        break;
+    case ReportLine::UnknownRomSize:
+    case ReportLine::GameHeader:
+        print_header_bytes(console, report);
+        break;
+    case ReportLine::Serial:
+        console.result(QStringLiteral("  serial:     %1").arg(QString::fromStdString(report.serial)));
+        break;
+    case ReportLine::FittedSave:
+        console.result(QStringLiteral("SRAM %1 fitted (the header states %2)")
+                           .arg(sram_label(header.game.ramBytes), sram_label(header.statedRamBytes)));
+        break;
+    case ReportLine::CorrectedSaveType:
+        console.result(QStringLiteral("corrected: save type 0x02 (SRAM 256 Kbit); the header states %1")
+                           .arg(hex_byte(header.bytes.saveTypeCode)));
+        break;
+    case ReportLine::CorrectedColour:
+        console.result(QStringLiteral("corrected: a WonderSwan Color game; the header's colour flag is missing"));
+        break;
+    case ReportLine::CorrectedPublisherAndGame:
+        console.result(QStringLiteral("corrected: publisher 0x01 and game id 0x30; the header states %1 and %2")
+                           .arg(hex_byte(header.bytes.publisherId), hex_byte(header.bytes.gameId)));
+        break;
+    }
+}
+
 } // namespace
 
 ExitStatus run_info(const CliOptions &options, Console &console)
@@ -66,13 +110,14 @@ ExitStatus run_info(const CliOptions &options, Console &console)
     if (opened != EXIT_OK)
         return opened;
     // Nothing is reported from an exchange that did not wholly reach the device.
-    FlashChip chip;
-    if (!read_flash_chip(chip)) {
+    CartridgeReport report;
+    switch (read_cartridge_report(report)) {
+    case ReportRead::Read:
+        break;
+    case ReportRead::FlashLost:
         console.problem(QStringLiteral("Lost the connection to the device."));
         return EXIT_FAILED;
-    }
-    CartHeader header;
-    if (!read_cartridge_header(header)) {
+    case ReportRead::HeaderLost:
         console.problem(QStringLiteral("The cartridge header could not be read from the device."));
         return EXIT_FAILED;
     }
@@ -82,25 +127,24 @@ ExitStatus run_info(const CliOptions &options, Console &console)
         console.problem(QStringLiteral("Interrupted."));
         return EXIT_FAILED;
     }
-    const bool detected = header.game.romBytes != 0;
-    // An erased flash cartridge is a cartridge, not an empty slot.
-    const bool blank = chip.present && header_is_blank(header);
 
     if (options.json) {
-        const QJsonObject o = info_json({chip, header, detected, blank});
+        const QJsonObject o = info_json(report);
         console.result(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     } else {
-        print_text(console, chip, header);
+        for (ReportLine line : report_lines(report))
+            print_line(console, report, line);
     }
-    if (blank) {
+    // An erased flash cartridge is a cartridge, not an empty slot.
+    if (report.blank) {
         if (!options.json)
             console.result(QStringLiteral("The cartridge is blank: its flash chip answers and its header is all "
                                           "0xFF, so it holds no game. 'cartkit-cli flash' writes one to it."));
         return EXIT_OK;
     }
-    if (!detected) {
+    if (!report.detected) {
         console.problem(QStringLiteral("No cartridge detected: the header's ROM size code %1 is not a known size.")
-                            .arg(hex_byte(header.bytes.romSizeCode)));
+                            .arg(hex_byte(report.header.bytes.romSizeCode)));
         return EXIT_FAILED;
     }
     return EXIT_OK;

@@ -8,6 +8,7 @@
 #include "file_checks.h"
 #include "hex_text.h"
 #include "job_run.h"
+#include "publisher_codes.h"
 #include "read_ram_thread.h"
 #include "save_vault.h"
 #include "size_argument.h"
@@ -50,18 +51,38 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
         console.problem(size.error);
         return EXIT_USAGE;
     }
+    DeviceLock device;  // once taken, held until the read has ended
+    // Read also with a given size: it names the game's folder in the save vault.
+    CartHeader header;
+    bool headerRead = false;
+    bool opened = false;
+    QString file = options.file;
+    ExitStatus status = EXIT_OK;
+    if (names_directory(file)) {
+        status = open_device(console, device);
+        if (status != EXIT_OK)
+            return status;
+        opened = true;
+        headerRead = read_cartridge_header(header);
+        if (!headerRead) {
+            console.problem(QStringLiteral("The cartridge header could not be read from the device."));
+            return EXIT_FAILED;
+        }
+        status = name_in_directory(options.file, suggested_save_name(header), console, file);
+        if (status != EXIT_OK)
+            return status;
+    }
     ImageOutput output;
-    ExitStatus status = prepare_image_output(options.file, options.force, console, output);
+    status = prepare_image_output(file, options.force, console, output);
     if (status != EXIT_OK)
         return status;
     int saveSize = size.bytes;
-    DeviceLock device;  // once taken, held until the read has ended
-    status = open_device(console, device);
-    if (status != EXIT_OK)
-        return status;
-    // Read also with a given size: it names the game's folder in the save vault.
-    CartHeader header;
-    const bool headerRead = read_cartridge_header(header);
+    if (!opened) {
+        status = open_device(console, device);
+        if (status != EXIT_OK)
+            return status;
+        headerRead = read_cartridge_header(header);
+    }
     if (size.automatic) {
         saveSize = header_save_size(header, headerRead, console, status);
         if (status != EXIT_OK)

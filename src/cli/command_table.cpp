@@ -50,18 +50,23 @@ constexpr CliCommand kCommands[] = {
      "read (escaped) and why it was or was not taken.",
      run_devices},
     {"info", nullptr, {"json"},
-     "Show the flash chip (ids, size, speed class) and all ten bytes of the game header. A flash "
-     "cartridge whose header is all 0xFF is reported as blank.",
+     "Show the flash chip (ids, size, speed class), all ten bytes of the game header with the publisher's "
+     "code and the serial, the save chip fitted where it is larger than the header states, and the "
+     "corrections of a header known to be wrong. A flash cartridge whose header is all 0xFF is reported "
+     "as blank.",
      run_info},
     {"dump", "FILE", {"size", "force", "report"},
      "Dump the ROM to FILE, then print its size, CRC32, MD5, SHA-1, SHA-256, the header checksum verdict "
      "and, when a DAT is installed, what it says of the image. SIZE is "
      "auto (the default: from the header), 4Mb, 8Mb, 16Mb, 32Mb, 64Mb, 128Mb or a byte count in whole "
-     "64 KiB banks. FILE - writes the image to standard output.",
+     "64 KiB banks. FILE - writes the image to standard output; a FILE that is a directory gets the file "
+     "SERIAL.wsc (SERIAL.ws for a mono game) in it, SERIAL from the header (BANC16).",
      run_dump},
     {"read-save", "FILE", {"size", "force"},
      "Read the SRAM save to FILE. SIZE auto (the default) takes the size from the header; EEPROM saves "
-     "and cartridges without save memory are refused. FILE - writes the save to standard output.",
+     "and cartridges without save memory are refused; save type code 0x01 reads 32 KiB, the chip those "
+     "cartridges carry, not the 8 KiB the code states. FILE - writes the save to standard output; a FILE "
+     "that is a directory gets the file SERIAL.sav in it.",
      run_read_save},
     {"write-save", "FILE", {"force", "no-verify", "no-backup"},
      "Write FILE into the SRAM, then read it back and compare. The header is read first: an empty slot, "

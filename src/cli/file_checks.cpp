@@ -35,6 +35,23 @@ ExitStatus check_output_file(const QString &path, bool force, Console &console)
     return EXIT_OK;
 }
 
+bool names_directory(const QString &file)
+{
+    return file != QLatin1String("-") && QFileInfo(file).isDir();
+}
+
+ExitStatus name_in_directory(const QString &directory, const std::string &name, Console &console, QString &file)
+{
+    if (name.empty()) {
+        console.problem(QStringLiteral("The cartridge's header names no game, so no file name can be made in %1: "
+                                       "give the name of a file.")
+                            .arg(shown_file_name(directory)));
+        return EXIT_FAILED;
+    }
+    file = QDir(directory).filePath(QString::fromStdString(name));
+    return EXIT_OK;
+}
+
 namespace {
 
 const char *const kImageFolderPrefix = "cartkit-cli-";

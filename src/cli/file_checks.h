@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
 
 #include "console.h"
 #include "exit_status.h"
@@ -15,6 +16,15 @@
 // EXIT_OK when path may be written: absent, or a regular file and force
 // given. Anything else (a FIFO, a device, a directory) is refused.
 ExitStatus check_output_file(const QString &path, bool force, Console &console);
+
+// FILE names a directory that exists (or a link to one): the image goes into
+// it under the name the cartridge's header suggests.
+bool names_directory(const QString &file);
+
+// The file in directory named name (a name made from the cartridge's
+// serial); it then goes through the same checks as a name the user gave.
+// EXIT_FAILED, the reason shown, when the header names no game (name empty).
+ExitStatus name_in_directory(const QString &directory, const std::string &name, Console &console, QString &file);
 
 // Where a command that writes an image puts it: the user's file, or with
 // FILE "-" a file in a temporary directory that is copied to standard output

@@ -6,17 +6,9 @@
 
 #include <vector>
 
-#include "flash_chips.h"
-#include "game_header.h"
+#include "cartridge_report.h"
 
-struct InfoFacts {
-    const FlashChip &chip;
-    const CartHeader &header;
-    bool detected;             // the header states a ROM size
-    bool blank;                // a flash chip answers and the header is all 0xFF
-};
-
-QJsonObject info_json(const InfoFacts &facts);
+QJsonObject info_json(const CartridgeReport &facts);
 
 // The "flash" and "header" objects alone, as info --json writes them (the
 // dump report carries the same).

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include "cart_banks.h"
 #include "game_header.h"
 #include "job_steps.h"
 #include "save_vault.h"
@@ -70,8 +71,7 @@ void ReadRamThread::run()
     const bool small = saveSize < BANK_SIZE;
     const BankPlan plan{small ? 1 : saveSize / BANK_SIZE, small ? saveSize : BANK_SIZE, saveSize};
     const JobOutcome outcome = steps.copyBanks(plan, output, buffer.data(), [&](int i, uint8_t *destination) {
-        return command_sent(write_io(SRAM_BANK_REGISTER, i))
-               && read_whole(read_block(SRAM_WINDOW, destination, plan.bankLength), plan.bankLength);
+        return read_sram_bank(i, destination, plan.bankLength);
     });
 
     // Ending.

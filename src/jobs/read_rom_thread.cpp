@@ -3,15 +3,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include "cart_banks.h"
 #include "dat_folder.h"
 #include "dat_lookup.h"
 #include "dat_match_text.h"
 #include "job_steps.h"
 #include "work_buffer.h"
-
-namespace {
-constexpr int kBankCount = 256;
-}
 
 ReadROMThread::ReadROMThread(QObject *parent) : JobThread(parent) {}
 
@@ -47,7 +44,7 @@ void ReadROMThread::run()
 
     // Preamble. A size outside one bank .. the whole bank space would put the
     // first bank below 0 or dump nothing and still call it a success.
-    if (dumpSize < BANK_SIZE || dumpSize > kBankCount * BANK_SIZE)
+    if (dumpSize < BANK_SIZE || dumpSize > ROM_BANK_COUNT * BANK_SIZE)
         return steps.finish(JobOutcome::SizeRefused);
     DeviceLock device;
     if (!steps.takeDevice(device))
@@ -64,10 +61,9 @@ void ReadROMThread::run()
                           tr("File name too long"), tr("Can not create the output file.")))
         return;
     const BankPlan plan{dumpSize / BANK_SIZE, BANK_SIZE, dumpSize};
-    const int firstBank = kBankCount - plan.banks;
+    const int firstBank = first_rom_bank(plan.banks);
     const JobOutcome outcome = steps.copyBanks(plan, output, buffer.data(), [&](int i, uint8_t *destination) {
-        return command_sent(write_io(ROM_BANK_REGISTER, firstBank + i))
-               && read_whole(read_data(ROM_WINDOW, destination, BANK_SIZE), BANK_SIZE);
+        return read_rom_bank(firstBank + i, destination);
     });
 
     // Ending.

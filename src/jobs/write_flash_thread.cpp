@@ -3,7 +3,9 @@
 #include <QElapsedTimer>
 
 #include "cipher.h"
+#include "cart_banks.h"
 #include "flash_chips.h"
+#include "flash_commands.h"
 #include "flash_frames.h"
 #include "job_steps.h"
 #include "work_buffer.h"
@@ -15,8 +17,6 @@ struct FrameBuilder {
 
 namespace {
 
-constexpr int kBankCount = 256;
-
 // The same builder serves every bank of a run. A chip outside the table
 // answers with class 0 and so gets the stable frames.
 FrameBuilder choose_builder(bool stableMode, int speedClass)
@@ -26,23 +26,6 @@ FrameBuilder choose_builder(bool stableMode, int speedClass)
     if (!stableMode && speedClass == FLASH_FAST_SPEED)
         return {flash_program_fast, FLASH_FAST_CHUNK};
     return {flash_program_stable, FLASH_CHUNK};
-}
-
-// The chip-erase command cycles, bank 0 in the ROM window and the chip
-// reading its array first (an unlock sequence means nothing in its id mode).
-bool send_chip_erase()
-{
-    static const struct {
-        int address;
-        int value;
-    } cycles[] = {{0x20AAA, 0xAA}, {0x20555, 0x55}, {0x20AAA, 0x80},
-                  {0x20AAA, 0xAA}, {0x20555, 0x55}, {0x20AAA, 0x10}};
-    if (!command_sent(write_io(ROM_BANK_REGISTER, 0)) || !command_sent(write_bus(ROM_WINDOW, FLASH_RESET)))
-        return false;
-    for (const auto &cycle : cycles)
-        if (!command_sent(write_bus(cycle.address, cycle.value)))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -75,7 +58,7 @@ void WriteFlashThread::run()
 
     // Preamble. Only whole banks that fit the bank space can be programmed,
     // and the erase cannot be taken back: refuse anything else before it.
-    if (fileSize < BANK_SIZE || fileSize % BANK_SIZE != 0 || fileSize / BANK_SIZE > kBankCount)
+    if (fileSize < BANK_SIZE || fileSize % BANK_SIZE != 0 || fileSize / BANK_SIZE > ROM_BANK_COUNT)
         return steps.refuse(JobOutcome::SizeRefused,
                             tr("A ROM file must hold whole 64 KiB banks, from 64 KiB up to 16 MiB; this one has %1 "
                                "bytes. Choose a complete ROM image.")
@@ -83,17 +66,16 @@ void WriteFlashThread::run()
     DeviceLock device;
     if (!steps.takeDevice(device))
         return;
-    FlashInfo chip;
-    const int identified = identify_flash(chip);
-    if (identified == FLASH_EXCHANGE_FAILED)
+    FlashChip chip;
+    if (!read_flash_chip(chip))
         return steps.finish(JobOutcome::DeviceLost);
-    if (identified == 0)
+    if (!chip.present)
         return steps.finish(JobOutcome::NoFlashChip);
-    if (chip.sizeBytes > 0 && fileSize > chip.sizeBytes)
+    if (chip.known && fileSize > chip.sizeBytes())
         return steps.finish(JobOutcome::ImageTooLarge);
     // A chip outside the table has no known size: only the user can tell
     // whether the image fits it.
-    if (chip.sizeBytes == 0 && unknown_chip_code(chip.makerId, chip.deviceId) != unknownChipAllowed)
+    if (!chip.known && unknown_chip_code(chip.makerId, chip.deviceId) != unknownChipAllowed)
         return steps.finish(JobOutcome::UnknownChip);
 
     WorkBuffer buffer(2 * BANK_SIZE);
@@ -122,16 +104,15 @@ void WriteFlashThread::run()
 
     // Transfer.
     if (outcome == JobOutcome::Success)
-        outcome = programBanks(steps, plan, input, choose_builder(stableMode, chip.speedClass), firstHalf);
+        outcome = programBanks(steps, plan, input, choose_builder(stableMode, chip.speedClass()), firstHalf);
 
     // Verify.
     if (outcome == JobOutcome::Success && verify) {
         steps.enter(JobPhase::Checking, tr("Start checking,please wait"));
         emit set_progress(0, 1);
-        const int firstBank = kBankCount - plan.banks;
+        const int firstBank = first_rom_bank(plan.banks);
         outcome = steps.checkBanks(plan, input, lastHalf, firstHalf, [&](int j, uint8_t *destination) {
-            return command_sent(write_io(ROM_BANK_REGISTER, firstBank + j))
-                   && read_whole(read_data(ROM_WINDOW, destination, BANK_SIZE), BANK_SIZE);
+            return read_rom_bank(firstBank + j, destination);
         });
     }
 
@@ -159,15 +140,15 @@ JobOutcome WriteFlashThread::erase(JobSteps &steps)
     steps.enter(JobPhase::Erasing, tr("Eraseing rewriteable cartridge, please wait."));
     QElapsedTimer stopwatch;
     stopwatch.start();
-    if (!send_chip_erase())
+    if (!start_chip_erase())
         return JobOutcome::DeviceLost;
     emit set_progress(0, 1);
     for (;;) {
         // A poll that fails means the device is gone: waiting on is pointless.
-        int status = 0;
-        if (!read_word(ROM_WINDOW, status))
+        bool erased = false;
+        if (!read_erase_status(erased))
             return JobOutcome::DeviceLost;
-        if ((status & 0xFF) == 0xFF)
+        if (erased)
             break;
         const qint64 elapsed = stopwatch.elapsed();
         emit set_progress(int(elapsed), eraseLimitMs);
@@ -195,13 +176,13 @@ JobOutcome WriteFlashThread::programBanks(JobSteps &steps, const BankPlan &plan,
 
     JobResult &result = steps.result();
     const int framesLength = flash_frame_bytes(BANK_SIZE, builder.chunkSize);
-    const int firstBank = kBankCount - plan.banks;
+    const int firstBank = first_rom_bank(plan.banks);
     QElapsedTimer bankStopwatch;
     bankStopwatch.start();
     for (int i = 0; i < plan.banks; ++i) {
         if (!input.read(i, bank))
             return JobOutcome::InputFile;
-        if (!command_sent(write_io(ROM_BANK_REGISTER, firstBank + i)))
+        if (!select_rom_bank(firstBank + i))
             return JobOutcome::DeviceLost;
         bankStopwatch.restart();
         if (builder.program(ROM_WINDOW, bank, BANK_SIZE) != framesLength)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include "cart_banks.h"
 #include "flash_frames.h"
 #include "job_steps.h"
 #include "save_vault.h"
@@ -84,8 +85,7 @@ void WriteRamThread::run()
         emit set_progress(0, 1);
         steps.enter(JobPhase::Checking, tr("Start checking,please wait"));
         outcome = steps.checkBanks(plan, input, firstHalf, lastHalf, [&](int j, uint8_t *destination) {
-            return command_sent(write_io(SRAM_BANK_REGISTER, j))
-                   && read_whole(read_block(SRAM_WINDOW, destination, plan.bankLength), plan.bankLength);
+            return read_sram_bank(j, destination, plan.bankLength);
         });
     }
 
@@ -111,8 +111,7 @@ JobOutcome WriteRamThread::backUp(JobSteps &steps, uint8_t *bank)
     const BankPlan plan{small ? 1 : backupSize / BANK_SIZE, small ? backupSize : BANK_SIZE, backupSize};
     QByteArray save;
     for (int i = 0; i < plan.banks; ++i) {
-        if (!command_sent(write_io(SRAM_BANK_REGISTER, i))
-            || !read_whole(read_block(SRAM_WINDOW, bank, plan.bankLength), plan.bankLength))
+        if (!read_sram_bank(i, bank, plan.bankLength))
             return JobOutcome::DeviceLost;
         save.append(reinterpret_cast<const char *>(bank), plan.bankLength);
         if (!plan.stepwise())
@@ -137,7 +136,7 @@ JobOutcome WriteRamThread::writeBanks(JobSteps &steps, const BankPlan &plan, con
     JobResult &result = steps.result();
     result.banksTotal = plan.banks;
     for (int i = 0; i < plan.banks; ++i) {
-        if (!command_sent(write_io(SRAM_BANK_REGISTER, i)))
+        if (!select_sram_bank(i))
             return JobOutcome::DeviceLost;
         if (!input.read(i, bank))
             return JobOutcome::InputFile;

@@ -2,20 +2,24 @@
 // device on the user-interface thread and blocks the window until it ends.
 #include <QComboBox>
 
-#include "cartridge_header.h"
+#include "cartridge_report.h"
 #include "device_advice.h"
 #include "discovery.h"
 #include "channel.h"
 #include "device_lock.h"
-#include "flash_chips.h"
 #include "settings_catalogue.h"
 #include "setting_wsc.h"
 #include "tab_wsc.h"
 
 // After "Can not detect cartridge infomation.": the code in hex and its likely cause.
+QString TabWSC::hexByte(int value)
+{
+    return QStringLiteral("0x%1").arg(QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+}
+
 QString TabWSC::unknownSizeAdvice(int code, bool blankFlash)
 {
-    const QString hex = QStringLiteral("0x%1").arg(QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+    const QString hex = hexByte(code);
     if (blankFlash)
         return tr("ROM size code %1: this flash cartridge is blank (its header is all 0xFF). "
                   "There is nothing to dump; FLASH writes a game to it.")
@@ -61,52 +65,90 @@ void TabWSC::push_info()
 
     // Both exchanges first: nothing is shown, and the panel is not touched,
     // from bytes read after a command that did not reach the device.
-    FlashChip chip;
-    CartHeader header;
-    if (!read_flash_chip(chip) || !read_cartridge_header(header)) {
+    CartridgeReport report;
+    if (read_cartridge_report(report) != ReportRead::Read) {
         info(tr("Lost the connection to the device."));
         info(QStringLiteral("<hr><br>"));
         return;
     }
+    for (ReportLine line : report_lines(report))
+        showReportLine(report, line);
 
-    FlashInfo flash;
-    if (flash_info_of(chip, flash)) {
-        info(tr("\r\n--Flash cart information--"));
-        if (flash.sizeBytes != 0) {
-            info(tr("FLASH SIZE: ") + QString::number(flash.sizeBytes / 1024, 10) + tr("KB"));
-            switch (flash.speedClass) {
-            case FLASH_LOW_SPEED: info(tr("FLASH TYPE: LOW SPEED")); break;
-            case FLASH_HIGH_SPEED: info(tr("FLASH TYPE: HIGH SPEED")); break;
-            case FLASH_FAST_SPEED: info(tr("FLASH TYPE: FAST SPEED")); break;
-            default: break;
-            }
-            //: %1 the flash chip's maker, %2 its part number.
-            info(tr("FLASH CHIP: %1 %2").arg(QLatin1String(chip.known->maker), QLatin1String(chip.known->part)));
-        } else {
-            //: Followed by the unknown flash chip's maker id.
-            const QString head = tr("Unknow FLASH SIZE: ");
-            //: Stands between the unknown flash chip's maker id and its device id.
-            const QString between = tr(".");
-            info(head + QString::number(flash.makerId, 10) + between + QString::number(flash.deviceId, 10));
-        }
-    }
-
-    const GameInfo &game = header.game;
-
-    if (game.romBytes == 0) {
-        const int code = header.bytes.romSizeCode;
-        info(tr("Can not detect cartridge infomation.") + QString::number(code, 10));
-        info(unknownSizeAdvice(code, chip.present && header_is_blank(header)));
-    } else {
-        info(tr("\r\n--Game information--"));
-        info(tr("ROM SIZE: ") + QString::number(game.romBytes / 1024, 10) + tr("KB"));
-        info(tr("RAM SIZE: ") + QString::number(game.ramBytes, 10) + tr("B"));
-        info(tr("RAM TYPE: ") + QLatin1String(find_row_by_value(ramTypes, game.ramKind)->label));
-
+    if (report.detected) {
+        const GameInfo &game = report.header.game;
         setting->selectRomSizeBytes(game.romBytes);
         setting->setRamType(game.ramKind);
         setting->ramTypeBox->setCurrentIndex(game.ramKind);
         setting->selectRamSizeBytes(game.ramBytes);
     }
     info(QStringLiteral("<hr><br>"));
+}
+
+void TabWSC::showReportLine(const CartridgeReport &report, ReportLine line)
+{
+    const FlashChip &chip = report.flash;
+    const CartHeader &header = report.header;
+    const GameInfo &game = header.game;
+    switch (line) {
+    case ReportLine::NoFlashChip:
+        break;  // an ordinary cartridge: no flash section
+    case ReportLine::KnownFlashChip:
+        info(tr("\r\n--Flash cart information--"));
+        info(tr("FLASH SIZE: ") + QString::number(chip.sizeBytes() / 1024, 10) + tr("KB"));
+        switch (chip.speedClass()) {
+        case FLASH_LOW_SPEED: info(tr("FLASH TYPE: LOW SPEED")); break;
+        case FLASH_HIGH_SPEED: info(tr("FLASH TYPE: HIGH SPEED")); break;
+        case FLASH_FAST_SPEED: info(tr("FLASH TYPE: FAST SPEED")); break;
+        }
+        //: %1 the flash chip's maker, %2 its part number.
+        info(tr("FLASH CHIP: %1 %2").arg(QLatin1String(chip.known->maker), QLatin1String(chip.known->part)));
+        break;
+    case ReportLine::UnknownFlashChip: {
+        info(tr("\r\n--Flash cart information--"));
+        //: Followed by the unknown flash chip's maker id.
+        const QString head = tr("Unknow FLASH SIZE: ");
+        //: Stands between the unknown flash chip's maker id and its device id.
+        const QString between = tr(".");
+        info(head + QString::number(chip.makerId, 10) + between + QString::number(chip.deviceId, 10));
+        break;
+    }
+    case ReportLine::UnknownRomSize: {
+        const int code = header.bytes.romSizeCode;
+        info(tr("Can not detect cartridge infomation.") + QString::number(code, 10));
+        info(unknownSizeAdvice(code, report.blank));
+        break;
+    }
+    case ReportLine::GameHeader:
+        info(tr("\r\n--Game information--"));
+        info(tr("ROM SIZE: ") + QString::number(game.romBytes / 1024, 10) + tr("KB"));
+        info(tr("RAM SIZE: ") + QString::number(game.ramBytes, 10) + tr("B"));
+        info(tr("RAM TYPE: ") + QLatin1String(find_row_by_value(ramTypes, game.ramKind)->label));
+        break;
+    case ReportLine::Serial:
+        //: %1 the publisher's three-letter code (or "?" when it has none), %2 its id in hex.
+        info(tr("PUBLISHER: %1 (%2)")
+                 .arg(report.publisherCode ? QLatin1String(report.publisherCode) : QStringLiteral("?"),
+                      hexByte(header.fields.publisherId)));
+        info(tr("SERIAL: %1").arg(QString::fromStdString(report.serial)));
+        break;
+    case ReportLine::FittedSave:
+        //: %1 the SRAM size on the board, %2 the size the header states, both as the RAM SIZE list shows them.
+        info(tr("SRAM %1 fitted (the header states %2)")
+                 .arg(QLatin1String(find_row_by_value(sramSizes, game.ramBytes)->label),
+                      QLatin1String(find_row_by_value(sramSizes, header.statedRamBytes)->label)));
+        break;
+    case ReportLine::CorrectedSaveType:
+        //: %1 the save type code the header states, in hex.
+        info(tr("corrected: save type 0x02 (SRAM 256 Kbit); the header states %1")
+                 .arg(hexByte(header.bytes.saveTypeCode)));
+        break;
+    case ReportLine::CorrectedColour:
+        info(tr("corrected: a WonderSwan Color game; the header's colour flag is missing"));
+        break;
+    case ReportLine::CorrectedPublisherAndGame:
+        //: %1 the publisher id, %2 the game id, both as the header states them, in hex.
+        info(tr("corrected: publisher 0x01 and game id 0x30; the header states %1 and %2")
+                 .arg(hexByte(header.bytes.publisherId), hexByte(header.bytes.gameId)));
+        break;
+    }
 }

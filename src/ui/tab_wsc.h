@@ -5,8 +5,10 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "device_lock.h"
+#include "cartridge_report.h"
 #include "game_header.h"
 
 class Console;
@@ -127,6 +129,10 @@ private:
     void showVerification(QThread *job);
     // The line after an unknown ROM size code in the Info report.
     static QString unknownSizeAdvice(int code, bool blankFlash);
+    // One line of the Info report, as the window words it.
+    void showReportLine(const CartridgeReport &report, ReportLine line);
+    // A byte as the console shows codes: "0x0A".
+    static QString hexByte(int value);
 
     // The flash job's consent for the chip in the slot: the code of a chip
     // outside the table that the user agreed to erase, else -1. Asked on this
@@ -150,8 +156,10 @@ private:
     bool confirmSaveSize(const CartHeader &header, qint64 fileSize);
     int ask(const QString &text, const QStringList &buttons, int defaultButton, int escapeButton);
     // A file dialog that starts in the folder last used for files of the kind
-    // ("rom" or "save") and remembers the folder chosen.
-    QString chooseFile(bool forSaving, const QString &kind, const QString &caption, const QString &filter);
+    // ("rom" or "save"), offering suggestedName there, and remembers the
+    // folder chosen.
+    QString chooseFile(bool forSaving, const QString &kind, const QString &caption, const QString &filter,
+                       const std::string &suggestedName = std::string());
 
     FileChooser *fileChooser;
     QuestionAsker *questionAsker;

@@ -3,6 +3,7 @@
 // under its thread.
 #include "tab_wsc.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "console.h"
 #include "device_lock.h"
 #include "flash_chips.h"
+#include "publisher_codes.h"
 #include "remembered_folders.h"
 #include "save_fit.h"
 #include "save_vault.h"
@@ -159,9 +161,11 @@ void TabWSC::releaseHandOverDevice()
     handOverDevice.reset();
 }
 
-QString TabWSC::chooseFile(bool forSaving, const QString &kind, const QString &caption, const QString &filter)
+QString TabWSC::chooseFile(bool forSaving, const QString &kind, const QString &caption, const QString &filter,
+                           const std::string &suggestedName)
 {
-    const QString start = remembered_folder(kind);
+    const QString folder = remembered_folder(kind);
+    const QString start = suggestedName.empty() ? folder : QDir(folder).filePath(QString::fromStdString(suggestedName));
     const QString name = forSaving ? fileChooser->saveFileName(this, caption, start, filter)
                                    : fileChooser->openFileName(this, caption, start, filter);
     if (!name.isEmpty())
@@ -178,7 +182,8 @@ void TabWSC::push_read_rom()
     int dumpSize = setting->getRomSize();
     if (!confirmDumpSize(header, dumpSize))
         return releaseHandOverDevice();
-    const QString name = chooseFile(true, QStringLiteral("rom"), tr("Read ROM to..."), tr("WS/WSC Rom (*.ws *.wsc)"));
+    const QString name = chooseFile(true, QStringLiteral("rom"), tr("Read ROM to..."), tr("WS/WSC Rom (*.ws *.wsc)"),
+                                  suggested_rom_name(header));
     if (name.isEmpty())
         return releaseHandOverDevice();
     readRomThread->fileName = name;
@@ -194,7 +199,8 @@ void TabWSC::push_read_ram()
     CartHeader header;
     if (!takeHandOverDevice(&header))
         return;
-    const QString name = chooseFile(true, QStringLiteral("save"), tr("Read SRAM to..."), tr("WS/WSC Save (*.sav)"));
+    const QString name = chooseFile(true, QStringLiteral("save"), tr("Read SRAM to..."), tr("WS/WSC Save (*.sav)"),
+                                  suggested_save_name(header));
     if (name.isEmpty())
         return releaseHandOverDevice();
     readRamThread->fileName = name;
@@ -229,8 +235,8 @@ int TabWSC::unknownChipConsent()
     // a chip outside the table is unknown: the user decides before the job
     // starts. Anything else that stops the flash is the job's to report.
     // Asked through the hand-over's device, which is held and ready.
-    FlashInfo chip;
-    if (identify_flash(chip) != 1 || chip.sizeBytes != 0)
+    FlashChip chip;
+    if (!read_flash_chip(chip) || !chip.present || chip.known)
         return -1;
     const QString text = tr("The flash chip (maker %1, device %2) is not a known one, so its size is unknown and "
                             "the image may not fit. Erase the chip and flash the image anyway?")

@@ -14,11 +14,6 @@ QString megabits(int bytes)
     return QStringLiteral("%1 Mb").arg(bytes / (128 * 1024));
 }
 
-QString code_text(uint8_t code)
-{
-    return QStringLiteral("0x") + QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-}
-
 } // namespace
 
 int TabWSC::ask(const QString &text, const QStringList &buttons, int defaultButton, int escapeButton)
@@ -33,7 +28,7 @@ bool TabWSC::confirmDumpSize(const CartHeader &header, int &dumpSize)
         const QString text =
             tr("The cartridge's header states no ROM size (code %1): the slot looks empty, or the cartridge is "
                "not seated well. A dump would read %2 of whatever the bus shows, not a game.")
-                .arg(code_text(header.bytes.romSizeCode), megabits(dumpSize));
+                .arg(hexByte(header.bytes.romSizeCode), megabits(dumpSize));
         return ask(text, {tr("Do not dump"), tr("Dump anyway")}, 0, 0) == 1;
     }
     if (headerSize == dumpSize)
@@ -58,7 +53,7 @@ bool TabWSC::confirmSaveTarget(const CartHeader &header, bool headerRead)
         text = headerRead ? tr("The cartridge's header states no ROM size (code %1): the slot looks empty, or the "
                                "cartridge is not seated well. Writing would send the save to no cartridge, or to "
                                "one that nothing is known of.")
-                                .arg(code_text(header.bytes.romSizeCode))
+                                .arg(hexByte(header.bytes.romSizeCode))
                           : tr("The cartridge header could not be read from the device. Writing would send the save "
                                "to a cartridge that nothing is known of.");
         break;
@@ -66,12 +61,12 @@ bool TabWSC::confirmSaveTarget(const CartHeader &header, bool headerRead)
         text = tr("The cartridge saves to EEPROM (%1 bytes, save type code %2), not to SRAM: writing would not "
                   "change its save, and would send the file to memory that the game does not use.")
                    .arg(header.game.ramBytes)
-                   .arg(code_text(header.bytes.saveTypeCode));
+                   .arg(hexByte(header.bytes.saveTypeCode));
         break;
     case SaveFit::NoSave:
         text = tr("The cartridge header declares no save memory (save type code %1): writing would send the file "
                   "to memory that the game does not use.")
-                   .arg(code_text(header.bytes.saveTypeCode));
+                   .arg(hexByte(header.bytes.saveTypeCode));
         break;
     }
     return ask(text + QStringLiteral("\n\n") + tr("Nothing has been sent to the cartridge."),

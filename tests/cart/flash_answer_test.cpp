@@ -22,24 +22,13 @@ Answer chipAnswer(std::array<uint8_t, 8> head)
     return a;
 }
 
-FlashInfo sentinelInfo()
-{
-    FlashInfo info;
-    info.sizeBytes = -11;
-    info.speedClass = -12;
-    info.makerId = -13;
-    info.deviceId = -14;
-    info.present = true;
-    return info;
-}
-
 struct KnownCase {
     std::array<uint8_t, 8> head;
     int32_t sizeBytes;
     int32_t speedClass;
 };
 
-TEST(DecodeFlashAnswer, KnownChipsGiveSizeAndClassAndLeaveIdsAlone)
+TEST(DecodeFlashChip, KnownChipsGiveSizeAndClass)
 {
     const KnownCase cases[] = {
         {{0x20, 0x00, 0xCA, 0x22, 0, 0, 0, 0}, 4194304, 1},
@@ -53,15 +42,11 @@ TEST(DecodeFlashAnswer, KnownChipsGiveSizeAndClassAndLeaveIdsAlone)
     };
     for (const KnownCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "maker " << int(c.head[0]) << " device " << int(c.head[2]));
-        const Answer answer = chipAnswer(c.head);
-        FlashInfo info = sentinelInfo();
-        info.present = false;
-        EXPECT_EQ(decode_flash_answer(answer.data(), info), 1);
-        EXPECT_TRUE(info.present);
-        EXPECT_EQ(info.sizeBytes, c.sizeBytes);
-        EXPECT_EQ(info.speedClass, c.speedClass);
-        EXPECT_EQ(info.makerId, -13);
-        EXPECT_EQ(info.deviceId, -14);
+        const FlashChip chip = decode_flash_chip(chipAnswer(c.head).data());
+        EXPECT_TRUE(chip.present);
+        ASSERT_NE(chip.known, nullptr);
+        EXPECT_EQ(chip.sizeBytes(), c.sizeBytes);
+        EXPECT_EQ(chip.speedClass(), c.speedClass);
     }
 }
 
@@ -71,7 +56,7 @@ struct UnknownCase {
     int32_t deviceId;
 };
 
-TEST(DecodeFlashAnswer, UnknownChipsAnswerWithTheirIds)
+TEST(DecodeFlashChip, UnknownChipsAnswerWithTheirIds)
 {
     const UnknownCase cases[] = {
         {{0x20, 0x00, 0x7E, 0x22, 0, 0, 0, 0}, 32, 126},   // AMD's device under ST
@@ -84,29 +69,24 @@ TEST(DecodeFlashAnswer, UnknownChipsAnswerWithTheirIds)
     };
     for (const UnknownCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "maker " << c.makerId << " device " << c.deviceId);
-        const Answer answer = chipAnswer(c.head);
-        FlashInfo info = sentinelInfo();
-        EXPECT_EQ(decode_flash_answer(answer.data(), info), 1);
-        EXPECT_TRUE(info.present);
-        EXPECT_EQ(info.sizeBytes, 0);
-        EXPECT_EQ(info.speedClass, 0);
-        EXPECT_EQ(info.makerId, c.makerId);
-        EXPECT_EQ(info.deviceId, c.deviceId);
+        const FlashChip chip = decode_flash_chip(chipAnswer(c.head).data());
+        EXPECT_TRUE(chip.present);
+        EXPECT_EQ(chip.known, nullptr);
+        EXPECT_EQ(chip.sizeBytes(), 0);
+        EXPECT_EQ(chip.speedClass(), FLASH_LOW_SPEED);
+        EXPECT_EQ(chip.makerId, c.makerId);
+        EXPECT_EQ(chip.deviceId, c.deviceId);
     }
 }
 
 void expectRejected(const Answer &answer)
 {
-    FlashInfo info = sentinelInfo();
-    EXPECT_EQ(decode_flash_answer(answer.data(), info), 0);
-    EXPECT_FALSE(info.present);
-    EXPECT_EQ(info.sizeBytes, -11);
-    EXPECT_EQ(info.speedClass, -12);
-    EXPECT_EQ(info.makerId, -13);
-    EXPECT_EQ(info.deviceId, -14);
+    const FlashChip chip = decode_flash_chip(answer.data());
+    EXPECT_FALSE(chip.present);
+    EXPECT_EQ(chip.known, nullptr);
 }
 
-TEST(DecodeFlashAnswer, EmptyAndBlankAnswersAreNoChip)
+TEST(DecodeFlashChip, EmptyAndBlankAnswersAreNoChip)
 {
     Answer zeros{};
     Answer ones;
@@ -118,7 +98,7 @@ TEST(DecodeFlashAnswer, EmptyAndBlankAnswersAreNoChip)
     expectRejected(chipAnswer({0xFF, 0xFF, 0xCA, 0x22, 1, 2, 3, 4}));
 }
 
-TEST(DecodeFlashAnswer, AnyDifferenceInTheRepeatIsNoChip)
+TEST(DecodeFlashChip, AnyDifferenceInTheRepeatIsNoChip)
 {
     for (int i = 32; i < 40; ++i) {
         SCOPED_TRACE(i);
@@ -129,8 +109,7 @@ TEST(DecodeFlashAnswer, AnyDifferenceInTheRepeatIsNoChip)
     // byte 40 is past the repeat
     Answer answer = chipAnswer({0x20, 0x00, 0xCA, 0x22, 1, 2, 3, 4});
     answer[40] ^= 0x01;
-    FlashInfo info;
-    EXPECT_EQ(decode_flash_answer(answer.data(), info), 1);
+    EXPECT_TRUE(decode_flash_chip(answer.data()).present);
 }
 
 // Every row of the table, walked: its own ids answer as that row, with a
@@ -154,20 +133,6 @@ TEST(KnownFlashChips, EveryRowIdentifiesItself)
         EXPECT_TRUE(row.speedClass == FLASH_LOW_SPEED || row.speedClass == FLASH_HIGH_SPEED
                     || row.speedClass == FLASH_FAST_SPEED);
     }
-}
-
-// The ids of a chip outside the table are kept by the exchange's own record.
-TEST(DecodeFlashChip, KeepsTheIdsOfEveryChip)
-{
-    const Answer unknown = chipAnswer({0x20, 0x00, 0x7E, 0x22, 0, 0, 0, 0});
-    const FlashChip chip = decode_flash_chip(unknown.data());
-    EXPECT_TRUE(chip.present);
-    EXPECT_EQ(chip.makerId, 0x20);
-    EXPECT_EQ(chip.deviceId, 0x7E);
-    EXPECT_EQ(chip.known, nullptr);
-    Answer blank;
-    blank.fill(0xFF);
-    EXPECT_FALSE(decode_flash_chip(blank.data()).present);
 }
 
 } // namespace

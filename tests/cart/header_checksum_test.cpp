@@ -119,7 +119,7 @@ TEST(HeaderChecksum, TheHeaderRecordOfAnImage)
         {kMonoSram, 524288, 32768, RAM_SRAM, "SRAM"},
         {kColourEeprom, 1048576, 2048, RAM_EEPROM, "EEPROM"},
         {kSmallNoSave, 262144, 0, RAM_NONE, "none"},
-        {kNoSize, 0, 8192, RAM_SRAM, "SRAM"},
+        {kNoSize, 0, 32768, RAM_SRAM, "SRAM"},  // save code 0x01, as fitted
     };
     for (const Case &c : cases) {
         const std::vector<uint8_t> image = game(c.romBytes ? c.romBytes : 2 * kBank, c.h);

@@ -77,48 +77,44 @@ std::vector<uint8_t> maskRomBank()
 struct Case {
     const char *name;
     std::vector<std::string> options;
-    int result;
+    bool present;
+    bool known;
     int32_t sizeBytes;
     int32_t speedClass;
     int32_t makerId;
     int32_t deviceId;
 };
 
-FlashInfo identifyOn(EmuFixture &emu)
+FlashChip identifyOn(EmuFixture &emu)
 {
     std::string error;
     EXPECT_TRUE(emu.start(&error)) << error;
     set_device_root(emu.mountPoint());
     EXPECT_EQ(device_init(), SECTOR_SIZE);
-    FlashInfo info;
-    info.makerId = -1;
-    info.deviceId = -1;
-    info.present = true;
-    const int result = identify_flash(info);
-    EXPECT_EQ(result, info.present ? 1 : 0);
-    EXPECT_NE(result, FLASH_EXCHANGE_FAILED);
-    return info;
+    FlashChip chip;
+    EXPECT_TRUE(read_flash_chip(chip));
+    return chip;
 }
 
 TEST(IdentifyFlash, AnswersForEachKindOfCartridge)
 {
     const Case cases[] = {
-        {"empty slot", {}, 0, 0, 0, -1, -1},
-        {"known chip", {"--flash", "0x20:0xCA"}, 1, 4194304, 1, -1, -1},
-        {"fast chip", {"--flash", "0x01:0x7E"}, 1, 8388608, 2, -1, -1},
-        {"unknown chip", {"--flash", "0x01:0x22", "--flash-size", "524288", "--flash-class", "0"}, 1, 0, 0, 1, 34},
+        {"empty slot", {}, false, false, 0, 0, 0, 0},
+        {"known chip", {"--flash", "0x20:0xCA"}, true, true, 4194304, 1, 0x20, 0xCA},
+        {"fast chip", {"--flash", "0x01:0x7E"}, true, true, 8388608, 2, 0x01, 0x7E},
+        {"unknown chip", {"--flash", "0x01:0x22", "--flash-size", "524288", "--flash-class", "0"}, true, false, 0, 0,
+         1, 34},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EmuFixture emu(c.options);
-        const FlashInfo info = identifyOn(emu);
-        EXPECT_EQ(info.present, c.result == 1);
-        if (info.present) {
-            EXPECT_EQ(info.sizeBytes, c.sizeBytes);
-            EXPECT_EQ(info.speedClass, c.speedClass);
-        }
-        EXPECT_EQ(info.makerId, c.makerId);
-        EXPECT_EQ(info.deviceId, c.deviceId);
+        const FlashChip chip = identifyOn(emu);
+        EXPECT_EQ(chip.present, c.present);
+        EXPECT_EQ(chip.known != nullptr, c.known);
+        EXPECT_EQ(chip.sizeBytes(), c.sizeBytes);
+        EXPECT_EQ(chip.speedClass(), c.speedClass);
+        EXPECT_EQ(chip.makerId, c.makerId);
+        EXPECT_EQ(chip.deviceId, c.deviceId);
         EXPECT_EQ(commandsAfterInit(emu.readLog()), IDENTIFY_COMMANDS);
     }
 }
@@ -129,8 +125,7 @@ TEST(IdentifyFlash, MaskRomIsNoChipAndStillGetsTheReset)
     const std::string image = emu.writeScratchFile("mask.ws", maskRomBank());
     ASSERT_FALSE(image.empty());
     emu.addOptions({"--rom", image});
-    const FlashInfo info = identifyOn(emu);
-    EXPECT_FALSE(info.present);
+    EXPECT_FALSE(identifyOn(emu).present);
     EXPECT_EQ(commandsAfterInit(emu.readLog()), IDENTIFY_COMMANDS);
 }
 
@@ -146,9 +141,9 @@ TEST(IdentifyFlash, ExchangeCutShortIsAFailureNotAnAnswer)
             ASSERT_TRUE(emu.start(&error)) << error;
             set_device_root(emu.mountPoint());
             ASSERT_EQ(device_init(), SECTOR_SIZE);
-            FlashInfo info;
-            EXPECT_EQ(identify_flash(info), FLASH_EXCHANGE_FAILED);
-            EXPECT_FALSE(info.present);
+            FlashChip chip;
+            EXPECT_FALSE(read_flash_chip(chip));
+            EXPECT_FALSE(chip.present);
         }
     }
 }
@@ -168,8 +163,9 @@ TEST(IdentifyFlash, CutOffAnswerIsNoChip)
         std::ofstream(dir.path + "/DUMP.ROM", std::ios::binary).write(data.data(), data.size());
         set_device_root(dir.path);
 
-        FlashInfo info;
-        EXPECT_EQ(identify_flash(info), delivered == FLASH_ANSWER_SIZE ? 1 : FLASH_EXCHANGE_FAILED);
+        FlashChip chip;
+        EXPECT_EQ(read_flash_chip(chip), delivered == FLASH_ANSWER_SIZE);
+        EXPECT_EQ(chip.present, delivered == FLASH_ANSWER_SIZE);
     }
 }
 

@@ -75,12 +75,13 @@ QStringList runReport(TabWSC &tab)
 }
 
 // A mask-ROM image of whole banks whose last bank ends with a header.
-std::vector<uint8_t> romImage(int banks, uint8_t romCode, uint8_t saveCode)
+std::vector<uint8_t> romImage(int banks, uint8_t romCode, uint8_t saveCode, uint16_t checksum)
 {
     std::vector<uint8_t> image(banks * 65536);
     for (size_t i = 0; i < image.size(); ++i)
         image[i] = uint8_t(i * 7 + 3);
-    const uint8_t header[10] = {0x01, 0x01, 0x42, 0x00, romCode, saveCode, 0x04, 0x00, 0x34, 0x12};
+    const uint8_t header[10] = {0x01, 0x01, 0x42, 0x00, romCode, saveCode, 0x04, 0x00, uint8_t(checksum),
+                                uint8_t(checksum >> 8)};
     std::copy(header, header + 10, image.end() - 10);
     return image;
 }
@@ -157,6 +158,7 @@ void InfoReportTest::cartridges_data()
     QTest::addColumn<int>("imageBanks");  // 0: no image
     QTest::addColumn<int>("romCode");
     QTest::addColumn<int>("saveCode");
+    QTest::addColumn<int>("checksum");  // the header's, which names a header known to be wrong
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<Panel>("panel");
 
@@ -169,61 +171,73 @@ void InfoReportTest::cartridges_data()
                                                        "a game to it."};
     const QStringList game{"", "--Game information--"};
     const QStringList flash{"", "--Flash cart information--"};
+    const QStringList serial{"PUBLISHER: BAN (0x01)", "SERIAL: BANC42"};
 
-    QTest::newRow("empty slot") << QStringList{} << 0 << 0 << 0 << empty << PRESET;
+    QTest::newRow("empty slot") << QStringList{} << 0 << 0 << 0 << 0x1234 << empty << PRESET;
     QTest::newRow("mask ROM with SRAM")
-        << QStringList{"--rom", "@image", "--sram", "32768"} << 2 << 3 << 0x02
-        << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"}
+        << QStringList{"--rom", "@image", "--sram", "32768"} << 2 << 3 << 0x02 << 0x1234
+        << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
         << Panel{"8 Mb", "SRAM", "256 Kbit", 1048576, 1, 32768};
     QTest::newRow("mask ROM with EEPROM")
-        << QStringList{"--rom", "@image"} << 1 << 2 << 0x10
-        << game + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 128B", "RAM TYPE: EEP"}
+        << QStringList{"--rom", "@image"} << 1 << 2 << 0x10 << 0x1234
+        << game + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 128B", "RAM TYPE: EEP"} + serial
         << Panel{"4 Mb", "EEP", "1 Kbit", 524288, 2, 128};
     QTest::newRow("3 MiB game keeps the ROM choice")
-        << QStringList{"--rom", "@image"} << 1 << 5 << 0x04
-        << game + QStringList{"ROM SIZE: 3072KB", "RAM SIZE: 262144B", "RAM TYPE: SRAM"}
+        << QStringList{"--rom", "@image"} << 1 << 5 << 0x04 << 0x1234
+        << game + QStringList{"ROM SIZE: 3072KB", "RAM SIZE: 262144B", "RAM TYPE: SRAM"} + serial
         << Panel{"128 Mb", "SRAM", "2 Mbit", 16777216, 1, 262144};
     QTest::newRow("unknown save type")
-        << QStringList{"--rom", "@image"} << 1 << 4 << 0x30
-        << game + QStringList{"ROM SIZE: 2048KB", "RAM SIZE: 0B", "RAM TYPE: NONE"}
+        << QStringList{"--rom", "@image"} << 1 << 4 << 0x30 << 0x1234
+        << game + QStringList{"ROM SIZE: 2048KB", "RAM SIZE: 0B", "RAM TYPE: NONE"} + serial
         << Panel{"16 Mb", "NONE", "NONE", 2097152, 0, 0};
+    // Code 0x01 states 64 Kbit; the cartridges carry 256 Kbit, and all of it is read.
+    QTest::newRow("save code 0x01 is fitted 256 Kbit")
+        << QStringList{"--rom", "@image", "--sram", "32768"} << 2 << 3 << 0x01 << 0x1234
+        << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
+               + QStringList{"SRAM 256 Kbit fitted (the header states 64 Kbit)"}
+        << Panel{"8 Mb", "SRAM", "256 Kbit", 1048576, 1, 32768};
+    QTest::newRow("header known to be wrong")
+        << QStringList{"--rom", "@image", "--sram", "32768"} << 2 << 3 << 0x00 << 0xE600
+        << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
+               + QStringList{"corrected: save type 0x02 (SRAM 256 Kbit); the header states 0x00"}
+        << Panel{"8 Mb", "SRAM", "256 Kbit", 1048576, 1, 32768};
     QTest::newRow("unknown ROM size code")
-        << QStringList{"--rom", "@image"} << 1 << 10 << 0x02
+        << QStringList{"--rom", "@image"} << 1 << 10 << 0x02 << 0x1234
         << QStringList{"Can not detect cartridge infomation.10",
                        "ROM size code 0x0A is not a known size: the cartridge may be badly seated or its header "
                        "unreadable. Reseat it and press Info again."}
         << PRESET;
     QTest::newRow("blank low-speed flash")
-        << QStringList{"--flash", "0x04:0x0C"} << 0 << 0 << 0
+        << QStringList{"--flash", "0x04:0x0C"} << 0 << 0 << 0 << 0x1234
         << flash + QStringList{"FLASH SIZE: 512KB", "FLASH TYPE: LOW SPEED", "FLASH CHIP: Fujitsu MBM29DL400TC"}
                + blank
         << PRESET;
     QTest::newRow("blank high-speed flash")
-        << QStringList{"--flash", "0x20:0xCA"} << 0 << 0 << 0
+        << QStringList{"--flash", "0x20:0xCA"} << 0 << 0 << 0 << 0x1234
         << flash
                + QStringList{"FLASH SIZE: 4096KB", "FLASH TYPE: HIGH SPEED", "FLASH CHIP: STMicroelectronics M29W320DT"}
                + blank
         << PRESET;
     QTest::newRow("fast flash holding a game")
-        << QStringList{"--flash", "0x01:0x7E", "--flash-image", "@image", "--sram", "32768"} << 2 << 4 << 0x02
+        << QStringList{"--flash", "0x01:0x7E", "--flash-image", "@image", "--sram", "32768"} << 2 << 4 << 0x02 << 0x1234
         << flash + QStringList{"FLASH SIZE: 8192KB", "FLASH TYPE: FAST SPEED", "FLASH CHIP: AMD Am29LV640M (MirrorBit)"}
                + game
-               + QStringList{"ROM SIZE: 2048KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"}
+               + QStringList{"ROM SIZE: 2048KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
         << Panel{"16 Mb", "SRAM", "256 Kbit", 2097152, 1, 32768};
     QTest::newRow("unknown flash chip")
-        << QStringList{"--flash", "0x01:0x22", "--flash-size", "524288", "--flash-class", "0"} << 0 << 0 << 0
+        << QStringList{"--flash", "0x01:0x22", "--flash-size", "524288", "--flash-class", "0"} << 0 << 0 << 0 << 0x1234
         << flash + QStringList{"Unknow FLASH SIZE: 1.34"} + blank << PRESET;
     // Nothing is shown, and the panel is kept, from bytes read after a
     // command that did not reach the device: here the unlock cycles.
     const QStringList lost{"Lost the connection to the device."};
     QTest::newRow("identification command unwritten")
-        << QStringList{"--flash", "0x01:0x7E", "--flash-image", "@image", "--commands-writable", "3"} << 2 << 4 << 0x02
+        << QStringList{"--flash", "0x01:0x7E", "--flash-image", "@image", "--commands-writable", "3"} << 2 << 4 << 0x02 << 0x1234
         << lost << PRESET;
     // The drive goes after initialisation and the seven identification
     // commands, so the header block never arrives: it must not be decoded
     // from whatever the buffer held.
     QTest::newRow("header lost with the drive")
-        << QStringList{"--rom", "@image", "--unplug-after", "8"} << 1 << 3 << 0x02 << lost << PRESET;
+        << QStringList{"--rom", "@image", "--unplug-after", "8"} << 1 << 3 << 0x02 << 0x1234 << lost << PRESET;
 }
 
 void InfoReportTest::cartridges()
@@ -232,6 +246,7 @@ void InfoReportTest::cartridges()
     QFETCH(int, imageBanks);
     QFETCH(int, romCode);
     QFETCH(int, saveCode);
+    QFETCH(int, checksum);
     QFETCH(QStringList, expected);
     QFETCH(Panel, panel);
 
@@ -239,7 +254,7 @@ void InfoReportTest::cartridges()
     std::vector<std::string> args;
     for (const QString &o : options) {
         if (o == "@image") {
-            const std::string path = emu.writeScratchFile("cart.ws", romImage(imageBanks, romCode, saveCode));
+            const std::string path = emu.writeScratchFile("cart.ws", romImage(imageBanks, romCode, saveCode, uint16_t(checksum)));
             QVERIFY(!path.empty());
             args.push_back(path);
         } else {

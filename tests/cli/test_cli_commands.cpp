@@ -150,8 +150,13 @@ private slots:
     void helpAndVersion();
     void failedWritesToStandardOutputFail();
     void fileNamesKeepEveryByte();
+#ifndef Q_OS_WIN
+    // Windows has no FIFO in its file system, and wine shows Linux's device
+    // nodes as ordinary files (the job then refuses to replace one).
     void outputsThatAreNotRegularFilesAreRefused_data();
     void outputsThatAreNotRegularFilesAreRefused();
+#endif
+    void directoriesGetTheSerialAsName();
     void imagesGoToStandardOutput_data();
     void imagesGoToStandardOutput();
     void failedOutputsNameOnlyWhatIsThere();
@@ -176,13 +181,15 @@ void CliCommandsTest::infoJson_data()
     QTest::addColumn<bool>("blank");
 
     const QByteArray image = game(8 * kBank, kSramGame);
-    const QString header = QString("{\"publisher\":1,\"colour\":true,\"gameId\":35,\"version\":4,\"romSizeCode\":2,"
-                                   "\"romBytes\":524288,\"saveTypeCode\":2,\"saveKind\":\"SRAM\",\"saveBytes\":32768,"
-                                   "\"flags\":4,\"mapper\":1,\"checksum\":%1}")
+    const QString header = QString("{\"publisher\":1,\"publisherCode\":\"BAN\",\"serial\":\"BANC23\",\"colour\":true,"
+                                   "\"gameId\":35,\"version\":4,\"romSizeCode\":2,\"romBytes\":524288,\"saveTypeCode\":2,"
+                                   "\"saveKind\":\"SRAM\",\"saveBytes\":32768,\"statedSaveBytes\":32768,\"flags\":4,"
+                                   "\"mapper\":1,\"checksum\":%1,\"corrected\":[]}")
                                .arg(stored_sum(image));
-    const QString blankHeader = "{\"publisher\":255,\"colour\":true,\"gameId\":255,\"version\":255,\"romSizeCode\":255,"
-                                "\"romBytes\":0,\"saveTypeCode\":255,\"saveKind\":\"none\",\"saveBytes\":0,"
-                                "\"flags\":255,\"mapper\":255,\"checksum\":65535}";
+    const QString blankHeader = "{\"publisher\":255,\"publisherCode\":null,\"serial\":null,\"colour\":true,"
+                                "\"gameId\":255,\"version\":255,\"romSizeCode\":255,\"romBytes\":0,\"saveTypeCode\":255,"
+                                "\"saveKind\":\"none\",\"saveBytes\":0,\"statedSaveBytes\":0,\"flags\":255,"
+                                "\"mapper\":255,\"checksum\":65535,\"corrected\":[]}";
     QTest::newRow("mask ROM") << QStringList{"--rom", "@game.ws"} << 0 << "null" << header << true << false;
     QTest::newRow("known flash chip")
         << QStringList{"--flash", "0x20:0xCA", "--flash-image", "@game.ws"} << 0
@@ -245,7 +252,7 @@ void CliCommandsTest::infoTextShowsChipAndEveryHeaderByte()
     const QStringList expected = {
         "Flash chip:  AMD Am29LV640M (MirrorBit) (maker 0x01, device 0x7E), 8 MiB, fast speed",
         "Game header:",
-        "  publisher:  0x01",
+        "  publisher:  0x01 (BAN)",
         "  colour:     yes (0x01)",
         "  game id:    0x23",
         "  version:    0x04",
@@ -254,6 +261,7 @@ void CliCommandsTest::infoTextShowsChipAndEveryHeaderByte()
         "  flags:      0x04",
         "  mapper:     0x01",
         "  checksum:   " + hex4(stored_sum(game(8 * kBank, kSramGame))),
+        "  serial:     BANC23",
     };
     QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts), expected);
 
@@ -724,8 +732,8 @@ void CliCommandsTest::writeSaveChecksTheCartridgeFirst_data()
     QTest::newRow("no save") << false << uint8_t(0x00) << 8192
                              << "The cartridge header declares no save memory (save type code 0x00).";
     QTest::newRow("file larger than the SRAM")
-        << false << uint8_t(0x01) << 32768
-        << "new.sav holds 32768 bytes, more than the 8192 bytes of SRAM the header declares: the rest would wrap "
+        << false << uint8_t(0x02) << 65536
+        << "new.sav holds 65536 bytes, more than the 32768 bytes of SRAM the header declares: the rest would wrap "
            "around and overwrite the start of the save.";
 }
 
@@ -988,16 +996,12 @@ void CliCommandsTest::fileNamesKeepEveryByte()
 }
 #endif
 
+#ifndef Q_OS_WIN
 void CliCommandsTest::outputsThatAreNotRegularFilesAreRefused_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("directory") << "directory";
-#ifndef Q_OS_WIN
-    // Windows has no FIFO in its file system, and wine shows Linux's device
-    // nodes as ordinary files (the job then refuses to replace one).
     QTest::newRow("FIFO") << "fifo";
     QTest::newRow("device") << "device";
-#endif
 }
 
 void CliCommandsTest::outputsThatAreNotRegularFilesAreRefused()
@@ -1006,14 +1010,10 @@ void CliCommandsTest::outputsThatAreNotRegularFilesAreRefused()
     Device device({"--demo"});
     START(device);
     QString out = device.path("out");
-    if (kind == "directory")
-        QVERIFY(QDir().mkpath(out));
-    else if (kind == "device")
+    if (kind == "device")
         out = kFullDevice;
-#ifndef Q_OS_WIN
     else
         QCOMPARE(::mkfifo(QFile::encodeName(out).constData(), 0600), 0);
-#endif
     for (const QString command : {"dump", "read-save"}) {
         // --force too: it replaces files, never anything else.
         const Run r = finish(start_cli(device.mount(), {command, out, "--force"}), 20000);
@@ -1021,6 +1021,42 @@ void CliCommandsTest::outputsThatAreNotRegularFilesAreRefused()
         QVERIFY2(r.err.contains(out + " is not a regular file"), qPrintable(r.err));
     }
     QVERIFY(!device.log().contains("init"));
+}
+#endif
+
+// A directory gets the file named from the cartridge's serial, checked as a
+// name the user gave: an existing one is not overwritten without --force.
+// The save type code 0x01 reads the 32 KiB the cartridges carry.
+void CliCommandsTest::directoriesGetTheSerialAsName()
+{
+    Header h = kSramGame;
+    h.saveCode = 0x01;
+    const QByteArray image = game(8 * kBank, h);
+    const QByteArray save = noise(32768, 6);
+    Device device({"--rom", "@game.ws", "--sram", "@save.sav"}, {{"game.ws", image}, {"save.sav", save}});
+    START(device);
+    const QString dir = device.path("images");
+    QVERIFY(QDir().mkpath(dir));
+
+    const Run dump = cli(device.mount(), {"dump", dir});
+    EXPECT_STATUS(dump, 0);
+    QVERIFY(read_file(dir + "/BANC23.wsc") == image);
+    const Run read = cli(device.mount(), {"read-save", dir});
+    EXPECT_STATUS(read, 0);
+    QVERIFY(read_file(dir + "/BANC23.sav") == save);
+
+    const Run again = cli(device.mount(), {"read-save", dir});
+    EXPECT_STATUS(again, 1);
+    QVERIFY2(again.err.contains("BANC23.sav already exists: give --force to overwrite it."), qPrintable(again.err));
+    QVERIFY(read_file(dir + "/BANC23.sav") == save);
+
+    Device empty(QStringList{});
+    START(empty);
+    const Run none = cli(empty.mount(), {"dump", dir, "--size", "4Mb"});
+    EXPECT_STATUS(none, 1);
+    QVERIFY2(none.err.contains("The cartridge's header names no game, so no file name can be made in"),
+             qPrintable(none.err));
+    QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 2);
 }
 
 void CliCommandsTest::imagesGoToStandardOutput_data()

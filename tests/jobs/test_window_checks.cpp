@@ -22,7 +22,6 @@ namespace {
 
 constexpr uint8_t kRom4Mb = 0x02;
 constexpr uint8_t kRom8Mb = 0x03;
-constexpr uint8_t kSram8K = 0x01;
 constexpr uint8_t kSram32K = 0x02;
 constexpr uint8_t kEeprom2K = 0x20;
 constexpr uint8_t kNoSave = 0x00;
@@ -183,9 +182,9 @@ void WindowChecksTest::writeRamAsksFirst_data()
         {"empty slot", true, kNoSave, 8192, "The cartridge's header states no ROM size (code 0xFF)"},
         {"EEPROM", false, kEeprom2K, 2048, "The cartridge saves to EEPROM (2048 bytes, save type code 0x20), not to SRAM"},
         {"no save", false, kNoSave, 8192, "The cartridge header declares no save memory (save type code 0x00)"},
-        {"larger than the SRAM", false, kSram8K, 32768,
-         "The file holds 32768 bytes, more than the 8 KiB of SRAM that the cartridge's header declares: the SRAM "
-         "would wrap round and keep only the file's last 8 KiB."},
+        {"larger than the SRAM", false, kSram32K, 65536,
+         "The file holds 65536 bytes, more than the 32 KiB of SRAM that the cartridge's header declares: the SRAM "
+         "would wrap round and keep only the file's last 32 KiB."},
     };
     for (const auto &c : cases) {
         for (int answer : {0, 1})
@@ -220,7 +219,7 @@ void WindowChecksTest::writeRamAsksFirst()
     QCOMPARE(q.defaultButton, 0);
     QCOMPARE(q.escapeButton, 0);
     // The header's questions come before the file dialog; the size's after it.
-    const bool sizeQuestion = saveCode == kSram8K;
+    const bool sizeQuestion = saveCode == kSram32K;
     QCOMPARE(bench.chooser->captions.size(), answer == 1 || sizeQuestion ? 1 : 0);
 
     if (started)
@@ -322,7 +321,8 @@ void WindowChecksTest::savesReadAreKeptOnceAndFoldersRemembered()
                 copy = vaultLines.first();
             QCOMPARE(vaultLines.first(), copy);
         }
-        QCOMPARE(bench.chooser->startFolders, (QStringList{".", savesDir}));
+        // The save dialog offers the game's serial as the name, in the folder used last.
+        QCOMPARE(bench.chooser->startFolders, (QStringList{"./BANC23.sav", savesDir + "/BANC23.sav"}));
 
         // The cartridge still holds what was read: its backup is that copy.
         QVERIFY(writeFile(dir.filePath("new.sav"), patterned(32768, 10)));
@@ -341,7 +341,7 @@ void WindowChecksTest::savesReadAreKeptOnceAndFoldersRemembered()
     again.page->infoButton->click();
     QVERIFY(again.run(again.page->readRamButton, savesDir + "/three.sav"));
     QVERIFY(again.run(again.page->dumpButton, dir.filePath("game.ws")));
-    QCOMPARE(again.chooser->startFolders, (QStringList{dir.path(), "."}));
+    QCOMPARE(again.chooser->startFolders, (QStringList{dir.path() + "/BANC23.sav", "./BANC23.wsc"}));
     QCOMPARE(QDir(vaultFolder()).entryList(QDir::Files).size(), 2);  // the newly written save
 }
 

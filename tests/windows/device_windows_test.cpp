@@ -110,10 +110,10 @@ TEST_F(EmulatedDevice, SaveMemoryRoundTrip)
 
 TEST_F(EmulatedDevice, FlashEveryBuilderThenDumpTheWholeChip)
 {
-    FlashInfo info;
-    ASSERT_EQ(identify_flash(info), 1);
-    EXPECT_EQ(info.sizeBytes, 8 * 1024 * 1024);
-    ASSERT_EQ(info.speedClass, 2) << "a fast chip takes all three kinds of frame";
+    FlashChip chip;
+    ASSERT_TRUE(read_flash_chip(chip));
+    EXPECT_EQ(chip.sizeBytes(), 8 * 1024 * 1024);
+    ASSERT_EQ(chip.speedClass(), FLASH_FAST_SPEED) << "a fast chip takes all three kinds of frame";
 
     struct Builder {
         const char *name;

@@ -1,0 +1,56 @@
+#include "cartridge_report.h"
+
+#include "cartridge_header.h"
+#include "header_corrections.h"
+#include "publisher_codes.h"
+
+ReportRead read_cartridge_report(CartridgeReport &report)
+{
+    FlashChip flash;
+    CartHeader header;
+    if (!read_flash_chip(flash))
+        return ReportRead::FlashLost;
+    if (!read_cartridge_header(header))
+        return ReportRead::HeaderLost;
+    report = cartridge_report(flash, header);
+    return ReportRead::Read;
+}
+
+CartridgeReport cartridge_report(const FlashChip &flash, const CartHeader &header)
+{
+    CartridgeReport report;
+    report.flash = flash;
+    report.header = header;
+    report.detected = header.game.romBytes != 0;
+    report.blank = flash.present && header_is_blank(header);
+    if (report.detected) {
+        report.publisherCode = publisher_code(header.fields.publisherId);
+        report.serial = game_serial(header.fields);
+    }
+    return report;
+}
+
+std::vector<ReportLine> report_lines(const CartridgeReport &report)
+{
+    std::vector<ReportLine> lines;
+    if (!report.flash.present)
+        lines.push_back(ReportLine::NoFlashChip);
+    else
+        lines.push_back(report.flash.known ? ReportLine::KnownFlashChip : ReportLine::UnknownFlashChip);
+    if (!report.detected) {
+        lines.push_back(ReportLine::UnknownRomSize);
+        return lines;
+    }
+    lines.push_back(ReportLine::GameHeader);
+    lines.push_back(ReportLine::Serial);
+    if (report.header.game.ramBytes > report.header.statedRamBytes)
+        lines.push_back(ReportLine::FittedSave);
+    const int corrections = report.header.corrections;
+    if (corrections & CORRECTED_SAVE_TYPE)
+        lines.push_back(ReportLine::CorrectedSaveType);
+    if (corrections & CORRECTED_COLOUR)
+        lines.push_back(ReportLine::CorrectedColour);
+    if (corrections & CORRECTED_PUBLISHER_AND_GAME)
+        lines.push_back(ReportLine::CorrectedPublisherAndGame);
+    return lines;
+}

@@ -1,0 +1,52 @@
+#include "flash_commands.h"
+
+#include "bus.h"
+#include "cart_banks.h"
+#include "channel.h"
+
+namespace {
+
+constexpr int kResetCommand = 0xF0;
+constexpr int kAutoselectCommand = 0x90;
+constexpr int kEraseSetupCommand = 0x80;
+constexpr int kChipEraseCommand = 0x10;
+// The unlock addresses, as the chip sees them on its byte-wide bus.
+constexpr int kUnlock1 = ROM_WINDOW + 0xAAA;
+constexpr int kUnlock2 = ROM_WINDOW + 0x555;
+
+bool cycle(int address, int value)
+{
+    return write_bus(address, value) == SECTOR_SIZE;
+}
+
+bool unlock()
+{
+    return cycle(kUnlock1, 0xAA) && cycle(kUnlock2, 0x55);
+}
+
+} // namespace
+
+bool reset_flash()
+{
+    return cycle(ROM_WINDOW, kResetCommand);
+}
+
+bool enter_autoselect()
+{
+    return reset_flash() && unlock() && cycle(kUnlock1, kAutoselectCommand);
+}
+
+bool start_chip_erase()
+{
+    return select_rom_bank(0) && reset_flash() && unlock() && cycle(kUnlock1, kEraseSetupCommand) && unlock()
+           && cycle(kUnlock1, kChipEraseCommand);
+}
+
+bool read_erase_status(bool &done)
+{
+    int status = 0;
+    if (!read_word(ROM_WINDOW, status))
+        return false;
+    done = (status & 0xFF) == 0xFF;
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The command cycles of the AMD-compatible flash chips of rewritable
+// cartridges, written through the ROM window. Each false when a command did
+// not reach the device whole.
+
+// Back to reading the array; harmless to a mask ROM.
+bool reset_flash();
+// Reset first (an unlock sequence means nothing to a chip in its id mode),
+// then the autoselect cycles: the window then shows the chip's ids.
+bool enter_autoselect();
+// Bank 0 in the window, reset, then the chip-erase cycles. The chip then
+// erases on its own; poll it with read_erase_status.
+bool start_chip_erase();
+// The word the chip shows while it erases; done is true once it reads as
+// erased. False when the poll did not reach the device.
+bool read_erase_status(bool &done);
