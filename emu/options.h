@@ -31,6 +31,8 @@ struct Options {
     std::string holdWhile;  // while this file exists, command writes wait
     std::vector<uint32_t> stuckRomBits;
     std::vector<uint32_t> stuckSramBits;
+    std::vector<uint32_t> flakyRomBits;
+    std::vector<uint32_t> flakySramBits;
     std::string firmwareId = "WSC-EMU FW 1.00";
     std::optional<std::string> windowsLabel;
     std::string logFile;

@@ -57,8 +57,13 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
             return status;
     }
 
+    // Loaded before the dump: a DAT that lists the image spares the second read.
+    DatIndex dats;
+    load_dats_for_judging(dats, console);
+
     console.note(QStringLiteral("Dumping %1 bytes to %2").arg(dumpSize).arg(output.shownName));
     ReadROMThread job;
+    job.dats = &dats;
     job.fileName = output.jobFile;
     job.dumpSize = dumpSize;
     job.heldDevice = &device;
@@ -75,8 +80,6 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
         return EXIT_FAILED;
     print_digest(output.shownName, digest, console);
     console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(digest.verdict)));
-    DatIndex dats;
-    load_dats_for_judging(dats, console);
     if (dats.datCount() > 0)
         console.result(dat_match_line(dats.find(digest.size, digest.crc32, digest.sha1)));
     return digest.verdict.kind == ChecksumVerdict::Mismatch ? EXIT_MISMATCH : EXIT_OK;

@@ -168,6 +168,9 @@ ExitStatus failed_job_status(const FinishedJob &job, const QString &what, Consol
         console.problem(device_busy_message());
         return EXIT_FAILED;
     }
+    // The job's lines said which banks and where the first read is kept.
+    if (result.outcome == JobOutcome::Unstable)
+        return EXIT_MISMATCH;
     if (!result.mismatchOffsets.empty()) {
         QStringList offsets;
         for (int offset : result.mismatchOffsets)

@@ -28,6 +28,7 @@ enum class JobOutcome {
     BankTimeout,
     VerifyMismatch,  // the offsets are in mismatchOffsets
     BackupFailed,    // the save write's backup could not be kept; nothing was written
+    Unstable,        // a reader's second read differed: unstableBanks
     Cancelled,
 };
 
@@ -37,6 +38,7 @@ enum class JobPhase {
     Erasing,
     Transferring,
     Checking,
+    Confirming,     // a reader's second read
 };
 
 struct JobResult {
@@ -56,6 +58,10 @@ struct JobResult {
     QString vaultFile;                      // the save vault's copy of a save read
     // A reader's output as written, digested bank by bank; only on success.
     std::optional<ImageDigestResult> digest;
+    int passes = 0;                         // a reader's reads of the whole image: 1, or 2 when confirmed
+    std::vector<int> unstableBanks;         // banks (from 0) that did not read the same again
+    qint64 firstDifference = -1;            // file offset of the first byte that read differently, or -1
+    QString unstableFile;                   // where an unstable read was kept ("<name>.unstable"), or empty
 
     bool success() const { return outcome == JobOutcome::Success; }
 };

@@ -6,6 +6,7 @@
 #include "dat_folder.h"
 #include "dat_index.h"
 #include "dat_match_text.h"
+#include "dat_vouch.h"
 #include "job_steps.h"
 #include "work_buffer.h"
 
@@ -25,19 +26,33 @@ QString ReadROMThread::message(JobOutcome outcome) const
     case JobOutcome::SizeRefused: return tr("Error dump size.");
     case JobOutcome::OutputFile: return tr("Can not write the output file. Is the disk full?");
     case JobOutcome::Cancelled: return tr("You stopped the dump. Nothing on the cartridge was changed.");
+    case JobOutcome::Unstable:
+        return unstable_line(result_,
+                             tr("UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts "
+                                "and dump again."),
+                             tr("UNSTABLE: banks %1 read differently; clean the contacts and dump again."));
     default: return QString();
     }
 }
 
-void ReadROMThread::lookUp(const ImageDigestResult &digest)
+bool ReadROMThread::wantsSecondRead(const ImageDigestResult &digest)
 {
-    DatIndex dats;
-    QStringList errors;
-    load_installed_dats(dats, errors);
-    for (const QString &error : errors)
-        datLines_ << dat_skipped_line(error);
-    if (dats.datCount() > 0)
-        datLines_ << dat_match_line(dats.find(digest.size, digest.crc32, digest.sha1));
+    DatIndex installed;
+    const DatIndex *judging = dats;
+    if (lookUpDats) {
+        QStringList errors;
+        load_installed_dats(installed, errors);
+        for (const QString &error : errors)
+            datLines_ << dat_skipped_line(error);
+        if (installed.datCount() > 0)
+            datLines_ << dat_match_line(installed.find(digest.size, digest.crc32, digest.sha1));
+        judging = &installed;
+    }
+    const std::optional<DatMatch> vouch = judging ? dat_vouch(*judging, digest) : std::nullopt;
+    if (vouch)
+        emit log(tr("Confirmed by the DAT: \"%1\" in %2")
+                     .arg(printable_file_name(vouch->rom->game), dat_title(*vouch->dat)));
+    return passes == DumpPasses::Two || (passes == DumpPasses::Auto && !vouch);
 }
 
 void ReadROMThread::run()
@@ -65,17 +80,28 @@ void ReadROMThread::run()
         return;
     const BankPlan plan{dumpSize / BANK_SIZE, BANK_SIZE, dumpSize};
     const int firstBank = kBankCount - plan.banks;
-    const JobOutcome outcome = steps.copyBanks(plan, output, buffer.data(), [&](int i, uint8_t *destination) {
+    const auto readBank = [&](int i, uint8_t *destination) {
         return command_sent(write_io(ROM_BANK_REGISTER, firstBank + i))
                && read_whole(read_data(ROM_WINDOW, destination, BANK_SIZE), BANK_SIZE);
-    });
+    };
+    JobOutcome outcome = steps.copyBanks(plan, output, buffer.data(), readBank, passes != DumpPasses::One);
 
-    // Ending.
+    // Confirmation: a second read, unless a DAT vouches for the first.
     if (outcome == JobOutcome::Success) {
         emit log(time_line(tr("Dump finished, time : "), stopwatch.elapsed() / 1000, tr("S")));
-        if (lookUpDats)
-            lookUp(*result_.digest);
+        if (wantsSecondRead(*steps.result().digest)) {
+            outcome = steps.confirmBanks(plan, buffer.data(), readBank,
+                                         tr("Reading every bank again to confirm the dump, please wait"));
+            if (outcome == JobOutcome::Success)
+                emit log(tr("Confirmed: a second read of every bank matches."));
+        }
     }
+
+    // Ending.
+    if (outcome == JobOutcome::Success)
+        outcome = steps.commitOutput(output);
+    //: %1 is the kept file, %2 the file name chosen for the dump.
     steps.finishReading(outcome, output, tr("Incomplete file kept: %1 (%2 of %3 banks read)."),
-                        tr("Removed %1, an incomplete copy from an earlier run."), keepIncomplete);
+                        tr("Removed %1, an incomplete copy from an earlier run."),
+                        tr("The first read is kept as %1; %2 was not changed."), keepIncomplete);
 }
