@@ -10,8 +10,7 @@
 #
 # Needs root (or sudo) once: it adds a deb-src entry for Debian's archive in
 # /etc/apt/sources.list.d/cartkit-deb-src.sources when apt has none.
-set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/cartkit
 package=qtbase-opensource-src
 
@@ -22,30 +21,8 @@ options=(-xplatform win32-g++ -release -static -static-runtime -opensource -conf
          -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
          -no-feature-printer -no-feature-tabletevent)
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-
-source_version() {
-  apt-cache showsrc --only-source "$package" 2>/dev/null |
-    awk '/^Version:/ {print $2}' | sort -V | tail -n 1
-  return 0
-}
-
-version=$(source_version)
-if [ -z "$version" ]; then
-  entry=/etc/apt/sources.list.d/cartkit-deb-src.sources
-  echo "Adding a deb-src entry for Debian's archive: $entry"
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    # The same URIs, suites and keys as the binary entries.
-    sed -e 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $sudo tee "$entry" >/dev/null
-  else
-    entry=/etc/apt/sources.list.d/cartkit-deb-src.list
-    grep -h '^deb ' /etc/apt/sources.list | sed -e 's/^deb /deb-src /' | $sudo tee "$entry" >/dev/null
-  fi
-  $sudo apt-get update -qq
-  version=$(source_version)
-  [ -n "$version" ] || { echo "apt knows no source package $package" >&2; exit 1; }
-fi
+ensure_debian_source "$package"
+version=$(debian_source_version "$package")
 
 hash=$(printf '%s\n' "$version" "${options[@]}" | sha256sum | cut -c1-12)
 prefix=$cache/qt-${version//[^A-Za-z0-9.]/_}-$hash
@@ -74,16 +51,8 @@ mkdir -p "$work"
 trap 'echo "The Qt build failed; its tree is kept in $work" >&2' ERR
 
 started=$(date +%s)
-echo "Fetching $package $version"
-(cd "$work" && apt-get source --download-only -qq "$package=$version")
-mkdir -p "$work/src"
-tar -xf "$work"/*.orig.tar.* -C "$work/src" --strip-components=1
-tar -xf "$work"/*.debian.tar.* -C "$work/src"
-echo "Applying Debian's patches"
-while read -r p _; do
-  case "$p" in ''|'#'*) continue ;; esac
-  patch -d "$work/src" -p1 -s <"$work/src/debian/patches/$p"
-done <"$work/src/debian/patches/series"
+echo "Fetching $package $version with Debian's patches"
+fetch_debian_source "$package" "$work" >/dev/null
 
 # The mingw alternatives default to the win32 thread model, which has no
 # std::thread; Qt's mkspec calls plain x86_64-w64-mingw32-g++, so a folder of

@@ -3,11 +3,9 @@
 # into build-windows/ (or $CARTKIT_BUILD_DIR-windows), against the static Qt
 # for Windows that scripts/build-qt-windows.sh builds once and then reuses.
 # The tests under wine need the native emulator: it is built too.
-set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-native=${CARTKIT_BUILD_DIR:-$top/build}
-build=${CARTKIT_BUILD_DIR:+$CARTKIT_BUILD_DIR-windows}
-build=${build:-$top/build-windows}
+source "$(dirname "$0")/lib.sh"
+native=$build
+build=$(build_dir windows)
 
 "$top/scripts/install-deps.sh" --windows
 qt=$("$top/scripts/build-qt-windows.sh" | tee -a /dev/stderr | tail -n 1)

@@ -1,7 +1,5 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $CARTKIT_BUILD_DIR).
-set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${CARTKIT_BUILD_DIR:-$top/build}
+source "$(dirname "$0")/lib.sh"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)"

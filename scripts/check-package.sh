@@ -4,8 +4,7 @@
 # from the package unpacked into a temporary root, the CLI against the
 # packaged emulator. A file missing from the package fails here.
 # Usage: check-package.sh [--built]   (as package.sh)
-set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
 
 deb=$("$top/scripts/package.sh" "$@")
 version=$(dpkg-deb -f "$deb" Version)
@@ -16,13 +15,8 @@ lintian --fail-on error "$deb"
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/cartkit-package.XXXXXX")
 mnt=$root/WSC-DEMO
-emu_pid=""
 cleanup() {
-  if mountpoint -q "$mnt" 2>/dev/null; then fusermount3 -u "$mnt" || fusermount3 -u -z "$mnt" || true; fi
-  if [ -n "$emu_pid" ]; then
-    kill "$emu_pid" 2>/dev/null || true
-    wait "$emu_pid" 2>/dev/null || true
-  fi
+  unmount_emu "$mnt" "$emu_pid"
   rm -rf "$root"
 }
 trap cleanup EXIT
@@ -57,13 +51,6 @@ for program in cartkit cartkit-cli cartkit-emu; do
 done
 "$usr/bin/cartkit-emu" --help >/dev/null
 
-mkdir "$mnt"
-"$usr/bin/cartkit-emu" --demo "$mnt" &
-emu_pid=$!
-for _ in $(seq 100); do
-  [ -e "$mnt/K-DRIVER.DMP" ] && break
-  kill -0 "$emu_pid" 2>/dev/null || { echo "The packaged emulator did not start" >&2; exit 1; }
-  sleep 0.1
-done
+mount_emu "$usr/bin/cartkit-emu" "$mnt" --demo
 "$usr/bin/cartkit-cli" --device "$mnt" info
 echo "The package passed its checks."

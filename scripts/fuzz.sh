@@ -7,10 +7,8 @@
 # Usage: fuzz.sh [SECONDS] [TARGET...]
 # New inputs that widen coverage collect in build-fuzz/corpus/TARGET/; copy the
 # useful ones (and every finding, once fixed) into tests/fuzz/corpus/TARGET/.
-set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${CARTKIT_BUILD_DIR:+$CARTKIT_BUILD_DIR-fuzz}
-build=${build:-$top/build-fuzz}
+source "$(dirname "$0")/lib.sh"
+build=$(build_dir fuzz)
 seconds=${1:-30}
 shift || true
 jobs=${CARTKIT_FUZZ_JOBS:-2}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
 # skipping those already present. Usage: install-deps.sh [--windows|--screenshots]
-set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools
           googletest libgtest-dev zlib1g-dev libfuse3-dev fuse3 xvfb xauth
@@ -29,12 +29,10 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "Installing: ${missing[*]}"
 # Waits for another install (the Qt build script runs this too) to finish:
 # apt's own lock timeout covers dpkg, not the package lists of apt-get update.
 exec 8>/tmp/cartkit-install-deps.lock
 flock 8
-$sudo apt-get update -qq -o DPkg::Lock::Timeout=600
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -o DPkg::Lock::Timeout=600 -y --no-install-recommends "${missing[@]}"
+as_root apt-get update -qq -o DPkg::Lock::Timeout=600
+as_root env DEBIAN_FRONTEND=noninteractive apt-get install -o DPkg::Lock::Timeout=600 -y --no-install-recommends "${missing[@]}"

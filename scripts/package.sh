@@ -2,9 +2,7 @@
 # Builds the tree and makes the Debian package cartkit_<version>_<arch>.deb in
 # build/package/ (or $CARTKIT_BUILD_DIR/package/) with CPack; prints its path.
 # Usage: package.sh [--built]   (--built: the build tree is current, take it as it is)
-set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${CARTKIT_BUILD_DIR:-$top/build}
+source "$(dirname "$0")/lib.sh"
 
 [ "${1:-}" = "--built" ] || "$top/scripts/build.sh" >&2
 rm -rf "$build/package"

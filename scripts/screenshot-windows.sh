@@ -5,44 +5,30 @@
 # user does). Writes build-windows/screenshots/cartkit-{en,ja}.png (the build
 # directory follows $CARTKIT_BUILD_DIR as scripts/build-windows.sh does).
 # Uses the wine prefix of scripts/test-windows.sh: do not run both at once.
-set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-native=${CARTKIT_BUILD_DIR:-$top/build}
-build=${CARTKIT_BUILD_DIR:+$CARTKIT_BUILD_DIR-windows}
-build=${build:-$top/build-windows}
+source "$(dirname "$0")/lib.sh"
+native=$build
+build=$(build_dir windows)
 
 "$top/scripts/build-windows.sh"
 "$top/scripts/install-deps.sh" --screenshots
 emu=$native/emu/cartkit-emu
 
-export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all
 shots=$build/screenshots
 work=$shots/work
 mnt=$work/m
-emu_pid=""
-xvfb_pid=""
 app_pid=""
 
 cleanup() {
   if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
   wineserver -k 2>/dev/null || true
-  if [ -n "$emu_pid" ]; then
-    kill -TERM "$emu_pid" 2>/dev/null || true
-    wait "$emu_pid" 2>/dev/null || true
-  fi
-  if mountpoint -q "$mnt" 2>/dev/null; then fusermount3 -u -z "$mnt" || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  unmount_emu "$mnt" "$emu_pid"
+  stop_xvfb
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-if mountpoint -q "$mnt" 2>/dev/null; then fusermount3 -u -z "$mnt"; fi
-wineserver -k 2>/dev/null || true
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Creating the wine prefix (first run only)"
-  wineboot -i >/dev/null 2>&1
-fi
-wineserver -w
+unmount_emu "$mnt"
+use_wine_prefix "$build/wine-prefix"
 
 rm -rf "$work"
 mkdir -p "$work/en" "$work/ja" "$mnt"
@@ -50,23 +36,13 @@ cp "$build/src/app/cartkit.exe" "$work/en/"
 cp "$build/src/app/cartkit.exe" "$work/ja/"
 cp "$build/translations/cartkit_jpn.qm" "$work/ja/"
 
-"$emu" --demo --windows-label WSC-DEMO "$mnt" >"$work/emu.out" 2>&1 &
-emu_pid=$!
-for _ in $(seq 100); do
-  mountpoint -q "$mnt" && [ -e "$mnt/K-DRIVER.DMP" ] && break
-  sleep 0.1
-done
-mountpoint -q "$mnt" || { cat "$work/emu.out" >&2; exit 1; }
+mount_emu "$emu" "$mnt" --demo --windows-label WSC-DEMO
 ln -sfn "$mnt" "$WINEPREFIX/dosdevices/m:"
 wine reg add 'HKLM\Software\Wine\Drives' /v m: /t REG_SZ /d floppy /f >/dev/null 2>&1
 wineserver -k
 wineserver -w
 
-display=:$((100 + $$ % 800))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+start_xvfb 1024x768x24
 
 # Starts the program in dir, presses Info and photographs the screen.
 shoot() {

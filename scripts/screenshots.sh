@@ -4,9 +4,7 @@
 # (or $CARTKIT_BUILD_DIR/screenshots). Only the fonts of the packages that
 # scripts/install-deps.sh installs (and the Latin fonts every Debian has) are
 # visible to the program, so the pictures show what a fresh machine shows.
-set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${CARTKIT_BUILD_DIR:-$top/build}
+source "$(dirname "$0")/lib.sh"
 
 "$top/scripts/install-deps.sh"
 if [ -f "$build/build.ninja" ]; then
@@ -17,11 +15,11 @@ fi
 
 out=$build/screenshots
 work=$(mktemp -d "${TMPDIR:-/tmp}/cartkit-shots.XXXXXX")
-pids=()
-mounts=()
+demo_pid=""
+unknown_pid=""
 cleanup() {
-  for m in "${mounts[@]}"; do fusermount3 -u "$m" 2>/dev/null || fusermount3 -u -z "$m" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
+  unmount_emu "$work/WSC-DEMO" "$demo_pid"
+  unmount_emu "$work/WSC-UNKNOWN" "$unknown_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -38,24 +36,11 @@ export FONTCONFIG_FILE=$work/fonts.conf
 echo "Fonts the program sees:"
 fc-list : family | sort -u | sed 's/^/  /'
 
-# Mounts an emulated device; every command is slowed down so that a dump
-# runs long enough to be seen.
-mount_emu() {
-  local mnt=$1; shift
-  mkdir -p "$mnt"
-  "$build/emu/cartkit-emu" --command-delay-ms 150 "$@" "$mnt" >"$mnt.log" 2>&1 &
-  pids+=($!)
-  mounts+=("$mnt")
-  for _ in $(seq 100); do
-    [ -e "$mnt/K-DRIVER.DMP" ] && return 0
-    sleep 0.1
-  done
-  echo "The emulator did not mount $mnt:" >&2
-  cat "$mnt.log" >&2
-  exit 1
-}
-mount_emu "$work/WSC-DEMO" --demo
-mount_emu "$work/WSC-UNKNOWN" --flash 0x01:0x22 --flash-size 524288
+# Every command is slowed down so that a dump runs long enough to be seen.
+mount_emu "$build/emu/cartkit-emu" "$work/WSC-DEMO" --command-delay-ms 150 --demo
+demo_pid=$emu_pid
+mount_emu "$build/emu/cartkit-emu" "$work/WSC-UNKNOWN" --command-delay-ms 150 --flash 0x01:0x22 --flash-size 524288
+unknown_pid=$emu_pid
 
 status=0
 for lang in en zh ja; do

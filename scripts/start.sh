@@ -2,9 +2,7 @@
 # Installs what is missing, builds, and starts cartkit. With no device attached
 # it mounts the emulated demo cartridge and points the program at it, and
 # unmounts it again when the program exits.
-set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${CARTKIT_BUILD_DIR:-$top/build}
+source "$(dirname "$0")/lib.sh"
 
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh"
@@ -30,22 +28,11 @@ fi
 echo "No WSC device found: starting the emulated demo cartridge."
 work=$(mktemp -d "${TMPDIR:-/tmp}/cartkit-demo.XXXXXX")
 mnt="$work/WSC-DEMO"
-mkdir -p "$mnt"
-"$build/emu/cartkit-emu" --demo "$mnt" &
-emu_pid=$!
 cleanup() {
-  fusermount3 -u "$mnt" 2>/dev/null || fusermount3 -u -z "$mnt" 2>/dev/null || true
-  kill "$emu_pid" 2>/dev/null || true
-  wait "$emu_pid" 2>/dev/null || true
+  unmount_emu "$mnt" "$emu_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
-
-for _ in $(seq 100); do
-  [ -e "$mnt/K-DRIVER.DMP" ] && break
-  kill -0 "$emu_pid" 2>/dev/null || { echo "The emulator did not start." >&2; exit 1; }
-  sleep 0.1
-done
-[ -e "$mnt/K-DRIVER.DMP" ] || { echo "The emulator did not mount $mnt." >&2; exit 1; }
+mount_emu "$build/emu/cartkit-emu" "$mnt" --demo
 
 CARTKIT_DEVICE="$mnt" "$build/src/app/cartkit" "$@"

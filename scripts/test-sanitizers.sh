@@ -4,10 +4,8 @@
 # runs the whole native test suite once. Any report stops the process that made
 # it. Reports go to files as well, so that one from a process no test waits on
 # (the emulator, the CLI started by a test) still fails the run.
-set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${CARTKIT_BUILD_DIR:+$CARTKIT_BUILD_DIR-asan}
-build=${build:-$top/build-asan}
+source "$(dirname "$0")/lib.sh"
+build=$(build_dir asan)
 
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -26,12 +24,5 @@ if [ -f "$suppressions" ]; then export LSAN_OPTIONS="suppressions=$suppressions:
 
 status=0
 (cd "$build" && ctest --output-on-failure -j2) || status=$?
-if compgen -G "$reports/*" >/dev/null; then
-  echo "--- sanitizer reports ---"
-  for report in "$reports"/*; do
-    echo "== $report"
-    cat "$report"
-  done
-  status=1
-fi
+print_reports "$reports" "sanitizer reports" || status=1
 exit "$status"

@@ -7,21 +7,16 @@
 #   M: removable, the emulated device (native cartkit-emu from the native build),
 #   T: fixed, where the tests' own emulators mount (CARTKIT_EMU_DRIVE).
 # Leaves no mount, emulator, X server or wineserver behind, whatever happens.
-set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-native=${CARTKIT_BUILD_DIR:-$top/build}
-build=${CARTKIT_BUILD_DIR:+$CARTKIT_BUILD_DIR-windows}
-build=${build:-$top/build-windows}
+source "$(dirname "$0")/lib.sh"
+native=$build
+build=$(build_dir windows)
 
 "$top/scripts/build-windows.sh"
 emu=$native/emu/cartkit-emu
 
-export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all
 drives=$build/wine-drives
 mnt=$drives/m
 fixtures=$drives/t
-emu_pid=""
-xvfb_pid=""
 
 # The tests' emulators unmount themselves; a test that dies leaves its mount
 # and emulator behind, found here by the pid file each one writes.
@@ -36,27 +31,17 @@ sweep_fixtures() {
 
 cleanup() {
   wineserver -k 2>/dev/null || true
-  if [ -n "$emu_pid" ]; then
-    kill -TERM "$emu_pid" 2>/dev/null || true
-    wait "$emu_pid" 2>/dev/null || true
-  fi
-  if mountpoint -q "$mnt" 2>/dev/null; then fusermount3 -u -z "$mnt" || true; fi
+  unmount_emu "$mnt" "$emu_pid"
   sweep_fixtures
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  stop_xvfb
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # Mounts left by an interrupted run would make the layout below fail.
-if mountpoint -q "$mnt" 2>/dev/null; then fusermount3 -u -z "$mnt"; fi
+unmount_emu "$mnt"
 sweep_fixtures
-wineserver -k 2>/dev/null || true
-
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Creating the wine prefix (first run only)"
-  wineboot -i >/dev/null 2>&1
-fi
-wineserver -w
+use_wine_prefix "$build/wine-prefix"
 
 # The drives for the discovery test: labels are read when the wineserver starts.
 rm -rf "$drives"
@@ -70,19 +55,7 @@ for letter in d e f g h m t; do
   ln -sfn "$drives/$letter" "$WINEPREFIX/dosdevices/$letter:"
 done
 
-"$emu" --flash 0x01:0x7E --sram 131072 --windows-label WSC-EMU --log "$drives/emu.log" "$mnt" \
-  >"$drives/emu.out" 2>&1 &
-emu_pid=$!
-for _ in $(seq 100); do
-  mountpoint -q "$mnt" && [ -e "$mnt/K-DRIVER.DMP" ] && break
-  kill -0 "$emu_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if ! mountpoint -q "$mnt"; then
-  echo "The emulator did not mount at $mnt:" >&2
-  cat "$drives/emu.out" >&2
-  exit 1
-fi
+mount_emu "$emu" "$mnt" --flash 0x01:0x7E --sram 131072 --windows-label WSC-EMU --log "$drives/emu.log"
 
 # Drive types; and, since wine hands no QT_ variable on from Linux, the one
 # without which QtTest writes to the debugger channel instead of the console.
@@ -108,11 +81,8 @@ wineserver -w
 wineserver -p
 
 # The window tests run with the Windows platform plugin, on a private X server.
-display=:$((100 + $$ % 800))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-export DISPLAY=$display CARTKIT_EMU_DRIVE=T:
+start_xvfb 1280x1024x24
+export CARTKIT_EMU_DRIVE=T:
 
 # The first program of a session starts wine's background services, which keep
 # its output open: let that be this one, not a test whose output ctest waits on.
@@ -127,9 +97,7 @@ if [ "$status" -ne 0 ]; then
   echo "--- emulator log (last lines) ---"
   tail -n 40 "$drives/emu.log" 2>/dev/null || true
 fi
-kill -TERM "$emu_pid"
-wait "$emu_pid" 2>/dev/null || true
+unmount_emu "$mnt" "$emu_pid"
 emu_pid=""
-if mountpoint -q "$mnt" 2>/dev/null; then fusermount3 -u -z "$mnt"; fi
 ctest --test-dir "$build" --output-on-failure -j2 -E '^windows_' || status=$?
 exit "$status"

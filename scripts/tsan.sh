@@ -7,16 +7,12 @@
 # ${XDG_CACHE_HOME:-~/.cache}/cartkit/ keyed by Qt version and options, builds
 # cartkit against it with -fsanitize=thread into build-tsan/ (or
 # $CARTKIT_BUILD_DIR-tsan) and runs those tests. Too long for CI (the Qt build
-# takes over 20 minutes on two cores): run it by hand, see the README.
+# takes over 20 minutes on two cores): run it by hand, see docs/testing.md.
 # Usage: tsan.sh [CTEST_REGEX]
-set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${CARTKIT_BUILD_DIR:+$CARTKIT_BUILD_DIR-tsan}
-build=${build:-$top/build-tsan}
+source "$(dirname "$0")/lib.sh"
+build=$(build_dir tsan)
 tests=${1:-'^(test_(read_rom|read_ram|write_ram|write_flash|window)_job|test_device_safety|ui_tab_wsc_test|ui_setting_wsc_test|test_cli_(units|commands|dat))$'}
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 "$top/scripts/install-deps.sh"
 
 # Only what the tests need: no OpenGL, D-Bus, ICU, SQL, network or X11 (the
@@ -26,14 +22,8 @@ qt_options=(-release -force-debug-info -shared -opensource -confirm-license -san
             -no-feature-network -no-feature-printer -no-feature-concurrent -no-feature-xml
             -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-pcre -qt-harfbuzz)
 
-if ! apt-cache showsrc qtbase-opensource-src >/dev/null 2>&1 \
-    || [ -z "$(apt-cache showsrc qtbase-opensource-src 2>/dev/null)" ]; then
-  echo "Adding Debian's source entries (deb-src) to fetch the Qt source"
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-    | $sudo tee /etc/apt/sources.list.d/cartkit-deb-src.sources >/dev/null
-  $sudo apt-get update -qq
-fi
-version=$(apt-cache showsrc qtbase-opensource-src | sed -n 's/^Version: //p' | sort -V | tail -n 1)
+ensure_debian_source qtbase-opensource-src
+version=$(debian_source_version qtbase-opensource-src)
 key=$(printf '%s %s' "$version" "${qt_options[*]}" | sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/cartkit/qt-tsan-$key
 qt=$cache/install
@@ -41,22 +31,15 @@ qt=$cache/install
 if [ ! -f "$qt/lib/cmake/Qt5Widgets/Qt5WidgetsConfig.cmake" ]; then
   echo "Building Qt $version with ThreadSanitizer into $cache (once; over 20 minutes)"
   started=$(date +%s)
-  rm -rf "$cache/src" "$cache/build"
-  mkdir -p "$cache/download" "$cache/build"
-  (cd "$cache/download" && apt-get source --download-only "qtbase-opensource-src=$version" >/dev/null)
-  mkdir -p "$cache/src"
-  tar -xf "$cache"/download/qtbase-opensource-src_*.orig.tar.xz -C "$cache/src" --strip-components=1
-  tar -xf "$cache"/download/qtbase-opensource-src_*.debian.tar.xz -C "$cache/src"
-  (cd "$cache/src" && while read -r patch _; do
-     case "$patch" in ''|'#'*) continue ;; esac
-     patch -p1 -s <"debian/patches/$patch"
-   done <debian/patches/series)
+  rm -rf "$cache/build"
+  mkdir -p "$cache/build"
+  fetch_debian_source qtbase-opensource-src "$cache" >/dev/null
   (cd "$cache/build" && "$cache/src/configure" -prefix "$qt" "${qt_options[@]}" >"$cache/configure.log" 2>&1) \
     || { echo "Qt configure failed: see $cache/configure.log" >&2; exit 1; }
   make -C "$cache/build" -j"$(nproc)" >"$cache/make.log" 2>&1 \
     || { echo "Qt build failed: see $cache/make.log" >&2; exit 1; }
   make -C "$cache/build" install >"$cache/install.log" 2>&1
-  rm -rf "$cache/src" "$cache/build"
+  rm -rf "$cache/download" "$cache/src" "$cache/build"
   echo "Qt built in $(( ($(date +%s) - started) / 60 )) min"
 fi
 
@@ -73,9 +56,5 @@ mkdir -p "$reports"
 export TSAN_OPTIONS="halt_on_error=1:abort_on_error=1:second_deadlock_stack=1:log_path=$reports/tsan"
 status=0
 (cd "$build" && ctest --output-on-failure -R "$tests") || status=$?
-if compgen -G "$reports/*" >/dev/null; then
-  echo "--- ThreadSanitizer reports ---"
-  for report in "$reports"/*; do echo "== $report"; cat "$report"; done
-  status=1
-fi
+print_reports "$reports" "ThreadSanitizer reports" || status=1
 exit "$status"

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 
 #include "command_table.h"
+#include "info_json.h"
 
 namespace {
 
@@ -33,37 +34,26 @@ QString wrapped(const QString &text, int indent, int firstColumn)
     return out;
 }
 
-// "  left" padded to the description column (or a line of its own), then the
-// description wrapped.
-QString help_entry(const QString &left, const QString &description)
+// left, indented, padded to the description column (or a line of its own),
+// then the description wrapped.
+QString help_entry(const QString &left, const QString &description, int indent = 2, int column = 26)
 {
-    constexpr int kColumn = 26;
-    QString line = QStringLiteral("  ") + left;
-    if (line.size() >= kColumn - 1)
-        line += QLatin1Char('\n') + QString(kColumn, QLatin1Char(' '));
+    QString line = QString(indent, QLatin1Char(' ')) + left;
+    if (line.size() >= column - 1)
+        line += QLatin1Char('\n') + QString(column, QLatin1Char(' '));
     else
-        line = line.leftJustified(kColumn, QLatin1Char(' '));
-    return line + wrapped(description, kColumn, kColumn) + QLatin1Char('\n');
+        line = line.leftJustified(column, QLatin1Char(' '));
+    return line + wrapped(description, column, column) + QLatin1Char('\n');
 }
 
 QString option_form(const CliOption &option)
 {
-    QStringList forms;
-    for (const QString &name : option.names)
-        forms << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
-    QString form = forms.join(QStringLiteral(", "));
+    QString form = QStringLiteral("--") + QLatin1String(option.longName);
+    if (option.shortName)
+        form = QStringLiteral("-") + QLatin1String(option.shortName) + QStringLiteral(", ") + form;
     if (option.valueName)
         form += QLatin1Char(' ') + QLatin1String(option.valueName);
     return form;
-}
-
-const CliOption &option_named(const QString &name)
-{
-    for (const CliOption &option : cli_option_table()) {
-        if (option.names.last() == name)
-            return option;
-    }
-    return cli_option_table().front();
 }
 
 QString synopsis(const CliCommand &command)
@@ -71,14 +61,37 @@ QString synopsis(const CliCommand &command)
     QString text = QLatin1String(command.name);
     if (command.file)
         text += QLatin1Char(' ') + QLatin1String(command.file);
-    for (const QString &name : command.options) {
-        const CliOption &option = option_named(name);
-        text += QStringLiteral(" [--") + name;
+    for (const CliOption &option : cli_option_table()) {
+        if (!command_takes(command, option))
+            continue;
+        text += QStringLiteral(" [--") + QLatin1String(option.longName);
         if (option.valueName)
             text += QLatin1Char(' ') + QLatin1String(option.valueName);
         text += QLatin1Char(']');
     }
     return text;
+}
+
+QStringList option_names(const CliOption &option)
+{
+    QStringList names;
+    if (option.shortName)
+        names << QLatin1String(option.shortName);
+    return names << QLatin1String(option.longName);
+}
+
+// Each given option's value into the member its row names.
+void take_values(const QCommandLineParser &parser, CliOptions &options)
+{
+    for (const CliOption &option : cli_option_table()) {
+        const QString name = QLatin1String(option.longName);
+        if (!parser.isSet(name))
+            continue;
+        if (option.flag)
+            options.*option.flag = option.flagValue;
+        else
+            options.*option.text = parser.value(name);
+    }
 }
 
 const char kExitStatuses[] = R"(
@@ -95,30 +108,19 @@ bank in progress, leaves the cartridge in read mode and then ends by that
 signal (a shell shows 130, 143 or 129), so a calling script stops too.
 )";
 
-const char kJsonKeys[] = R"(
-info --json prints one object with these keys:
-  detected      true when the header states a ROM size (a cartridge answers)
-  blank         true for a flash cartridge whose header is all 0xFF (erased):
-                info then exits 0
-  flash         null when no flash chip answers, else an object:
-    makerId, deviceId   the chip's ids (numbers)
-    known               true when the chip is in the known-chip table
-    sizeBytes           flash size in bytes, null when unknown
-    speedClass          0, 1 or 2, null when unknown
-    speed               "low", "high", "fast" or "unknown"
-  header        the ten header bytes, decoded:
-    publisher, gameId, version, flags, mapper   the bytes as numbers
-    colour              true when the game needs a WonderSwan Color
-    romSizeCode, romBytes       the ROM size code and its size (0: unknown)
-    saveTypeCode, saveKind, saveBytes
-                        the save type code, "none", "SRAM" or "EEPROM",
-                        and the save size in bytes
-    checksum            the stored 16-bit checksum
-
+const char kSavesJson[] = R"(
 saves --json prints one object: folder, and saves, one object per file
 with game, time ("YYYY-MM-DD HH:MM:SS"), kind ("backup" or "read"), size,
 crc32 and path.
 )";
+
+QString info_json_help()
+{
+    QString text = QStringLiteral("\ninfo --json prints one object with these keys:\n");
+    for (const InfoJsonKey &key : info_json_keys())
+        text += help_entry(QLatin1String(key.name), QLatin1String(key.meaning), 2 + 2 * key.depth, 18);
+    return text;
+}
 
 } // namespace
 
@@ -126,21 +128,24 @@ ParsedCommandLine parse_command_line(const QStringList &arguments)
 {
     QCommandLineParser parser;
     for (const CliOption &option : cli_option_table()) {
-        parser.addOption(option.valueName ? QCommandLineOption(option.names, QString(), QLatin1String(option.valueName))
-                                          : QCommandLineOption(option.names));
+        parser.addOption(option.valueName
+                             ? QCommandLineOption(option_names(option), QString(), QLatin1String(option.valueName))
+                             : QCommandLineOption(option_names(option)));
     }
     if (!parser.parse(arguments))
         return usage_error(parser.errorText());
 
     ParsedCommandLine parsed;
+    CliOptions &o = parsed.options;
+    take_values(parser, o);
     const QStringList positional = parser.positionalArguments();
     const CliCommand *command = cli_command_in(positional);
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (o.help) {
         parsed.kind = ParsedCommandLine::Help;
         parsed.command = command;
         return parsed;
     }
-    if (parser.isSet(QStringLiteral("version"))) {
+    if (o.version) {
         parsed.kind = ParsedCommandLine::Version;
         return parsed;
     }
@@ -167,26 +172,16 @@ ParsedCommandLine parse_command_line(const QStringList &arguments)
     if (positional.size() > wanted && !several)
         return usage_error(QStringLiteral("Unexpected argument '%1'.").arg(positional.at(wanted)));
     for (const CliOption &option : cli_option_table()) {
-        const QString longName = option.names.last();
-        if (!option.global && parser.isSet(longName) && !command->options.contains(longName))
+        const QString longName = QLatin1String(option.longName);
+        if (!option.global && parser.isSet(longName) && !command_takes(*command, option))
             return usage_error(QStringLiteral("'%1' takes no --%2.").arg(name, longName));
     }
-    if (parser.isSet(QStringLiteral("device")) && parser.value(QStringLiteral("device")).isEmpty())
+    if (parser.isSet(QStringLiteral("device")) && o.device.isEmpty())
         return usage_error(QStringLiteral("--device needs a directory."));
 
-    CliOptions &o = parsed.options;
     o.command = name;
     o.files = positional.mid(words);
     o.file = o.files.value(0);
-    o.device = parser.value(QStringLiteral("device"));
-    if (parser.isSet(QStringLiteral("size")))
-        o.size = parser.value(QStringLiteral("size"));
-    o.json = parser.isSet(QStringLiteral("json"));
-    o.force = parser.isSet(QStringLiteral("force"));
-    o.quiet = parser.isSet(QStringLiteral("quiet"));
-    o.verify = !parser.isSet(QStringLiteral("no-verify"));
-    o.backup = !parser.isSet(QStringLiteral("no-backup"));
-    o.fast = parser.isSet(QStringLiteral("fast"));
     parsed.command = command;
     parsed.kind = ParsedCommandLine::Run;
     return parsed;
@@ -198,7 +193,7 @@ QString help_text(const CliCommand *command)
         QString text = QStringLiteral("Usage: cartkit-cli [global options] %1\n\n").arg(synopsis(*command));
         text += wrapped(QLatin1String(command->description), 0, 0) + QStringLiteral("\n\nOptions:\n");
         for (const CliOption &option : cli_option_table()) {
-            if (option.global || command->options.contains(option.names.last()))
+            if (option.global || command_takes(*command, option))
                 text += help_entry(option_form(option), QLatin1String(option.description));
         }
         return text;
@@ -240,5 +235,5 @@ QString help_text(const CliCommand *command)
         "the save vault, $XDG_DATA_HOME/cartkit/saves/GAME/ (by default\n"
         "~/.local/share/cartkit/saves), as YYYYMMDD-HHMMSS-KIND-CRC32.sav;\n"
         "nothing there is ever deleted or overwritten. 'saves' lists it.\n");
-    return text + QLatin1String(kExitStatuses) + QLatin1String(kJsonKeys);
+    return text + QLatin1String(kExitStatuses) + info_json_help() + QLatin1String(kSavesJson);
 }

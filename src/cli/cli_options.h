@@ -10,7 +10,9 @@ struct CliOptions {
     QString command;
     QString file;             // the first FILE
     QStringList files;        // every FILE, for the commands that take several
-    QString device;           // --device, empty when not given
+    // The options' values, with their defaults; the option table in
+    // command_table.cpp says which option fills which.
+    QString device;           // empty when not given
     QString size = QStringLiteral("auto");
     bool json = false;
     bool force = false;
@@ -18,6 +20,8 @@ struct CliOptions {
     bool verify = true;
     bool backup = true;
     bool fast = false;
+    bool help = false;
+    bool version = false;
 };
 
 struct ParsedCommandLine {

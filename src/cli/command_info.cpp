@@ -1,13 +1,13 @@
 #include "commands.h"
 
 #include <QJsonDocument>
-#include <QJsonObject>
 
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
 #include "device_lock.h"
 #include "flash_chips.h"
 #include "hex_text.h"
+#include "info_json.h"
 #include "interrupt.h"
 
 namespace {
@@ -15,18 +15,6 @@ namespace {
 QString hex_byte(int value)
 {
     return hex_text(unsigned(value), 2);
-}
-
-const char *speed_name(const FlashChip &chip)
-{
-    if (!chip.known)
-        return "unknown";
-    switch (chip.known->speedClass) {
-    case FLASH_LOW_SPEED: return "low";
-    case FLASH_HIGH_SPEED: return "high";
-    case FLASH_FAST_SPEED: return "fast";
-    }
-    return "unknown";
 }
 
 QString size_text(int bytes)
@@ -38,40 +26,6 @@ QString size_text(int bytes)
     return QStringLiteral("%1 bytes").arg(bytes);
 }
 
-QJsonObject flash_json(const FlashChip &chip)
-{
-    const KnownFlashChip *known = chip.known;
-    QJsonObject o;
-    o["makerId"] = chip.makerId;
-    o["deviceId"] = chip.deviceId;
-    o["known"] = known != nullptr;
-    o["maker"] = known ? QJsonValue(QLatin1String(known->maker)) : QJsonValue();
-    o["part"] = known ? QJsonValue(QLatin1String(known->part)) : QJsonValue();
-    o["sizeBytes"] = known ? QJsonValue(known->sizeBytes) : QJsonValue();
-    o["speedClass"] = known ? QJsonValue(int(known->speedClass)) : QJsonValue();
-    o["speed"] = QLatin1String(speed_name(chip));
-    return o;
-}
-
-QJsonObject header_json(const CartHeader &header)
-{
-    const HeaderFields &h = header.bytes;
-    QJsonObject o;
-    o["publisher"] = h.publisherId;
-    o["colour"] = h.colorFlag != 0;
-    o["gameId"] = h.gameId;
-    o["version"] = h.version;
-    o["romSizeCode"] = h.romSizeCode;
-    o["romBytes"] = header.game.romBytes;
-    o["saveTypeCode"] = h.saveTypeCode;
-    o["saveKind"] = QLatin1String(save_kind_name(header.game.ramKind));
-    o["saveBytes"] = header.game.ramBytes;
-    o["flags"] = h.flags;
-    o["mapper"] = h.mapper;
-    o["checksum"] = h.checksum;
-    return o;
-}
-
 void print_text(Console &console, const FlashChip &chip, const CartHeader &header)
 {
     if (!chip.present) {
@@ -81,7 +35,7 @@ void print_text(Console &console, const FlashChip &chip, const CartHeader &heade
         console.result(chip.known
                            ? QStringLiteral("Flash chip:  %1 %2 (%3), %4, %5 speed")
                                  .arg(QLatin1String(chip.known->maker), QLatin1String(chip.known->part), ids,
-                                      size_text(chip.known->sizeBytes), QLatin1String(speed_name(chip)))
+                                      size_text(chip.known->sizeBytes), QLatin1String(flash_speed_name(chip)))
                            : QStringLiteral("Flash chip:  %1, not a known chip: size and speed unknown").arg(ids));
     }
     const HeaderFields &h = header.bytes;
@@ -133,11 +87,7 @@ ExitStatus run_info(const CliOptions &options, Console &console)
     const bool blank = chip.present && header_is_blank(header);
 
     if (options.json) {
-        QJsonObject o;
-        o["detected"] = detected;
-        o["blank"] = blank;
-        o["flash"] = chip.present ? QJsonValue(flash_json(chip)) : QJsonValue();
-        o["header"] = header_json(header);
+        const QJsonObject o = info_json({chip, header, detected, blank});
         console.result(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     } else {
         print_text(console, chip, header);

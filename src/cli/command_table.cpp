@@ -1,61 +1,150 @@
 #include "command_table.h"
 
+#include <cstring>
+#include <iterator>
+
 #include "commands.h"
+
+namespace {
+
+constexpr CliOption switch_option(const char *shortName, const char *longName, const char *description, bool global,
+                                  bool CliOptions::*flag, bool flagValue = true)
+{
+    return {shortName, longName, nullptr, description, global, flag, flagValue, nullptr};
+}
+
+constexpr CliOption value_option(const char *longName, const char *valueName, const char *description, bool global,
+                                 QString CliOptions::*text)
+{
+    return {nullptr, longName, valueName, description, global, nullptr, false, text};
+}
+
+constexpr bool kGlobal = true;
+constexpr bool kOwn = false;
+
+constexpr CliOption kOptions[] = {
+    value_option("device", "DIR", "Use the device mounted at DIR (as CARTKIT_DEVICE).", kGlobal, &CliOptions::device),
+    switch_option("q", "quiet", "No progress and no notes; results and errors only.", kGlobal, &CliOptions::quiet),
+    switch_option("h", "help", "Show this help.", kGlobal, &CliOptions::help),
+    switch_option(nullptr, "version", "Show the version.", kGlobal, &CliOptions::version),
+    switch_option(nullptr, "json", "Print one JSON object.", kOwn, &CliOptions::json),
+    value_option("size", "SIZE", "How much to read (see above).", kOwn, &CliOptions::size),
+    switch_option("f", "force",
+                  "dump, read-save: overwrite an existing FILE. write-save: write although the header says the save "
+                  "does not fit. flash: erase a flash chip that is not a known one. dat add: replace an installed "
+                  "DAT of the same file name.",
+                  kOwn, &CliOptions::force),
+    switch_option(nullptr, "no-verify", "Do not read back and compare.", kOwn, &CliOptions::verify, false),
+    switch_option(nullptr, "no-backup", "Do not back up the current save first.", kOwn, &CliOptions::backup, false),
+    switch_option(nullptr, "fast", "Burn type FAST, with the frames that suit the chip.", kOwn, &CliOptions::fast),
+};
+
+constexpr CliCommand kCommands[] = {
+    {"devices", nullptr, {},
+     "List every volume the device scan looks at: its label, whether it is removable, the firmware id "
+     "read (escaped) and why it was or was not taken.",
+     run_devices},
+    {"info", nullptr, {"json"},
+     "Show the flash chip (ids, size, speed class) and all ten bytes of the game header. A flash "
+     "cartridge whose header is all 0xFF is reported as blank.",
+     run_info},
+    {"dump", "FILE", {"size", "force"},
+     "Dump the ROM to FILE, then print its size, CRC32, SHA-1, the header checksum verdict and, when a DAT "
+     "is installed, what it says of the image. SIZE is "
+     "auto (the default: from the header), 4Mb, 8Mb, 16Mb, 32Mb, 64Mb, 128Mb or a byte count in whole "
+     "64 KiB banks. FILE - writes the image to standard output.",
+     run_dump},
+    {"read-save", "FILE", {"size", "force"},
+     "Read the SRAM save to FILE. SIZE auto (the default) takes the size from the header; EEPROM saves "
+     "and cartridges without save memory are refused. FILE - writes the save to standard output.",
+     run_read_save},
+    {"write-save", "FILE", {"force", "no-verify", "no-backup"},
+     "Write FILE into the SRAM, then read it back and compare. The header is read first: an empty slot, "
+     "a cartridge without SRAM or with EEPROM, and a file larger than the SRAM are refused unless "
+     "--force is given. Before writing, the current save (the header's SRAM size, at least FILE's size) "
+     "is read into the save vault and its path printed.",
+     run_write_save},
+    {"saves", nullptr, {"json"},
+     "List the save vault: every save read and every backup made before a save write, by game, with its "
+     "time, kind, size, CRC32 and path. Write one back with write-save.",
+     run_saves},
+    {"flash", "FILE", {"fast", "no-verify", "force"},
+     "Erase a flash cartridge, program FILE (whole 64 KiB banks) and compare. Burn type STABLE unless "
+     "--fast. A chip that is not a known one, whose size is therefore unknown, is erased only with "
+     "--force.",
+     run_flash},
+    {"verify", "FILE...", {"json"},
+     "Check images on disk, without a device: print each one's size, CRC32, SHA-1, header checksum "
+     "verdict and what the installed DATs say of it. An image is good when a DAT lists it (and not as a "
+     "bad dump), or, with no DAT installed, when its header checksum is correct.",
+     run_verify},
+    {"dat add", "FILE...", {"force"},
+     "Check each DAT file (Logiqx XML or clrmamepro text) and copy the good ones into the DAT folder; a "
+     "malformed file is refused with the reason. An installed DAT of the same file name but other content "
+     "is replaced only with --force.",
+     run_dat_add},
+    {"dat list", nullptr, {"json"},
+     "Show the DAT folder and every DAT in it: its name, version, format, entry count and file name; "
+     "files that cannot be read, with the reason.",
+     run_dat_list},
+    {"dat remove", "NAME", {},
+     "Remove the installed DAT whose file name or DAT name is NAME.",
+     run_dat_remove},
+};
+
+constexpr bool same_text(const char *a, const char *b)
+{
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+constexpr bool is_own_option(const char *name)
+{
+    for (const CliOption &option : kOptions) {
+        if (!option.global && same_text(option.longName, name))
+            return true;
+    }
+    return false;
+}
+
+constexpr bool every_command_option_declared()
+{
+    for (const CliCommand &command : kCommands) {
+        for (const char *name : command.options) {
+            if (name && !is_own_option(name))
+                return false;
+        }
+    }
+    return true;
+}
+
+constexpr bool same_name(const char *a, const char *b)
+{
+    return a && b && same_text(a, b);
+}
+
+constexpr bool option_names_unique()
+{
+    for (const CliOption &a : kOptions) {
+        for (const CliOption &b : kOptions) {
+            if (&a != &b && (same_name(a.longName, b.longName) || same_name(a.shortName, b.shortName)))
+                return false;
+        }
+    }
+    return true;
+}
+
+static_assert(every_command_option_declared(), "a command names an option that is not in kOptions");
+static_assert(option_names_unique(), "two options share a name");
+
+} // namespace
 
 const std::vector<CliCommand> &cli_commands()
 {
-    static const std::vector<CliCommand> commands = {
-        {"devices", nullptr, {},
-         "List every volume the device scan looks at: its label, whether it is removable, the firmware id "
-         "read (escaped) and why it was or was not taken.",
-         run_devices},
-        {"info", nullptr, {"json"},
-         "Show the flash chip (ids, size, speed class) and all ten bytes of the game header. A flash "
-         "cartridge whose header is all 0xFF is reported as blank.",
-         run_info},
-        {"dump", "FILE", {"size", "force"},
-         "Dump the ROM to FILE, then print its size, CRC32, SHA-1, the header checksum verdict and, when a DAT "
-         "is installed, what it says of the image. SIZE is "
-         "auto (the default: from the header), 4Mb, 8Mb, 16Mb, 32Mb, 64Mb, 128Mb or a byte count in whole "
-         "64 KiB banks. FILE - writes the image to standard output.",
-         run_dump},
-        {"read-save", "FILE", {"size", "force"},
-         "Read the SRAM save to FILE. SIZE auto (the default) takes the size from the header; EEPROM saves "
-         "and cartridges without save memory are refused. FILE - writes the save to standard output.",
-         run_read_save},
-        {"write-save", "FILE", {"force", "no-verify", "no-backup"},
-         "Write FILE into the SRAM, then read it back and compare. The header is read first: an empty slot, "
-         "a cartridge without SRAM or with EEPROM, and a file larger than the SRAM are refused unless "
-         "--force is given. Before writing, the current save (the header's SRAM size, at least FILE's size) "
-         "is read into the save vault and its path printed.",
-         run_write_save},
-        {"saves", nullptr, {"json"},
-         "List the save vault: every save read and every backup made before a save write, by game, with its "
-         "time, kind, size, CRC32 and path. Write one back with write-save.",
-         run_saves},
-        {"flash", "FILE", {"fast", "no-verify", "force"},
-         "Erase a flash cartridge, program FILE (whole 64 KiB banks) and compare. Burn type STABLE unless "
-         "--fast. A chip that is not a known one, whose size is therefore unknown, is erased only with "
-         "--force.",
-         run_flash},
-        {"verify", "FILE...", {"json"},
-         "Check images on disk, without a device: print each one's size, CRC32, SHA-1, header checksum "
-         "verdict and what the installed DATs say of it. An image is good when a DAT lists it (and not as a "
-         "bad dump), or, with no DAT installed, when its header checksum is correct.",
-         run_verify},
-        {"dat add", "FILE...", {"force"},
-         "Check each DAT file (Logiqx XML or clrmamepro text) and copy the good ones into the DAT folder; a "
-         "malformed file is refused with the reason. An installed DAT of the same file name but other content "
-         "is replaced only with --force.",
-         run_dat_add},
-        {"dat list", nullptr, {"json"},
-         "Show the DAT folder and every DAT in it: its name, version, format, entry count and file name; "
-         "files that cannot be read, with the reason.",
-         run_dat_list},
-        {"dat remove", "NAME", {},
-         "Remove the installed DAT whose file name or DAT name is NAME.",
-         run_dat_remove},
-    };
+    static const std::vector<CliCommand> commands(std::begin(kCommands), std::end(kCommands));
     return commands;
 }
 
@@ -91,21 +180,15 @@ QStringList cli_subcommands(const QString &group)
 
 const std::vector<CliOption> &cli_option_table()
 {
-    static const std::vector<CliOption> options = {
-        {{"device"}, "DIR", "Use the device mounted at DIR (as CARTKIT_DEVICE).", true},
-        {{"q", "quiet"}, nullptr, "No progress and no notes; results and errors only.", true},
-        {{"h", "help"}, nullptr, "Show this help.", true},
-        {{"version"}, nullptr, "Show the version.", true},
-        {{"json"}, nullptr, "Print one JSON object.", false},
-        {{"size"}, "SIZE", "How much to read (see above).", false},
-        {{"f", "force"}, nullptr,
-         "dump, read-save: overwrite an existing FILE. write-save: write although the header says the save "
-         "does not fit. flash: erase a flash chip that is not a known one. dat add: replace an installed DAT "
-         "of the same file name.",
-         false},
-        {{"no-verify"}, nullptr, "Do not read back and compare.", false},
-        {{"no-backup"}, nullptr, "Do not back up the current save first.", false},
-        {{"fast"}, nullptr, "Burn type FAST, with the frames that suit the chip.", false},
-    };
+    static const std::vector<CliOption> options(std::begin(kOptions), std::end(kOptions));
     return options;
+}
+
+bool command_takes(const CliCommand &command, const CliOption &option)
+{
+    for (const char *name : command.options) {
+        if (name && std::strcmp(name, option.longName) == 0)
+            return true;
+    }
+    return false;
 }

@@ -1,21 +1,25 @@
 #pragma once
-// Every command, declared once: its name, what it takes and does, and the
-// function that runs it. The parser, the dispatch and the help text are all
-// made from this table, so a command cannot be missing from one of them.
+// Every command and every option, each declared once: the parser, the
+// dispatch and the help text are all made from these tables, so a command or
+// an option cannot be missing from one of them.
 
-#include <QStringList>
-
+#include <array>
 #include <vector>
 
 #include "cli_options.h"
 #include "console.h"
 #include "exit_status.h"
 
+// The most options one command takes (besides the global ones).
+constexpr int kMaxCommandOptions = 6;
+
 struct CliCommand {
     const char *name;          // one word, or a group's word and its own ("dat add")
     const char *file;          // the FILE argument's name in the help, nullptr: none;
                                // ending in "..." when it takes one or more
-    QStringList options;       // names of its own options (from cli_option_table())
+    // Long names of its own options; each must be a row of cli_option_table(),
+    // which the build checks.
+    std::array<const char *, kMaxCommandOptions> options;
     const char *description;   // for the help, wrapped there
     ExitStatus (*run)(const CliOptions &options, Console &console);
 };
@@ -34,11 +38,19 @@ const CliCommand *cli_command_in(const QStringList &words);
 QStringList cli_subcommands(const QString &group);
 
 struct CliOption {
-    QStringList names;         // short name first when there is one
+    const char *shortName;     // nullptr: none
+    const char *longName;
     const char *valueName;     // nullptr: a switch
     const char *description;
     bool global;               // taken by every command
+    // Where its value goes: a switch sets *flag to flagValue when given; an
+    // option with a value stores that value in *text.
+    bool CliOptions::*flag;
+    bool flagValue;
+    QString CliOptions::*text;
 };
 
 // Every option, global ones first.
 const std::vector<CliOption> &cli_option_table();
+
+bool command_takes(const CliCommand &command, const CliOption &option);
