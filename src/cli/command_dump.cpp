@@ -13,7 +13,20 @@
 #include "read_rom_thread.h"
 #include "size_argument.h"
 
+#include <optional>
+
 namespace {
+
+std::optional<DumpPasses> parse_passes(const QString &text)
+{
+    if (text == QLatin1String("auto"))
+        return DumpPasses::Auto;
+    if (text == QLatin1String("1"))
+        return DumpPasses::One;
+    if (text == QLatin1String("2"))
+        return DumpPasses::Two;
+    return std::nullopt;
+}
 
 // The ROM size the cartridge's header states; 0 with the reason shown.
 int header_rom_size(Console &console, DeviceLock &device, ExitStatus &status)
@@ -45,6 +58,11 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
         console.problem(size.error);
         return EXIT_USAGE;
     }
+    const std::optional<DumpPasses> passes = parse_passes(options.passes);
+    if (!passes) {
+        console.problem(QStringLiteral("'%1' is not a number of passes: give auto, 1 or 2.").arg(options.passes));
+        return EXIT_USAGE;
+    }
     ImageOutput output;
     ExitStatus status = prepare_image_output(options.file, options.force, console, output);
     if (status != EXIT_OK)
@@ -64,6 +82,7 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     console.note(QStringLiteral("Dumping %1 bytes to %2").arg(dumpSize).arg(output.shownName));
     ReadROMThread job;
     job.dats = &dats;
+    job.passes = *passes;
     job.fileName = output.jobFile;
     job.dumpSize = dumpSize;
     job.heldDevice = &device;

@@ -762,6 +762,8 @@ void CliCommandsTest::usageErrors_data()
     QTest::newRow("missing file") << QStringList{"flash"} << "'flash' needs a FILE.";
     QTest::newRow("option of another command") << QStringList{"info", "--fast"} << "'info' takes no --fast.";
     QTest::newRow("unknown ROM size") << QStringList{"dump", "x.ws", "--size", "3Mb"} << "'3Mb' is not a ROM size";
+    QTest::newRow("passes") << QStringList{"dump", "x.ws", "--passes", "3"}
+                            << "'3' is not a number of passes: give auto, 1 or 2.";
 }
 
 void CliCommandsTest::usageErrors()
