@@ -100,8 +100,8 @@ void ReadROMThread::run()
     // Ending.
     if (outcome == JobOutcome::Success)
         outcome = steps.commitOutput(output);
-    //: %1 is the kept file, %2 the file name chosen for the dump.
     steps.finishReading(outcome, output, tr("Incomplete file kept: %1 (%2 of %3 banks read)."),
                         tr("Removed %1, an incomplete copy from an earlier run."),
+                        //: %1 is the kept file, %2 the file name chosen for the dump.
                         tr("The first read is kept as %1; %2 was not changed."), keepIncomplete);
 }
