@@ -16,6 +16,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "bank_fingerprint.h"
 #include "bench_support.h"
 #include "bus.h"
 #include "channel.h"
@@ -28,11 +29,12 @@ using bench::kBank;
 
 namespace {
 
-bench::Cost dump_with_job(const QString &output, int banks)
+bench::Cost dump_with_job(const QString &output, int banks, DumpPasses passes)
 {
     ReadROMThread job;
     job.fileName = output;
     job.dumpSize = banks * kBank;
+    job.passes = passes;
     return bench::run_job(job);
 }
 
@@ -53,7 +55,8 @@ void bank_select_sector(uint8_t *sector, int bank)
     sector[511] = uint8_t(crc);
 }
 
-bench::Cost dump_minimal(const std::string &mount, const std::string &output, int banks)
+// With passes 2, every bank is read once more after the last (and not written again).
+bench::Cost dump_minimal(const std::string &mount, const std::string &output, int banks, int passes)
 {
     const std::string command = mount + "/CMD.CMD";
     const std::string data = mount + "/DUMP.ROM";
@@ -67,12 +70,12 @@ bench::Cost dump_minimal(const std::string &mount, const std::string &output, in
     const bench::Stopwatch clock;
     const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     bool ok = out >= 0;
-    for (int i = 0; i < banks && ok; ++i) {
-        ok = bench::write_command(command, sectors.get() + i * SECTOR_SIZE, SECTOR_SIZE);
+    for (int i = 0; i < passes * banks && ok; ++i) {
+        ok = bench::write_command(command, sectors.get() + (i % banks) * SECTOR_SIZE, SECTOR_SIZE);
         const int in = ::open(data.c_str(), O_RDONLY | O_DIRECT);
         ok = ok && in >= 0 && ::pread(in, buffer.get(), kBank, ROM_WINDOW) == kBank;
         ::close(in);
-        ok = ok && ::write(out, buffer.get(), kBank) == kBank;
+        ok = ok && (i >= banks || ::write(out, buffer.get(), kBank) == kBank);
     }
     ok = ::close(out) == 0 && ok;
     return clock.stop(ok);
@@ -112,6 +115,12 @@ void print_digest_costs(int banks)
                 "(CRC32 %lld us, SHA-1 %lld us, header sum %lld us)\n",
                 (long long)all, 100.0 * double(all) / bench::kUsbBankUs, (long long)crcOnly, (long long)sha1Only,
                 (long long)sumOnly);
+    // The second read's check of a bank against the first: its fingerprint.
+    uint64_t first = 0;
+    int differing = 0;
+    const qint64 compare = cost_per_bank(banks, [&](const uint8_t *p) { differing += bank_fingerprint(p, kBank) != first; });
+    std::printf("second read's comparison per bank (fingerprint of 64 KiB): %lld us (target <= 10 us; %d differed)\n",
+                (long long)compare, differing);
 }
 
 // Child mode: one dump of banks through the job, then the peak resident size.
@@ -125,7 +134,7 @@ int peak_child(int banks)
     if (!bench::start_emulator(emu))
         return 1;
     const long before = bench::peak_rss_kib();
-    if (dump_with_job(dir.filePath("dump.ws"), banks).wallUs < 0)
+    if (dump_with_job(dir.filePath("dump.ws"), banks, DumpPasses::Two).wallUs < 0)
         return 1;
     std::printf("%ld %ld\n", before, bench::peak_rss_kib());
     return 0;
@@ -148,9 +157,18 @@ int main(int argc, char **argv)
         EmuFixture emu({"--rom", image});
         if (!bench::start_emulator(emu))
             return 1;
+        const std::string loop = dir.filePath("loop.ws").toStdString();
+        const int onePass = bench::report_cost_per_bank(
+            "16 MiB dump, one pass", mode, banks,
+            [&] { return dump_with_job(dir.filePath("job.ws"), banks, DumpPasses::One); },
+            [&] { return dump_minimal(emu.mountPoint(), loop, banks, 1); });
+        if (onePass != 0)
+            return onePass;
+        // Per bank of the image: two reads, one write.
         return bench::report_cost_per_bank(
-            "16 MiB dump", mode, banks, [&] { return dump_with_job(dir.filePath("job.ws"), banks); },
-            [&] { return dump_minimal(emu.mountPoint(), dir.filePath("loop.ws").toStdString(), banks); });
+            "16 MiB dump, two passes", mode, banks,
+            [&] { return dump_with_job(dir.filePath("job.ws"), banks, DumpPasses::Two); },
+            [&] { return dump_minimal(emu.mountPoint(), loop, banks, 2); });
     });
     if (status != 0 || argc > 1)  // the pinned run reports its figures only
         return status;
