@@ -116,11 +116,10 @@ void print_digest_costs(int banks)
                 (long long)all, 100.0 * double(all) / bench::kUsbBankUs, (long long)crcOnly, (long long)sha1Only,
                 (long long)sumOnly);
     // The second read's check of a bank against the first: its fingerprint.
-    uint64_t first = 0;
-    int differing = 0;
-    const qint64 compare = cost_per_bank(banks, [&](const uint8_t *p) { differing += bank_fingerprint(p, kBank) != first; });
-    std::printf("second read's comparison per bank (fingerprint of 64 KiB): %lld us (target <= 10 us; %d differed)\n",
-                (long long)compare, differing);
+    volatile uint64_t fingerprint = 0;
+    const qint64 compare = cost_per_bank(banks, [&](const uint8_t *p) { fingerprint = bank_fingerprint(p, kBank); });
+    std::printf("second read's comparison per bank (fingerprint of 64 KiB): %lld us (target <= 10 us)\n",
+                (long long)compare);
 }
 
 // Child mode: one dump of banks through the job, then the peak resident size.
