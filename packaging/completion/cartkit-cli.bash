@@ -34,6 +34,10 @@ _cartkit_cli()
             _cartkit_cli_paths -d
             return
             ;;
+        --passes)
+            [[ $command == dump ]] && mapfile -t COMPREPLY < <(compgen -W 'auto 1 2' -- "$cur")
+            return
+            ;;
         --size)
             case $command in
                 dump) mapfile -t COMPREPLY < <(compgen -W "$rom_sizes" -- "$cur") ;;
@@ -47,7 +51,8 @@ _cartkit_cli()
     local command_options=
     case $command in
         info) command_options='--json' ;;
-        dump | read-save) command_options='--size -f --force' ;;
+        dump) command_options='--size --passes -f --force' ;;
+        read-save) command_options='--size -f --force' ;;
         write-save) command_options='-f --force --no-verify --no-backup' ;;
         flash) command_options='--fast --no-verify -f --force' ;;
         verify | saves) command_options='--json' ;;

@@ -982,7 +982,7 @@ void CliCommandsTest::helpAndVersion()
 
     const Run dumpHelp = cli(QString(), {"dump", "--help"});
     EXPECT_STATUS(dumpHelp, 0);
-    QVERIFY2(dumpHelp.out.startsWith("Usage: cartkit-cli [global options] dump FILE [--size SIZE] [--force]\n"),
+    QVERIFY2(dumpHelp.out.startsWith("Usage: cartkit-cli [global options] dump FILE [--size SIZE] [--passes auto|1|2] [--force]\n"),
              qPrintable(dumpHelp.out));
     QVERIFY(dumpHelp.out.contains("--size SIZE") && !dumpHelp.out.contains("--no-backup"));
 
