@@ -117,7 +117,8 @@ void print_digest_costs(int banks)
                 (long long)sumOnly);
     // The second read's check of a bank against the first: its fingerprint.
     volatile uint64_t fingerprint = 0;
-    const qint64 compare = cost_per_bank(banks, [&](const uint8_t *p) { fingerprint = bank_fingerprint(p, kBank); });
+    const qint64 compare =
+        cost_per_bank(banks, [&](const uint8_t *p) { fingerprint = bank_fingerprint(p, kBank); });
     std::printf("second read's comparison per bank (fingerprint of 64 KiB): %lld us (target <= 10 us)\n",
                 (long long)compare);
 }

@@ -335,6 +335,6 @@ inline QString unstable_line(const JobResult &result, const QString &withOffset,
     const QString listed = banks.join(QStringLiteral(", "));
     if (result.firstDifference < 0)
         return withoutOffset.arg(listed);
-    return withOffset.arg(listed, QStringLiteral("0x")
-                                      + QStringLiteral("%1").arg(result.firstDifference, 6, 16, QLatin1Char('0')).toUpper());
+    const QString offset = QStringLiteral("%1").arg(result.firstDifference, 6, 16, QLatin1Char('0')).toUpper();
+    return withOffset.arg(listed, QStringLiteral("0x") + offset);
 }
