@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 
 packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools
-          googletest libgtest-dev zlib1g-dev libfuse3-dev fuse3 xvfb xauth
+          googletest libgtest-dev zlib1g-dev libssl-dev libfuse3-dev fuse3 xvfb xauth
           fonts-dejavu-core fonts-noto-cjk qttranslations5-l10n clang)
 if [ "${1:-}" = "--windows" ]; then
   # Qt for Windows is built from Debian's source (scripts/build-qt-windows.sh):

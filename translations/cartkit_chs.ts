@@ -55,16 +55,20 @@
         <source>the blocks nest too deep</source>
         <translation>块嵌套过深</translation>
     </message>
+    <message>
+        <source>the MD5 &quot;%1&quot; of &quot;%2&quot; is not an MD5</source>
+        <translation>“%2”的 MD5“%1”不是 MD5</translation>
+    </message>
+    <message>
+        <source>the SHA-256 &quot;%1&quot; of &quot;%2&quot; is not a SHA-256</source>
+        <translation>“%2”的 SHA-256“%1”不是 SHA-256</translation>
+    </message>
 </context>
 <context>
     <name>DatMatch</name>
     <message>
         <source>DAT: no match: no entry of the installed DATs has this size and CRC32</source>
         <translation>DAT：无匹配：已安装的 DAT 中没有条目具有此大小和 CRC32</translation>
-    </message>
-    <message>
-        <source>DAT: MISMATCH: the size and CRC32 of &quot;%1&quot; in %2 agree, but its SHA-1 does not: not the known dump</source>
-        <translation>DAT：不匹配：与 %2 中“%1”的大小和 CRC32 一致，但 SHA-1 不一致：并非已知的导出映像</translation>
     </message>
     <message>
         <source>DAT: &quot;%1&quot; in %2: BAD DUMP, the DAT lists this image as a known bad dump</source>
@@ -81,6 +85,16 @@
     <message>
         <source>DAT skipped: %1</source>
         <translation>已跳过 DAT：%1</translation>
+    </message>
+    <message>
+        <source>DAT: MISMATCH: the size and CRC32 of &quot;%1&quot; in %2 agree, but its %3 does not: not the known dump</source>
+        <extracomment>%3 names the hash: SHA-256, SHA-1 or MD5.</extracomment>
+        <translation>DAT：不匹配：与 %2 中“%1”的大小和 CRC32 一致，但 %3 不一致：并非已知的导出映像</translation>
+    </message>
+    <message>
+        <source> (CRC32 only)</source>
+        <extracomment>Ends a DAT line when the entry gives no hash beside the size and CRC32.</extracomment>
+        <translation>（仅凭 CRC32）</translation>
     </message>
 </context>
 <context>
@@ -143,6 +157,10 @@
     <message>
         <source>CRC32: %1</source>
         <translation>CRC32：%1</translation>
+    </message>
+    <message>
+        <source>SHA-256: %1</source>
+        <translation>SHA-256：%1</translation>
     </message>
 </context>
 <context>

@@ -55,16 +55,20 @@
         <source>the blocks nest too deep</source>
         <translation>ブロックの入れ子が深すぎる</translation>
     </message>
+    <message>
+        <source>the MD5 &quot;%1&quot; of &quot;%2&quot; is not an MD5</source>
+        <translation>「%2」の MD5「%1」が MD5 ではない</translation>
+    </message>
+    <message>
+        <source>the SHA-256 &quot;%1&quot; of &quot;%2&quot; is not a SHA-256</source>
+        <translation>「%2」の SHA-256「%1」が SHA-256 ではない</translation>
+    </message>
 </context>
 <context>
     <name>DatMatch</name>
     <message>
         <source>DAT: no match: no entry of the installed DATs has this size and CRC32</source>
         <translation>DAT：該当なし：インストール済みの DAT に、このサイズと CRC32 のエントリはありません</translation>
-    </message>
-    <message>
-        <source>DAT: MISMATCH: the size and CRC32 of &quot;%1&quot; in %2 agree, but its SHA-1 does not: not the known dump</source>
-        <translation>DAT：不一致：%2 の「%1」とサイズと CRC32 は一致しますが、SHA-1 が一致しません：既知のダンプではありません</translation>
     </message>
     <message>
         <source>DAT: &quot;%1&quot; in %2: BAD DUMP, the DAT lists this image as a known bad dump</source>
@@ -81,6 +85,16 @@
     <message>
         <source>DAT skipped: %1</source>
         <translation>DAT をスキップしました：%1</translation>
+    </message>
+    <message>
+        <source>DAT: MISMATCH: the size and CRC32 of &quot;%1&quot; in %2 agree, but its %3 does not: not the known dump</source>
+        <extracomment>%3 names the hash: SHA-256, SHA-1 or MD5.</extracomment>
+        <translation>DAT：不一致：%2 の「%1」とサイズと CRC32 は一致しますが、%3 が一致しません：既知のダンプではありません</translation>
+    </message>
+    <message>
+        <source> (CRC32 only)</source>
+        <extracomment>Ends a DAT line when the entry gives no hash beside the size and CRC32.</extracomment>
+        <translation>（CRC32 のみで照合）</translation>
     </message>
 </context>
 <context>
@@ -143,6 +157,10 @@
     <message>
         <source>CRC32: %1</source>
         <translation>CRC32：%1</translation>
+    </message>
+    <message>
+        <source>SHA-256: %1</source>
+        <translation>SHA-256：%1</translation>
     </message>
 </context>
 <context>

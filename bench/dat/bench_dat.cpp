@@ -94,7 +94,8 @@ int measure(const char *format, const QString &path)
         const int e = i % kEntries;
         // Every other lookup misses, as most dumps of unknown images do.
         const quint32 crc = i % 2 ? crc_of(e) : crc_of(e) ^ 1u;
-        found += index.find(131072 << (e % 8), crc, sha1s[size_t(e)]).kind == DatMatch::Match;
+        found += index.find(ImageKeys{131072 << (e % 8), crc, QString(), sha1s[size_t(e)], QString()}).kind
+                 == DatMatch::Match;
     }
     const double perLookupNs = double(clock.nsecsElapsed()) / lookups;
     const double perLookupCpuNs = double(std::clock() - cpu) * 1e9 / CLOCKS_PER_SEC / lookups;

@@ -23,6 +23,7 @@
 #include "emu_fixture.h"
 #include "header_checksum.h"
 #include "image_digest.h"
+#include "strong_hashes.h"
 #include "read_rom_thread.h"
 
 using bench::kBank;
@@ -104,17 +105,26 @@ void print_digest_costs(int banks)
 {
     ImageDigest digest;
     uLong crc = crc32(0L, Z_NULL, 0);
-    QCryptographicHash sha1(QCryptographicHash::Sha1);
+    StrongHashes hashes;
+    // What the Windows build's back end (Qt's own code) costs, on this machine.
+    QCryptographicHash md5(QCryptographicHash::Md5), sha1(QCryptographicHash::Sha1),
+        sha256(QCryptographicHash::Sha256);
     HeaderChecksum sum;
     const qint64 all = cost_per_bank(banks, [&](const uint8_t *p) { digest.add(p, kBank); });
     const qint64 crcOnly = cost_per_bank(banks, [&](const uint8_t *p) { crc = crc32(crc, p, kBank); });
-    const qint64 sha1Only = cost_per_bank(
-        banks, [&](const uint8_t *p) { sha1.addData(reinterpret_cast<const char *>(p), kBank); });
+    const qint64 hashesOnly = cost_per_bank(banks, [&](const uint8_t *p) { hashes.add(p, kBank); });
+    const auto qt = [&](QCryptographicHash &h) {
+        return cost_per_bank(banks, [&](const uint8_t *p) { h.addData(reinterpret_cast<const char *>(p), kBank); });
+    };
+    const qint64 qtMd5 = qt(md5), qtSha1 = qt(sha1), qtSha256 = qt(sha256);
     const qint64 sumOnly = cost_per_bank(banks, [&](const uint8_t *p) { sum.add(p, kBank); });
     std::printf("digest of a dump, processor time per bank: %lld us = %.3f %% of a 60 ms USB bank "
-                "(CRC32 %lld us, SHA-1 %lld us, header sum %lld us)\n",
-                (long long)all, 100.0 * double(all) / bench::kUsbBankUs, (long long)crcOnly, (long long)sha1Only,
+                "(CRC32 %lld us, MD5 + SHA-1 + SHA-256 %lld us, header sum %lld us)\n",
+                (long long)all, 100.0 * double(all) / bench::kUsbBankUs, (long long)crcOnly, (long long)hashesOnly,
                 (long long)sumOnly);
+    std::printf("  the same three hashes with QCryptographicHash (the Windows build's): %lld us "
+                "(MD5 %lld us, SHA-1 %lld us, SHA-256 %lld us)\n",
+                (long long)(qtMd5 + qtSha1 + qtSha256), (long long)qtMd5, (long long)qtSha1, (long long)qtSha256);
     // The second read's check of a bank against the first: its fingerprint.
     volatile uint64_t fingerprint = 0;
     const qint64 compare =

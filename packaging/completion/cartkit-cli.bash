@@ -38,6 +38,10 @@ _cartkit_cli()
             [[ $command == dump ]] && mapfile -t COMPREPLY < <(compgen -W 'auto 1 2' -- "$cur")
             return
             ;;
+        --report)
+            _cartkit_cli_paths -f
+            return
+            ;;
         --size)
             case $command in
                 dump) mapfile -t COMPREPLY < <(compgen -W "$rom_sizes" -- "$cur") ;;
@@ -51,11 +55,12 @@ _cartkit_cli()
     local command_options=
     case $command in
         info) command_options='--json' ;;
-        dump) command_options='--size --passes -f --force' ;;
+        dump) command_options='--size --passes -f --force --report' ;;
         read-save) command_options='--size -f --force' ;;
         write-save) command_options='-f --force --no-verify --no-backup' ;;
         flash) command_options='--fast --no-verify -f --force' ;;
-        verify | saves) command_options='--json' ;;
+        verify) command_options='--json --report -f --force' ;;
+        saves) command_options='--json' ;;
         dat)
             case $subcommand in
                 add) command_options='-f --force' ;;

@@ -113,6 +113,18 @@ const char kSavesJson[] = R"(
 saves --json prints one object: folder, and saves, one object per file
 with game, time ("YYYY-MM-DD HH:MM:SS"), kind ("backup" or "read"), size,
 crc32 and path.
+
+--report REPORT (dump, verify) writes one JSON object with these keys:
+  program       name and version
+  platform      system, kernel, cpu
+  command       "dump" or "verify"
+  started       the start, UTC, ISO 8601; durationSeconds: how long it ran
+  device        null for verify; for dump firmwareId and flash (as in info)
+  images        one object per image: file, readable, size, crc32, md5,
+                sha1, sha256, headerChecksum, headerChecksumText, dat (as in
+                verify --json), good (verify), header (bytes: the ten bytes
+                in hex, and their decoding as in info), passes and
+                unstableBanks (null for verify)
 )";
 
 QString info_json_help()
@@ -179,6 +191,8 @@ ParsedCommandLine parse_command_line(const QStringList &arguments)
     }
     if (parser.isSet(QStringLiteral("device")) && o.device.isEmpty())
         return usage_error(QStringLiteral("--device needs a directory."));
+    if (parser.isSet(QStringLiteral("report")) && o.report.isEmpty())
+        return usage_error(QStringLiteral("--report needs a file name."));
 
     o.command = name;
     o.files = positional.mid(words);
@@ -231,7 +245,8 @@ QString help_text(const CliCommand *command)
         "DATs (databases of known dumps) are the *.dat and *.xml files in\n"
         "$XDG_DATA_HOME/cartkit/dats (by default ~/.local/share/cartkit/dats).\n"
         "When one is installed, dump and verify also print the game an image is,\n"
-        "a known bad dump, a SHA-1 mismatch, or that no entry matches.\n\n"
+        "a known bad dump, a hash mismatch, or that no entry matches; an entry is\n"
+        "confirmed by its strongest hash (SHA-256, else SHA-1, else MD5).\n\n"
         "Every save read and every backup made before a save write is kept in\n"
         "the save vault, $XDG_DATA_HOME/cartkit/saves/GAME/ (by default\n"
         "~/.local/share/cartkit/saves), as YYYYMMDD-HHMMSS-KIND-CRC32.sav;\n"

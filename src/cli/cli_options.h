@@ -15,6 +15,7 @@ struct CliOptions {
     QString device;           // empty when not given
     QString size = QStringLiteral("auto");
     QString passes = QStringLiteral("auto");
+    QString report;           // empty when not given
     bool json = false;
     bool force = false;
     bool quiet = false;

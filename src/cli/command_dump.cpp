@@ -2,15 +2,20 @@
 
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
+#include "discovery.h"
+#include "dat_lookup.h"
 #include "dat_match_text.h"
 #include "device_lock.h"
 #include "escaped_text.h"
 #include "image_digest.h"
 #include "file_checks.h"
+#include "flash_chips.h"
 #include "hex_text.h"
+#include "image_json.h"
 #include "installed_dats.h"
 #include "job_run.h"
 #include "read_rom_thread.h"
+#include "run_report.h"
 #include "size_argument.h"
 
 #include <optional>
@@ -49,6 +54,24 @@ int header_rom_size(Console &console, DeviceLock &device, ExitStatus &status)
     return header.game.romBytes;
 }
 
+// The device for the report: its firmware id and flash chip, read before the
+// dump; false when the device is lost (the reason shown).
+bool read_report_device(Console &console, DeviceLock &device, ReportDevice &facts)
+{
+    if (!device.held() && open_device(console, device) != EXIT_OK)
+        return false;
+    if (!read_flash_chip(facts.chip)) {
+        console.problem(QStringLiteral("Lost the connection to the device."));
+        return false;
+    }
+    // The id bytes without the NUL padding after them.
+    QByteArray id(reinterpret_cast<const char *>(firmware_id()), FIRMWARE_ID_SIZE);
+    while (id.endsWith('\0'))
+        id.chop(1);
+    facts.firmwareId = escaped_bytes(id);
+    return true;
+}
+
 } // namespace
 
 ExitStatus run_dump(const CliOptions &options, Console &console)
@@ -67,12 +90,25 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     ExitStatus status = prepare_image_output(options.file, options.force, console, output);
     if (status != EXIT_OK)
         return status;
+    // Refused before the dump, not after it.
+    if (!options.report.isEmpty()) {
+        status = check_report_file(options.report, output.jobFile, options.force, console);
+        if (status != EXIT_OK)
+            return status;
+    }
+    RunReport report(QStringLiteral("dump"));
     int dumpSize = size.bytes;
     DeviceLock device;  // once taken, held until the dump has ended
     if (size.automatic) {
         dumpSize = header_rom_size(console, device, status);
         if (status != EXIT_OK)
             return status;
+    }
+    if (!options.report.isEmpty()) {
+        ReportDevice facts;
+        if (!read_report_device(console, device, facts))
+            return EXIT_FAILED;
+        report.setDevice(facts);
     }
 
     // Loaded before the dump: a DAT that lists the image spares the second read.
@@ -99,7 +135,16 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
         return EXIT_FAILED;
     print_digest(output.shownName, digest, console);
     console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(digest.verdict)));
+    const DatMatch match = look_up_image(dats, digest);
     if (dats.datCount() > 0)
-        console.result(dat_match_line(dats.find(digest.size, digest.crc32, digest.sha1)));
+        console.result(dat_match_line(match));
+    if (!options.report.isEmpty()) {
+        report.addImage(image_json(output.shownName, digest, dats, match), digest,
+                        ReportReads{finished.result.passes, finished.result.unstableBanks});
+        if (!write_report(options.report, report.json(), console)) {
+            console.problem(QStringLiteral("The image %1 is complete.").arg(output.shownName));
+            return EXIT_FAILED;
+        }
+    }
     return digest.verdict.kind == ChecksumVerdict::Mismatch ? EXIT_MISMATCH : EXIT_OK;
 }

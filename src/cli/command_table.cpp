@@ -34,10 +34,15 @@ constexpr CliOption kOptions[] = {
                  "unless an installed DAT lists the image; 1 reads it once; 2 always twice.",
                  kOwn, &CliOptions::passes),
     switch_option("f", "force",
-                  "dump, read-save: overwrite an existing FILE. write-save: write although the header says the save "
-                  "does not fit. flash: erase a flash chip that is not a known one. dat add: replace an installed "
-                  "DAT of the same file name.",
+                  "dump, read-save: overwrite an existing FILE. dump, verify: overwrite an existing REPORT. "
+                  "write-save: write although the header says the save does not fit. flash: erase a flash chip "
+                  "that is not a known one. dat add: replace an installed DAT of the same file name.",
                   kOwn, &CliOptions::force),
+    value_option("report", "REPORT",
+                 "Also write a report of the run to REPORT, a JSON file: the program and platform, the device's "
+                 "firmware id and flash chip (dump), each image's header, size, hashes, reads and DAT verdict, the "
+                 "start time and duration (keys below).",
+                 kOwn, &CliOptions::report),
     switch_option(nullptr, "no-verify", "Do not read back and compare.", kOwn, &CliOptions::verify, false),
     switch_option(nullptr, "no-backup", "Do not back up the current save first.", kOwn, &CliOptions::backup, false),
     switch_option(nullptr, "fast", "Burn type FAST, with the frames that suit the chip.", kOwn, &CliOptions::fast),
@@ -52,9 +57,9 @@ constexpr CliCommand kCommands[] = {
      "Show the flash chip (ids, size, speed class) and all ten bytes of the game header. A flash "
      "cartridge whose header is all 0xFF is reported as blank.",
      run_info},
-    {"dump", "FILE", {"size", "force", "passes"},
-     "Dump the ROM to FILE, then print its size, CRC32, SHA-1, the header checksum verdict and, when a DAT "
-     "is installed, what it says of the image. SIZE is "
+    {"dump", "FILE", {"size", "force", "passes", "report"},
+     "Dump the ROM to FILE, then print its size, CRC32, MD5, SHA-1, SHA-256, the header checksum verdict "
+     "and, when a DAT is installed, what it says of the image. SIZE is "
      "auto (the default: from the header), 4Mb, 8Mb, 16Mb, 32Mb, 64Mb, 128Mb or a byte count in whole "
      "64 KiB banks. Unless a DAT lists the image, every bank is read a second time and compared: banks "
      "that read differently fail the dump (status 4), FILE is left as it was and the first read is kept "
@@ -80,8 +85,8 @@ constexpr CliCommand kCommands[] = {
      "--fast. A chip that is not a known one, whose size is therefore unknown, is erased only with "
      "--force.",
      run_flash},
-    {"verify", "FILE...", {"json"},
-     "Check images on disk, without a device: print each one's size, CRC32, SHA-1, header checksum "
+    {"verify", "FILE...", {"json", "report", "force"},
+     "Check images on disk, without a device: print each one's size, CRC32, MD5, SHA-1, SHA-256, header checksum "
      "verdict and what the installed DATs say of it. An image is good when a DAT lists it (and not as a "
      "bad dump), or, with no DAT installed, when its header checksum is correct.",
      run_verify},

@@ -1,37 +1,19 @@
 #include "commands.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "dat_lookup.h"
 #include "dat_match_text.h"
 #include "escaped_text.h"
 #include "file_checks.h"
 #include "image_digest.h"
+#include "image_json.h"
 #include "installed_dats.h"
+#include "run_report.h"
 
 namespace {
-
-const char *verdict_name(ChecksumVerdict::Kind kind)
-{
-    switch (kind) {
-    case ChecksumVerdict::Ok: return "OK";
-    case ChecksumVerdict::Mismatch: return "MISMATCH";
-    case ChecksumVerdict::NotChecked: break;
-    }
-    return "not checked";
-}
-
-const char *match_name(DatMatch::Kind kind)
-{
-    switch (kind) {
-    case DatMatch::Match: return "match";
-    case DatMatch::Sha1Mismatch: return "sha1Mismatch";
-    case DatMatch::NoMatch: break;
-    }
-    return "none";
-}
 
 // A DAT lists the image, and not as a bad dump; with no DAT to ask, the
 // header checksum is the only judge.
@@ -39,49 +21,21 @@ bool is_good(const ImageDigestResult &digest, const DatIndex &dats, const DatMat
 {
     if (dats.datCount() == 0)
         return digest.verdict.kind == ChecksumVerdict::Ok;
-    return match.kind == DatMatch::Match && !match.rom->badDump();
-}
-
-QJsonValue text_or_null(const QString &text)
-{
-    return text.isEmpty() ? QJsonValue() : QJsonValue(text);
-}
-
-QJsonObject match_json(const DatMatch &match)
-{
-    QJsonObject o;
-    o["match"] = QLatin1String(match_name(match.kind));
-    const DatRom *rom = match.rom;
-    o["game"] = rom ? QJsonValue(rom->game) : QJsonValue();
-    o["rom"] = rom ? QJsonValue(rom->name) : QJsonValue();
-    o["status"] = rom ? text_or_null(rom->status) : QJsonValue();
-    o["badDump"] = rom && rom->badDump();
-    o["datName"] = match.dat ? text_or_null(match.dat->name) : QJsonValue();
-    o["datVersion"] = match.dat ? text_or_null(match.dat->version) : QJsonValue();
-    o["datFile"] = match.dat ? QJsonValue(shown_file_name(QFileInfo(match.dat->path).fileName())) : QJsonValue();
-    return o;
-}
-
-QJsonObject image_json(const QString &shown, const ImageDigestResult &digest, const DatIndex &dats,
-                       const DatMatch &match, bool good)
-{
-    QJsonObject o;
-    o["file"] = shown;
-    o["readable"] = true;
-    o["size"] = digest.size;
-    o["crc32"] = crc32_text(digest.crc32);
-    o["sha1"] = digest.sha1;
-    o["headerChecksum"] = QLatin1String(verdict_name(digest.verdict.kind));
-    o["headerChecksumText"] = verdict_text(digest.verdict);
-    o["dat"] = dats.datCount() > 0 ? QJsonValue(match_json(match)) : QJsonValue();
-    o["good"] = good;
-    return o;
+    return match.vouches();
 }
 
 } // namespace
 
 ExitStatus run_verify(const CliOptions &options, Console &console)
 {
+    if (!options.report.isEmpty()) {
+        for (const QString &path : options.files) {
+            const ExitStatus status = check_report_file(options.report, path, options.force, console);
+            if (status != EXIT_OK)
+                return status;
+        }
+    }
+    RunReport report(QStringLiteral("verify"));
     DatIndex dats;
     load_dats_for_judging(dats, console);
     bool unreadable = false;
@@ -94,6 +48,7 @@ ExitStatus run_verify(const CliOptions &options, Console &console)
         if (check_input_file(path, size, console) != EXIT_OK) {
             unreadable = true;
             images.append(QJsonObject{{"file", shown}, {"readable", false}});
+            report.addUnreadable(shown);
             continue;
         }
         ImageDigestResult digest;
@@ -101,13 +56,18 @@ ExitStatus run_verify(const CliOptions &options, Console &console)
             console.problem(QStringLiteral("%1 could not be read to its end.").arg(shown));
             unreadable = true;
             images.append(QJsonObject{{"file", shown}, {"readable", false}});
+            report.addUnreadable(shown);
             continue;
         }
-        const DatMatch match = dats.find(digest.size, digest.crc32, digest.sha1);
+        const DatMatch match = look_up_image(dats, digest);
         const bool good = is_good(digest, dats, match);
         allGood = allGood && good;
+        QJsonObject image = image_json(shown, digest, dats, match);
+        image["good"] = good;
+        // Read from a file, not a cartridge: no reads to tell of.
+        report.addImage(image, digest, std::nullopt);
         if (options.json) {
-            images.append(image_json(shown, digest, dats, match, good));
+            images.append(image);
             continue;
         }
         if (!firstBlock)
@@ -123,6 +83,8 @@ ExitStatus run_verify(const CliOptions &options, Console &console)
         const QJsonObject o{{"datsLoaded", dats.datCount()}, {"images", images}};
         console.result(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     }
+    if (!options.report.isEmpty() && !write_report(options.report, report.json(), console))
+        return EXIT_FAILED;
     if (unreadable)
         return EXIT_FAILED;
     return allGood ? EXIT_OK : EXIT_MISMATCH;

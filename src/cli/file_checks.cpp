@@ -191,5 +191,7 @@ void print_digest(const QString &shownName, const ImageDigestResult &digest, Con
     console.result(QStringLiteral("File:   %1").arg(shownName));
     console.result(QStringLiteral("Size:   %1 bytes").arg(digest.size));
     console.result(QStringLiteral("CRC32:  %1").arg(crc32_text(digest.crc32)));
+    console.result(QStringLiteral("MD5:    %1").arg(digest.md5));
     console.result(QStringLiteral("SHA-1:  %1").arg(digest.sha1));
+    console.result(QStringLiteral("SHA-256: %1").arg(digest.sha256));
 }

@@ -114,6 +114,18 @@ QJsonObject info_json(const InfoFacts &facts)
     return object_of(kInfoFields, facts);
 }
 
+QJsonObject flash_json(const FlashChip &chip)
+{
+    const CartHeader noHeader{};
+    return object_of(kFlashFields, {chip, noHeader, false, false});
+}
+
+QJsonObject header_json(const CartHeader &header)
+{
+    const FlashChip noChip{};
+    return object_of(kHeaderFields, {noChip, header, false, false});
+}
+
 std::vector<InfoJsonKey> info_json_keys()
 {
     std::vector<InfoJsonKey> keys;

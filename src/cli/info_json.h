@@ -18,6 +18,11 @@ struct InfoFacts {
 
 QJsonObject info_json(const InfoFacts &facts);
 
+// The "flash" and "header" objects alone, as info --json writes them (the
+// dump report carries the same).
+QJsonObject flash_json(const FlashChip &chip);
+QJsonObject header_json(const CartHeader &header);
+
 // "low", "high", "fast", or "unknown" for a chip outside the table.
 const char *flash_speed_name(const FlashChip &chip);
 

@@ -14,6 +14,18 @@ bool is_hex(const QString &text)
     return !text.isEmpty();
 }
 
+// A hash of digits hex digits into lower case; an absent one (empty) is
+// no fault.
+bool hash_of(const QString &text, int digits, QString &hash)
+{
+    if (text.isEmpty())
+        return true;
+    if (!is_hex(text) || text.size() != digits)
+        return false;
+    hash = text.toLower();
+    return true;
+}
+
 } // namespace
 
 bool add_dat_rom(const DatRomTexts &t, DatFile &dat, QString &error)
@@ -35,13 +47,18 @@ bool add_dat_rom(const DatRomTexts &t, DatFile &dat, QString &error)
         return false;
     }
     rom.crc32 = t.crc.toUInt(nullptr, 16);
-    if (!t.sha1.isEmpty()) {
-        if (!is_hex(t.sha1) || t.sha1.size() != 40) {
-            error = QCoreApplication::translate("DatFile", "the SHA-1 \"%1\" of \"%2\" is not a SHA-1")
-                        .arg(t.sha1, t.name);
-            return false;
-        }
-        rom.sha1 = t.sha1.toLower();
+    if (!hash_of(t.sha1, 40, rom.sha1)) {
+        error = QCoreApplication::translate("DatFile", "the SHA-1 \"%1\" of \"%2\" is not a SHA-1").arg(t.sha1, t.name);
+        return false;
+    }
+    if (!hash_of(t.md5, 32, rom.md5)) {
+        error = QCoreApplication::translate("DatFile", "the MD5 \"%1\" of \"%2\" is not an MD5").arg(t.md5, t.name);
+        return false;
+    }
+    if (!hash_of(t.sha256, 64, rom.sha256)) {
+        error = QCoreApplication::translate("DatFile", "the SHA-256 \"%1\" of \"%2\" is not a SHA-256")
+                    .arg(t.sha256, t.name);
+        return false;
     }
     dat.roms.append(rom);
     return true;

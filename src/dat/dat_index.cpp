@@ -8,6 +8,29 @@ quint64 key_of(qint64 size, quint32 crc32)
     return (quint64(size) << 32) ^ crc32;
 }
 
+// One entry against an image whose size and CRC32 it has: every hash the
+// entry gives must agree, and the strongest that does not names the mismatch.
+DatMatch judge_entry(const DatRom &rom, const DatFile &dat, const ImageKeys &image)
+{
+    const struct {
+        DatHash hash;
+        const QString &listed;
+        const QString &computed;
+    } hashes[] = {{DatHash::Sha256, rom.sha256, image.sha256},
+                  {DatHash::Sha1, rom.sha1, image.sha1},
+                  {DatHash::Md5, rom.md5, image.md5}};
+    DatMatch match{DatMatch::Match, DatHash::Crc32, &rom, &dat};
+    for (const auto &h : hashes) {
+        if (h.listed.isEmpty())
+            continue;
+        if (h.listed != h.computed)
+            return DatMatch{DatMatch::HashMismatch, h.hash, &rom, &dat};
+        if (match.hash == DatHash::Crc32)
+            match.hash = h.hash;
+    }
+    return match;
+}
+
 } // namespace
 
 void DatIndex::add(DatFile dat)
@@ -30,18 +53,19 @@ void DatIndex::load(const QStringList &paths, QStringList &errors)
     }
 }
 
-DatMatch DatIndex::find(qint64 size, quint32 crc32, const QString &sha1) const
+DatMatch DatIndex::find(const ImageKeys &image) const
 {
     DatMatch result;
-    const quint64 key = key_of(size, crc32);
+    const quint64 key = key_of(image.size, image.crc32);
     for (auto it = bySizeAndCrc_.constFind(key); it != bySizeAndCrc_.cend() && it.key() == key; ++it) {
         const Entry &e = it.value();
-        if (e.rom->size != size || e.rom->crc32 != crc32)
+        if (e.rom->size != image.size || e.rom->crc32 != image.crc32)
             continue;
-        if (e.rom->sha1.isEmpty() || e.rom->sha1 == sha1)
-            return DatMatch{DatMatch::Match, e.rom, e.dat};
+        const DatMatch judged = judge_entry(*e.rom, *e.dat, image);
+        if (judged.kind == DatMatch::Match)
+            return judged;
         if (result.kind == DatMatch::NoMatch)
-            result = DatMatch{DatMatch::Sha1Mismatch, e.rom, e.dat};
+            result = judged;
     }
     return result;
 }

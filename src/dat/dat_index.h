@@ -1,6 +1,6 @@
 #pragma once
-// The loaded DATs, indexed by (size, CRC32) for a constant-time lookup, with
-// the SHA-1 to confirm where the DAT gives one.
+// The loaded DATs, indexed by (size, CRC32) for a constant-time lookup; an
+// entry found there is confirmed by the strongest hash it gives.
 
 #include <QHash>
 #include <QStringList>
@@ -9,14 +9,31 @@
 
 #include "dat_file.h"
 
+// What an image is looked up by; the hashes in lower-case hex.
+struct ImageKeys {
+    qint64 size = 0;
+    quint32 crc32 = 0;
+    QString md5, sha1, sha256;
+};
+
+// The hashes an entry can give, strongest first.
+enum class DatHash { Sha256, Sha1, Md5, Crc32 };
+
 struct DatMatch {
     enum Kind {
         NoMatch,
-        Match,          // size and CRC32 agree, and the SHA-1 where the DAT has one
-        Sha1Mismatch,   // size and CRC32 agree but the SHA-1 does not: not the known dump
+        Match,          // size and CRC32 agree, and every hash the entry gives
+        HashMismatch,   // size and CRC32 agree but a hash does not: not the known dump
     } kind = NoMatch;
-    const DatRom *rom = nullptr;   // for Match and Sha1Mismatch
+    // Match: the strongest hash the entry gives, which confirmed it (Crc32:
+    // the entry gives none, size and CRC32 alone). HashMismatch: the
+    // strongest hash that disagrees.
+    DatHash hash = DatHash::Crc32;
+    const DatRom *rom = nullptr;   // for Match and HashMismatch
     const DatFile *dat = nullptr;
+
+    // A DAT lists this very image, and not as a known bad dump.
+    bool vouches() const { return kind == Match && !rom->badDump(); }
 };
 
 class DatIndex
@@ -30,8 +47,9 @@ public:
     int datCount() const { return int(dats_.size()); }
     const DatFile &dat(int i) const { return *dats_[size_t(i)]; }
 
-    // sha1: lower-case hex of the image.
-    DatMatch find(qint64 size, quint32 crc32, const QString &sha1) const;
+    // A match where one entry agrees, else a mismatch where one has the
+    // size and CRC32, else none.
+    DatMatch find(const ImageKeys &image) const;
 
 private:
     std::vector<std::unique_ptr<DatFile>> dats_;
@@ -41,3 +59,4 @@ private:
     };
     QMultiHash<quint64, Entry> bySizeAndCrc_;
 };
+

@@ -33,23 +33,42 @@ QString dat_match_line(const DatMatch &match)
     case DatMatch::NoMatch:
         return QCoreApplication::translate("DatMatch", "DAT: no match: no entry of the installed DATs has this "
                                                        "size and CRC32");
-    case DatMatch::Sha1Mismatch:
+    case DatMatch::HashMismatch:
+        //: %3 names the hash: SHA-256, SHA-1 or MD5.
         return QCoreApplication::translate("DatMatch", "DAT: MISMATCH: the size and CRC32 of \"%1\" in %2 agree, "
-                                                       "but its SHA-1 does not: not the known dump")
-            .arg(printable(match.rom->game), dat_title(*match.dat));
+                                                       "but its %3 does not: not the known dump")
+            .arg(printable(match.rom->game), dat_title(*match.dat), dat_hash_name(match.hash));
     case DatMatch::Match:
         break;
     }
     const QString game = printable(match.rom->game);
     const QString dat = dat_title(*match.dat);
+    QString line;
     if (match.rom->badDump())
-        return QCoreApplication::translate("DatMatch", "DAT: \"%1\" in %2: BAD DUMP, the DAT lists this image as "
+        line = QCoreApplication::translate("DatMatch", "DAT: \"%1\" in %2: BAD DUMP, the DAT lists this image as "
                                                        "a known bad dump")
-            .arg(game, dat);
-    if (!match.rom->status.isEmpty())
-        return QCoreApplication::translate("DatMatch", "DAT: \"%1\" in %2 (status: %3)")
-            .arg(game, dat, printable(match.rom->status));
-    return QCoreApplication::translate("DatMatch", "DAT: \"%1\" in %2").arg(game, dat);
+                   .arg(game, dat);
+    else if (!match.rom->status.isEmpty())
+        line = QCoreApplication::translate("DatMatch", "DAT: \"%1\" in %2 (status: %3)")
+                   .arg(game, dat, printable(match.rom->status));
+    else
+        line = QCoreApplication::translate("DatMatch", "DAT: \"%1\" in %2").arg(game, dat);
+    // Another image can share a CRC32 by chance: say how little vouches for it.
+    if (match.hash == DatHash::Crc32)
+        //: Ends a DAT line when the entry gives no hash beside the size and CRC32.
+        line += QCoreApplication::translate("DatMatch", " (CRC32 only)");
+    return line;
+}
+
+QString dat_hash_name(DatHash hash)
+{
+    switch (hash) {
+    case DatHash::Sha256: return QStringLiteral("SHA-256");
+    case DatHash::Sha1: return QStringLiteral("SHA-1");
+    case DatHash::Md5: return QStringLiteral("MD5");
+    case DatHash::Crc32: break;
+    }
+    return QStringLiteral("CRC32");
 }
 
 QString dat_skipped_line(const QString &error)

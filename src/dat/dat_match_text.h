@@ -12,10 +12,14 @@
 QString dat_title(const DatFile &dat);
 
 // One line for a lookup in loaded DATs: the matching game and its DAT, with
-// its status ("BAD DUMP" for a known bad dump); a SHA-1 that contradicts a
-// size and CRC32 match as a MISMATCH; or that no entry matches. Text from
+// its status ("BAD DUMP" for a known bad dump) and "CRC32 only" when the
+// entry gives no hash to confirm it; a hash that contradicts a size and
+// CRC32 match as a MISMATCH naming it; or that no entry matches. Text from
 // the DAT has its control characters escaped, so the line stays one line.
 QString dat_match_line(const DatMatch &match);
+
+// "SHA-256", "SHA-1", "MD5" or "CRC32".
+QString dat_hash_name(DatHash hash);
 
 // The note for an installed DAT that was skipped; error as the reader gives it.
 QString dat_skipped_line(const QString &error);

@@ -1,6 +1,6 @@
 // The clrmamepro text format: a "clrmamepro ( name "..." version "..." )"
 // header block, then "game ( name "..." rom ( name "..." size N crc HEX
-// sha1 HEX ) )" blocks. A small tokenizer of quoted strings, words and
+// md5 HEX sha1 HEX sha256 HEX ) )" blocks. A small tokenizer of quoted strings, words and
 // parentheses; a quoted string runs to the next quote on its line and may
 // hold parentheses and anything else.
 #include <QCoreApplication>
@@ -187,7 +187,9 @@ private:
             t.name = f.value(QStringLiteral("name"));
             t.size = f.value(QStringLiteral("size"));
             t.crc = f.value(QStringLiteral("crc"));
+            t.md5 = f.value(QStringLiteral("md5"));
             t.sha1 = f.value(QStringLiteral("sha1"));
+            t.sha256 = f.value(QStringLiteral("sha256"));
             t.status = f.value(QStringLiteral("status"), f.value(QStringLiteral("flags")));
             if (!add_dat_rom(t, dat, what_)) {
                 line_ = game.romLines[i];

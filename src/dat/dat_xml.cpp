@@ -31,7 +31,9 @@ bool read_rom(QXmlStreamReader &xml, const QString &game, DatFile &dat, QString 
     t.name = a.value(QLatin1String("name")).toString();
     t.size = a.value(QLatin1String("size")).toString();
     t.crc = a.value(QLatin1String("crc")).toString();
+    t.md5 = a.value(QLatin1String("md5")).toString();
     t.sha1 = a.value(QLatin1String("sha1")).toString();
+    t.sha256 = a.value(QLatin1String("sha256")).toString();
     t.status = a.value(QLatin1String("status")).toString();
     xml.skipCurrentElement();
     return add_dat_rom(t, dat, error);

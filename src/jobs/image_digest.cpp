@@ -14,14 +14,14 @@ QString hex4(uint16_t value)
 
 } // namespace
 
-ImageDigest::ImageDigest() : crc_(quint32(crc32(0L, Z_NULL, 0))), sha1_(QCryptographicHash::Sha1) {}
+ImageDigest::ImageDigest() : crc_(quint32(crc32(0L, Z_NULL, 0))) {}
 
 void ImageDigest::add(const uint8_t *data, int length)
 {
     if (length <= 0)
         return;
     crc_ = quint32(crc32(crc_, data, uInt(length)));
-    sha1_.addData(reinterpret_cast<const char *>(data), length);
+    hashes_.add(data, size_t(length));
     checksum_.add(data, size_t(length));
 }
 
@@ -30,7 +30,10 @@ ImageDigestResult ImageDigest::finish() const
     ImageDigestResult r;
     r.size = checksum_.size();
     r.crc32 = crc_;
-    r.sha1 = QString::fromLatin1(sha1_.result().toHex());
+    const StrongHashHex hex = hashes_.result();
+    r.md5 = hex.md5;
+    r.sha1 = hex.sha1;
+    r.sha256 = hex.sha256;
     r.header = checksum_.header();
     r.verdict = checksum_.verdict();
     return r;
@@ -95,6 +98,7 @@ QStringList dump_digest_lines(const ImageDigestResult &result)
 {
     return save_digest_lines(result)
            << QCoreApplication::translate("ImageDigest", "SHA-1: %1").arg(result.sha1)
+           << QCoreApplication::translate("ImageDigest", "SHA-256: %1").arg(result.sha256)
            << QCoreApplication::translate("ImageDigest", "Header checksum: %1").arg(verdict_text(result.verdict));
 }
 

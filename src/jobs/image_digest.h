@@ -1,20 +1,22 @@
 #pragma once
-// What tells a good image from a bad one: its size, CRC32, SHA-1 and the
-// game header's checksum verdict, computed piece by piece as the image is
+// What tells a good image from a bad one: its size, CRC32, MD5, SHA-1,
+// SHA-256 and the game header's checksum verdict, computed piece by piece as the image is
 // written (a job feeds each bank as it writes it; no second pass), and the
 // console lines that show them.
 
-#include <QCryptographicHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
 #include "header_checksum.h"
+#include "strong_hashes.h"
 
 struct ImageDigestResult {
     qint64 size = 0;
     quint32 crc32 = 0;
-    QString sha1;           // lower-case hex
+    QString md5;            // lower-case hex, as the other two
+    QString sha1;
+    QString sha256;
     CartHeader header;      // from the last ten bytes
     ChecksumVerdict verdict;
 };
@@ -29,7 +31,7 @@ public:
 
 private:
     quint32 crc_;
-    QCryptographicHash sha1_;
+    StrongHashes hashes_;
     HeaderChecksum checksum_;
 };
 
@@ -45,7 +47,8 @@ QString crc32_text(quint32 crc);
 // is installed, as in the command-line tool).
 QString verdict_text(const ChecksumVerdict &verdict);
 
-// The console lines after a successful dump: size, CRC32, SHA-1, header checksum.
+// The console lines after a successful dump: size, CRC32, SHA-1, SHA-256,
+// header checksum.
 QStringList dump_digest_lines(const ImageDigestResult &result);
 // The console lines after a successful save read: size and CRC32.
 QStringList save_digest_lines(const ImageDigestResult &result);

@@ -58,8 +58,10 @@ struct JobResult {
     QString vaultFile;                      // the save vault's copy of a save read
     // A reader's output as written, digested bank by bank; only on success.
     std::optional<ImageDigestResult> digest;
-    int passes = 0;                         // a reader's reads of the whole image: 1, or 2 when confirmed
-    std::vector<int> unstableBanks;         // banks (from 0) that did not read the same again
+    // A reader's passes over every bank (1, or 2 when a second read checked
+    // the first), and the banks that read differently between them.
+    int passes = 0;
+    std::vector<int> unstableBanks;         // from 0
     qint64 firstDifference = -1;            // file offset of the first byte that read differently, or -1
     QString unstableFile;                   // where an unstable read was kept ("<name>.unstable"), or empty
 

@@ -4,9 +4,8 @@
 #include <QFile>
 
 #include "dat_folder.h"
-#include "dat_index.h"
+#include "dat_lookup.h"
 #include "dat_match_text.h"
-#include "dat_vouch.h"
 #include "job_steps.h"
 #include "work_buffer.h"
 
@@ -45,14 +44,14 @@ bool ReadROMThread::wantsSecondRead(const ImageDigestResult &digest)
         for (const QString &error : errors)
             datLines_ << dat_skipped_line(error);
         if (installed.datCount() > 0)
-            datLines_ << dat_match_line(installed.find(digest.size, digest.crc32, digest.sha1));
+            datLines_ << dat_match_line(look_up_image(installed, digest));
         judging = &installed;
     }
-    const std::optional<DatMatch> vouch = judging ? dat_vouch(*judging, digest) : std::nullopt;
-    if (vouch)
+    const DatMatch match = judging ? look_up_image(*judging, digest) : DatMatch();
+    if (match.vouches())
         emit log(tr("Confirmed by the DAT: \"%1\" in %2")
-                     .arg(printable_file_name(vouch->rom->game), dat_title(*vouch->dat)));
-    return passes == DumpPasses::Two || (passes == DumpPasses::Auto && !vouch);
+                     .arg(printable_file_name(match.rom->game), dat_title(*match.dat)));
+    return passes == DumpPasses::Two || (passes == DumpPasses::Auto && !match.vouches());
 }
 
 void ReadROMThread::run()

@@ -785,7 +785,7 @@ void CliCommandsTest::quietLeavesResultsOnly()
     const Run r = cli(device.mount(), {"--quiet", "dump", device.path("demo.ws")});
     EXPECT_STATUS(r, 0);
     QCOMPARE(r.err, QString());
-    QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts).size(), 5);
+    QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts).size(), 7);
     QVERIFY2(r.out.endsWith("Header checksum: OK\n"), qPrintable(r.out));
 }
 
@@ -982,7 +982,8 @@ void CliCommandsTest::helpAndVersion()
 
     const Run dumpHelp = cli(QString(), {"dump", "--help"});
     EXPECT_STATUS(dumpHelp, 0);
-    QVERIFY2(dumpHelp.out.startsWith("Usage: cartkit-cli [global options] dump FILE [--size SIZE] [--passes auto|1|2] [--force]\n"),
+    QVERIFY2(dumpHelp.out.startsWith("Usage: cartkit-cli [global options] dump FILE [--size SIZE] "
+                                      "[--passes auto|1|2] [--force] [--report REPORT]\n"),
              qPrintable(dumpHelp.out));
     QVERIFY(dumpHelp.out.contains("--size SIZE") && !dumpHelp.out.contains("--no-backup"));
 

@@ -101,6 +101,7 @@ private slots:
     void verifyJsonHasABlockPerImage();
     void dumpSaysWhatWasDumped_data();
     void dumpSaysWhatWasDumped();
+    void reportsReadBack();
 
 private:
     QString dats() const { return data_->filePath("cartkit/dats"); }
@@ -287,10 +288,12 @@ void CliDatTest::verifyJudgesImages()
         QCOMPARE(r.out, QString());
         return;
     }
-    QCOMPARE(r.out, QString("File:   %1\nSize:   %2 bytes\nCRC32:  %3\nSHA-1:  %4\n")
+    QCOMPARE(r.out, QString("File:   %1\nSize:   %2 bytes\nCRC32:  %3\nMD5:    %4\nSHA-1:  %5\nSHA-256: %6\n")
                             .arg(path)
                             .arg(bytes.size())
-                            .arg(crc_of(bytes).toLower(), sha1(bytes))
+                            .arg(crc_of(bytes).toLower(),
+                                 QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex(), sha1(bytes),
+                                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())
                         + lines);
     QCOMPARE(r.err.contains("DAT skipped: " + dats() + "/broken.xml:4: "), withDat);
 }
@@ -318,10 +321,14 @@ void CliDatTest::verifyJsonHasABlockPerImage()
     QCOMPARE(first["file"].toString(), good);
     QCOMPARE(first["size"].toInt(), 4 * kBank);
     QCOMPARE(first["crc32"].toString(), crc_of(image(1)).toLower());
+    QCOMPARE(first["md5"].toString(), QString(QCryptographicHash::hash(image(1), QCryptographicHash::Md5).toHex()));
     QCOMPARE(first["sha1"].toString(), sha1(image(1)));
+    QCOMPARE(first["sha256"].toString(),
+             QString(QCryptographicHash::hash(image(1), QCryptographicHash::Sha256).toHex()));
     QCOMPARE(first["headerChecksum"].toString(), QString("OK"));
     QCOMPARE(first["good"].toBool(), true);
     QCOMPARE(first["dat"].toObject(), (QJsonObject{{"match", "match"},
+                                                   {"hash", "sha1"},
                                                    {"game", "Alpha"},
                                                    {"rom", "Alpha.wsc"},
                                                    {"status", "verified"},
@@ -385,6 +392,87 @@ void CliDatTest::dumpSaysWhatWasDumped()
     QCOMPARE(said, confirmed);
     // Each of the game's 4 banks selected once per read (the header is read apart).
     QCOMPARE(device.log().count("write_io addr=0xC0002"), passes * 4);
+}
+
+// The report of a dump, read back: what made the image, from what, what it
+// is and when; verify's report of the same image from disk; and a report
+// that would replace a file, refused before the dump.
+void CliDatTest::reportsReadBack()
+{
+    // A 512 KiB game on a 512 KiB flash chip, so the dump is the whole chip.
+    const QByteArray rom = game(8 * kBank, {0x01, 0x01, 0x42, 0x03, 0x02, 0x00, 0x04, 0x00}, 9);
+    QVERIFY(install("ws.xml", xml_dat("WonderSwan", "Echo", rom)));
+    Device device({"--flash", "0x04:0x0C", "--flash-image", "@game.ws", "--firmware-id", "WSC-REPORT"},
+                  {{"game.ws", rom}});
+    START(device);
+    const QString dump = device.path("dump.ws");
+    const QString reportFile = work("dump-report.json");
+
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    const Run r = cli(device.mount(), {"dump", dump, "--report", reportFile});
+    EXPECT_STATUS(r, 0);
+    QVERIFY(read_file(dump) == rom);
+    QJsonParseError error;
+    const QJsonObject report = QJsonDocument::fromJson(read_file(reportFile), &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QCOMPARE(report["program"].toObject()["name"].toString(), QString("cartkit-cli"));
+    QVERIFY(!report["program"].toObject()["version"].toString().isEmpty());
+    QVERIFY(!report["platform"].toObject()["system"].toString().isEmpty());
+    QCOMPARE(report["command"].toString(), QString("dump"));
+    const QDateTime started = QDateTime::fromString(report["started"].toString(), Qt::ISODateWithMs);
+    QVERIFY2(started >= before && started <= QDateTime::currentDateTimeUtc(), qPrintable(report["started"].toString()));
+    QVERIFY(report["durationSeconds"].toDouble() >= 0);
+    const QJsonObject device_ = report["device"].toObject();
+    QCOMPARE(device_["firmwareId"].toString(), QString("WSC-REPORT"));
+    QCOMPARE(device_["flash"].toObject()["makerId"].toInt(), 4);
+    QCOMPARE(device_["flash"].toObject()["deviceId"].toInt(), 12);
+    QCOMPARE(device_["flash"].toObject()["part"].toString(), QString("MBM29DL400TC"));
+
+    const QJsonArray images = report["images"].toArray();
+    QCOMPARE(images.size(), 1);
+    const QJsonObject image_ = images[0].toObject();
+    QCOMPARE(image_["file"].toString(), dump);
+    QCOMPARE(image_["size"].toInt(), rom.size());
+    QCOMPARE(image_["crc32"].toString(), crc_of(rom).toLower());
+    QCOMPARE(image_["md5"].toString(), QString(QCryptographicHash::hash(rom, QCryptographicHash::Md5).toHex()));
+    QCOMPARE(image_["sha1"].toString(), sha1(rom));
+    QCOMPARE(image_["sha256"].toString(), QString(QCryptographicHash::hash(rom, QCryptographicHash::Sha256).toHex()));
+    QCOMPARE(image_["headerChecksum"].toString(), QString("OK"));
+    const QJsonObject header = image_["header"].toObject();
+    QCOMPARE(header["bytes"].toString(), QString(rom.right(10).toHex()));
+    QCOMPARE(header["gameId"].toInt(), 0x42);
+    QCOMPARE(header["colour"].toBool(), true);
+    QCOMPARE(header["romBytes"].toInt(), 8 * kBank);
+    QCOMPARE(image_["passes"].toInt(), 1);
+    QCOMPARE(image_["unstableBanks"].toArray(), QJsonArray());
+    QCOMPARE(image_["dat"].toObject()["match"].toString(), QString("match"));
+    QCOMPARE(image_["dat"].toObject()["game"].toString(), QString("Echo"));
+
+    // verify's report: the same image and verdict, no device, no reads.
+    const QString verifyFile = work("verify-report.json");
+    const Run checked = cli(QString(), {"verify", dump, "--report", verifyFile});
+    EXPECT_STATUS(checked, 0);
+    const QJsonObject verified = QJsonDocument::fromJson(read_file(verifyFile)).object();
+    QCOMPARE(verified["command"].toString(), QString("verify"));
+    QVERIFY(verified["device"].isNull());
+    const QJsonObject again = verified["images"].toArray()[0].toObject();
+    for (const char *key : {"size", "crc32", "md5", "sha1", "sha256", "header", "dat"})
+        QCOMPARE(again[key], image_[key]);
+    QVERIFY(again["passes"].isNull() && again["unstableBanks"].isNull());
+    QCOMPARE(again["good"].toBool(), true);
+
+    // An existing report is not replaced without --force, and nothing is
+    // dumped; nor may the report take the image's own name.
+    const QByteArray kept = read_file(reportFile);
+    const QString second = device.path("second.ws");
+    Run refused = cli(device.mount(), {"dump", second, "--report", reportFile});
+    EXPECT_STATUS(refused, 1);
+    QVERIFY2(refused.err.contains(reportFile + " already exists: give --force"), qPrintable(refused.err));
+    QVERIFY(!QFile::exists(second));
+    QVERIFY(read_file(reportFile) == kept);
+    refused = cli(QString(), {"verify", dump, "--report", dump});
+    EXPECT_STATUS(refused, 2);
+    QVERIFY(read_file(dump) == rom);
 }
 
 QTEST_GUILESS_MAIN(CliDatTest)

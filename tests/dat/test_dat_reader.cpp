@@ -1,6 +1,7 @@
 // DAT files of both formats, as users find them, written by the tests for
-// generated images: matches, bad dumps, a CRC match with a SHA-1 mismatch,
-// no match, and malformed files that must give their name and line.
+// generated images: matches, bad dumps, a CRC match with a hash mismatch,
+// no match, and malformed files that must give their name and line; which
+// hash confirms an entry.
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,8 +18,13 @@ namespace {
 struct Image {
     QByteArray bytes;
     quint32 crc;
-    QString sha1;
+    QString md5, sha1, sha256;
 };
+
+ImageKeys keys(const Image &i)
+{
+    return {i.bytes.size(), i.crc, i.md5, i.sha1, i.sha256};
+}
 
 Image image(int size, int seed)
 {
@@ -27,7 +33,9 @@ Image image(int size, int seed)
     for (int b = 0; b < size; ++b)
         i.bytes[b] = char((b * seed + b / 509) & 0xFF);
     i.crc = quint32(crc32(0L, reinterpret_cast<const Bytef *>(i.bytes.constData()), uInt(size)));
+    i.md5 = QCryptographicHash::hash(i.bytes, QCryptographicHash::Md5).toHex();
     i.sha1 = QCryptographicHash::hash(i.bytes, QCryptographicHash::Sha1).toHex();
+    i.sha256 = QCryptographicHash::hash(i.bytes, QCryptographicHash::Sha256).toHex();
     return i;
 }
 
@@ -37,10 +45,10 @@ QString crcText(quint32 crc, bool upper)
     return upper ? t.toUpper() : t;
 }
 
-// A SHA-1 in mixed case, as some tools write them.
-QString mixedCase(const QString &sha1)
+// A hash in mixed case, as some tools write them.
+QString mixedCase(const QString &hash)
 {
-    QString s = sha1;
+    QString s = hash;
     for (int i = 0; i < s.size(); i += 2)
         s[i] = s[i].toUpper();
     return s;
@@ -57,13 +65,13 @@ QString write(const QTemporaryDir &dir, const QString &name, const QString &cont
 
 const Image &good() { static const Image i = image(524288, 7); return i; }
 const Image &bad() { static const Image i = image(262144, 13); return i; }
-const Image &twin() { static const Image i = image(131072, 29); return i; }  // listed with a wrong SHA-1
+const Image &twin() { static const Image i = image(131072, 29); return i; }  // listed with a wrong SHA-256
 const Image &unknown() { static const Image i = image(131072, 31); return i; }
 
-// An SHA-1 that is not the image's.
-QString otherSha1(const Image &i)
+// A hash that is not the image's.
+QString other(const QString &hash)
 {
-    QString s = i.sha1;
+    QString s = hash;
     s[0] = s[0] == '0' ? '1' : '0';
     return s;
 }
@@ -79,10 +87,12 @@ QString xmlDat()
                "<version>20240101-000000</version><homepage>x</homepage></header>\n"
                "  <game name=\"Alpha &amp; Omega (Japan)\" id=\"0001\">\n"
                "    <description>Alpha</description><release name=\"x\" region=\"JPN\"/>\n"
-               "    <rom sha1=\"%1\" crc=\"%2\" name=\"Alpha.wsc\" size=\"%3\" md5=\"00\" status=\"verified\"/>\n"
+               "    <rom sha1=\"%1\" crc=\"%2\" name=\"Alpha.wsc\" size=\"%3\" md5=\"%9\" sha256=\"%10\" "
+               "status=\"verified\"/>\n"
                "  </game>\n"
                "  <game name=\"Beta (Japan)\"><rom name=\"Beta.ws\" size=\"%4\" crc=\"%5\" status=\"baddump\"/></game>\n"
-               "  <game name=\"Gamma\"><rom name=\"Gamma.ws\" size=\"%6\" crc=\"%7\" sha1=\"%8\"/></game>\n"
+               "  <game name=\"Gamma\"><rom name=\"Gamma.ws\" size=\"%6\" crc=\"%7\" sha1=\"%8\" sha256=\"%11\"/>"
+               "</game>\n"
                "  <game name=\"Lost\"><rom name=\"Lost.ws\" status=\"nodump\"/></game>\n"
                "</datafile>\n")
         .arg(mixedCase(good().sha1), crcText(good().crc, true))
@@ -90,7 +100,7 @@ QString xmlDat()
         .arg(bad().bytes.size())
         .arg(crcText(bad().crc, false))
         .arg(twin().bytes.size())
-        .arg(crcText(twin().crc, true), otherSha1(twin()));
+        .arg(crcText(twin().crc, true), twin().sha1, good().md5, mixedCase(good().sha256), other(twin().sha256));
 }
 
 QString textDat()
@@ -106,17 +116,17 @@ QString textDat()
                "\tname \"Alpha & Omega (Japan) (Rev 1) [!] =x= 'q'\"\n"
                "\tregion \"Japan\"\n"
                "\treleaseyear \"2001\"\n"
-               "\trom ( name \"Alpha (Japan).wsc\" size %1 crc %2 md5 00 sha1 %3 serial \"SWJ-(1)\" )\n"
+               "\trom ( name \"Alpha (Japan).wsc\" size %1 crc %2 md5 %9 sha1 %3 sha256 %10 serial \"SWJ-(1)\" )\n"
                ")\n"
                "game ( name \"Beta\" rom ( name \"Beta.ws\" size %4 crc %5 flags baddump ) )\n"
-               "game ( name \"Gamma\" rom ( name \"Gamma.ws\" size %6 crc %7 sha1 %8 ) )\n"
+               "game ( name \"Gamma\" rom ( name \"Gamma.ws\" size %6 crc %7 sha1 %8 sha256 %11 ) )\n"
                "resource ( name \"bios\" )\n")
         .arg(good().bytes.size())
         .arg(crcText(good().crc, false), mixedCase(good().sha1))
         .arg(bad().bytes.size())
         .arg(crcText(bad().crc, true))
         .arg(twin().bytes.size())
-        .arg(crcText(twin().crc, false), otherSha1(twin()));
+        .arg(crcText(twin().crc, false), twin().sha1, mixedCase(good().md5), good().sha256, other(twin().sha256));
 }
 
 } // namespace
@@ -130,6 +140,8 @@ private slots:
     void malformedFilesSayWhereAndAreSkipped_data();
     void malformedFilesSayWhereAndAreSkipped();
     void linesSayWhatAnImageIs();
+    void strongestHashDecides_data();
+    void strongestHashDecides();
 };
 
 void DatReaderTest::bothFormatsMatch_data()
@@ -162,23 +174,30 @@ void DatReaderTest::bothFormatsMatch()
 
     DatIndex index;
     index.add(dat);
-    DatMatch m = index.find(good().bytes.size(), good().crc, good().sha1);
+    DatMatch m = index.find(keys(good()));
     QCOMPARE(m.kind, DatMatch::Match);
+    QCOMPARE(m.hash, DatHash::Sha256);
     QCOMPARE(m.rom->game, alphaName);
     QCOMPARE(m.dat->path, path);
     QVERIFY(!m.rom->badDump());
 
-    m = index.find(bad().bytes.size(), bad().crc, bad().sha1);  // the DAT gives no SHA-1 for it
+    m = index.find(keys(bad()));  // the DAT gives no hash for it
     QCOMPARE(m.kind, DatMatch::Match);
+    QCOMPARE(m.hash, DatHash::Crc32);
     QVERIFY(m.rom->badDump());
+    QVERIFY(!m.vouches());
 
-    m = index.find(twin().bytes.size(), twin().crc, twin().sha1);
-    QCOMPARE(m.kind, DatMatch::Sha1Mismatch);
+    // Its SHA-1 agrees, its SHA-256 does not.
+    m = index.find(keys(twin()));
+    QCOMPARE(m.kind, DatMatch::HashMismatch);
+    QCOMPARE(m.hash, DatHash::Sha256);
     QCOMPARE(m.rom->game, QString("Gamma"));
 
-    QCOMPARE(index.find(unknown().bytes.size(), unknown().crc, unknown().sha1).kind, DatMatch::NoMatch);
+    QCOMPARE(index.find(keys(unknown())).kind, DatMatch::NoMatch);
     // Size and CRC go together.
-    QCOMPARE(index.find(good().bytes.size() * 2, good().crc, good().sha1).kind, DatMatch::NoMatch);
+    ImageKeys doubled = keys(good());
+    doubled.size *= 2;
+    QCOMPARE(index.find(doubled).kind, DatMatch::NoMatch);
 }
 
 void DatReaderTest::malformedFilesSayWhereAndAreSkipped_data()
@@ -201,6 +220,13 @@ void DatReaderTest::malformedFilesSayWhereAndAreSkipped_data()
         << "game (\n name \"a\"\n rom ( name a.ws size 1 crc 12345xyz )\n)\n" << 3 << "is not a CRC32";
     QTest::newRow("text SHA-1 too short")
         << "game ( name \"a\"\n rom ( name a.ws size 1 crc 0 sha1 abc ) )\n" << 2 << "is not a SHA-1";
+    QTest::newRow("text MD5 of a SHA-1's length")
+        << "game ( name \"a\"\n rom ( name a.ws size 1 crc 0 md5 " + QString(40, 'a') + " ) )\n" << 2
+        << "is not an MD5";
+    QTest::newRow("XML SHA-256 not hex")
+        << "<datafile>\n<game name=\"a\">\n<rom name=\"a.ws\" size=\"1\" crc=\"0\" sha256=\"" + QString(64, 'g')
+               + "\"/>\n</game>\n</datafile>\n"
+        << 3 << "is not a SHA-256";
     QTest::newRow("text nested without end") << "game ( name a\n" + QString("x ( ").repeated(100000) << 2
                                              << "nest too deep";
     QTest::newRow("binary") << QString::fromLatin1("\x01\x02(\x03))\n") << 1 << "";
@@ -225,7 +251,7 @@ void DatReaderTest::malformedFilesSayWhereAndAreSkipped()
     index.load({broken, write(dir, "good.dat", xmlDat()), dir.filePath("missing.dat")}, errors);
     QCOMPARE(index.datCount(), 1);
     QCOMPARE(errors.size(), 2);
-    QCOMPARE(index.find(good().bytes.size(), good().crc, good().sha1).kind, DatMatch::Match);
+    QCOMPARE(index.find(keys(good())).kind, DatMatch::Match);
 }
 
 // The lines both front ends show; a name from the DAT cannot break the line.
@@ -234,25 +260,70 @@ void DatReaderTest::linesSayWhatAnImageIs()
     DatFile dat;
     dat.path = "/x/wsc.dat";
     QString error;
-    QVERIFY(add_dat_rom({"Alpha\n(Japan)", "a.ws", "131072", "1", "", "verified"}, dat, error));
-    QVERIFY(add_dat_rom({"Beta", "b.ws", "131072", "2", "", "baddump"}, dat, error));
-    QVERIFY(add_dat_rom({"Gamma", "c.ws", "131072", "3", good().sha1, ""}, dat, error));
+    QVERIFY(add_dat_rom({"Alpha\n(Japan)", "a.ws", "131072", "1", "", "verified", "", ""}, dat, error));
+    QVERIFY(add_dat_rom({"Beta", "b.ws", "131072", "2", "", "baddump", "", ""}, dat, error));
+    QVERIFY(add_dat_rom({"Gamma", "c.ws", "131072", "3", good().sha1, "", "", ""}, dat, error));
     DatIndex index;
     index.add(dat);
-    const QString other(40, '0');
-    QCOMPARE(dat_match_line(index.find(131072, 1, other)), QString("DAT: \"Alpha\\x0a(Japan)\" in wsc.dat (status: verified)"));
-    QVERIFY(dat_match_line(index.find(131072, 2, other)).contains("BAD DUMP"));
-    QVERIFY(dat_match_line(index.find(131072, 3, other)).startsWith("DAT: MISMATCH: "));
-    QVERIFY(dat_match_line(index.find(131072, 4, other)).startsWith("DAT: no match"));
-    QCOMPARE(dat_match_line(index.find(131072, 3, good().sha1)), QString("DAT: \"Gamma\" in wsc.dat"));
+    const auto withSha1 = [](quint32 crc, const QString &sha1) { return ImageKeys{131072, crc, "", sha1, ""}; };
+    const QString wrong(40, '0');
+    QCOMPARE(dat_match_line(index.find(withSha1(1, wrong))),
+             QString("DAT: \"Alpha\\x0a(Japan)\" in wsc.dat (status: verified) (CRC32 only)"));
+    QVERIFY(dat_match_line(index.find(withSha1(2, wrong))).contains("BAD DUMP"));
+    QCOMPARE(dat_match_line(index.find(withSha1(3, wrong))),
+             QString("DAT: MISMATCH: the size and CRC32 of \"Gamma\" in wsc.dat agree, but its SHA-1 does not: not the "
+                     "known dump"));
+    QVERIFY(dat_match_line(index.find(withSha1(4, wrong))).startsWith("DAT: no match"));
+    QCOMPARE(dat_match_line(index.find(withSha1(3, good().sha1))), QString("DAT: \"Gamma\" in wsc.dat"));
 
     // The shipped translations have these lines, under the context the window uses too.
     QTranslator japanese;
     QVERIFY(japanese.load(CARTKIT_QM_DIR "/cartkit_jpn.qm"));
     QVERIFY(QCoreApplication::installTranslator(&japanese));
-    const QString line = dat_match_line(index.find(131072, 3, good().sha1));
+    const QString line = dat_match_line(index.find(withSha1(3, good().sha1)));
     QCoreApplication::removeTranslator(&japanese);
     QVERIFY2(line.contains("Gamma") && line.contains("wsc.dat") && !line.contains(" in "), qPrintable(line));
+}
+
+// Which hashes an entry gives, and which of them agree with the image
+// ("=" agrees, "x" disagrees, "-" not given), in the order SHA-256, SHA-1, MD5.
+void DatReaderTest::strongestHashDecides_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("hash");
+    const int match = DatMatch::Match, mismatch = DatMatch::HashMismatch;
+    QTest::newRow("no hash") << "---" << match << int(DatHash::Crc32);
+    QTest::newRow("MD5 alone") << "--=" << match << int(DatHash::Md5);
+    QTest::newRow("SHA-1 and MD5") << "-==" << match << int(DatHash::Sha1);
+    QTest::newRow("SHA-256 alone") << "=--" << match << int(DatHash::Sha256);
+    QTest::newRow("all three") << "===" << match << int(DatHash::Sha256);
+    QTest::newRow("MD5 wrong alone") << "--x" << mismatch << int(DatHash::Md5);
+    QTest::newRow("SHA-256 wrong, SHA-1 right") << "x=-" << mismatch << int(DatHash::Sha256);
+    QTest::newRow("SHA-256 wrong, the rest right") << "x==" << mismatch << int(DatHash::Sha256);
+    // A weaker hash that disagrees still says the DAT and the image differ.
+    QTest::newRow("SHA-256 right, MD5 wrong") << "=-x" << mismatch << int(DatHash::Md5);
+}
+
+void DatReaderTest::strongestHashDecides()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, kind);
+    QFETCH(int, hash);
+    const Image &i = twin();
+    const auto listed = [&](QChar how, const QString &hash) { return how == '=' ? hash : how == 'x' ? other(hash) : ""; };
+    DatFile dat;
+    QString error;
+    QVERIFY(add_dat_rom({"Twin", "t.ws", QString::number(i.bytes.size()), crcText(i.crc, false),
+                         listed(entry[1], i.sha1), "", listed(entry[2], i.md5), listed(entry[0], i.sha256)},
+                        dat, error));
+    DatIndex index;
+    index.add(dat);
+    const DatMatch m = index.find(keys(i));
+    QCOMPARE(int(m.kind), kind);
+    QCOMPARE(int(m.hash), hash);
+    QCOMPARE(m.rom->name, QString("t.ws"));
+    QCOMPARE(m.vouches(), kind == DatMatch::Match);
 }
 
 QTEST_GUILESS_MAIN(DatReaderTest)

@@ -64,7 +64,9 @@ void ImageDigestTest::bankByBankMatchesTheWholeFile()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     const quint32 crc = quint32(crc32(0L, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
+    const QString md5 = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
     const QString sha1 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+    const QString sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 
     ImageDigest digest;
     for (int at = 0; at < image.size(); at += kBank)
@@ -75,7 +77,9 @@ void ImageDigestTest::bankByBankMatchesTheWholeFile()
     for (const ImageDigestResult &r : {fed, fromFile}) {
         QCOMPARE(r.size, qint64(image.size()));
         QCOMPARE(r.crc32, crc);
+        QCOMPARE(r.md5, md5);
         QCOMPARE(r.sha1, sha1);
+        QCOMPARE(r.sha256, sha256);
         QCOMPARE(r.verdict.kind, ChecksumVerdict::Ok);
     }
     QVERIFY(!digest_file(dir.filePath("missing.ws"), fromFile));
@@ -86,11 +90,17 @@ void ImageDigestTest::checkValues()
     ImageDigest digest;
     const QByteArray text("123456789");
     digest.add(reinterpret_cast<const uint8_t *>(text.constData()), 4);
+    // A result in the middle must not end the running digests.
+    const ImageDigestResult early = digest.finish();
     digest.add(reinterpret_cast<const uint8_t *>(text.constData()) + 4, 5);
     const ImageDigestResult r = digest.finish();
+    QCOMPARE(early.sha256, QString(QCryptographicHash::hash("1234", QCryptographicHash::Sha256).toHex()));
+    QCOMPARE(early.md5, QString(QCryptographicHash::hash("1234", QCryptographicHash::Md5).toHex()));
     QCOMPARE(r.crc32, 0xCBF43926u);
     QCOMPARE(crc32_text(r.crc32), QString("cbf43926"));
+    QCOMPARE(r.md5, QString("25f9e794323b453885f5181f1b624d0b"));
     QCOMPARE(r.sha1, QString("f7c3bc1d808e04732adf679965ccc34ca7ae3441"));
+    QCOMPARE(r.sha256, QString("15e2b0d3c33891ebb0f1ef609ec419420c20e320ce94c65fbc8c3312448eb225"));
     QCOMPARE(ImageDigest().finish().crc32, 0u);
 }
 
@@ -135,7 +145,8 @@ void ImageDigestTest::verdictLines()
     QCOMPARE(verdict_text(r.verdict), verdict);
     const QStringList lines = dump_digest_lines(r);
     QCOMPARE(lines, (QStringList{QString("Size: %1 bytes").arg(dump.size()), "CRC32: " + crc32_text(r.crc32),
-                                 "SHA-1: " + r.sha1, "Header checksum: " + verdict}));
+                                 "SHA-1: " + r.sha1, "SHA-256: " + r.sha256,
+                                 "Header checksum: " + verdict}));
 }
 
 void ImageDigestTest::saveLinesAreSizeAndCrc()

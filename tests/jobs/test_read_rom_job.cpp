@@ -49,6 +49,7 @@ QStringList expected_digest_lines(const QByteArray &file)
     const quint16 stored = quint16(quint8(file[file.size() - 2]) | quint8(file[file.size() - 1]) << 8);
     return {QString("Size: %1 bytes").arg(file.size()), QString("CRC32: %1").arg(crc, 8, 16, QChar('0')),
             "SHA-1: " + QCryptographicHash::hash(file, QCryptographicHash::Sha1).toHex(),
+            "SHA-256: " + QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex(),
             "Header checksum: "
                 + (stored == computed ? QString("OK")
                                       : QString("MISMATCH (stored 0x%1, computed 0x%2)").arg(hex4(stored), hex4(computed)))};

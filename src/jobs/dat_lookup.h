@@ -1,0 +1,12 @@
+#pragma once
+// An image's standing in the loaded DATs, asked here by the jobs and both
+// front ends alike, so that each matches on the strongest hash an entry gives.
+
+#include "dat_index.h"
+#include "image_digest.h"
+
+DatMatch look_up_image(const DatIndex &dats, const ImageDigestResult &image);
+
+// True when a loaded DAT lists this very image (its size, CRC32 and every
+// hash the entry gives) and not as a known bad dump.
+bool dats_vouch_for(const DatIndex &dats, const ImageDigestResult &image);

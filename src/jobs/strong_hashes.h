@@ -1,0 +1,31 @@
+#pragma once
+// MD5, SHA-1 and SHA-256 of a stream of bytes, fed piece by piece. Two back
+// ends share this interface: OpenSSL's libcrypto where it is available (it
+// uses the processor's SHA instructions, several times faster than Qt's own
+// code) and QCryptographicHash elsewhere.
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+struct StrongHashHex {
+    QString md5, sha1, sha256;  // lower-case hex
+};
+
+class StrongHashes
+{
+public:
+    StrongHashes();
+    ~StrongHashes();
+    StrongHashes(const StrongHashes &) = delete;
+    StrongHashes &operator=(const StrongHashes &) = delete;
+
+    void add(const uint8_t *data, size_t length);
+    // The hashes of everything added so far; adding may go on after it.
+    StrongHashHex result() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
