@@ -62,6 +62,10 @@ void Cartridge::addStuckRomBit(uint32_t spaceOffset) { stuckRom_.push_back(romIn
 
 void Cartridge::addStuckSramBit(uint32_t offset) { stuckSram_.push_back(offset); }
 
+void Cartridge::addFlakyRomBit(uint32_t spaceOffset) { flakyRom_.push_back(romIndex(spaceOffset)); }
+
+void Cartridge::addFlakySramBit(uint32_t offset) { flakySram_.push_back(offset); }
+
 void Cartridge::setEraseGate(const std::string &path) { eraseGate_ = FileGate(path); }
 
 bool Cartridge::erasing() const
@@ -106,7 +110,7 @@ void Cartridge::readRomSpace(uint32_t spaceOffset, uint8_t *out, size_t length)
         }
         return;
     }
-    // Within a bank the image is contiguous: copy, then spoil the stuck bits.
+    // Within a bank the image is contiguous: copy, then spoil the stuck and flaky bits.
     while (length > 0) {
         const size_t run = std::min<size_t>(length, kBankSize - spaceOffset % kBankSize);
         const size_t index = romIndex(spaceOffset);
@@ -114,6 +118,9 @@ void Cartridge::readRomSpace(uint32_t spaceOffset, uint8_t *out, size_t length)
         for (size_t stuck : stuckRom_)
             if (stuck >= index && stuck < index + run)
                 out[stuck - index] ^= 0x01;
+        for (size_t flaky : flakyRom_)
+            if (flaky >= index && flaky < index + run)
+                out[flaky - index] ^= flakyBit();
         out += run;
         spaceOffset += uint32_t(run);
         length -= run;
@@ -147,6 +154,8 @@ void Cartridge::read(uint32_t address, uint8_t *out, size_t length)
             uint8_t value = sram_[index];
             if (std::find(stuckSram_.begin(), stuckSram_.end(), index) != stuckSram_.end())
                 value ^= 0x01;
+            if (std::find(flakySram_.begin(), flakySram_.end(), index) != flakySram_.end())
+                value ^= flakyBit();
             out[done] = value;
         } else {
             out[done] = kOpenBus;

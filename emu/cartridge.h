@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     void setEraseGate(const std::string &path);
     void addStuckRomBit(uint32_t spaceOffset);
     void addStuckSramBit(uint32_t offset);
+    // Bit 0 of the byte reads at random: a dirty contact, as a second read sees it.
+    void addFlakyRomBit(uint32_t spaceOffset);
+    void addFlakySramBit(uint32_t offset);
 
     bool hasRom() const { return !rom_.empty(); }
     bool isFlash() const { return flash_; }
@@ -76,11 +80,17 @@ private:
     void readRomSpace(uint32_t spaceOffset, uint8_t *out, size_t length);
     bool sramIndex(uint32_t address, size_t &index) const;
     void flashCommand(uint32_t address, uint8_t value);
+    // Whether to flip bit 0 on this read of a flaky byte.
+    uint8_t flakyBit() { return uint8_t(flakyBits_() >> 30); }
 
     std::vector<uint8_t> rom_;
     std::vector<uint8_t> sram_;
     std::vector<size_t> stuckRom_;
     std::vector<size_t> stuckSram_;
+    std::vector<size_t> flakyRom_;
+    std::vector<size_t> flakySram_;
+    // Seeded the same on every run, so that a run can be repeated.
+    std::minstd_rand flakyBits_{20261216};
     bool flash_ = false;
     FlashChipModel chip_;
     uint8_t romBank_ = 0;

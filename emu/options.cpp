@@ -24,6 +24,7 @@ const char *const kUsage =
     "  --hold-while FILE           while FILE exists, each command write waits (logged once as HELD)\n"
     "  --hold-after TEXT           --hold-while holds only after a log line containing TEXT\n"
     "  --stuck-bit rom:OFF|sram:OFF  bit 0 of that byte reads inverted\n"
+    "  --flaky-bit rom:OFF|sram:OFF  bit 0 of that byte reads at random (the same sequence on every run)\n"
     "  --firmware-id TEXT          the 16-byte id at 0x8000 of K-DRIVER.DMP\n"
     "  --windows-label LABEL       serve .windows-label holding LABEL\n"
     "  --log FILE                  one line per command sector\n"
@@ -157,13 +158,16 @@ bool parse_options(int argc, char **argv, Options &o, std::string &error)
         } else if (arg == "--hold-after") {
             if (!value(o.holdAfter))
                 return false;
-        } else if (arg == "--stuck-bit") {
+        } else if (arg == "--stuck-bit" || arg == "--flaky-bit") {
             if (!value(v))
                 return false;
             const bool rom = v.rfind("rom:", 0) == 0, sram = v.rfind("sram:", 0) == 0;
             if ((!rom && !sram) || !number_in(v.substr(rom ? 4 : 5), (16u << 20) - 1, n))
                 return fail("expected rom:OFFSET or sram:OFFSET below 16 MiB");
-            (rom ? o.stuckRomBits : o.stuckSramBits).push_back(uint32_t(n));
+            if (arg == "--stuck-bit")
+                (rom ? o.stuckRomBits : o.stuckSramBits).push_back(uint32_t(n));
+            else
+                (rom ? o.flakyRomBits : o.flakySramBits).push_back(uint32_t(n));
         } else if (arg == "--firmware-id") {
             if (!value(o.firmwareId))
                 return false;
@@ -198,8 +202,9 @@ bool parse_options(int argc, char **argv, Options &o, std::string &error)
         error = "--flash-size, --flash-class and --flash-image need --flash";
         return false;
     }
-    if (o.slot == Options::Slot::Empty && (o.sramSize || !o.sramFile.empty() || !o.stuckRomBits.empty())) {
-        error = "--sram and --stuck-bit need a cartridge";
+    if (o.slot == Options::Slot::Empty
+        && (o.sramSize || !o.sramFile.empty() || !o.stuckRomBits.empty() || !o.flakyRomBits.empty())) {
+        error = "--sram, --stuck-bit and --flaky-bit need a cartridge";
         return false;
     }
     if (!o.holdAfter.empty() && o.holdWhile.empty()) {

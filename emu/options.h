@@ -32,6 +32,8 @@ struct Options {
     std::string holdAfter;  // ... but only once a log line with this text has been written
     std::vector<uint32_t> stuckRomBits;
     std::vector<uint32_t> stuckSramBits;
+    std::vector<uint32_t> flakyRomBits;
+    std::vector<uint32_t> flakySramBits;
     std::string firmwareId = "WSC-EMU FW 1.00";
     std::optional<std::string> windowsLabel;
     std::string logFile;

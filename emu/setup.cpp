@@ -130,12 +130,24 @@ bool set_up_cartridge(const Options &o, Cartridge &cartridge, std::string &error
     cartridge.setEraseGate(o.eraseGate);
     for (uint32_t offset : o.stuckRomBits)
         cartridge.addStuckRomBit(offset);
+    for (uint32_t offset : o.flakyRomBits)
+        cartridge.addFlakyRomBit(offset);
+    // A save offset must lie inside the save memory to mean anything.
+    const auto inSave = [&](uint32_t offset, const char *option) {
+        if (offset < cartridge.sram().size())
+            return true;
+        error = std::string(option) + " sram:" + std::to_string(offset) + " lies outside the save memory";
+        return false;
+    };
     for (uint32_t offset : o.stuckSramBits) {
-        if (offset >= cartridge.sram().size()) {
-            error = "--stuck-bit sram:" + std::to_string(offset) + " lies outside the save memory";
+        if (!inSave(offset, "--stuck-bit"))
             return false;
-        }
         cartridge.addStuckSramBit(offset);
+    }
+    for (uint32_t offset : o.flakySramBits) {
+        if (!inSave(offset, "--flaky-bit"))
+            return false;
+        cartridge.addFlakySramBit(offset);
     }
     return true;
 }

@@ -226,6 +226,31 @@
         <source>File name too long</source>
         <translation>文件名过长</translation>
     </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts and dump again.</source>
+        <translation>不稳定：存储块 %1 两次读取的结果不同（第一处差异位于 %2）；请清洁卡带触点后重新导出。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently; clean the contacts and dump again.</source>
+        <translation>不稳定：存储块 %1 两次读取的结果不同；请清洁卡带触点后重新导出。</translation>
+    </message>
+    <message>
+        <source>Confirmed by the DAT: &quot;%1&quot; in %2</source>
+        <translation>已由 DAT 确认：%2 中的“%1”</translation>
+    </message>
+    <message>
+        <source>Reading every bank again to confirm the dump, please wait</source>
+        <translation>正在再次读取每个存储块以确认导出结果，请稍候。</translation>
+    </message>
+    <message>
+        <source>Confirmed: a second read of every bank matches.</source>
+        <translation>已确认：每个存储块的第二次读取结果都一致。</translation>
+    </message>
+    <message>
+        <source>The first read is kept as %1; %2 was not changed.</source>
+        <extracomment>%1 is the kept file, %2 the file name chosen for the dump.</extracomment>
+        <translation>第一次读取的结果已保存为 %1；%2 未被改动。</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -305,6 +330,27 @@
     <message>
         <source>Vault copy: %1</source>
         <translation>存档库副本：%1</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts and dump again.</source>
+        <translation>不稳定：存储块 %1 两次读取的结果不同（第一处差异位于 %2）；请清洁卡带触点后重新导出。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently; clean the contacts and dump again.</source>
+        <translation>不稳定：存储块 %1 两次读取的结果不同；请清洁卡带触点后重新导出。</translation>
+    </message>
+    <message>
+        <source>Reading the save again to confirm it, please wait</source>
+        <translation>正在再次读取存档以进行确认，请稍候。</translation>
+    </message>
+    <message>
+        <source>Confirmed: a second read of every bank matches.</source>
+        <translation>已确认：每个存储块的第二次读取结果都一致。</translation>
+    </message>
+    <message>
+        <source>The first read is kept as %1; %2 was not changed.</source>
+        <extracomment>%1 is the kept file, %2 the file name chosen for the save.</extracomment>
+        <translation>第一次读取的结果已保存为 %1；%2 未被改动。</translation>
     </message>
 </context>
 <context>
@@ -719,6 +765,11 @@
         <source>corrected: publisher 0x01 and game id 0x30; the header states %1 and %2</source>
         <extracomment>%1 the publisher id, %2 the game id, both as the header states them, in hex.</extracomment>
         <translation>已更正：发行商 0x01，游戏编号 0x30；卡头标明 %1 和 %2</translation>
+    </message>
+    <message>
+        <source>Confirming</source>
+        <extracomment>Before the bar&apos;s text while a dump or a save read is read a second time.</extracomment>
+        <translation>确认中</translation>
     </message>
 </context>
 <context>

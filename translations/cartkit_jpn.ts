@@ -226,6 +226,31 @@
         <source>File name too long</source>
         <translation>ファイル名が長すぎます</translation>
     </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts and dump again.</source>
+        <translation>不安定：バンク %1 の読み出し結果が一致しません（最初の相違は %2）。端子を清掃してからダンプし直してください。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently; clean the contacts and dump again.</source>
+        <translation>不安定：バンク %1 の読み出し結果が一致しません。端子を清掃してからダンプし直してください。</translation>
+    </message>
+    <message>
+        <source>Confirmed by the DAT: &quot;%1&quot; in %2</source>
+        <translation>DAT で確認済み：%2 の「%1」</translation>
+    </message>
+    <message>
+        <source>Reading every bank again to confirm the dump, please wait</source>
+        <translation>ダンプを確認するため全バンクをもう一度読み出しています。しばらくお待ちください。</translation>
+    </message>
+    <message>
+        <source>Confirmed: a second read of every bank matches.</source>
+        <translation>確認済み：全バンクの 2 回目の読み出し結果が一致しました。</translation>
+    </message>
+    <message>
+        <source>The first read is kept as %1; %2 was not changed.</source>
+        <extracomment>%1 is the kept file, %2 the file name chosen for the dump.</extracomment>
+        <translation>1 回目の読み出し結果を %1 として残しました。%2 は変更していません。</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -305,6 +330,27 @@
     <message>
         <source>Vault copy: %1</source>
         <translation>保管庫のコピー：%1</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts and dump again.</source>
+        <translation>不安定：バンク %1 の読み出し結果が一致しません（最初の相違は %2）。端子を清掃してからダンプし直してください。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently; clean the contacts and dump again.</source>
+        <translation>不安定：バンク %1 の読み出し結果が一致しません。端子を清掃してからダンプし直してください。</translation>
+    </message>
+    <message>
+        <source>Reading the save again to confirm it, please wait</source>
+        <translation>セーブデータを確認するためもう一度読み出しています。しばらくお待ちください。</translation>
+    </message>
+    <message>
+        <source>Confirmed: a second read of every bank matches.</source>
+        <translation>確認済み：全バンクの 2 回目の読み出し結果が一致しました。</translation>
+    </message>
+    <message>
+        <source>The first read is kept as %1; %2 was not changed.</source>
+        <extracomment>%1 is the kept file, %2 the file name chosen for the save.</extracomment>
+        <translation>1 回目の読み出し結果を %1 として残しました。%2 は変更していません。</translation>
     </message>
 </context>
 <context>
@@ -719,6 +765,11 @@
         <source>corrected: publisher 0x01 and game id 0x30; the header states %1 and %2</source>
         <extracomment>%1 the publisher id, %2 the game id, both as the header states them, in hex.</extracomment>
         <translation>訂正：発売元 0x01、ゲーム ID 0x30。ヘッダーの記載は %1 と %2</translation>
+    </message>
+    <message>
+        <source>Confirming</source>
+        <extracomment>Before the bar&apos;s text while a dump or a save read is read a second time.</extracomment>
+        <translation>確認中</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "bank_fingerprint.h"
 #include "bench_support.h"
 #include "bus.h"
 #include "channel.h"
@@ -29,11 +30,12 @@ using bench::kBank;
 
 namespace {
 
-bench::Cost dump_with_job(const QString &output, int banks)
+bench::Cost dump_with_job(const QString &output, int banks, DumpPasses passes)
 {
     ReadROMThread job;
     job.fileName = output;
     job.dumpSize = banks * kBank;
+    job.passes = passes;
     return bench::run_job(job);
 }
 
@@ -54,7 +56,8 @@ void bank_select_sector(uint8_t *sector, int bank)
     sector[511] = uint8_t(crc);
 }
 
-bench::Cost dump_minimal(const std::string &mount, const std::string &output, int banks)
+// With passes 2, every bank is read once more after the last (and not written again).
+bench::Cost dump_minimal(const std::string &mount, const std::string &output, int banks, int passes)
 {
     const std::string command = mount + "/CMD.CMD";
     const std::string data = mount + "/DUMP.ROM";
@@ -68,12 +71,12 @@ bench::Cost dump_minimal(const std::string &mount, const std::string &output, in
     const bench::Stopwatch clock;
     const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     bool ok = out >= 0;
-    for (int i = 0; i < banks && ok; ++i) {
-        ok = bench::write_command(command, sectors.get() + i * SECTOR_SIZE, SECTOR_SIZE);
+    for (int i = 0; i < passes * banks && ok; ++i) {
+        ok = bench::write_command(command, sectors.get() + (i % banks) * SECTOR_SIZE, SECTOR_SIZE);
         const int in = ::open(data.c_str(), O_RDONLY | O_DIRECT);
         ok = ok && in >= 0 && ::pread(in, buffer.get(), kBank, ROM_WINDOW) == kBank;
         ::close(in);
-        ok = ok && ::write(out, buffer.get(), kBank) == kBank;
+        ok = ok && (i >= banks || ::write(out, buffer.get(), kBank) == kBank);
     }
     ok = ::close(out) == 0 && ok;
     return clock.stop(ok);
@@ -122,6 +125,12 @@ void print_digest_costs(int banks)
     std::printf("  the same three hashes with QCryptographicHash (the Windows build's): %lld us "
                 "(MD5 %lld us, SHA-1 %lld us, SHA-256 %lld us)\n",
                 (long long)(qtMd5 + qtSha1 + qtSha256), (long long)qtMd5, (long long)qtSha1, (long long)qtSha256);
+    // The second read's check of a bank against the first: its fingerprint.
+    volatile uint64_t fingerprint = 0;
+    const qint64 compare =
+        cost_per_bank(banks, [&](const uint8_t *p) { fingerprint = bank_fingerprint(p, kBank); });
+    std::printf("second read's comparison per bank (fingerprint of 64 KiB): %lld us (target <= 10 us)\n",
+                (long long)compare);
 }
 
 // Child mode: one dump of banks through the job, then the peak resident size.
@@ -135,7 +144,7 @@ int peak_child(int banks)
     if (!bench::start_emulator(emu))
         return 1;
     const long before = bench::peak_rss_kib();
-    if (dump_with_job(dir.filePath("dump.ws"), banks).wallUs < 0)
+    if (dump_with_job(dir.filePath("dump.ws"), banks, DumpPasses::Two).wallUs < 0)
         return 1;
     std::printf("%ld %ld\n", before, bench::peak_rss_kib());
     return 0;
@@ -158,9 +167,18 @@ int main(int argc, char **argv)
         EmuFixture emu({"--rom", image});
         if (!bench::start_emulator(emu))
             return 1;
+        const std::string loop = dir.filePath("loop.ws").toStdString();
+        const int onePass = bench::report_cost_per_bank(
+            "16 MiB dump, one pass", mode, banks,
+            [&] { return dump_with_job(dir.filePath("job.ws"), banks, DumpPasses::One); },
+            [&] { return dump_minimal(emu.mountPoint(), loop, banks, 1); });
+        if (onePass != 0)
+            return onePass;
+        // Per bank of the image: two reads, one write.
         return bench::report_cost_per_bank(
-            "16 MiB dump", mode, banks, [&] { return dump_with_job(dir.filePath("job.ws"), banks); },
-            [&] { return dump_minimal(emu.mountPoint(), dir.filePath("loop.ws").toStdString(), banks); });
+            "16 MiB dump, two passes", mode, banks,
+            [&] { return dump_with_job(dir.filePath("job.ws"), banks, DumpPasses::Two); },
+            [&] { return dump_minimal(emu.mountPoint(), loop, banks, 2); });
     });
     if (status != 0 || argc > 1)  // the pinned run reports its figures only
         return status;

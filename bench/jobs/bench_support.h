@@ -122,18 +122,17 @@ Cost run_job(Job &job)
     return cost;
 }
 
-// Runs this program again with arguments and returns the last line it
-// printed, or an empty text when it failed.
-inline QString run_child(const QStringList &arguments)
+// Runs this program again with arguments and returns the lines it printed,
+// or none when it failed.
+inline QStringList run_child(const QStringList &arguments)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), arguments);
     child.waitForFinished(-1);
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return QString();
-    const QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().split('\n');
-    return lines.last();
+        return QStringList();
+    return QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().split('\n');
 }
 
 // Pins this process, and every process it starts from now on (the
@@ -220,10 +219,11 @@ inline int measure_pinned_and_unpinned(int argc, char **argv, const std::functio
         }
         return measure("pinned to one core");
     }
-    const QString pinned = run_child({"--pinned"});
+    const QStringList pinned = run_child({"--pinned"});
     if (pinned.isEmpty())
         return 1;
-    std::printf("%s\n", qPrintable(pinned));
+    for (const QString &line : pinned)
+        std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
     return measure("unpinned");
 }
@@ -233,7 +233,8 @@ inline int measure_pinned_and_unpinned(int argc, char **argv, const std::functio
 inline void print_peak_memory(const char *unit)
 {
     for (int banks : {8, 256}) {
-        const QString line = run_child({"--peak", QString::number(banks)});
+        const QStringList lines = run_child({"--peak", QString::number(banks)});
+        const QString line = lines.isEmpty() ? QString() : lines.last();
         std::printf("peak resident size, %d KiB %s (before run, after run, KiB): %s\n", banks * 64, unit,
                     qPrintable(line));
     }

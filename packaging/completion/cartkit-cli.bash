@@ -34,6 +34,10 @@ _cartkit_cli()
             _cartkit_cli_paths -d
             return
             ;;
+        --passes)
+            [[ $command == dump ]] && mapfile -t COMPREPLY < <(compgen -W 'auto 1 2' -- "$cur")
+            return
+            ;;
         --report)
             _cartkit_cli_paths -f
             return
@@ -51,7 +55,7 @@ _cartkit_cli()
     local command_options=
     case $command in
         info) command_options='--json' ;;
-        dump) command_options='--size -f --force --report' ;;
+        dump) command_options='--size --passes -f --force --report' ;;
         read-save) command_options='--size -f --force' ;;
         write-save) command_options='-f --force --no-verify --no-backup' ;;
         flash) command_options='--fast --no-verify -f --force' ;;

@@ -14,6 +14,7 @@ struct CliOptions {
     // command_table.cpp says which option fills which.
     QString device;           // empty when not given
     QString size = QStringLiteral("auto");
+    QString passes = QStringLiteral("auto");
     QString report;           // empty when not given
     bool json = false;
     bool force = false;

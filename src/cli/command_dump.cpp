@@ -20,7 +20,20 @@
 #include "run_report.h"
 #include "size_argument.h"
 
+#include <optional>
+
 namespace {
+
+std::optional<DumpPasses> parse_passes(const QString &text)
+{
+    if (text == QLatin1String("auto"))
+        return DumpPasses::Auto;
+    if (text == QLatin1String("1"))
+        return DumpPasses::One;
+    if (text == QLatin1String("2"))
+        return DumpPasses::Two;
+    return std::nullopt;
+}
 
 // Takes the device and reads the cartridge's header; EXIT_OK, or the status
 // with the reason shown.
@@ -73,6 +86,11 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
         console.problem(size.error);
         return EXIT_USAGE;
     }
+    const std::optional<DumpPasses> passes = parse_passes(options.passes);
+    if (!passes) {
+        console.problem(QStringLiteral("'%1' is not a number of passes: give auto, 1 or 2.").arg(options.passes));
+        return EXIT_USAGE;
+    }
     DeviceLock device;  // once taken, held until the dump has ended
     CartHeader header;
     bool headerRead = false;
@@ -115,11 +133,17 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
         report.setDevice(facts);
     }
 
+    // Loaded before the dump: a DAT that lists the image spares the second read.
+    DatIndex dats;
+    load_dats_for_judging(dats, console);
+
     console.note(QStringLiteral("Dumping %1 bytes to %2").arg(dumpSize).arg(output.shownName));
     ReadROMThread job;
     job.fileName = output.jobFile;
     job.dumpSize = dumpSize;
     job.heldDevice = &device;
+    job.dats = &dats;
+    job.passes = *passes;
     // An incomplete image for standard output would be left in a folder that goes at exit.
     job.keepIncomplete = !output.toStandardOutput();
     const FinishedJob finished = JobRun(console, QStringLiteral("dumping")).run(job);
@@ -132,8 +156,6 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
         return EXIT_FAILED;
     print_digest(output.shownName, digest, console);
     console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(digest.verdict)));
-    DatIndex dats;
-    load_dats_for_judging(dats, console);
     const DatMatch match = look_up_image(dats, digest);
     if (dats.datCount() > 0)
         console.result(dat_match_line(match));

@@ -29,6 +29,10 @@ constexpr CliOption kOptions[] = {
     switch_option(nullptr, "version", "Show the version.", kGlobal, &CliOptions::version),
     switch_option(nullptr, "json", "Print one JSON object.", kOwn, &CliOptions::json),
     value_option("size", "SIZE", "How much to read (see above).", kOwn, &CliOptions::size),
+    value_option("passes", "auto|1|2",
+                 "dump: how many times to read the cartridge: auto (the default) reads every bank a second time "
+                 "unless an installed DAT lists the image; 1 reads it once; 2 always twice.",
+                 kOwn, &CliOptions::passes),
     switch_option("f", "force",
                   "dump, read-save: overwrite an existing FILE. dump, verify: overwrite an existing REPORT. "
                   "write-save: write although the header says the save does not fit. flash: erase a flash chip "
@@ -55,18 +59,21 @@ constexpr CliCommand kCommands[] = {
      "corrections of a header known to be wrong. A flash cartridge whose header is all 0xFF is reported "
      "as blank.",
      run_info},
-    {"dump", "FILE", {"size", "force", "report"},
+    {"dump", "FILE", {"size", "force", "passes", "report"},
      "Dump the ROM to FILE, then print its size, CRC32, MD5, SHA-1, SHA-256, the header checksum verdict "
      "and, when a DAT is installed, what it says of the image. SIZE is "
      "auto (the default: from the header), 4Mb, 8Mb, 16Mb, 32Mb, 64Mb, 128Mb or a byte count in whole "
-     "64 KiB banks. FILE - writes the image to standard output; a FILE that is a directory gets the file "
-     "SERIAL.wsc (SERIAL.ws for a mono game) in it, SERIAL from the header (BANC16).",
+     "64 KiB banks. Unless a DAT lists the image, every bank is read a second time and compared: banks "
+     "that read differently fail the dump (status 4), FILE is left as it was and the first read is kept "
+     "as FILE.unstable. FILE - writes the image to standard output; a FILE that is a directory gets the "
+     "file SERIAL.wsc (SERIAL.ws for a mono game) in it, SERIAL from the header (BANC16).",
      run_dump},
     {"read-save", "FILE", {"size", "force"},
      "Read the SRAM save to FILE. SIZE auto (the default) takes the size from the header; EEPROM saves "
      "and cartridges without save memory are refused; save type code 0x01 reads 32 KiB, the chip those "
-     "cartridges carry, not the 8 KiB the code states. FILE - writes the save to standard output; a FILE "
-     "that is a directory gets the file SERIAL.sav in it.",
+     "cartridges carry, not the 8 KiB the code states. The save is always read twice; a difference fails "
+     "the read as it fails a dump. FILE - writes the save to standard output; a FILE that is a directory "
+     "gets the file SERIAL.sav in it.",
      run_read_save},
     {"write-save", "FILE", {"force", "no-verify", "no-backup"},
      "Write FILE into the SRAM, then read it back and compare. The header is read first: an empty slot, "

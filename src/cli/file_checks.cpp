@@ -172,6 +172,9 @@ ExitStatus failed_job_status(const FinishedJob &job, const QString &what, Consol
     if (result.outcome == JobOutcome::NoDevice) {
         console.problem(no_device_message());
         status = EXIT_NO_DEVICE;
+    } else if (result.outcome == JobOutcome::Unstable) {
+        // The job's lines say which banks and where the first read is kept.
+        status = EXIT_MISMATCH;
     } else if (!result.mismatchOffsets.empty()) {
         QStringList offsets;
         for (int offset : result.mismatchOffsets)

@@ -23,6 +23,7 @@ void JobRun::onPhase(int phase)
     case JobPhase::Erasing: console_.progress().startPhase("erasing", false); break;
     case JobPhase::Transferring: console_.progress().startPhase(transferPhase_.toStdString(), true); break;
     case JobPhase::Checking: console_.progress().startPhase("checking", true); break;
+    case JobPhase::Confirming: console_.progress().startPhase("confirming", true); break;
     }
 }
 

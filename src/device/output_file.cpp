@@ -129,7 +129,7 @@ bool OutputFile::commit()
     return true;
 }
 
-std::string OutputFile::keepPartial()
+std::string OutputFile::keepAs(const std::string &kept)
 {
     if (!file_ || written_ == 0) {
         discard();
@@ -138,13 +138,12 @@ std::string OutputFile::keepPartial()
     platform::sync_file(file_);
     platform::close_file(file_);
     file_ = nullptr;
-    const std::string partial = partialPath(path_);
-    if (!platform::replace_file(temporary_.c_str(), partial.c_str())) {
+    if (!platform::replace_file(temporary_.c_str(), kept.c_str())) {
         discard();
         return std::string();
     }
     temporary_.clear();
-    return partial;
+    return kept;
 }
 
 void OutputFile::discard()

@@ -2,9 +2,9 @@
 // An output file that takes the chosen name only once it is whole. The bytes
 // go to a new file beside the chosen one; commit() puts them on the disk and
 // then moves them onto the name in one step. Until then a file already under
-// the name stays exactly as it was. Without a commit, keep_partial() keeps
-// what was written under the name with ".part" appended; the temporary file
-// never outlives the object.
+// the name stays exactly as it was. Without a commit, keepPartial() keeps
+// what was written under the name with ".part" appended (keepUnstable(),
+// with ".unstable"); the temporary file never outlives the object.
 //
 // The temporary file's name is short whatever the chosen name's length, and
 // says whose it is: "cartkit-HHHHHHHH-PID-N.tmp", HHHHHHHH a hash of the
@@ -45,11 +45,14 @@ public:
     bool removedPartial() const { return removedPartial_; }
     // Moves what was written onto "<path>.part", replacing an older one, and
     // returns that name; with nothing written, removes it and returns "".
-    std::string keepPartial();
+    std::string keepPartial() { return keepAs(partialPath(path_)); }
+    // The same for a whole read that a second read did not confirm: "<path>.unstable".
+    std::string keepUnstable() { return keepAs(path_ + ".unstable"); }
 
     static std::string partialPath(const std::string &path) { return path + ".part"; }
 
 private:
+    std::string keepAs(const std::string &kept);
     void discard();
 
     std::string path_;

@@ -28,6 +28,7 @@ enum class JobOutcome {
     BankTimeout,
     VerifyMismatch,  // the offsets are in mismatchOffsets
     BackupFailed,    // the save write's backup could not be kept; nothing was written
+    Unstable,        // a reader's second read differed: unstableBanks
     Cancelled,
 };
 
@@ -37,6 +38,7 @@ enum class JobPhase {
     Erasing,
     Transferring,
     Checking,
+    Confirming,     // a reader's second read
 };
 
 struct JobResult {
@@ -56,10 +58,12 @@ struct JobResult {
     QString vaultFile;                      // the save vault's copy of a save read
     // A reader's output as written, digested bank by bank; only on success.
     std::optional<ImageDigestResult> digest;
-    // A reader's passes over every bank, and the banks that read differently
-    // between them.
+    // A reader's passes over every bank (1, or 2 when a second read checked
+    // the first), and the banks that read differently between them.
     int passes = 0;
-    std::vector<int> unstableBanks;
+    std::vector<int> unstableBanks;         // from 0
+    qint64 firstDifference = -1;            // file offset of the first byte that read differently, or -1
+    QString unstableFile;                   // where an unstable read was kept ("<name>.unstable"), or empty
 
     bool success() const { return outcome == JobOutcome::Success; }
 };

@@ -7,8 +7,11 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <cstring>
+#include <vector>
 
+#include "bank_fingerprint.h"
 #include "bus.h"
 #include "channel.h"
 #include "device_advice.h"
@@ -137,14 +140,17 @@ public:
     }
 
     // The readers' transfer: each bank, read from the cartridge by
-    // readBank(bank, destination), appended to the output, which takes the
-    // chosen name once the last bank is in. Each bank is digested as it is
-    // written, so that the result tells what the file holds without reading
-    // it again.
+    // readBank(bank, destination), appended to the output. Each bank is
+    // digested as it is written, so that the result tells what the file holds
+    // without reading it again; with confirmable, its fingerprint is kept for
+    // a second read (confirmBanks). The output keeps its temporary name until
+    // commitOutput().
     template <class ReadBank>
-    JobOutcome copyBanks(const BankPlan &plan, OutputFile &output, uint8_t *buffer, ReadBank readBank)
+    JobOutcome copyBanks(const BankPlan &plan, OutputFile &output, uint8_t *buffer, ReadBank readBank,
+                         bool confirmable)
     {
         result_.banksTotal = plan.banks;
+        result_.passes = 1;
         ImageDigest digest;
         for (int i = 0; i < plan.banks; ++i) {
             if (!readBank(i, buffer))
@@ -152,6 +158,8 @@ public:
             if (!output.write(buffer, plan.bankLength))
                 return JobOutcome::OutputFile;
             digest.add(buffer, plan.bankLength);
+            if (confirmable)
+                firstRead_.push_back(bank_fingerprint(buffer, plan.bankLength));
             result_.banksDone = i + 1;
             if (!plan.stepwise())
                 break;
@@ -159,26 +167,76 @@ public:
             if (stopRequested())
                 return JobOutcome::Cancelled;
         }
+        result_.digest = digest.finish();
+        return JobOutcome::Success;
+    }
+
+    // The second read: each bank read again and compared with the first read
+    // by its fingerprint. A bank that differs is read up to kMoreReads more
+    // times, and counts as stable only when each of them gives the first
+    // read again; the first read of a bank that does not is what the file
+    // holds, so it cannot be trusted. line is the job's start line.
+    template <class ReadBank>
+    JobOutcome confirmBanks(const BankPlan &plan, uint8_t *buffer, ReadBank readBank, const QString &line)
+    {
+        enter(JobPhase::Confirming, line);
+        result_.passes = 2;
+        for (int i = 0; i < plan.banks; ++i) {
+            if (!readBank(i, buffer))
+                return JobOutcome::DeviceLost;
+            if (bank_fingerprint(buffer, plan.bankLength) != firstRead_[size_t(i)]) {
+                bool settles = true;
+                for (int more = 0; more < kMoreReads && settles; ++more) {
+                    if (!readBank(i, buffer))
+                        return JobOutcome::DeviceLost;
+                    settles = bank_fingerprint(buffer, plan.bankLength) == firstRead_[size_t(i)];
+                }
+                if (!settles) {
+                    // Kept to find where the first unstable bank differs.
+                    if (result_.unstableBanks.empty())
+                        differingRead_.assign(buffer, buffer + plan.bankLength);
+                    result_.unstableBanks.push_back(i);
+                }
+            }
+            if (!plan.stepwise())
+                break;
+            emit job_->set_progress((i + 1) * BANK_SIZE, plan.total);
+            if (stopRequested())
+                return JobOutcome::Cancelled;
+        }
+        return result_.unstableBanks.empty() ? JobOutcome::Success : JobOutcome::Unstable;
+    }
+
+    // The output takes the chosen name.
+    JobOutcome commitOutput(OutputFile &output)
+    {
         if (!output.commit())
             return JobOutcome::OutputFile;
         if (output.removedPartial())
             result_.removedPartialFile = from_user_file_name(QByteArray::fromStdString(OutputFile::partialPath(
                 user_file_name(job_->fileName).toStdString())));
-        result_.digest = digest.finish();
-        result_.passes = 1;
         return JobOutcome::Success;
     }
 
-    // A reader's ending. Unless it succeeded, the banks read so far are kept
-    // as "<name>.part" (when keep is true) and partLine (the job's text: %1
-    // that file, %2 the banks in it, %3 the banks wanted) says so, last. A
-    // success says when it removed an older "<name>.part" (removedLine, %1
-    // that file).
+    // A reader's ending. Unless it succeeded, what was read is kept (when
+    // keep is true) and the job's text for it says so, last: after an
+    // unstable read the whole first read as "<name>.unstable" (keptUnstable:
+    // %1 that file, %2 the chosen name), else the banks read so far as
+    // "<name>.part" (partLine: %1 that file, %2 the banks in it, %3 the banks
+    // wanted). A success says when it removed an older "<name>.part"
+    // (removedLine, %1 that file).
     void finishReading(JobOutcome outcome, OutputFile &output, const QString &partLine, const QString &removedLine,
-                       bool keep = true)
+                       const QString &keptUnstable, bool keep = true)
     {
+        if (outcome != JobOutcome::Success)
+            result_.digest.reset();  // it tells what a file holds, and none was delivered
         QString stateLine;
-        if (outcome != JobOutcome::Success && keep) {
+        if (outcome == JobOutcome::Unstable && keep) {
+            result_.unstableFile = from_user_file_name(QByteArray::fromStdString(output.keepUnstable()));
+            result_.firstDifference = firstDifference();
+            if (!result_.unstableFile.isEmpty())
+                stateLine = keptUnstable.arg(job_->shownName(result_.unstableFile), job_->shownName(job_->fileName));
+        } else if (outcome != JobOutcome::Success && keep) {
             result_.partialFile = from_user_file_name(QByteArray::fromStdString(output.keepPartial()));
             if (!result_.partialFile.isEmpty())
                 stateLine = partLine.arg(printable_file_name(result_.partialFile))
@@ -242,6 +300,41 @@ public:
     }
 
 private:
+    // The file offset of the first byte where the first unstable bank's
+    // differing read and the kept first read disagree; -1 when the kept file
+    // cannot be read.
+    qint64 firstDifference() const
+    {
+        const int bank = result_.unstableBanks.front();
+        InputImage kept(result_.unstableFile, int(differingRead_.size()));
+        std::vector<uint8_t> first(differingRead_.size());
+        if (!kept.open(qint64(bank) * BANK_SIZE + qint64(first.size())) || !kept.read(bank, first.data()))
+            return -1;
+        for (size_t i = 0; i < first.size(); ++i)
+            if (first[i] != differingRead_[i])
+                return qint64(bank) * BANK_SIZE + qint64(i);
+        return -1;
+    }
+
+    // Further reads of a bank whose second read differed from the first.
+    static constexpr int kMoreReads = 3;
+
     JobThread *job_;
     JobResult &result_;
+    std::vector<uint64_t> firstRead_;      // each bank's fingerprint, as first read
+    std::vector<uint8_t> differingRead_;   // the first unstable bank, as read again
 };
+
+// The line for an unstable read (the job's texts: withOffset has %1 the banks
+// and %2 the first differing offset, withoutOffset %1 alone).
+inline QString unstable_line(const JobResult &result, const QString &withOffset, const QString &withoutOffset)
+{
+    QStringList banks;
+    for (int bank : result.unstableBanks)
+        banks << QString::number(bank);
+    const QString listed = banks.join(QStringLiteral(", "));
+    if (result.firstDifference < 0)
+        return withoutOffset.arg(listed);
+    const QString offset = QStringLiteral("%1").arg(result.firstDifference, 6, 16, QLatin1Char('0')).toUpper();
+    return withOffset.arg(listed, QStringLiteral("0x") + offset);
+}

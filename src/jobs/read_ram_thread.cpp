@@ -24,6 +24,11 @@ QString ReadRamThread::message(JobOutcome outcome) const
     case JobOutcome::NotSupported: return tr("Not support.");
     case JobOutcome::OutputFile: return tr("Can not write the output file. Is the disk full?");
     case JobOutcome::Cancelled: return tr("You stopped the save read. Nothing on the cartridge was changed.");
+    case JobOutcome::Unstable:
+        return unstable_line(result_,
+                             tr("UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts "
+                                "and dump again."),
+                             tr("UNSTABLE: banks %1 read differently; clean the contacts and dump again."));
     default: return QString();
     }
 }
@@ -70,16 +75,28 @@ void ReadRamThread::run()
         return;
     const bool small = saveSize < BANK_SIZE;
     const BankPlan plan{small ? 1 : saveSize / BANK_SIZE, small ? saveSize : BANK_SIZE, saveSize};
-    const JobOutcome outcome = steps.copyBanks(plan, output, buffer.data(), [&](int i, uint8_t *destination) {
+    const auto readBank = [&](int i, uint8_t *destination) {
         return read_sram_bank(i, destination, plan.bankLength);
-    });
+    };
+    JobOutcome outcome = steps.copyBanks(plan, output, buffer.data(), readBank, true);
 
-    // Ending.
+    // Confirmation: a save is small, and a wrong one is found out only when
+    // it is needed, so it is always read twice.
     if (outcome == JobOutcome::Success) {
         emit log(time_line(tr("Read finished, time : "), stopwatch.elapsed(), tr("ms")));
-        if (!vaultGame.isEmpty())
-            keepInVault();
+        outcome = steps.confirmBanks(plan, buffer.data(), readBank,
+                                     tr("Reading the save again to confirm it, please wait"));
+        if (outcome == JobOutcome::Success)
+            emit log(tr("Confirmed: a second read of every bank matches."));
     }
+
+    // Ending: only a confirmed save goes into the vault.
+    if (outcome == JobOutcome::Success)
+        outcome = steps.commitOutput(output);
+    if (outcome == JobOutcome::Success && !vaultGame.isEmpty())
+        keepInVault();
     steps.finishReading(outcome, output, tr("Incomplete file kept: %1 (%2 of %3 banks read)."),
-                        tr("Removed %1, an incomplete copy from an earlier run."), keepIncomplete);
+                        tr("Removed %1, an incomplete copy from an earlier run."),
+                        //: %1 is the kept file, %2 the file name chosen for the save.
+                        tr("The first read is kept as %1; %2 was not changed."), keepIncomplete);
 }

@@ -22,19 +22,33 @@ QString ReadROMThread::message(JobOutcome outcome) const
     case JobOutcome::SizeRefused: return tr("Error dump size.");
     case JobOutcome::OutputFile: return tr("Can not write the output file. Is the disk full?");
     case JobOutcome::Cancelled: return tr("You stopped the dump. Nothing on the cartridge was changed.");
+    case JobOutcome::Unstable:
+        return unstable_line(result_,
+                             tr("UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts "
+                                "and dump again."),
+                             tr("UNSTABLE: banks %1 read differently; clean the contacts and dump again."));
     default: return QString();
     }
 }
 
-void ReadROMThread::lookUp(const ImageDigestResult &digest)
+bool ReadROMThread::wantsSecondRead(const ImageDigestResult &digest)
 {
-    DatIndex dats;
-    QStringList errors;
-    load_installed_dats(dats, errors);
-    for (const QString &error : errors)
-        datLines_ << dat_skipped_line(error);
-    if (dats.datCount() > 0)
-        datLines_ << dat_match_line(look_up_image(dats, digest));
+    DatIndex installed;
+    const DatIndex *judging = dats;
+    if (lookUpDats) {
+        QStringList errors;
+        load_installed_dats(installed, errors);
+        for (const QString &error : errors)
+            datLines_ << dat_skipped_line(error);
+        if (installed.datCount() > 0)
+            datLines_ << dat_match_line(look_up_image(installed, digest));
+        judging = &installed;
+    }
+    const DatMatch match = judging ? look_up_image(*judging, digest) : DatMatch();
+    if (match.vouches())
+        emit log(tr("Confirmed by the DAT: \"%1\" in %2")
+                     .arg(printable_file_name(match.rom->game), dat_title(*match.dat)));
+    return passes == DumpPasses::Two || (passes == DumpPasses::Auto && !match.vouches());
 }
 
 void ReadROMThread::run()
@@ -62,16 +76,25 @@ void ReadROMThread::run()
         return;
     const BankPlan plan{dumpSize / BANK_SIZE, BANK_SIZE, dumpSize};
     const int firstBank = first_rom_bank(plan.banks);
-    const JobOutcome outcome = steps.copyBanks(plan, output, buffer.data(), [&](int i, uint8_t *destination) {
-        return read_rom_bank(firstBank + i, destination);
-    });
+    const auto readBank = [&](int i, uint8_t *destination) { return read_rom_bank(firstBank + i, destination); };
+    JobOutcome outcome = steps.copyBanks(plan, output, buffer.data(), readBank, passes != DumpPasses::One);
 
-    // Ending.
+    // Confirmation: a second read, unless a DAT vouches for the first.
     if (outcome == JobOutcome::Success) {
         emit log(time_line(tr("Dump finished, time : "), stopwatch.elapsed() / 1000, tr("S")));
-        if (lookUpDats)
-            lookUp(*result_.digest);
+        if (wantsSecondRead(*steps.result().digest)) {
+            outcome = steps.confirmBanks(plan, buffer.data(), readBank,
+                                         tr("Reading every bank again to confirm the dump, please wait"));
+            if (outcome == JobOutcome::Success)
+                emit log(tr("Confirmed: a second read of every bank matches."));
+        }
     }
+
+    // Ending.
+    if (outcome == JobOutcome::Success)
+        outcome = steps.commitOutput(output);
     steps.finishReading(outcome, output, tr("Incomplete file kept: %1 (%2 of %3 banks read)."),
-                        tr("Removed %1, an incomplete copy from an earlier run."), keepIncomplete);
+                        tr("Removed %1, an incomplete copy from an earlier run."),
+                        //: %1 is the kept file, %2 the file name chosen for the dump.
+                        tr("The first read is kept as %1; %2 was not changed."), keepIncomplete);
 }

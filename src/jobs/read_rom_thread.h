@@ -4,6 +4,12 @@
 
 #include "job_thread.h"
 
+class DatIndex;
+
+// How many times a dump reads the cartridge: Auto reads it a second time
+// unless a loaded DAT vouches for the image.
+enum class DumpPasses { Auto, One, Two };
+
 class ReadROMThread : public JobThread
 {
     Q_OBJECT
@@ -14,9 +20,12 @@ public:
     // False: an output that could not be completed is removed, not kept as
     // "<name>.part" (nothing of it would be reachable).
     bool keepIncomplete = true;
-    // After a successful dump, look it up in the installed DATs here, on the
-    // job's thread: a folder of large DATs takes a moment to read.
+    DumpPasses passes = DumpPasses::Auto;
+    // After the first read, look the dump up in the installed DATs here, on
+    // the job's thread: a folder of large DATs takes a moment to read.
     bool lookUpDats = false;
+    // Else, DATs the caller loaded to judge the dump by (for Auto), or null.
+    const DatIndex *dats = nullptr;
 
     // With lookUpDats, the last successful dump's DAT lines: a note for each
     // installed DAT that was skipped, then the match line when any DAT
@@ -29,6 +38,7 @@ protected:
     void run() override;
 
 private:
-    void lookUp(const ImageDigestResult &digest);
+    // Whether a second read is due, the DAT lines kept, the DAT's word said.
+    bool wantsSecondRead(const ImageDigestResult &digest);
     QStringList datLines_;
 };

@@ -189,12 +189,8 @@ void TabWSC::showClosingLines(QThread *job)
 {
     // Read once its thread has returned, as showVerification does.
     job->wait();
-    const JobResult *result = job == readRomThread    ? &readRomThread->result()
-                              : job == readRamThread  ? &readRamThread->result()
-                              : job == writeRamThread ? &writeRamThread->result()
-                                                      : &writeFlashThread->result();
     // They name the user's files: shown as they stand.
-    for (const QString &line : result->closingLines)
+    for (const QString &line : qobject_cast<JobThread *>(job)->result().closingLines)
         console->appendLiteral(line);
 }
 

@@ -122,6 +122,8 @@ private:
     // After a failure: what the run left behind, as the job tells it.
     void showClosingLines(QThread *job);
     void showProgressText(int ile, int max);
+    // The bar's format with the running phase's name before it, when it has one.
+    QString labelled(const QString &format) const;
     // 0 of 1, the percentage alone.
     void resetProgressBar();
     // After a reader's success: what the file holds (its digests) and, for a
@@ -174,6 +176,8 @@ private:
     // The running phase is the flash chip's erase: its pairs count
     // milliseconds of the erase wait, not bytes.
     bool erasing = false;
+    // The name the bar shows for the running phase, when the percentage alone would mislead.
+    QString phaseLabel;
     // A stop is asked for: the bar says so until the run has ended.
     bool stopping = false;
 };

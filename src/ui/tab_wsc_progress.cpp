@@ -43,9 +43,16 @@ void TabWSC::showPhase(int phase)
 {
     phaseStartMs = clock();
     erasing = JobPhase(phase) == JobPhase::Erasing;
+    //: Before the bar's text while a dump or a save read is read a second time.
+    phaseLabel = JobPhase(phase) == JobPhase::Confirming ? tr("Confirming") : QString();
     if (stopping)
         return;  // the bar keeps saying so until the run has ended
-    progressBar->setFormat(erasing ? tr("Erasing the flash chip...") : kPercentOnly);
+    progressBar->setFormat(erasing ? tr("Erasing the flash chip...") : labelled(kPercentOnly));
+}
+
+QString TabWSC::labelled(const QString &format) const
+{
+    return phaseLabel.isEmpty() ? format : phaseLabel + QStringLiteral(" - ") + format;
 }
 
 void TabWSC::resetProgressBar()
@@ -55,6 +62,7 @@ void TabWSC::resetProgressBar()
     progressBar->setValue(0);
     progressBar->setFormat(kPercentOnly);
     erasing = false;
+    phaseLabel.clear();
     stopping = false;
 }
 
@@ -68,13 +76,13 @@ void TabWSC::showProgressText(int ile, int max)
     // estimated before any time has passed or once the phase is complete.
     const qint64 elapsedMs = clock() - phaseStartMs;
     if (elapsedMs <= 0 || ile <= 0 || ile >= max) {
-        progressBar->setFormat(kPercentOnly);
+        progressBar->setFormat(labelled(kPercentOnly));
         return;
     }
     const qint64 kibPerSecond = qRound64(ile * 1000.0 / elapsedMs / 1024.0);
     const qint64 msLeft = (qint64(max) - ile) * elapsedMs / ile;
     //: %p% is the bar's percentage, %1 the rate, %2 the time left as minutes:seconds.
-    progressBar->setFormat(tr("%p% - %1 KiB/s - %2 left")
-                               .arg(kibPerSecond)
-                               .arg(minutes_and_seconds((msLeft + 999) / 1000)));
+    progressBar->setFormat(labelled(tr("%p% - %1 KiB/s - %2 left")
+                                        .arg(kibPerSecond)
+                                        .arg(minutes_and_seconds((msLeft + 999) / 1000))));
 }

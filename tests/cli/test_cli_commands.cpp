@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #ifndef Q_OS_WIN
+#include <algorithm>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
@@ -127,6 +128,8 @@ private slots:
     void dumpRefusals();
     void readSave_data();
     void readSave();
+    void unstableReadsKeepTheTargetAndTheFirstRead_data();
+    void unstableReadsKeepTheTargetAndTheFirstRead();
     void writeSaveBacksUpIntoTheVaultThenWritesAndVerifies();
     void writeSaveChecksTheCartridgeFirst_data();
     void writeSaveChecksTheCartridgeFirst();
@@ -322,6 +325,8 @@ void CliCommandsTest::dumpVerdicts()
     QVERIFY2(r.out.contains(QString("Size:   %1 bytes\n").arg(expected.size())), qPrintable(r.out));
     QVERIFY2(r.out.contains("SHA-1:  " + sha1(expected) + "\n"), qPrintable(r.out));
     QVERIFY2(r.out.contains("Header checksum: " + verdict + "\n"), qPrintable(r.out));
+    // A stuck bit reads the same every time: stable, only wrong.
+    QVERIFY2(r.err.contains("Confirmed: a second read of every bank matches.\n"), qPrintable(r.err));
 }
 
 void CliCommandsTest::dumpRefusals_data()
@@ -408,6 +413,68 @@ void CliCommandsTest::readSave()
         QVERIFY2(r.err.contains("read.sav.part, an incomplete copy from an earlier run."),
                  qPrintable(r.err));
     }
+}
+
+void CliCommandsTest::unstableReadsKeepTheTargetAndTheFirstRead_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<bool>("rom");           // flaky bytes in the ROM, else in the save
+    QTest::addColumn<QList<int>>("flaky");   // file offsets of the first of eight flaky bytes each
+    QTest::addColumn<QString>("banks");
+    // A dump of the 8-bank game; eight bytes in a row, so that a second read
+    // all but surely differs.
+    QTest::newRow("dump") << QStringList{"dump"} << true << QList<int>{0x312A4, 7 * kBank + 0x100} << "3, 7";
+    QTest::newRow("save read") << QStringList{"read-save"} << false << QList<int>{0x1000} << "0";
+}
+
+// A read that comes out differently the second time fails: the chosen name
+// keeps what it held, the first read is kept beside it, and nothing goes into
+// the save vault.
+void CliCommandsTest::unstableReadsKeepTheTargetAndTheFirstRead()
+{
+    QFETCH(QStringList, command);
+    QFETCH(bool, rom);
+    QFETCH(QList<int>, flaky);
+    QFETCH(QString, banks);
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QByteArray game8 = game(8 * kBank, kSramGame);
+    const QByteArray save = noise(32768, 9);
+    QStringList options{"--rom", "@game.ws", "--sram", "@save.sav"};
+    for (int first : flaky)
+        for (int i = 0; i < 8; ++i)
+            options << "--flaky-bit" << (rom ? QString("rom:%1").arg(kSpace - 8 * kBank + first + i)
+                                             : QString("sram:%1").arg(first + i));
+    Device device(options, {{"game.ws", game8}, {"save.sav", save}});
+    START(device);
+    const QString out = device.path("read.bin");
+    QVERIFY(write_file(out, "keep me"));
+
+    const Run r = cli(device.mount(), command + QStringList{out, "--force"});
+    EXPECT_STATUS(r, 4);
+    QCOMPARE(read_file(out), QByteArray("keep me"));
+    const QRegularExpressionMatch line =
+        QRegularExpression("UNSTABLE: banks " + banks + " read differently \\(first difference at 0x([0-9A-F]{6})\\); "
+                           "clean the contacts and dump again.\n")
+            .match(r.err);
+    QVERIFY2(line.hasMatch(), qPrintable(r.err));
+    const int difference = line.captured(1).toInt(nullptr, 16);
+    QVERIFY2(difference >= flaky.first() && difference < flaky.first() + 8, qPrintable(line.captured(1)));
+    QVERIFY2(r.err.endsWith("The first read is kept as " + shown(out + ".unstable") + "; " + shown(out)
+                            + " was not changed.\n"),
+             qPrintable(r.err));
+    // The first read, whole: the image but for bit 0 of the flaky bytes.
+    const QByteArray image = rom ? game8 : save;
+    const QByteArray kept = read_file(out + ".unstable");
+    QCOMPARE(kept.size(), image.size());
+    for (int i = 0; i < image.size(); ++i) {
+        const bool isFlaky = std::any_of(flaky.begin(), flaky.end(), [i](int f) { return i >= f && i < f + 8; });
+        if ((kept[i] ^ image[i]) != 0 && !((kept[i] ^ image[i]) == 1 && isFlaky))
+            QFAIL(qPrintable(QString("byte %1 of the kept read is wrong").arg(i)));
+    }
+#ifndef Q_OS_WIN  // where no variable moves the vault aside
+    QVERIFY(!QFileInfo::exists(data.path() + "/cartkit/saves"));
+#endif
 }
 
 // The backup goes into the save vault, in the game's folder, before anything
@@ -693,6 +760,8 @@ void CliCommandsTest::usageErrors_data()
     QTest::newRow("missing file") << QStringList{"flash"} << "'flash' needs a FILE.";
     QTest::newRow("option of another command") << QStringList{"info", "--fast"} << "'info' takes no --fast.";
     QTest::newRow("unknown ROM size") << QStringList{"dump", "x.ws", "--size", "3Mb"} << "'3Mb' is not a ROM size";
+    QTest::newRow("passes") << QStringList{"dump", "x.ws", "--passes", "3"}
+                            << "'3' is not a number of passes: give auto, 1 or 2.";
 }
 
 void CliCommandsTest::usageErrors()
@@ -925,7 +994,8 @@ void CliCommandsTest::helpAndVersion()
 
     const Run dumpHelp = cli(QString(), {"dump", "--help"});
     EXPECT_STATUS(dumpHelp, 0);
-    QVERIFY2(dumpHelp.out.startsWith("Usage: cartkit-cli [global options] dump FILE [--size SIZE] [--force] [--report REPORT]\n"),
+    QVERIFY2(dumpHelp.out.startsWith("Usage: cartkit-cli [global options] dump FILE [--size SIZE] "
+                                      "[--passes auto|1|2] [--force] [--report REPORT]\n"),
              qPrintable(dumpHelp.out));
     QVERIFY(dumpHelp.out.contains("--size SIZE") && !dumpHelp.out.contains("--no-backup"));
 

@@ -334,17 +334,31 @@ void CliDatTest::verifyJsonHasABlockPerImage()
 
 void CliDatTest::dumpSaysWhatWasDumped_data()
 {
-    QTest::addColumn<QString>("installed");  // which DATs the folder holds
-    QTest::addColumn<QString>("line");       // the last result line
-    QTest::newRow("no DAT") << "" << "Header checksum: OK";
-    QTest::newRow("listed, beside a broken DAT") << "listing broken"
-                                                 << "DAT: \"Delta (Japan)\" in WonderSwan (7) (status: verified)";
-    QTest::newRow("not listed") << "other" << "DAT: no match: no entry of the installed DATs has this size and CRC32";
+    QTest::addColumn<QString>("installed");   // which DATs the folder holds
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("passes");          // reads of every bank
+    QTest::addColumn<QStringList>("confirmed");
+    QTest::addColumn<QString>("line");        // the last result line
+    const QString byRead = "Confirmed: a second read of every bank matches.";
+    const QString byDat = "Confirmed by the DAT: \"Delta (Japan)\" in WonderSwan (7)";
+    const QString listed = "DAT: \"Delta (Japan)\" in WonderSwan (7) (status: verified)";
+    QTest::newRow("no DAT") << "" << QStringList() << 2 << QStringList{byRead} << "Header checksum: OK";
+    QTest::newRow("listed, beside a broken DAT")
+        << "listing broken" << QStringList() << 1 << QStringList{byDat} << listed;
+    QTest::newRow("not listed") << "other" << QStringList() << 2 << QStringList{byRead}
+                                << "DAT: no match: no entry of the installed DATs has this size and CRC32";
+    QTest::newRow("listed, two passes asked for")
+        << "listing" << QStringList{"--passes", "2"} << 2 << QStringList{byDat, byRead} << listed;
+    QTest::newRow("one pass asked for") << "" << QStringList{"--passes", "1"} << 1 << QStringList()
+                                        << "Header checksum: OK";
 }
 
 void CliDatTest::dumpSaysWhatWasDumped()
 {
     QFETCH(QString, installed);
+    QFETCH(QStringList, args);
+    QFETCH(int, passes);
+    QFETCH(QStringList, confirmed);
     QFETCH(QString, line);
     const QByteArray rom = image(6);
     if (installed.contains("listing"))
@@ -356,12 +370,19 @@ void CliDatTest::dumpSaysWhatWasDumped()
     Device device({"--rom", "@game.ws"}, {{"game.ws", rom}});
     START(device);
 
-    const Run r = cli(device.mount(), {"dump", device.path("dump.ws")});
+    const Run r = cli(device.mount(), QStringList{"dump", device.path("dump.ws")} + args);
     EXPECT_STATUS(r, 0);
     QVERIFY(read_file(device.path("dump.ws")) == rom);
     QVERIFY2(r.out.endsWith("Header checksum: OK\n" + (line.startsWith("DAT") ? line + "\n" : QString())),
              qPrintable(r.out));
     QCOMPARE(r.err.contains("DAT skipped: " + dats() + "/broken.xml:4: "), installed.contains("broken"));
+    QStringList said;
+    for (const QString &errLine : r.err.split('\n'))
+        if (errLine.startsWith("Confirmed"))
+            said << errLine;
+    QCOMPARE(said, confirmed);
+    // Each of the game's 4 banks selected once per read (the header is read apart).
+    QCOMPARE(device.log().count("write_io addr=0xC0002"), passes * 4);
 }
 
 // The report of a dump, read back: what made the image, from what, what it

@@ -125,12 +125,15 @@ void ReadRomJobTest::dumpGivesTopBanks()
     const QByteArray dumped = readFile(out);
     QCOMPARE(dumped.size(), dumpBanks * kBank);
     QVERIFY(dumped == rom.right(dumpBanks * kBank));
-    QList<QPair<int, int>> pairs = bankPairs(dumpBanks * kBank);
-    pairs.append({1, 1});
-    QCOMPARE(bench.report.progress, pairs);
-    QCOMPARE(bench.report.lines.size(), 2);
+    // With no DAT to vouch for it, every bank is read a second time.
+    const QList<QPair<int, int>> pass = bankPairs(dumpBanks * kBank);
+    QCOMPARE(bench.report.progress, (pass + pass + QList<QPair<int, int>>{{1, 1}}));
+    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0002"), 2 * dumpBanks);
+    QCOMPARE(bench.report.lines.size(), 4);
     QCOMPARE(bench.report.lines[0], QString("Start dumping,please wait"));
     QVERIFY(QRegularExpression("^Dump finished, time : \\d+S$").match(bench.report.lines[1]).hasMatch());
+    QCOMPARE(bench.report.lines.mid(2), (QStringList{"Reading every bank again to confirm the dump, please wait",
+                                                     "Confirmed: a second read of every bank matches."}));
     QVERIFY(bench.consoleLines().contains(out));
 }
 
@@ -371,7 +374,12 @@ void ReadRomJobTest::windowShowsWhatWasDumped()
 
     const QByteArray dumped = readFile(out);
     QVERIFY(dumped == rom);
-    const QStringList shown = lines_after(bench.consoleLines(), "Dump finished, time : ");
+    // A DAT that lists the dump confirms it, and the cartridge is read once.
+    const bool listed = dats.contains("match");
+    QCOMPARE(bench.report.lines.last(), listed ? QString("Confirmed by the DAT: \"Sample & Game (Japan)\" in Test Set (3)")
+                                               : QString("Confirmed: a second read of every bank matches."));
+    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0002"), (listed ? 1 : 2) * 8);
+    const QStringList shown = lines_after(bench.consoleLines(), "Confirmed");
     const QStringList digest = expected_digest_lines(dumped);
     QCOMPARE(digest.last().startsWith("Header checksum: OK"), goodChecksum);
     QCOMPARE(shown.mid(0, digest.size()), digest);
@@ -382,7 +390,7 @@ void ReadRomJobTest::windowShowsWhatWasDumped()
     QCOMPARE(bench.outcomeLine(), QString(">Success!"));
     QVERIFY(bench.page->readRomThread->result().digest.has_value());
     // The job's own lines stay its own: the verification is the window's.
-    QCOMPARE(bench.report.lines.size(), 2);
+    QCOMPARE(bench.report.lines.size(), listed ? 3 : 4);
 }
 
 QTEST_MAIN(ReadRomJobTest)

@@ -338,6 +338,8 @@ private slots:
                            {42000, kNoPhase, 65536, 262144, "25% - 64 KiB/s - 0:03 left"},
                            {45000, int(JobPhase::Checking), 65536, 262144, "25%"},
                            {46000, kNoPhase, 131072, 262144, "50% - 128 KiB/s - 0:01 left"},
+                           {50000, int(JobPhase::Confirming), 0, 1, "Confirming - 0%"},
+                           {51000, kNoPhase, 131072, 262144, "Confirming - 50% - 128 KiB/s - 0:01 left"},
                        });
     }
 
