@@ -45,7 +45,7 @@ ExitStatus name_in_directory(const QString &directory, const std::string &name, 
     if (name.empty()) {
         console.problem(QStringLiteral("The cartridge's header names no game, so no file name can be made in %1: "
                                        "give the name of a file.")
-                            .arg(shown_file_name(directory)));
+                            .arg(printable_file_name(directory)));
         return EXIT_FAILED;
     }
     file = QDir(directory).filePath(QString::fromStdString(name));

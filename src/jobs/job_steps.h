@@ -235,7 +235,7 @@ public:
             result_.unstableFile = from_user_file_name(QByteArray::fromStdString(output.keepUnstable()));
             result_.firstDifference = firstDifference();
             if (!result_.unstableFile.isEmpty())
-                stateLine = keptUnstable.arg(job_->shownName(result_.unstableFile), job_->shownName(job_->fileName));
+                stateLine = keptUnstable.arg(printable_file_name(result_.unstableFile), printable_file_name(job_->fileName));
         } else if (outcome != JobOutcome::Success && keep) {
             result_.partialFile = from_user_file_name(QByteArray::fromStdString(output.keepPartial()));
             if (!result_.partialFile.isEmpty())
