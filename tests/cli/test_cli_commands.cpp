@@ -460,7 +460,7 @@ void CliCommandsTest::unstableReadsKeepTheTargetAndTheFirstRead()
     QVERIFY2(line.hasMatch(), qPrintable(r.err));
     const int difference = line.captured(1).toInt(nullptr, 16);
     QVERIFY2(difference >= flaky.first() && difference < flaky.first() + 8, qPrintable(line.captured(1)));
-    QVERIFY2(r.err.endsWith("The first read is kept as " + shown(out + ".unstable") + "; " + shown(out)
+    QVERIFY2(r.err.endsWith("The first read is kept as " + out + ".unstable; " + out
                             + " was not changed.\n"),
              qPrintable(r.err));
     // The first read, whole: the image but for bit 0 of the flaky bytes.
