@@ -251,6 +251,11 @@
         <extracomment>%1 is the kept file, %2 the file name chosen for the dump.</extracomment>
         <translation>第一次读取的结果已保存为 %1；%2 未被改动。</translation>
     </message>
+    <message>
+        <source>Not confirmed: the whole first read is kept as %1; %2 was not changed.</source>
+        <extracomment>%1 is the kept file, %2 the file name chosen for the dump.</extracomment>
+        <translation>未确认：完整的第一次读取已保存为 %1；%2 未被改动。</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -351,6 +356,11 @@
         <source>The first read is kept as %1; %2 was not changed.</source>
         <extracomment>%1 is the kept file, %2 the file name chosen for the save.</extracomment>
         <translation>第一次读取的结果已保存为 %1；%2 未被改动。</translation>
+    </message>
+    <message>
+        <source>Not confirmed: the whole first read is kept as %1; %2 was not changed.</source>
+        <extracomment>%1 is the kept file, %2 the file name chosen for the save.</extracomment>
+        <translation>未确认：完整的第一次读取已保存为 %1；%2 未被改动。</translation>
     </message>
 </context>
 <context>

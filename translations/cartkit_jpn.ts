@@ -251,6 +251,11 @@
         <extracomment>%1 is the kept file, %2 the file name chosen for the dump.</extracomment>
         <translation>1 回目の読み出し結果を %1 として残しました。%2 は変更していません。</translation>
     </message>
+    <message>
+        <source>Not confirmed: the whole first read is kept as %1; %2 was not changed.</source>
+        <extracomment>%1 is the kept file, %2 the file name chosen for the dump.</extracomment>
+        <translation>未確認：1 回目の読み出し結果全体を %1 として残しました。%2 は変更していません。</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -351,6 +356,11 @@
         <source>The first read is kept as %1; %2 was not changed.</source>
         <extracomment>%1 is the kept file, %2 the file name chosen for the save.</extracomment>
         <translation>1 回目の読み出し結果を %1 として残しました。%2 は変更していません。</translation>
+    </message>
+    <message>
+        <source>Not confirmed: the whole first read is kept as %1; %2 was not changed.</source>
+        <extracomment>%1 is the kept file, %2 the file name chosen for the save.</extracomment>
+        <translation>未確認：1 回目の読み出し結果全体を %1 として残しました。%2 は変更していません。</translation>
     </message>
 </context>
 <context>

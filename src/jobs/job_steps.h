@@ -70,6 +70,14 @@ private:
 
 // How a transfer is cut into banks: banks of bankLength bytes (a save below
 // one bank is one short bank, with no progress pair and no cancel point).
+// A reader's lines for what it leaves behind, in its own words.
+struct ReadingLines {
+    QString keptPart;          // %1 "<name>.part", %2 the banks in it, %3 the banks wanted
+    QString keptUnconfirmed;   // stopped in the second read: %1 "<name>.part", %2 the chosen name
+    QString keptUnstable;      // %1 "<name>.unstable", %2 the chosen name
+    QString removedPart;       // %1 an older "<name>.part" a success removed
+};
+
 struct BankPlan {
     int banks;
     int bankLength;
@@ -219,14 +227,10 @@ public:
     }
 
     // A reader's ending. Unless it succeeded, what was read is kept (when
-    // keep is true) and the job's text for it says so, last: after an
-    // unstable read the whole first read as "<name>.unstable" (keptUnstable:
-    // %1 that file, %2 the chosen name), else the banks read so far as
-    // "<name>.part" (partLine: %1 that file, %2 the banks in it, %3 the banks
-    // wanted). A success says when it removed an older "<name>.part"
-    // (removedLine, %1 that file).
-    void finishReading(JobOutcome outcome, OutputFile &output, const QString &partLine, const QString &removedLine,
-                       const QString &keptUnstable, bool keep = true)
+    // keep is true) and the job's line for it comes last: after an unstable
+    // read the whole first read as "<name>.unstable", else what was read as
+    // "<name>.part". A success says when it removed an older "<name>.part".
+    void finishReading(JobOutcome outcome, OutputFile &output, const ReadingLines &lines, bool keep = true)
     {
         if (outcome != JobOutcome::Success)
             result_.digest.reset();  // it tells what a file holds, and none was delivered
@@ -235,16 +239,21 @@ public:
             result_.unstableFile = from_user_file_name(QByteArray::fromStdString(output.keepUnstable()));
             result_.firstDifference = firstDifference();
             if (!result_.unstableFile.isEmpty())
-                stateLine = keptUnstable.arg(printable_file_name(result_.unstableFile), printable_file_name(job_->fileName));
+                stateLine = lines.keptUnstable.arg(printable_file_name(result_.unstableFile),
+                                                   printable_file_name(job_->fileName));
         } else if (outcome != JobOutcome::Success && keep) {
             result_.partialFile = from_user_file_name(QByteArray::fromStdString(output.keepPartial()));
-            if (!result_.partialFile.isEmpty())
-                stateLine = partLine.arg(printable_file_name(result_.partialFile))
+            // Stopped in the second read: the first read is whole, only unconfirmed.
+            if (!result_.partialFile.isEmpty() && result_.passes == 2)
+                stateLine = lines.keptUnconfirmed.arg(printable_file_name(result_.partialFile),
+                                                      printable_file_name(job_->fileName));
+            else if (!result_.partialFile.isEmpty())
+                stateLine = lines.keptPart.arg(printable_file_name(result_.partialFile))
                                 .arg(result_.banksDone)
                                 .arg(result_.banksTotal);
         }
         if (!result_.removedPartialFile.isEmpty())
-            emit job_->log(removedLine.arg(printable_file_name(result_.removedPartialFile)));
+            emit job_->log(lines.removedPart.arg(printable_file_name(result_.removedPartialFile)));
         finish(outcome, stateLine);
     }
 

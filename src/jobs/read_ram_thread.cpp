@@ -95,8 +95,13 @@ void ReadRamThread::run()
         outcome = steps.commitOutput(output);
     if (outcome == JobOutcome::Success && !vaultGame.isEmpty())
         keepInVault();
-    steps.finishReading(outcome, output, tr("Incomplete file kept: %1 (%2 of %3 banks read)."),
-                        tr("Removed %1, an incomplete copy from an earlier run."),
-                        //: %1 is the kept file, %2 the file name chosen for the save.
-                        tr("The first read is kept as %1; %2 was not changed."), keepIncomplete);
+    const ReadingLines lines{
+        tr("Incomplete file kept: %1 (%2 of %3 banks read)."),
+        //: %1 is the kept file, %2 the file name chosen for the save.
+        tr("Not confirmed: the whole first read is kept as %1; %2 was not changed."),
+        //: %1 is the kept file, %2 the file name chosen for the save.
+        tr("The first read is kept as %1; %2 was not changed."),
+        tr("Removed %1, an incomplete copy from an earlier run."),
+    };
+    steps.finishReading(outcome, output, lines, keepIncomplete);
 }

@@ -82,6 +82,7 @@ private slots:
     void windowShowsWhatWasDumped_data();
     void windowShowsWhatWasDumped();
     void cancelKeepsBanksReadAndNextRunWorks();
+    void cancelDuringTheSecondReadKeepsTheFirstReadUnconfirmed();
     void failuresEndHonestly_data();
     void failuresEndHonestly();
     void closingWindowStopsDump();
@@ -176,6 +177,35 @@ void ReadRomJobTest::cancelKeepsBanksReadAndNextRunWorks()
     QVERIFY(!QFile::exists(out + ".part"));
     QVERIFY(bench.report.lines.contains("Removed " + out + ".part, an incomplete copy from an earlier run."));
     QCOMPARE(bench.page->readRomThread->result().removedPartialFile, out + ".part");
+}
+
+void ReadRomJobTest::cancelDuringTheSecondReadKeepsTheFirstReadUnconfirmed()
+{
+    QTemporaryDir dir;
+    const QByteArray rom = patterned(8 * kBank, 5);
+    QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString()});
+    START(emu);
+    emu.exportDevice();
+
+    WorkbenchDriver bench;
+    // The third bank is reported twice: in the first read and in the second.
+    int thirdBankReports = 0;
+    bench.pauseAtProgress([&](int ile, int) {
+        if (ile == 3 * kBank && ++thirdBankReports == 2)
+            bench.page->cancelButton->click();
+    });
+    const QString out = dir.filePath("dump.ws");
+    QVERIFY(writeFile(out, "earlier dump"));
+    QVERIFY(bench.run(bench.page->dumpButton, out));
+    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    QCOMPARE(bench.closingLines(),
+             (QStringList{"You stopped the dump. Nothing on the cartridge was changed.",
+                          "Not confirmed: the whole first read is kept as " + out + ".part; " + out
+                              + " was not changed."}));
+    QCOMPARE(readFile(out), QByteArray("earlier dump"));
+    QVERIFY(readFile(out + ".part") == rom);
+    QCOMPARE(bench.page->readRomThread->result().outcome, JobOutcome::Cancelled);
 }
 
 void ReadRomJobTest::failuresEndHonestly_data()

@@ -155,7 +155,7 @@ TEST_F(EmulatedDevice, FlashEveryBuilderThenDumpTheWholeChip)
     char temp[MAX_PATH];
     ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
     const std::string dumpPath = std::string(temp) + "cartkit-dump-" + std::to_string(GetCurrentProcessId()) + ".ws";
-    const int chipBanks = info.sizeBytes / BANK_SIZE;
+    const int chipBanks = chip.sizeBytes() / BANK_SIZE;
     platform::File *dump = platform::create_file(dumpPath.c_str());
     ASSERT_NE(dump, nullptr);
     for (int bank = kBanks - chipBanks; bank < kBanks; ++bank) {
