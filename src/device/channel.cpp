@@ -1,5 +1,7 @@
 #include "channel.h"
 
+#include "device_link.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -16,22 +18,19 @@ constexpr char kSeparator = '\\';
 constexpr char kSeparator = '/';
 #endif
 
-std::string g_root;
-// The volume found at the root, so that a command never lands on whatever
-// takes its place (after an unmount: the bare directory on the computer's disk).
-platform::VolumeIdentity g_volume;
-// Aligned for unbuffered reads straight into it.
-alignas(4096) uint8_t g_reply[REPLY_SIZE];
 CommandFileHook g_beforeCommandFile;
 
 int read_reply_file(const char *fileName, int offset, uint8_t *destination, int length)
 {
-    if (length < 0) return 0;
-    const std::string path = device_path(fileName);
+    // Without a device taken there is no root: the name alone would be read
+    // from wherever the program was started.
+    DeviceLink *link = held_link();
+    if (!link || length < 0) return 0;
+    const std::string path = join_path(link->root, fileName);
     if (length >= REPLY_SIZE) return read_device_file_at(path.c_str(), destination, length, offset);
-    const int delivered = read_device_file_at(path.c_str(), g_reply, REPLY_SIZE, offset);
+    const int delivered = read_device_file_at(path.c_str(), link->reply, REPLY_SIZE, offset);
     // Bytes the read did not deliver are left alone rather than handed on stale.
-    std::memcpy(destination, g_reply, static_cast<size_t>(std::min(delivered, length)));
+    std::memcpy(destination, link->reply, static_cast<size_t>(std::min(delivered, length)));
     return delivered;
 }
 
@@ -39,16 +38,24 @@ int read_reply_file(const char *fileName, int offset, uint8_t *destination, int 
 
 void set_device_root(const std::string &root)
 {
-    g_root = root;
-    g_volume = platform::volume_identity(root.c_str());
+    DeviceLink *link = held_link();
+    if (!link) return;
+    link->root = root;
+    link->volume = platform::volume_identity(root.c_str());
 }
 
 bool device_still_there()
 {
-    return g_volume.found && platform::volume_identity(g_root.c_str()) == g_volume;
+    const DeviceLink *link = held_link();
+    return link && link->volume.found && platform::volume_identity(link->root.c_str()) == link->volume;
 }
 
-const std::string &device_root() { return g_root; }
+const std::string &device_root()
+{
+    static const std::string none;
+    const DeviceLink *link = held_link();
+    return link ? link->root : none;
+}
 
 std::string join_path(const std::string &root, const char *fileName)
 {
@@ -57,7 +64,7 @@ std::string join_path(const std::string &root, const char *fileName)
     return path + fileName;
 }
 
-std::string device_path(const char *fileName) { return join_path(g_root, fileName); }
+std::string device_path(const char *fileName) { return join_path(device_root(), fileName); }
 
 void stamp_sectors(uint8_t *buffer, int length)
 {
@@ -74,12 +81,13 @@ int send_sectors(uint8_t *buffer, int length)
 {
     if (length < 0 || length % SECTOR_SIZE != 0) return 0;
     if (!device_still_there()) return 0;
+    DeviceLink *link = held_link();
     stamp_sectors(buffer, length);
     if (g_beforeCommandFile) g_beforeCommandFile(buffer, length);
     // The device can still go between the check above and the create: the
     // create itself must land on the volume found, or leave nothing.
     const std::string path = device_path(COMMAND_FILE);
-    const int written = platform::write_device_file(path.c_str(), buffer, length, &g_volume);
+    const int written = platform::write_device_file(path.c_str(), buffer, length, &link->volume);
     // Where the system cannot tell the volumes apart by the file (wine keeps
     // one serial for a drive letter whatever directory is behind it), the root
     // tells: a command that went anywhere but the device is removed.
@@ -105,7 +113,11 @@ int read_data(int offset, uint8_t *destination, int length)
     return read_reply_file(DATA_FILE, offset, destination, length);
 }
 
-uint8_t *reply_buffer() { return g_reply; }
+uint8_t *reply_buffer()
+{
+    DeviceLink *link = held_link();
+    return link ? link->reply : nullptr;
+}
 
 int read_device_file_at(const char *path, uint8_t *destination, int count, int offset)
 {

@@ -17,7 +17,10 @@ extern const char *const STATUS_FILE;   // "K-DRIVER.DMP"
 extern const char *const DATA_FILE;     // "DUMP.ROM"
 
 // Device root: the mount point (or drive) of the device, set by find_device,
-// which also notes the volume found there.
+// which also notes the volume found there. Like all the link's state it
+// belongs to the DeviceLock this thread holds (device_lock.h): without one,
+// setting it does nothing, the root is empty, the device is never there and
+// no command or reply goes anywhere.
 void set_device_root(const std::string &root);
 // True while the root still shows the volume noted when it was set.
 bool device_still_there();
@@ -56,7 +59,8 @@ void set_before_command_file_hook(CommandFileHook hook);
 int read_status(int offset, uint8_t *destination, int length);
 int read_data(int offset, uint8_t *destination, int length);
 
-// The 1024-byte reply buffer (device-link state; valid until the next short read).
+// The 1024-byte reply buffer (device-link state; valid until the next short
+// read); nullptr while this thread holds no DeviceLock.
 uint8_t *reply_buffer();
 
 // Reads a file on the device past the cache (used for the three device files).

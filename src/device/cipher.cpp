@@ -3,13 +3,13 @@
 
 #include "cipher.h"
 
+#include "device_link.h"
+
 namespace {
 
 constexpr uint32_t kInitial[18 + 4 * 256] = {
 #include "blowfish_init.inc"
 };
-
-BlowfishContext g_context;
 
 inline uint32_t round_function(const BlowfishContext &c, uint32_t x)
 {
@@ -71,17 +71,19 @@ void encipher_block(const BlowfishContext &context, uint32_t &left, uint32_t &ri
 
 void set_cipher_key(const uint8_t *key)
 {
-    expand_key(g_context, key, 8);
+    if (DeviceLink *link = held_link())
+        expand_key(link->cipher, key, 8);
 }
 
 void encipher_buffer(uint8_t *buffer, int length)
 {
-    if (length <= 0) return;
+    const DeviceLink *link = held_link();
+    if (!link || length <= 0) return;
     const int blocks = (length - 1) / 8 + 1;
     for (int b = 0; b < blocks; ++b) {
         uint8_t *block = buffer + 8 * b;
         uint32_t left = load_le(block), right = load_le(block + 4);
-        encipher_block(g_context, left, right);
+        encipher_block(link->cipher, left, right);
         store_le(block, left);
         store_le(block + 4, right);
     }

@@ -1,26 +1,70 @@
 #include "device_lock.h"
 
 #include "channel.h"
+#include "device_link.h"
 #include "discovery.h"
 #include "platform.h"
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The links this thread's locks hold, last taken at the back. Kept per
+// thread: a job on its own thread and a check on the window's thread each
+// work on the state of the lock they took.
+thread_local std::vector<DeviceLink *> t_links;
+
+} // namespace
+
+DeviceLink *held_link()
+{
+    return t_links.empty() ? nullptr : t_links.back();
+}
+
+DeviceLock::DeviceLock() = default;
+
+DeviceLock::DeviceLock(const std::string &root)
+{
+    take(root);
+}
+
 bool DeviceLock::take(const std::string &root)
 {
+    unbind();
     platform::unlock_device(handle_);
     root_ = root;
     handle_ = platform::lock_device(root.c_str(), busy_);
+    if (held())
+        bind();
     return held();
 }
 
 DeviceLock::~DeviceLock()
 {
+    unbind();
     platform::unlock_device(handle_);
+}
+
+void DeviceLock::bind()
+{
+    unbind();
+    link_ = std::make_unique<DeviceLink>();
+    t_links.push_back(link_.get());
+}
+
+void DeviceLock::unbind()
+{
+    if (!link_)
+        return;
+    t_links.erase(std::remove(t_links.begin(), t_links.end(), link_.get()), t_links.end());
+    link_.reset();
 }
 
 DeviceTaken take_device(DeviceLock &lock, const DeviceLock *held, ScanMiss *miss)
 {
-    // The link is repointed only once the lock is held: a use refused here
-    // must not touch the root that a transfer on another thread is using.
+    // The link is pointed at the device only once the lock is held, and only
+    // in this lock's own state: a use refused here touches no other use's.
     const std::vector<ScanEntry> entries = scan_devices("WSC");
     if (entries.empty() || entries.back().verdict != ScanVerdict::Taken) {
         if (miss)
@@ -28,9 +72,10 @@ DeviceTaken take_device(DeviceLock &lock, const DeviceLock *held, ScanMiss *miss
         return DeviceTaken::NoDevice;
     }
     const ScanEntry &found = entries.back();
-    if (!held || !held->held() || held->root() != found.volume.root) {
-        if (!lock.take(found.volume.root))
-            return lock.busy() ? DeviceTaken::Busy : DeviceTaken::InitFailed;
+    if (held && held->held() && held->root() == found.volume.root) {
+        lock.bind();
+    } else if (!lock.take(found.volume.root)) {
+        return lock.busy() ? DeviceTaken::Busy : DeviceTaken::InitFailed;
     }
     use_device(found);
     return device_init() == SECTOR_SIZE ? DeviceTaken::Ready : DeviceTaken::InitFailed;

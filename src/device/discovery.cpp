@@ -2,6 +2,7 @@
 
 #include "channel.h"
 #include "command_sector.h"
+#include "device_link.h"
 #include "line_safe_text.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr int kPrefixBytes = 3;
-
-uint8_t g_firmwareId[FIRMWARE_ID_SIZE];
 
 void print_firmware_line(const std::string &line)
 {
@@ -29,11 +28,12 @@ bool begins_with_prefix(const char *text, const char *prefix)
     return std::strncmp(text, prefix, kPrefixBytes) == 0;
 }
 
-// Reads the id into the reply buffer and keeps only what the read delivered:
-// bytes left from an earlier reply must never pass for this drive's id.
+// Reads the id into a buffer of the scan's own (the scan runs before any
+// device is taken) and keeps only what the read delivered: bytes left from an
+// earlier read must never pass for this drive's id.
 void read_firmware_id(ScanEntry &entry)
 {
-    uint8_t *reply = reply_buffer();
+    alignas(4096) uint8_t reply[REPLY_SIZE];
     const std::string path = join_path(entry.volume.root, STATUS_FILE);
     const int delivered = read_device_file_at(path.c_str(), reply, REPLY_SIZE, FIRMWARE_ID_OFFSET);
     entry.firmwareBytesRead = std::clamp(delivered, 0, FIRMWARE_ID_SIZE);
@@ -69,7 +69,7 @@ std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes
             read_firmware_id(entry);
             if (entry.firmwareBytesRead == 0)
                 entry.verdict = ScanVerdict::FirmwareUnreadable;
-            else if (!begins_with_prefix(reinterpret_cast<const char *>(reply_buffer()), prefix))
+            else if (!begins_with_prefix(reinterpret_cast<const char *>(entry.firmwareId), prefix))
                 entry.verdict = ScanVerdict::FirmwareMismatch;
             else
                 entry.verdict = ScanVerdict::Taken;
@@ -105,6 +105,7 @@ ScanMiss scan_miss(const std::vector<ScanEntry> &entries)
 
 bool find_device(const char *prefix)
 {
+    if (!held_link()) return false;
     const std::vector<ScanEntry> entries = scan_devices(prefix);
     if (entries.empty() || entries.back().verdict != ScanVerdict::Taken) return false;
     use_device(entries.back());
@@ -113,8 +114,10 @@ bool find_device(const char *prefix)
 
 void use_device(const ScanEntry &entry)
 {
+    DeviceLink *link = held_link();
+    if (!link) return;
     set_device_root(entry.volume.root);
-    std::memcpy(g_firmwareId, entry.firmwareId, FIRMWARE_ID_SIZE);
+    std::memcpy(link->firmwareId, entry.firmwareId, FIRMWARE_ID_SIZE);
 }
 
 int device_init()
@@ -124,4 +127,9 @@ int device_init()
     return send_sectors(sector, SECTOR_SIZE);
 }
 
-const uint8_t *firmware_id() { return g_firmwareId; }
+const uint8_t *firmware_id()
+{
+    static const uint8_t none[FIRMWARE_ID_SIZE] = {};
+    const DeviceLink *link = held_link();
+    return link ? link->firmwareId : none;
+}

@@ -59,16 +59,19 @@ enum class ScanMiss {
 };
 ScanMiss scan_miss(const std::vector<ScanEntry> &entries);
 
-// Points the device link at a scanned candidate: the device root then names
-// it and firmware_id() holds its id.
+// Points the device link of the DeviceLock this thread holds at a scanned
+// candidate: the device root then names it and firmware_id() holds its id.
+// Does nothing without such a lock.
 void use_device(const ScanEntry &entry);
 
 // True when a device was found and the link now points at it (use_device).
-// On false the device root is left as it was.
+// On false the device root is left as it was; always false, without a scan,
+// while this thread holds no DeviceLock.
 bool find_device(const char *prefix);
 
 // Sends the initialise command: 512 on success, 0 when CMD.CMD cannot be written.
 int device_init();
 
-// The 16 bytes of the firmware id of the device last found.
+// The 16 bytes of the firmware id of the device last found for the DeviceLock
+// this thread holds; zeros without one.
 const uint8_t *firmware_id();

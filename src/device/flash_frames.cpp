@@ -38,11 +38,13 @@ int fetch_key(uint8_t *out)
     uint8_t sector[SECTOR_SIZE] = {};
     put_header(sector, GROUP_DEVICE, OP_FETCH_KEY, 0, 0);
     // Without the request the status file still holds an earlier reply.
-    const int delivered = send_sectors(sector, SECTOR_SIZE) == SECTOR_SIZE
-                              ? read_device_file_at(device_path(STATUS_FILE).c_str(), reply_buffer(), REPLY_SIZE, 0)
+    uint8_t *reply = reply_buffer();
+    const int delivered = reply && send_sectors(sector, SECTOR_SIZE) == SECTOR_SIZE
+                              ? read_device_file_at(device_path(STATUS_FILE).c_str(), reply, REPLY_SIZE, 0)
                               : 0;
     const int fresh = std::clamp(delivered, 0, KEY_REPLY_SIZE);
-    std::memcpy(out, reply_buffer(), static_cast<size_t>(fresh));
+    if (fresh > 0)
+        std::memcpy(out, reply, static_cast<size_t>(fresh));
     std::memset(out + fresh, 0, static_cast<size_t>(KEY_REPLY_SIZE - fresh));
     return delivered;
 }

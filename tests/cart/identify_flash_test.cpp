@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "channel.h"
+#include "device_lock.h"
 #include "discovery.h"
 #include "emu_fixture.h"
 #include "flash_chips.h"
@@ -89,6 +90,8 @@ FlashChip identifyOn(EmuFixture &emu)
 {
     std::string error;
     EXPECT_TRUE(emu.start(&error)) << error;
+    DeviceLock held(emu.mountPoint());
+    EXPECT_TRUE(held.held());
     set_device_root(emu.mountPoint());
     EXPECT_EQ(device_init(), SECTOR_SIZE);
     FlashChip chip;
@@ -139,6 +142,8 @@ TEST(IdentifyFlash, ExchangeCutShortIsAFailureNotAnAnswer)
             EmuFixture emu({"--flash", "0x20:0xCA", fault, std::to_string(commands)});
             std::string error;
             ASSERT_TRUE(emu.start(&error)) << error;
+            DeviceLock held(emu.mountPoint());
+            ASSERT_TRUE(held.held());
             set_device_root(emu.mountPoint());
             ASSERT_EQ(device_init(), SECTOR_SIZE);
             FlashChip chip;
@@ -161,6 +166,8 @@ TEST(IdentifyFlash, CutOffAnswerIsNoChip)
         std::copy(ids, ids + 8, data.begin() + 0x20000);
         std::copy(ids, ids + 8, data.begin() + 0x20000 + 32);
         std::ofstream(dir.path + "/DUMP.ROM", std::ios::binary).write(data.data(), data.size());
+        DeviceLock held(dir.path);
+        ASSERT_TRUE(held.held());
         set_device_root(dir.path);
 
         FlashChip chip;

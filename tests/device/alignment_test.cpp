@@ -77,6 +77,8 @@ TEST(AlignmentFallback, WorksWhereODirectIsRefused)
     fs::create_directories(dir);
     const auto status = pattern(4096, 5);
     write_bytes(dir / "K-DRIVER.DMP", status);
+    DeviceLock held(dir.string());
+    ASSERT_TRUE(held.held());
     set_device_root(dir.string());
     platform::reset_device_access_audit();
     std::vector<uint8_t> destination(100);

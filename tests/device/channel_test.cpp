@@ -231,7 +231,9 @@ TEST_F(UserFiles, AHeldInputReadsAtOffsetsWhateverHappensToItsName)
     EXPECT_EQ(platform::open_file((dir / "none.ws").string().c_str()), nullptr);
 }
 
-TEST(DevicePath, JoinsRootAndNameOnce)
+using DevicePath = TempDirTest;  // the root belongs to a held lock
+
+TEST_F(DevicePath, JoinsRootAndNameOnce)
 {
     set_device_root("/media/WSC");
     const std::string joined = device_path("CMD.CMD");

@@ -37,7 +37,10 @@ std::vector<Vector> blowfish_vectors()
     return vectors;
 }
 
-TEST(PayloadCipher, PublishedAnswersWithLittleEndianHalves)
+// The device link's context belongs to a held lock: the fixture holds one.
+using PayloadCipher = TempDirTest;
+
+TEST_F(PayloadCipher, PublishedAnswersWithLittleEndianHalves)
 {
     const auto vectors = blowfish_vectors();
     ASSERT_FALSE(vectors.empty()) << "missing blowfish-ecb.txt";
@@ -60,7 +63,7 @@ TEST(PayloadCipher, PublishedAnswersWithLittleEndianHalves)
     }
 }
 
-TEST(PayloadCipher, BufferIsEnciphered8BytesAtATime)
+TEST_F(PayloadCipher, BufferIsEnciphered8BytesAtATime)
 {
     const auto key = from_hex("0123456789ABCDEF");
     set_cipher_key(key.data());

@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "channel.h"
+#include "device_lock.h"
 
 namespace fs = std::filesystem;
 
@@ -56,6 +58,9 @@ protected:
         dir = fs::temp_directory_path()
               / ("cartkit-device-" + std::to_string(std::random_device()()) + "-" + std::to_string(++serial));
         fs::create_directories(dir);
+        // The link's state belongs to the lock held: the test holds one on its directory.
+        link = std::make_unique<DeviceLock>(dir.string());
+        ASSERT_TRUE(link->held());
         set_device_root(dir.string());
     }
     void TearDown() override
@@ -65,6 +70,7 @@ protected:
     }
 
     fs::path dir;
+    std::unique_ptr<DeviceLock> link;
 };
 
 // A 512-byte sector is well formed: magic in byte 0, the check of bytes 0-509

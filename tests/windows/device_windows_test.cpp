@@ -6,6 +6,7 @@
 #include "bus.h"
 #include "channel.h"
 #include "cipher.h"
+#include "device_lock.h"
 #include "discovery.h"
 #include "flash_chips.h"
 #include "flash_frames.h"
@@ -45,11 +46,10 @@ protected:
     {
         _putenv_s(DEVICE_ENVIRONMENT, "");
         testing::internal::CaptureStdout();
-        const bool found = find_device("WSC");
+        const DeviceTaken taken = take_device(device);
         testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(found) << "no device: run scripts/test-windows.sh, which mounts the emulator at M:";
+        ASSERT_EQ(taken, DeviceTaken::Ready) << "no device: run scripts/test-windows.sh, which mounts the emulator at M:";
         ASSERT_EQ(device_root(), "M:");
-        ASSERT_EQ(device_init(), 512);
         platform::reset_device_access_audit();
     }
     void TearDown() override
@@ -58,6 +58,8 @@ protected:
         EXPECT_GT(audit.accesses, 0);
         EXPECT_EQ(audit.misaligned, 0) << "an unbuffered read a real Windows would refuse";
     }
+
+    DeviceLock device;  // the link's state belongs to it
 
     std::vector<uint8_t> read_bank(int bank)
     {

@@ -10,6 +10,7 @@
 // tests that follow find the emulated device on a later letter.
 
 #include "channel.h"
+#include "device_lock.h"
 #include "discovery.h"
 #include "platform.h"
 
@@ -127,6 +128,8 @@ TEST_F(WindowsDrives, ScanTakesTheLowestLetterThatPassesEveryTest)
     }
     EXPECT_EQ(out, "FW:XSC other thing\nFW:WSC\n");
 
+    DeviceLock held("G:");  // the link's state belongs to a held lock
+    ASSERT_TRUE(held.held());
     ASSERT_TRUE(find_device("WSC"));
     EXPECT_EQ(device_root(), "G:");
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(firmware_id()), 16), deviceId);
@@ -146,6 +149,8 @@ TEST_F(WindowsDrives, ScanTakesTheLowestLetterThatPassesEveryTest)
 TEST_F(WindowsDrives, ADriveWithoutStatusFileIsPassedOver)
 {
     lay_out_id("H:", "WSC second dev");
+    DeviceLock held("H:");
+    ASSERT_TRUE(held.held());
     testing::internal::CaptureStdout();
     const bool found = find_device("WSC");
     testing::internal::GetCapturedStdout();

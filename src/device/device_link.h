@@ -1,0 +1,29 @@
+#pragma once
+// What the device link keeps for one use of the device: where it is, the
+// volume found there, its firmware id, the reply buffer and the cipher
+// context. A DeviceLock owns it; the link's functions reach it only through
+// the lock that the calling thread holds, so a use that has not taken the
+// device can neither read nor change another use's state.
+
+#include <cstdint>
+#include <string>
+
+#include "channel.h"
+#include "cipher.h"
+#include "discovery.h"
+#include "platform.h"
+
+struct DeviceLink {
+    std::string root;
+    // The volume found at the root, so that a command never lands on whatever
+    // takes its place (after an unmount: the bare directory on the computer's disk).
+    platform::VolumeIdentity volume;
+    uint8_t firmwareId[FIRMWARE_ID_SIZE] = {};
+    BlowfishContext cipher = {};
+    // Aligned for unbuffered reads straight into it.
+    alignas(4096) uint8_t reply[REPLY_SIZE] = {};
+};
+
+// The link of the lock this thread took last and still holds; nullptr when it
+// holds none.
+DeviceLink *held_link();
