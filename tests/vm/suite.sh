@@ -152,10 +152,13 @@ check "the window's dump is the cartridge's" cmp "$out/window.rom" "$EXCHANGE/fl
 
 note "guard against the cache: the data file changes between two reads of the same bank"
 mount_stick WSC-GUARD || fail "mount the guard stick"
-CARTKIT_DEVICE=$media/WSC-GUARD run guard-1 dump --size 65536 "$out/guard-1.rom"
-CARTKIT_DEVICE=$media/WSC-GUARD run guard-2 dump --size 65536 "$out/guard-2.rom"
+# One read each: the program's own second read would see the change too (below).
+CARTKIT_DEVICE=$media/WSC-GUARD run guard-1 dump --size 65536 --passes 1 "$out/guard-1.rom"
+CARTKIT_DEVICE=$media/WSC-GUARD run guard-2 dump --size 65536 --passes 1 "$out/guard-2.rom"
+CARTKIT_DEVICE=$media/WSC-GUARD run guard-3 dump --size 65536 "$out/guard-3.rom"
 umount "$media/WSC-GUARD"
 check "both reads of the bank succeed" test "$(status_of guard-1)$(status_of guard-2)" = 00
+check "a dump's own second read sees the change: unstable, not confirmed" test "$(status_of guard-3)" = 4
 # cmp -l lists each differing byte as "POSITION OLD NEW" (octal values).
 check "the second read sees the first byte changed and nothing else, not a cached copy" \
   test "$(cmp -l "$out/guard-1.rom" "$out/guard-2.rom" | awk '{print $1}' | tr '\n' ' ')" = "1 "
