@@ -2,6 +2,7 @@
 // blank test, cipher, magic and check), in memory and a 64 KiB bank at a time
 // as the flash job hands it over, and the check alone over the whole image.
 
+#include "bus.h"
 #include "channel.h"
 #include "cipher.h"
 #include "command_sector.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int kImage = 16 * 1024 * 1024;
-constexpr int kBank = 65536;
 constexpr int kRounds = 8;
 
 template <typename Work>
@@ -51,11 +51,11 @@ int main()
                              Builder{"fast", FLASH_FAST_CHUNK, OP_FLASH_FAST}}) {
         // One bank's frames at a time into one buffer, as a builder frames a
         // bank and hands it to the command file before the next.
-        const int bankBytes = flash_frame_bytes(kBank, b.chunk);
+        const int bankBytes = flash_frame_bytes(BANK_SIZE, b.chunk);
         std::vector<uint8_t> frames(static_cast<size_t>(bankBytes));
         const double speed = best_mb_per_s([&] {
-            for (int bank = 0; bank < kImage / kBank; ++bank) {
-                build_flash_frames(frames.data(), 0x20000, image.data() + static_cast<size_t>(bank) * kBank, kBank,
+            for (int bank = 0; bank < kImage / BANK_SIZE; ++bank) {
+                build_flash_frames(frames.data(), 0x20000, image.data() + static_cast<size_t>(bank) * BANK_SIZE, BANK_SIZE,
                                    b.chunk, b.op);
                 stamp_sectors(frames.data(), bankBytes);
                 sink += frames[510];

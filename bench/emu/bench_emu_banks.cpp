@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "emu_fixture.h"
+#include "test_images.h"
 #include "wire_check.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kBanks = 256;
-constexpr size_t kBank = 0x10000;
 
 std::vector<uint8_t> bank_select(int bank)
 {
@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         options.push_back(argv[i]);
     // A whole 16 MiB ROM so that every bank holds data.
     EmuFixture emu;
-    emu.addOptions({"--rom", emu.writeScratchFile("full.ws", std::vector<uint8_t>(kBanks * kBank, 0x5A))});
+    emu.addOptions({"--rom", emu.writeScratchFile("full.ws", std::vector<uint8_t>(size_t(kBanks) * kBank, 0x5A))});
     emu.addOptions(options);
     std::string error;
     if (!emu.start(&error)) {

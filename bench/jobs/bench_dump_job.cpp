@@ -26,7 +26,6 @@
 #include "strong_hashes.h"
 #include "read_rom_thread.h"
 
-using bench::kBank;
 
 namespace {
 

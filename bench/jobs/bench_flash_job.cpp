@@ -21,7 +21,6 @@
 #include "flash_frames.h"
 #include "write_flash_thread.h"
 
-using bench::kBank;
 
 namespace {
 

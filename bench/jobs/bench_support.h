@@ -22,10 +22,9 @@
 #include <unistd.h>
 
 #include "emu_fixture.h"
+#include "test_images.h"
 
 namespace bench {
-
-constexpr int kBank = 65536;
 
 inline bool write_image(const std::string &path, int banks)
 {
