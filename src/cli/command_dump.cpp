@@ -77,6 +77,20 @@ bool read_report_device(Console &console, DeviceLock &device, ReportDevice &fact
     return true;
 }
 
+// The report of a dump whose second read differed: it describes the kept
+// first read, and its reads name the unstable banks.
+void report_unstable_dump(RunReport &report, const JobResult &result, const DatIndex &dats, const QString &path,
+                          Console &console)
+{
+    ImageDigestResult digest;
+    if (result.unstableFile.isEmpty() || !digest_file(result.unstableFile, digest))
+        return;
+    const DatMatch match = look_up_image(dats, digest);
+    report.addImage(image_json(printable_file_name(result.unstableFile), digest, dats, match), digest,
+                    ReportReads{result.passes, result.unstableBanks});
+    write_report(path, report.json(), console);
+}
+
 } // namespace
 
 ExitStatus run_dump(const CliOptions &options, Console &console)
@@ -147,8 +161,14 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     // An incomplete image for standard output would be left in a folder that goes at exit.
     job.keepIncomplete = !output.toStandardOutput();
     const FinishedJob finished = JobRun(console, QStringLiteral("dumping")).run(job);
-    if (!finished.clean())
+    if (!finished.clean()) {
+        // An unstable dump's report is what a collector keeps: which banks
+        // read differently, with the digests of the first read kept. Before
+        // the closing lines, so that the last line names the kept file.
+        if (!options.report.isEmpty() && finished.result.outcome == JobOutcome::Unstable)
+            report_unstable_dump(report, finished.result, dats, options.report, console);
         return failed_image_status(finished, QStringLiteral("The dump"), output, console);
+    }
 
     // Digested by the job as it wrote the banks.
     const ImageDigestResult &digest = *finished.result.digest;

@@ -450,7 +450,10 @@ void CliCommandsTest::unstableReadsKeepTheTargetAndTheFirstRead()
     const QString out = device.path("read.bin");
     QVERIFY(write_file(out, "keep me"));
 
-    const Run r = cli(device.mount(), command + QStringList{out, "--force"});
+    // A dump's report says which banks were unstable.
+    const QString report = device.path("report.json");
+    const QStringList reportOption = rom ? QStringList{"--report", report} : QStringList{};
+    const Run r = cli(device.mount(), command + QStringList{out, "--force"} + reportOption);
     EXPECT_STATUS(r, 4);
     QCOMPARE(read_file(out), QByteArray("keep me"));
     const QRegularExpressionMatch line =
@@ -471,6 +474,13 @@ void CliCommandsTest::unstableReadsKeepTheTargetAndTheFirstRead()
         const bool isFlaky = std::any_of(flaky.begin(), flaky.end(), [i](int f) { return i >= f && i < f + 8; });
         if ((kept[i] ^ image[i]) != 0 && !((kept[i] ^ image[i]) == 1 && isFlaky))
             QFAIL(qPrintable(QString("byte %1 of the kept read is wrong").arg(i)));
+    }
+    if (rom) {
+        const QJsonObject image = QJsonDocument::fromJson(read_file(report)).object()["images"].toArray().at(0).toObject();
+        QCOMPARE(image["passes"].toInt(), 2);
+        QCOMPARE(image["unstableBanks"].toArray(), (QJsonArray{3, 7}));
+        QCOMPARE(image["file"].toString(), out + ".unstable");
+        QCOMPARE(image["sha1"].toString(), QString(QCryptographicHash::hash(kept, QCryptographicHash::Sha1).toHex()));
     }
 #ifndef Q_OS_WIN  // where no variable moves the vault aside
     QVERIFY(!QFileInfo::exists(data.path() + "/cartkit/saves"));
