@@ -22,6 +22,8 @@ struct DeviceLink {
     BlowfishContext cipher = {};
     // Aligned for unbuffered reads straight into it.
     alignas(4096) uint8_t reply[REPLY_SIZE] = {};
+    // The link bound before this one on the same thread.
+    DeviceLink *below = nullptr;
 };
 
 // The link of the lock this thread took last and still holds; nullptr when it

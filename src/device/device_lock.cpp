@@ -5,21 +5,20 @@
 #include "discovery.h"
 #include "platform.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 
-// The links this thread's locks hold, last taken at the back. Kept per
-// thread: a job on its own thread and a check on the window's thread each
-// work on the state of the lock they took.
-thread_local std::vector<DeviceLink *> t_links;
+// The links this thread's locks hold, as a stack through DeviceLink::below,
+// last taken on top. Kept per thread: a job on its own thread and a check on
+// the window's thread each work on the state of the lock they took. A plain
+// pointer, so that nothing of it is left to destroy when a thread ends (a
+// job's thread may still be ending while the program exits).
+thread_local DeviceLink *t_top = nullptr;
 
 } // namespace
 
 DeviceLink *held_link()
 {
-    return t_links.empty() ? nullptr : t_links.back();
+    return t_top;
 }
 
 DeviceLock::DeviceLock() = default;
@@ -50,14 +49,21 @@ void DeviceLock::bind()
 {
     unbind();
     link_ = std::make_unique<DeviceLink>();
-    t_links.push_back(link_.get());
+    link_->below = t_top;
+    t_top = link_.get();
 }
 
 void DeviceLock::unbind()
 {
     if (!link_)
         return;
-    t_links.erase(std::remove(t_links.begin(), t_links.end(), link_.get()), t_links.end());
+    // Locks may be let go in any order: take this link out wherever it is.
+    for (DeviceLink **at = &t_top; *at; at = &(*at)->below) {
+        if (*at == link_.get()) {
+            *at = link_->below;
+            break;
+        }
+    }
     link_.reset();
 }
 
