@@ -43,9 +43,9 @@ void Console::result(const QString &line)
 {
     const std::lock_guard<std::mutex> lock(lines_);
     if (results_ == stderr)
-        progress_.printLine(line.toLocal8Bit().toStdString());
+        progress_.printLine(stream_bytes(line).toStdString());
     else
-        write(results_, (line + QLatin1Char('\n')).toLocal8Bit());
+        write(results_, stream_bytes(line + QLatin1Char('\n')));
 }
 
 void Console::note(const QString &line)
@@ -53,13 +53,13 @@ void Console::note(const QString &line)
     if (quiet_)
         return;
     const std::lock_guard<std::mutex> lock(lines_);
-    progress_.printLine(line.toLocal8Bit().toStdString());
+    progress_.printLine(stream_bytes(line).toStdString());
 }
 
 void Console::problem(const QString &line)
 {
     const std::lock_guard<std::mutex> lock(lines_);
-    progress_.printLine(line.toLocal8Bit().toStdString());
+    progress_.printLine(stream_bytes(line).toStdString());
 }
 
 void Console::giveStandardOutputToImage()

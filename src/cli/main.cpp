@@ -10,6 +10,7 @@
 #include "discovery.h"
 #include "file_names.h"
 #include "interrupt.h"
+#include "standard_streams.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ namespace {
 // did not get there.
 bool print(std::FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
+    const QByteArray bytes = stream_bytes(text);
     return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size())
            && std::fflush(stream) == 0;
 }

@@ -11,3 +11,8 @@ void set_binary(std::FILE *)
 {
     // Streams on POSIX systems never translate.
 }
+
+QByteArray stream_bytes(const QString &text)
+{
+    return text.toLocal8Bit();
+}

@@ -27,3 +27,11 @@ void set_binary(std::FILE *stream)
     std::fflush(stream);
     _setmode(_fileno(stream), _O_BINARY);
 }
+
+QByteArray stream_bytes(const QString &text)
+{
+    // Once: a console shows what is written as UTF-8.
+    static const BOOL switched = SetConsoleOutputCP(CP_UTF8);
+    Q_UNUSED(switched);
+    return text.toUtf8();
+}

@@ -115,8 +115,14 @@ inline Run finish(QProcess *p, int timeoutMs = 120000)
         r.signal = p->exitCode();  // Qt gives the signal's number for a crash
     }
     r.rawOut = p->readAllStandardOutput();
+#ifdef Q_OS_WIN
+    // The CLI writes UTF-8 there, whatever the code page.
+    r.out = QString::fromUtf8(r.rawOut);
+    r.err = QString::fromUtf8(p->readAllStandardError());
+#else
     r.out = QString::fromLocal8Bit(r.rawOut);
     r.err = QString::fromLocal8Bit(p->readAllStandardError());
+#endif
 #ifdef Q_OS_WIN
     // Text streams end their lines with CR LF there; images stay raw.
     r.out.replace("\r\n", "\n");
