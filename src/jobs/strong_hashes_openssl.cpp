@@ -1,5 +1,6 @@
 #include "strong_hashes.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <new>
 
@@ -43,7 +44,17 @@ struct StrongHashes::State {
 };
 
 StrongHashes::StrongHashes() : state_(std::make_unique<State>()) {}
-StrongHashes::~StrongHashes() = default;
+// libcrypto keeps state for each thread that hashes (its error queue) and
+// frees it from a handler that runs as the thread ends. A job's thread can
+// end while the program is already exiting, and libcrypto's own exit handler
+// frees that state as well: the two race, and the heap is corrupted or the
+// state leaks. Released here instead, while this thread is still at work; a
+// later hash in the same thread makes it anew.
+StrongHashes::~StrongHashes()
+{
+    state_.reset();
+    OPENSSL_thread_stop();
+}
 
 void StrongHashes::add(const uint8_t *data, size_t length)
 {
