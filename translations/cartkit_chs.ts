@@ -164,6 +164,64 @@
     </message>
 </context>
 <context>
+    <name>JobThread</name>
+    <message>
+        <source>The first read is kept as %1; %2 was not changed.</source>
+        <extracomment>%1 is the kept file, %2 the file name chosen for the dump or save.</extracomment>
+        <translation>第一次读取的结果已保存为 %1；%2 未被改动。</translation>
+    </message>
+    <message>
+        <source>Not confirmed: the whole first read is kept as %1; %2 was not changed.</source>
+        <extracomment>%1 is the kept file, %2 the file name chosen for the dump or save.</extracomment>
+        <translation>未确认：完整的第一次读取已保存为 %1；%2 未被改动。</translation>
+    </message>
+    <message>
+        <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
+        <translation>已保留不完整的文件：%1（已读取 %3 个存储块中的 %2 个）。</translation>
+    </message>
+    <message>
+        <source>Removed %1, an incomplete copy from an earlier run.</source>
+        <translation>已删除 %1，这是之前一次运行留下的不完整副本。</translation>
+    </message>
+    <message>
+        <source>Removed %1, left by an earlier run that was stopped.</source>
+        <extracomment>%1 is a temporary file that a killed program could not remove.</extracomment>
+        <translation>已删除 %1，它是此前被中止的运行留下的。</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>文件名过长</translation>
+    </message>
+    <message>
+        <source>Can not create the output file.</source>
+        <translation>无法创建输出文件。</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>设备正被另一个程序使用。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>与设备的连接已断开。</translation>
+    </message>
+    <message>
+        <source>Can not read the input file.</source>
+        <translation>无法读取输入文件。</translation>
+    </message>
+    <message>
+        <source>Can not write the output file. Is the disk full?</source>
+        <translation>无法写入输出文件，请检查磁盘是否已满。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts and dump again.</source>
+        <translation>不稳定：存储块 %1 两次读取的结果不同（第一处差异位于 %2）；请清洁卡带触点后重新导出。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently; clean the contacts and dump again.</source>
+        <translation>不稳定：存储块 %1 两次读取的结果不同；请清洁卡带触点后重新导出。</translation>
+    </message>
+</context>
+<context>
     <name>ReadROMThread</name>
     <message>
         <source>Can not found WSC Driver.</source>
@@ -190,49 +248,8 @@
         <translation>导出容量错误。</translation>
     </message>
     <message>
-        <source>Can not create the output file.</source>
-        <translation>无法创建输出文件。</translation>
-    </message>
-    <message>
-        <source>Lost the connection to the device.</source>
-        <translation>与设备的连接已断开。</translation>
-    </message>
-    <message>
-        <source>Can not write the output file. Is the disk full?</source>
-        <translation>无法写入输出文件，请检查磁盘是否已满。</translation>
-    </message>
-    <message>
-        <source>The device is in use by another program.</source>
-        <translation>设备正被另一个程序使用。</translation>
-    </message>
-    <message>
-        <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
-        <translation>已保留不完整的文件：%1（已读取 %3 个存储块中的 %2 个）。</translation>
-    </message>
-    <message>
         <source>You stopped the dump. Nothing on the cartridge was changed.</source>
         <translation>您已停止 ROM 转储。卡带上的内容没有任何改动。</translation>
-    </message>
-    <message>
-        <source>Removed %1, an incomplete copy from an earlier run.</source>
-        <translation>已删除 %1，这是之前一次运行留下的不完整副本。</translation>
-    </message>
-    <message>
-        <source>Removed %1, left by an earlier run that was stopped.</source>
-        <extracomment>%1 is a temporary file that a killed program could not remove.</extracomment>
-        <translation>已删除 %1，它是此前被中止的运行留下的。</translation>
-    </message>
-    <message>
-        <source>File name too long</source>
-        <translation>文件名过长</translation>
-    </message>
-    <message>
-        <source>UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts and dump again.</source>
-        <translation>不稳定：存储块 %1 两次读取的结果不同（第一处差异位于 %2）；请清洁卡带触点后重新导出。</translation>
-    </message>
-    <message>
-        <source>UNSTABLE: banks %1 read differently; clean the contacts and dump again.</source>
-        <translation>不稳定：存储块 %1 两次读取的结果不同；请清洁卡带触点后重新导出。</translation>
     </message>
     <message>
         <source>Confirmed by the DAT: &quot;%1&quot; in %2</source>
@@ -245,16 +262,6 @@
     <message>
         <source>Confirmed: a second read of every bank matches.</source>
         <translation>已确认：每个存储块的第二次读取结果都一致。</translation>
-    </message>
-    <message>
-        <source>The first read is kept as %1; %2 was not changed.</source>
-        <extracomment>%1 is the kept file, %2 the file name chosen for the dump.</extracomment>
-        <translation>第一次读取的结果已保存为 %1；%2 未被改动。</translation>
-    </message>
-    <message>
-        <source>Not confirmed: the whole first read is kept as %1; %2 was not changed.</source>
-        <extracomment>%1 is the kept file, %2 the file name chosen for the dump.</extracomment>
-        <translation>未确认：完整的第一次读取已保存为 %1；%2 未被改动。</translation>
     </message>
 </context>
 <context>
@@ -288,45 +295,12 @@
         <translation>毫秒</translation>
     </message>
     <message>
-        <source>Can not create the output file.</source>
-        <translation>无法创建输出文件。</translation>
-    </message>
-    <message>
-        <source>Lost the connection to the device.</source>
-        <translation>与设备的连接已断开。</translation>
-    </message>
-    <message>
-        <source>Can not write the output file. Is the disk full?</source>
-        <translation>无法写入输出文件，请检查磁盘是否已满。</translation>
-    </message>
-    <message>
-        <source>The device is in use by another program.</source>
-        <translation>设备正被另一个程序使用。</translation>
-    </message>
-    <message>
-        <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
-        <translation>已保留不完整的文件：%1（已读取 %3 个存储块中的 %2 个）。</translation>
-    </message>
-    <message>
         <source>You stopped the save read. Nothing on the cartridge was changed.</source>
         <translation>您已停止读取存档。卡带上的内容没有任何改动。</translation>
     </message>
     <message>
         <source>Choose the RAM TYPE and RAM SIZE in the settings, or press Info to take them from the cartridge&apos;s header, then try again.</source>
         <translation>请在设置中选择 RAM 类型和 RAM 容量，或按“信息”从卡带头信息中读取，然后再试。</translation>
-    </message>
-    <message>
-        <source>Removed %1, an incomplete copy from an earlier run.</source>
-        <translation>已删除 %1，这是之前一次运行留下的不完整副本。</translation>
-    </message>
-    <message>
-        <source>Removed %1, left by an earlier run that was stopped.</source>
-        <extracomment>%1 is a temporary file that a killed program could not remove.</extracomment>
-        <translation>已删除 %1，它是此前被中止的运行留下的。</translation>
-    </message>
-    <message>
-        <source>File name too long</source>
-        <translation>文件名过长</translation>
     </message>
     <message>
         <source>The save could not be copied to the save vault %1.</source>
@@ -337,30 +311,12 @@
         <translation>存档库副本：%1</translation>
     </message>
     <message>
-        <source>UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts and dump again.</source>
-        <translation>不稳定：存储块 %1 两次读取的结果不同（第一处差异位于 %2）；请清洁卡带触点后重新导出。</translation>
-    </message>
-    <message>
-        <source>UNSTABLE: banks %1 read differently; clean the contacts and dump again.</source>
-        <translation>不稳定：存储块 %1 两次读取的结果不同；请清洁卡带触点后重新导出。</translation>
-    </message>
-    <message>
         <source>Reading the save again to confirm it, please wait</source>
         <translation>正在再次读取存档以进行确认，请稍候。</translation>
     </message>
     <message>
         <source>Confirmed: a second read of every bank matches.</source>
         <translation>已确认：每个存储块的第二次读取结果都一致。</translation>
-    </message>
-    <message>
-        <source>The first read is kept as %1; %2 was not changed.</source>
-        <extracomment>%1 is the kept file, %2 the file name chosen for the save.</extracomment>
-        <translation>第一次读取的结果已保存为 %1；%2 未被改动。</translation>
-    </message>
-    <message>
-        <source>Not confirmed: the whole first read is kept as %1; %2 was not changed.</source>
-        <extracomment>%1 is the kept file, %2 the file name chosen for the save.</extracomment>
-        <translation>未确认：完整的第一次读取已保存为 %1；%2 未被改动。</translation>
     </message>
 </context>
 <context>
@@ -841,18 +797,6 @@
         <translation>镜像文件超出闪存芯片的容量。</translation>
     </message>
     <message>
-        <source>Can not read the input file.</source>
-        <translation>无法读取输入文件。</translation>
-    </message>
-    <message>
-        <source>Lost the connection to the device.</source>
-        <translation>与设备的连接已断开。</translation>
-    </message>
-    <message>
-        <source>The device is in use by another program.</source>
-        <translation>设备正被另一个程序使用。</translation>
-    </message>
-    <message>
         <source>The chip may be partly erased.</source>
         <translation>芯片可能已被部分擦除。</translation>
     </message>
@@ -914,18 +858,6 @@
     <message>
         <source>Check error, bolock  :</source>
         <translation>校验错误，偏移量：</translation>
-    </message>
-    <message>
-        <source>Can not read the input file.</source>
-        <translation>无法读取输入文件。</translation>
-    </message>
-    <message>
-        <source>Lost the connection to the device.</source>
-        <translation>与设备的连接已断开。</translation>
-    </message>
-    <message>
-        <source>The device is in use by another program.</source>
-        <translation>设备正被另一个程序使用。</translation>
     </message>
     <message>
         <source>%1 of %2 banks of the save were written.</source>

@@ -164,6 +164,64 @@
     </message>
 </context>
 <context>
+    <name>JobThread</name>
+    <message>
+        <source>The first read is kept as %1; %2 was not changed.</source>
+        <extracomment>%1 is the kept file, %2 the file name chosen for the dump or save.</extracomment>
+        <translation>1 回目の読み出し結果を %1 として残しました。%2 は変更していません。</translation>
+    </message>
+    <message>
+        <source>Not confirmed: the whole first read is kept as %1; %2 was not changed.</source>
+        <extracomment>%1 is the kept file, %2 the file name chosen for the dump or save.</extracomment>
+        <translation>未確認：1 回目の読み出し結果全体を %1 として残しました。%2 は変更していません。</translation>
+    </message>
+    <message>
+        <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
+        <translation>不完全なファイルを残しました：%1（%3 バンク中 %2 バンクを読み出し済み）。</translation>
+    </message>
+    <message>
+        <source>Removed %1, an incomplete copy from an earlier run.</source>
+        <translation>以前の実行で残った不完全なコピー %1 を削除しました。</translation>
+    </message>
+    <message>
+        <source>Removed %1, left by an earlier run that was stopped.</source>
+        <extracomment>%1 is a temporary file that a killed program could not remove.</extracomment>
+        <translation>%1 を削除しました（以前に中断された実行が残したものです）。</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>ファイル名が長すぎます</translation>
+    </message>
+    <message>
+        <source>Can not create the output file.</source>
+        <translation>出力ファイルを作成できません。</translation>
+    </message>
+    <message>
+        <source>The device is in use by another program.</source>
+        <translation>デバイスは別のプログラムが使用中です。</translation>
+    </message>
+    <message>
+        <source>Lost the connection to the device.</source>
+        <translation>デバイスとの接続が切れました。</translation>
+    </message>
+    <message>
+        <source>Can not read the input file.</source>
+        <translation>入力ファイルを読み込めません。</translation>
+    </message>
+    <message>
+        <source>Can not write the output file. Is the disk full?</source>
+        <translation>出力ファイルに書き込めません。ディスクの空き容量を確認してください。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts and dump again.</source>
+        <translation>不安定：バンク %1 の読み出し結果が一致しません（最初の相違は %2）。端子を清掃してからダンプし直してください。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently; clean the contacts and dump again.</source>
+        <translation>不安定：バンク %1 の読み出し結果が一致しません。端子を清掃してからダンプし直してください。</translation>
+    </message>
+</context>
+<context>
     <name>ReadROMThread</name>
     <message>
         <source>Can not found WSC Driver.</source>
@@ -190,49 +248,8 @@
         <translation>ダンプサイズが正しくありません。</translation>
     </message>
     <message>
-        <source>Can not create the output file.</source>
-        <translation>出力ファイルを作成できません。</translation>
-    </message>
-    <message>
-        <source>Lost the connection to the device.</source>
-        <translation>デバイスとの接続が切れました。</translation>
-    </message>
-    <message>
-        <source>Can not write the output file. Is the disk full?</source>
-        <translation>出力ファイルに書き込めません。ディスクの空き容量を確認してください。</translation>
-    </message>
-    <message>
-        <source>The device is in use by another program.</source>
-        <translation>デバイスは別のプログラムが使用中です。</translation>
-    </message>
-    <message>
-        <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
-        <translation>不完全なファイルを残しました：%1（%3 バンク中 %2 バンクを読み出し済み）。</translation>
-    </message>
-    <message>
         <source>You stopped the dump. Nothing on the cartridge was changed.</source>
         <translation>ダンプを停止しました。カートリッジの内容は何も変わっていません。</translation>
-    </message>
-    <message>
-        <source>Removed %1, an incomplete copy from an earlier run.</source>
-        <translation>以前の実行で残った不完全なコピー %1 を削除しました。</translation>
-    </message>
-    <message>
-        <source>Removed %1, left by an earlier run that was stopped.</source>
-        <extracomment>%1 is a temporary file that a killed program could not remove.</extracomment>
-        <translation>%1 を削除しました（以前に中断された実行が残したものです）。</translation>
-    </message>
-    <message>
-        <source>File name too long</source>
-        <translation>ファイル名が長すぎます</translation>
-    </message>
-    <message>
-        <source>UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts and dump again.</source>
-        <translation>不安定：バンク %1 の読み出し結果が一致しません（最初の相違は %2）。端子を清掃してからダンプし直してください。</translation>
-    </message>
-    <message>
-        <source>UNSTABLE: banks %1 read differently; clean the contacts and dump again.</source>
-        <translation>不安定：バンク %1 の読み出し結果が一致しません。端子を清掃してからダンプし直してください。</translation>
     </message>
     <message>
         <source>Confirmed by the DAT: &quot;%1&quot; in %2</source>
@@ -245,16 +262,6 @@
     <message>
         <source>Confirmed: a second read of every bank matches.</source>
         <translation>確認済み：全バンクの 2 回目の読み出し結果が一致しました。</translation>
-    </message>
-    <message>
-        <source>The first read is kept as %1; %2 was not changed.</source>
-        <extracomment>%1 is the kept file, %2 the file name chosen for the dump.</extracomment>
-        <translation>1 回目の読み出し結果を %1 として残しました。%2 は変更していません。</translation>
-    </message>
-    <message>
-        <source>Not confirmed: the whole first read is kept as %1; %2 was not changed.</source>
-        <extracomment>%1 is the kept file, %2 the file name chosen for the dump.</extracomment>
-        <translation>未確認：1 回目の読み出し結果全体を %1 として残しました。%2 は変更していません。</translation>
     </message>
 </context>
 <context>
@@ -288,45 +295,12 @@
         <translation>ミリ秒</translation>
     </message>
     <message>
-        <source>Can not create the output file.</source>
-        <translation>出力ファイルを作成できません。</translation>
-    </message>
-    <message>
-        <source>Lost the connection to the device.</source>
-        <translation>デバイスとの接続が切れました。</translation>
-    </message>
-    <message>
-        <source>Can not write the output file. Is the disk full?</source>
-        <translation>出力ファイルに書き込めません。ディスクの空き容量を確認してください。</translation>
-    </message>
-    <message>
-        <source>The device is in use by another program.</source>
-        <translation>デバイスは別のプログラムが使用中です。</translation>
-    </message>
-    <message>
-        <source>Incomplete file kept: %1 (%2 of %3 banks read).</source>
-        <translation>不完全なファイルを残しました：%1（%3 バンク中 %2 バンクを読み出し済み）。</translation>
-    </message>
-    <message>
         <source>You stopped the save read. Nothing on the cartridge was changed.</source>
         <translation>セーブデータの読み出しを停止しました。カートリッジの内容は何も変わっていません。</translation>
     </message>
     <message>
         <source>Choose the RAM TYPE and RAM SIZE in the settings, or press Info to take them from the cartridge&apos;s header, then try again.</source>
         <translation>設定で RAM 種別と RAM 容量を選ぶか、「情報」を押してカートリッジのヘッダーから取得してから、もう一度お試しください。</translation>
-    </message>
-    <message>
-        <source>Removed %1, an incomplete copy from an earlier run.</source>
-        <translation>以前の実行で残った不完全なコピー %1 を削除しました。</translation>
-    </message>
-    <message>
-        <source>Removed %1, left by an earlier run that was stopped.</source>
-        <extracomment>%1 is a temporary file that a killed program could not remove.</extracomment>
-        <translation>%1 を削除しました（以前に中断された実行が残したものです）。</translation>
-    </message>
-    <message>
-        <source>File name too long</source>
-        <translation>ファイル名が長すぎます</translation>
     </message>
     <message>
         <source>The save could not be copied to the save vault %1.</source>
@@ -337,30 +311,12 @@
         <translation>保管庫のコピー：%1</translation>
     </message>
     <message>
-        <source>UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts and dump again.</source>
-        <translation>不安定：バンク %1 の読み出し結果が一致しません（最初の相違は %2）。端子を清掃してからダンプし直してください。</translation>
-    </message>
-    <message>
-        <source>UNSTABLE: banks %1 read differently; clean the contacts and dump again.</source>
-        <translation>不安定：バンク %1 の読み出し結果が一致しません。端子を清掃してからダンプし直してください。</translation>
-    </message>
-    <message>
         <source>Reading the save again to confirm it, please wait</source>
         <translation>セーブデータを確認するためもう一度読み出しています。しばらくお待ちください。</translation>
     </message>
     <message>
         <source>Confirmed: a second read of every bank matches.</source>
         <translation>確認済み：全バンクの 2 回目の読み出し結果が一致しました。</translation>
-    </message>
-    <message>
-        <source>The first read is kept as %1; %2 was not changed.</source>
-        <extracomment>%1 is the kept file, %2 the file name chosen for the save.</extracomment>
-        <translation>1 回目の読み出し結果を %1 として残しました。%2 は変更していません。</translation>
-    </message>
-    <message>
-        <source>Not confirmed: the whole first read is kept as %1; %2 was not changed.</source>
-        <extracomment>%1 is the kept file, %2 the file name chosen for the save.</extracomment>
-        <translation>未確認：1 回目の読み出し結果全体を %1 として残しました。%2 は変更していません。</translation>
     </message>
 </context>
 <context>
@@ -841,18 +797,6 @@
         <translation>イメージファイルがフラッシュチップの容量を超えています。</translation>
     </message>
     <message>
-        <source>Can not read the input file.</source>
-        <translation>入力ファイルを読み込めません。</translation>
-    </message>
-    <message>
-        <source>Lost the connection to the device.</source>
-        <translation>デバイスとの接続が切れました。</translation>
-    </message>
-    <message>
-        <source>The device is in use by another program.</source>
-        <translation>デバイスは別のプログラムが使用中です。</translation>
-    </message>
-    <message>
         <source>The chip may be partly erased.</source>
         <translation>チップは一部消去されている可能性があります。</translation>
     </message>
@@ -914,18 +858,6 @@
     <message>
         <source>Check error, bolock  :</source>
         <translation>検証エラー、オフセット：</translation>
-    </message>
-    <message>
-        <source>Can not read the input file.</source>
-        <translation>入力ファイルを読み込めません。</translation>
-    </message>
-    <message>
-        <source>Lost the connection to the device.</source>
-        <translation>デバイスとの接続が切れました。</translation>
-    </message>
-    <message>
-        <source>The device is in use by another program.</source>
-        <translation>デバイスは別のプログラムが使用中です。</translation>
     </message>
     <message>
         <source>%1 of %2 banks of the save were written.</source>

@@ -1,10 +1,11 @@
 #pragma once
 // The steps that every job run shares: its start, the device preamble, the
-// phase markers, the check of the cartridge against the input file, and the
-// ending. Each job class keeps its own texts (message() and the lines of its
-// run()), so that every text is translated in the context of its own class;
-// these steps only choose which one goes out.
+// phase markers and their clock, the check of the cartridge against the input
+// file, the readers' transfer, second read and output, and the ending. The
+// texts these steps show themselves are the ones every job shares, in the
+// context "JobThread"; a job's own texts come from the job.
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -70,14 +71,6 @@ private:
 
 // How a transfer is cut into banks: banks of bankLength bytes (a save below
 // one bank is one short bank, with no progress pair and no cancel point).
-// A reader's lines for what it leaves behind, in its own words.
-struct ReadingLines {
-    QString keptPart;          // %1 "<name>.part", %2 the banks in it, %3 the banks wanted
-    QString keptUnconfirmed;   // stopped in the second read: %1 "<name>.part", %2 the chosen name
-    QString keptUnstable;      // %1 "<name>.unstable", %2 the chosen name
-    QString removedPart;       // %1 an older "<name>.part" a success removed
-};
-
 struct BankPlan {
     int banks;
     int bankLength;
@@ -101,13 +94,16 @@ public:
     JobResult &result() { return result_; }
     bool stopRequested() const { return job_->stopFlag; }
 
-    // A new phase, announced with its console line.
+    // A new phase, announced with its console line; its clock starts.
     void enter(JobPhase phase, const QString &line)
     {
         result_.phase = phase;
         emit job_->phase_started(int(phase));
         emit job_->log(line);
+        phaseClock_.start();
     }
+    // Milliseconds since the current phase began.
+    qint64 phaseTime() const { return phaseClock_.elapsed(); }
 
     // Finds the device, takes it for this run and initialises it; false when
     // the run has ended.
@@ -227,10 +223,10 @@ public:
     }
 
     // A reader's ending. Unless it succeeded, what was read is kept (when
-    // keep is true) and the job's line for it comes last: after an unstable
-    // read the whole first read as "<name>.unstable", else what was read as
+    // keep is true) and a line for it comes last: after an unstable read the
+    // whole first read as "<name>.unstable", else what was read as
     // "<name>.part". A success says when it removed an older "<name>.part".
-    void finishReading(JobOutcome outcome, OutputFile &output, const ReadingLines &lines, bool keep = true)
+    void finishReading(JobOutcome outcome, OutputFile &output, bool keep = true)
     {
         if (outcome != JobOutcome::Success)
             result_.digest.reset();  // it tells what a file holds, and none was delivered
@@ -239,36 +235,41 @@ public:
             result_.unstableFile = from_user_file_name(QByteArray::fromStdString(output.keepUnstable()));
             result_.firstDifference = firstDifference();
             if (!result_.unstableFile.isEmpty())
-                stateLine = lines.keptUnstable.arg(printable_file_name(result_.unstableFile),
-                                                   printable_file_name(job_->fileName));
+                //: %1 is the kept file, %2 the file name chosen for the dump or save.
+                stateLine = JobThread::tr("The first read is kept as %1; %2 was not changed.")
+                                .arg(printable_file_name(result_.unstableFile), printable_file_name(job_->fileName));
         } else if (outcome != JobOutcome::Success && keep) {
             result_.partialFile = from_user_file_name(QByteArray::fromStdString(output.keepPartial()));
             // Stopped in the second read: the first read is whole, only unconfirmed.
             if (!result_.partialFile.isEmpty() && result_.passes == 2)
-                stateLine = lines.keptUnconfirmed.arg(printable_file_name(result_.partialFile),
-                                                      printable_file_name(job_->fileName));
+                //: %1 is the kept file, %2 the file name chosen for the dump or save.
+                stateLine = JobThread::tr("Not confirmed: the whole first read is kept as %1; %2 was not changed.")
+                                .arg(printable_file_name(result_.partialFile), printable_file_name(job_->fileName));
             else if (!result_.partialFile.isEmpty())
-                stateLine = lines.keptPart.arg(printable_file_name(result_.partialFile))
+                stateLine = JobThread::tr("Incomplete file kept: %1 (%2 of %3 banks read).")
+                                .arg(printable_file_name(result_.partialFile))
                                 .arg(result_.banksDone)
                                 .arg(result_.banksTotal);
         }
         if (!result_.removedPartialFile.isEmpty())
-            emit job_->log(lines.removedPart.arg(printable_file_name(result_.removedPartialFile)));
+            emit job_->log(JobThread::tr("Removed %1, an incomplete copy from an earlier run.")
+                               .arg(printable_file_name(result_.removedPartialFile)));
         finish(outcome, stateLine);
     }
 
-    // A reader's output, made: what killed writers of the same name left is
-    // removed, each said with removedLine (%1 the file). False when the run
-    // has ended because it could not be made (tooLong and cannotCreate, the
-    // job's texts, say why).
-    bool openOutput(const OutputFile &output, const QString &removedLine, const QString &tooLong,
-                    const QString &cannotCreate)
+    // A reader's output, just made: what killed writers of the same name left
+    // was removed, each said in a line here. False when the run has ended
+    // because it could not be made.
+    bool openOutput(const OutputFile &output)
     {
         for (const std::string &left : output.removedLeftovers())
-            emit job_->log(removedLine.arg(printable_file_name(from_user_file_name(QByteArray::fromStdString(left)))));
+            //: %1 is a temporary file that a killed program could not remove.
+            emit job_->log(JobThread::tr("Removed %1, left by an earlier run that was stopped.")
+                               .arg(printable_file_name(from_user_file_name(QByteArray::fromStdString(left)))));
         if (output.isOpen())
             return true;
-        finishWith(JobOutcome::OutputFile, output.nameTooLong() ? tooLong : cannotCreate);
+        finishWith(JobOutcome::OutputFile, output.nameTooLong() ? JobThread::tr("File name too long")
+                                                                : JobThread::tr("Can not create the output file."));
         return false;
     }
 
@@ -330,20 +331,7 @@ private:
 
     JobThread *job_;
     JobResult &result_;
+    QElapsedTimer phaseClock_;
     std::vector<uint64_t> firstRead_;      // each bank's fingerprint, as first read
     std::vector<uint8_t> differingRead_;   // the first unstable bank, as read again
 };
-
-// The line for an unstable read (the job's texts: withOffset has %1 the banks
-// and %2 the first differing offset, withoutOffset %1 alone).
-inline QString unstable_line(const JobResult &result, const QString &withOffset, const QString &withoutOffset)
-{
-    QStringList banks;
-    for (int bank : result.unstableBanks)
-        banks << QString::number(bank);
-    const QString listed = banks.join(QStringLiteral(", "));
-    if (result.firstDifference < 0)
-        return withoutOffset.arg(listed);
-    const QString offset = QStringLiteral("%1").arg(result.firstDifference, 6, 16, QLatin1Char('0')).toUpper();
-    return withOffset.arg(listed, QStringLiteral("0x") + offset);
-}

@@ -1,9 +1,11 @@
 #pragma once
 // What every transfer job has: the stop flag and the Cancel slot that sets
 // it, the file, the device lock a caller may hold for it, the last run's
-// result and the signals a run reports through. Each job keeps its own texts
-// (message() and the lines of its run()), so that every text is translated
-// in the context of its own class.
+// result, the signals a run reports through and the texts every job shares
+// (a busy or lost device, an input or output file that fails, an unstable
+// read, what a reader leaves behind), translated in the context "JobThread".
+// The texts that are a job's own (the device and size messages every job
+// names, the lines of its run()) stay in its class, and so in its context.
 
 #include <QString>
 #include <QThread>
@@ -24,8 +26,8 @@ public:
 
     // How the last run ended; read it once the thread has finished.
     const JobResult &result() const { return result_; }
-    // The console line for an ending, translated in the job's own context.
-    virtual QString message(JobOutcome outcome) const = 0;
+    // The console line for an ending: a shared text, or the job's own.
+    QString message(JobOutcome outcome) const;
 
 signals:
     void log(QString text);
@@ -39,6 +41,10 @@ public slots:
 
 protected:
     explicit JobThread(QObject *parent) : QThread(parent) {}
+
+    // The job's own line for an ending, translated in its own context; empty
+    // for an ending without one.
+    virtual QString ownMessage(JobOutcome outcome) const = 0;
 
     // Set by the run, on its own thread.
     JobResult result_;

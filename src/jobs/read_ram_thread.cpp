@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include "cart_banks.h"
@@ -13,22 +12,14 @@
 
 ReadRamThread::ReadRamThread(QObject *parent) : JobThread(parent) {}
 
-QString ReadRamThread::message(JobOutcome outcome) const
+QString ReadRamThread::ownMessage(JobOutcome outcome) const
 {
     switch (outcome) {
     case JobOutcome::NoDevice: return tr("Can not found WSC Driver.");
-    case JobOutcome::DeviceBusy: return tr("The device is in use by another program.");
     case JobOutcome::InitFailed: return tr("Initialize device error.");
-    case JobOutcome::DeviceLost: return tr("Lost the connection to the device.");
     case JobOutcome::SizeRefused: return tr("Error save size.");
     case JobOutcome::NotSupported: return tr("Not support.");
-    case JobOutcome::OutputFile: return tr("Can not write the output file. Is the disk full?");
     case JobOutcome::Cancelled: return tr("You stopped the save read. Nothing on the cartridge was changed.");
-    case JobOutcome::Unstable:
-        return unstable_line(result_,
-                             tr("UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts "
-                                "and dump again."),
-                             tr("UNSTABLE: banks %1 read differently; clean the contacts and dump again."));
     default: return QString();
     }
 }
@@ -66,12 +57,8 @@ void ReadRamThread::run()
     // Transfer: save banks from bank 0, or the whole of a save below one bank.
     WorkBuffer buffer(BANK_SIZE);
     steps.enter(JobPhase::Transferring, tr("Start reading,please wait"));
-    QElapsedTimer stopwatch;
-    stopwatch.start();
     OutputFile output(user_file_name(fileName).toStdString());
-    //: %1 is a temporary file that a killed program could not remove.
-    if (!steps.openOutput(output, tr("Removed %1, left by an earlier run that was stopped."),
-                          tr("File name too long"), tr("Can not create the output file.")))
+    if (!steps.openOutput(output))
         return;
     const bool small = saveSize < BANK_SIZE;
     const BankPlan plan{small ? 1 : saveSize / BANK_SIZE, small ? saveSize : BANK_SIZE, saveSize};
@@ -83,7 +70,7 @@ void ReadRamThread::run()
     // Confirmation: a save is small, and a wrong one is found out only when
     // it is needed, so it is always read twice.
     if (outcome == JobOutcome::Success) {
-        emit log(time_line(tr("Read finished, time : "), stopwatch.elapsed(), tr("ms")));
+        emit log(time_line(tr("Read finished, time : "), steps.phaseTime(), tr("ms")));
         outcome = steps.confirmBanks(plan, buffer.data(), readBank,
                                      tr("Reading the save again to confirm it, please wait"));
         if (outcome == JobOutcome::Success)
@@ -95,13 +82,5 @@ void ReadRamThread::run()
         outcome = steps.commitOutput(output);
     if (outcome == JobOutcome::Success && !vaultGame.isEmpty())
         keepInVault();
-    const ReadingLines lines{
-        tr("Incomplete file kept: %1 (%2 of %3 banks read)."),
-        //: %1 is the kept file, %2 the file name chosen for the save.
-        tr("Not confirmed: the whole first read is kept as %1; %2 was not changed."),
-        //: %1 is the kept file, %2 the file name chosen for the save.
-        tr("The first read is kept as %1; %2 was not changed."),
-        tr("Removed %1, an incomplete copy from an earlier run."),
-    };
-    steps.finishReading(outcome, output, lines, keepIncomplete);
+    steps.finishReading(outcome, output, keepIncomplete);
 }

@@ -17,10 +17,8 @@ public:
     // game's folder.
     QString vaultGame;
 
-    // The console line for an ending, translated in this class's context.
-    QString message(JobOutcome outcome) const override;
-
 protected:
+    QString ownMessage(JobOutcome outcome) const override;
     void run() override;
 
 private:

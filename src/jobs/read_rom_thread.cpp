@@ -1,6 +1,5 @@
 #include "read_rom_thread.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 
 #include "cart_banks.h"
@@ -12,21 +11,13 @@
 
 ReadROMThread::ReadROMThread(QObject *parent) : JobThread(parent) {}
 
-QString ReadROMThread::message(JobOutcome outcome) const
+QString ReadROMThread::ownMessage(JobOutcome outcome) const
 {
     switch (outcome) {
     case JobOutcome::NoDevice: return tr("Can not found WSC Driver.");
-    case JobOutcome::DeviceBusy: return tr("The device is in use by another program.");
     case JobOutcome::InitFailed: return tr("Initialize device error.");
-    case JobOutcome::DeviceLost: return tr("Lost the connection to the device.");
     case JobOutcome::SizeRefused: return tr("Error dump size.");
-    case JobOutcome::OutputFile: return tr("Can not write the output file. Is the disk full?");
     case JobOutcome::Cancelled: return tr("You stopped the dump. Nothing on the cartridge was changed.");
-    case JobOutcome::Unstable:
-        return unstable_line(result_,
-                             tr("UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts "
-                                "and dump again."),
-                             tr("UNSTABLE: banks %1 read differently; clean the contacts and dump again."));
     default: return QString();
     }
 }
@@ -67,12 +58,8 @@ void ReadROMThread::run()
     // Transfer: the top banks of the bank space, into the output file.
     WorkBuffer buffer(BANK_SIZE);
     steps.enter(JobPhase::Transferring, tr("Start dumping,please wait"));
-    QElapsedTimer stopwatch;
-    stopwatch.start();
     OutputFile output(user_file_name(fileName).toStdString());
-    //: %1 is a temporary file that a killed program could not remove.
-    if (!steps.openOutput(output, tr("Removed %1, left by an earlier run that was stopped."),
-                          tr("File name too long"), tr("Can not create the output file.")))
+    if (!steps.openOutput(output))
         return;
     const BankPlan plan{dumpSize / BANK_SIZE, BANK_SIZE, dumpSize};
     const int firstBank = first_rom_bank(plan.banks);
@@ -81,7 +68,7 @@ void ReadROMThread::run()
 
     // Confirmation: a second read, unless a DAT vouches for the first.
     if (outcome == JobOutcome::Success) {
-        emit log(time_line(tr("Dump finished, time : "), stopwatch.elapsed() / 1000, tr("S")));
+        emit log(time_line(tr("Dump finished, time : "), steps.phaseTime() / 1000, tr("S")));
         if (wantsSecondRead(*steps.result().digest)) {
             outcome = steps.confirmBanks(plan, buffer.data(), readBank,
                                          tr("Reading every bank again to confirm the dump, please wait"));
@@ -93,13 +80,5 @@ void ReadROMThread::run()
     // Ending.
     if (outcome == JobOutcome::Success)
         outcome = steps.commitOutput(output);
-    const ReadingLines lines{
-        tr("Incomplete file kept: %1 (%2 of %3 banks read)."),
-        //: %1 is the kept file, %2 the file name chosen for the dump.
-        tr("Not confirmed: the whole first read is kept as %1; %2 was not changed."),
-        //: %1 is the kept file, %2 the file name chosen for the dump.
-        tr("The first read is kept as %1; %2 was not changed."),
-        tr("Removed %1, an incomplete copy from an earlier run."),
-    };
-    steps.finishReading(outcome, output, lines, keepIncomplete);
+    steps.finishReading(outcome, output, keepIncomplete);
 }

@@ -31,10 +31,9 @@ public:
     // installed DAT that was skipped, then the match line when any DAT
     // loaded; none when no DAT is installed.
     const QStringList &datLines() const { return datLines_; }
-    // The console line for an ending, translated in this class's context.
-    QString message(JobOutcome outcome) const override;
 
 protected:
+    QString ownMessage(JobOutcome outcome) const override;
     void run() override;
 
 private:

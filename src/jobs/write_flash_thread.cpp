@@ -32,15 +32,12 @@ FrameBuilder choose_builder(bool stableMode, int speedClass)
 
 WriteFlashThread::WriteFlashThread(QObject *parent) : JobThread(parent) {}
 
-QString WriteFlashThread::message(JobOutcome outcome) const
+QString WriteFlashThread::ownMessage(JobOutcome outcome) const
 {
     switch (outcome) {
     case JobOutcome::NoDevice: return tr("Can not found WSC Driver.");
-    case JobOutcome::DeviceBusy: return tr("The device is in use by another program.");
     case JobOutcome::InitFailed: return tr("Initialize device error.");
-    case JobOutcome::DeviceLost: return tr("Lost the connection to the device.");
     case JobOutcome::SizeRefused: return tr("Error file size.");
-    case JobOutcome::InputFile: return tr("Can not read the input file.");
     case JobOutcome::NoFlashChip: return tr("Can not flash rewriteable wsc cartridge.");
     case JobOutcome::ImageTooLarge: return tr("The image is larger than the flash chip.");
     case JobOutcome::UnknownChip:
@@ -138,8 +135,6 @@ void WriteFlashThread::run()
 JobOutcome WriteFlashThread::erase(JobSteps &steps)
 {
     steps.enter(JobPhase::Erasing, tr("Eraseing rewriteable cartridge, please wait."));
-    QElapsedTimer stopwatch;
-    stopwatch.start();
     if (!start_chip_erase())
         return JobOutcome::DeviceLost;
     emit set_progress(0, 1);
@@ -150,14 +145,14 @@ JobOutcome WriteFlashThread::erase(JobSteps &steps)
             return JobOutcome::DeviceLost;
         if (erased)
             break;
-        const qint64 elapsed = stopwatch.elapsed();
+        const qint64 elapsed = steps.phaseTime();
         emit set_progress(int(elapsed), eraseLimitMs);
         if (elapsed >= eraseLimitMs)
             return JobOutcome::EraseTimeout;
     }
     steps.result().chipErased = true;
     emit set_progress(1, 1);
-    emit log(time_line(tr("Eraseing finished, time : "), stopwatch.elapsed() / 1000, tr("S")));
+    emit log(time_line(tr("Eraseing finished, time : "), steps.phaseTime() / 1000, tr("S")));
     return JobOutcome::Success;
 }
 
@@ -171,8 +166,6 @@ JobOutcome WriteFlashThread::programBanks(JobSteps &steps, const BankPlan &plan,
 
     steps.enter(JobPhase::Transferring, tr("Start flashing,please wait"));
     emit set_progress(0, 1);
-    QElapsedTimer stopwatch;
-    stopwatch.start();
 
     JobResult &result = steps.result();
     const int framesLength = flash_frame_bytes(BANK_SIZE, builder.chunkSize);
@@ -194,6 +187,6 @@ JobOutcome WriteFlashThread::programBanks(JobSteps &steps, const BankPlan &plan,
         if (steps.stopRequested())
             return JobOutcome::Cancelled;
     }
-    emit log(time_line(tr("Flashing finished, time : "), stopwatch.elapsed() / 1000, tr("S")));
+    emit log(time_line(tr("Flashing finished, time : "), steps.phaseTime() / 1000, tr("S")));
     return JobOutcome::Success;
 }

@@ -25,10 +25,8 @@ public:
     int eraseLimitMs = 80000;
     int bankLimitMs = 5000;
 
-    // The console line for an ending, translated in this class's context.
-    QString message(JobOutcome outcome) const override;
-
 protected:
+    QString ownMessage(JobOutcome outcome) const override;
     void run() override;
 
 private:

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 
 #include "cart_banks.h"
 #include "flash_frames.h"
@@ -12,15 +11,12 @@
 
 WriteRamThread::WriteRamThread(QObject *parent) : JobThread(parent) {}
 
-QString WriteRamThread::message(JobOutcome outcome) const
+QString WriteRamThread::ownMessage(JobOutcome outcome) const
 {
     switch (outcome) {
     case JobOutcome::NoDevice: return tr("Can not found WSC Driver.");
-    case JobOutcome::DeviceBusy: return tr("The device is in use by another program.");
     case JobOutcome::InitFailed: return tr("Initialize device error.");
-    case JobOutcome::DeviceLost: return tr("Lost the connection to the device.");
     case JobOutcome::SizeRefused: return tr("Error file size.");
-    case JobOutcome::InputFile: return tr("Can not read the input file.");
     case JobOutcome::VerifyMismatch: return tr("Check error, bolock  :");
     default: return QString();
     }
@@ -71,11 +67,9 @@ void WriteRamThread::run()
     // Transfer.
     steps.enter(JobPhase::Transferring, tr("Start writing,please wait"));
     emit set_progress(0, 1);
-    QElapsedTimer stopwatch;
-    stopwatch.start();
     JobOutcome outcome = writeBanks(steps, plan, input, firstHalf);
     if (outcome == JobOutcome::Success)
-        emit log(time_line(tr("Writing finished, time : "), stopwatch.elapsed(), tr("ms")));
+        emit log(time_line(tr("Writing finished, time : "), steps.phaseTime(), tr("ms")));
     // A stop that came while the last (or only) bank was written skips the check.
     if (outcome == JobOutcome::Success && verify && steps.stopRequested())
         outcome = JobOutcome::Cancelled;

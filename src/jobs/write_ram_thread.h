@@ -20,10 +20,8 @@ public:
     int backupSize = 0;
     QString backupGame;
 
-    // The console line for an ending, translated in this class's context.
-    QString message(JobOutcome outcome) const override;
-
 protected:
+    QString ownMessage(JobOutcome outcome) const override;
     void run() override;
 
 private:
