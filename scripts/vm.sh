@@ -150,6 +150,7 @@ start_stick stick "$label" flash=0x04:0x0C flash-image="$exchange/game.rom" sram
 start_stick guard WSC-GUARD flash=0x04:0x0C flash-image="$exchange/game.rom" sram=32768 changing-rom=1 \
   log="$exchange/guard.log"
 
+printf '%s\n' "$top" "$build" > "$exchange/host-folders"
 cat > "$exchange/run" <<EOF
 export CARTKIT_BUILD='$build' CARTKIT_TOP='$top' EXCHANGE=/exchange LABEL='$label'
 exec /bin/bash '$top/tests/vm/suite.sh'
