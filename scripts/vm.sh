@@ -17,6 +17,8 @@ label=WSC-USB
 # Generous: under TCG on a loaded machine a boot takes up to a minute.
 limit_seconds=${CARTKIT_VM_LIMIT:-600}
 
+# A machine whose packages were all there may never have fetched apt's lists.
+apt-cache show linux-image-amd64 >/dev/null 2>&1 || as_root apt-get update -qq
 kernel_version=$(apt-cache depends linux-image-amd64 | awk '/Depends: linux-image-[0-9]/ {sub("linux-image-", "", $2); print $2; exit}')
 [ -n "$kernel_version" ] || { echo "vm.sh: apt-cache names no Debian kernel package" >&2; exit 1; }
 kernel_dir=$cache/$kernel_version

@@ -137,11 +137,6 @@ check "flash succeeds and verifies" test "$(status_of flash)" = 0
 run dump-flashed dump "$out/flashed.rom"
 check "the cartridge holds the flashed game" cmp "$out/flashed.rom" "$EXCHANGE/flash.rom"
 
-note "every command sector reached the device well formed"
-grep -E "REJECT|UNKNOWN|refused" "$log" | head -n 5
-check "no command was rejected, unknown or refused" test -z "$(grep -E 'REJECT|UNKNOWN|refused' "$log")"
-check "the commands ran" grep -q "OK flash_stable" "$log"
-
 note "the window under Xvfb: Info and a dump"
 timeout 600 xvfb-run -a -s "-screen 0 1024x768x24" "$CARTKIT_BUILD/tests/vm/window_on_stick" "$out/window.rom" \
   > "$out/window.out" 2>&1
@@ -231,6 +226,13 @@ head -c 524288 /dev/zero | tr '\0' '\377' > "$out/erased.rom"
 run after-replug dump --size 524288 "$out/after-replug.rom"
 check "the dump succeeds" test "$(status_of after-replug)" = 0
 check "it shows the erased chip" cmp "$out/after-replug.rom" "$out/erased.rom"
+
+note "every command sector of the whole suite reached the devices well formed"
+# The counters' closing line names every kind, found or not.
+faults() { grep -E "REJECT|UNKNOWN|refused" "$log" "$EXCHANGE/guard.log" | grep -v COUNTERS; }
+faults | head -n 5
+check "no command was rejected, unknown or refused" test -z "$(faults)"
+check "the commands ran" grep -q "OK flash_stable" "$log"
 
 printf '\n%s\n' "$([ "$failures" -eq 0 ] && echo "all passed" || echo "$failures failed")"
 exit $(( failures > 0 ))
