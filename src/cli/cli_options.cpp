@@ -205,10 +205,11 @@ ParsedCommandLine parse_command_line(const QStringList &arguments)
         if (!option.global && parser.isSet(longName) && !command_takes(*command, option))
             return usage_error(QStringLiteral("'%1' takes no --%2.").arg(name, longName));
     }
-    if (parser.isSet(QStringLiteral("device")) && o.device.isEmpty())
-        return usage_error(QStringLiteral("--device needs a directory."));
-    if (parser.isSet(QStringLiteral("report")) && o.report.isEmpty())
-        return usage_error(QStringLiteral("--report needs a file name."));
+    for (const CliOption &option : cli_option_table()) {
+        const QString longName = QLatin1String(option.longName);
+        if (option.needs && parser.isSet(longName) && (o.*option.text).isEmpty())
+            return usage_error(QStringLiteral("--%1 needs %2.").arg(longName, QLatin1String(option.needs)));
+    }
 
     o.command = name;
     o.files = positional.mid(words);
