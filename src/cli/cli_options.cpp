@@ -4,6 +4,7 @@
 
 #include "command_table.h"
 #include "info_json.h"
+#include "run_report.h"
 
 namespace {
 
@@ -129,24 +130,12 @@ const char kSavesJson[] = R"(
 saves --json prints one object: folder, and saves, one object per file
 with game, time ("YYYY-MM-DD HH:MM:SS"), kind ("backup" or "read"), size,
 crc32 and path.
-
---report REPORT (dump, verify) writes one JSON object with these keys:
-  program       name and version
-  platform      system, kernel, cpu
-  command       "dump" or "verify"
-  started       the start, UTC, ISO 8601; durationSeconds: how long it ran
-  device        null for verify; for dump firmwareId and flash (as in info)
-  images        one object per image: file, readable, size, crc32, md5,
-                sha1, sha256, headerChecksum, headerChecksumText, dat (as in
-                verify --json), good (verify), header (bytes: the ten bytes
-                in hex, and their decoding as in info), passes and
-                unstableBanks (null for verify)
 )";
 
-QString info_json_help()
+QString keys_help(const QString &heading, const std::vector<JsonKey> &keys)
 {
-    QString text = QStringLiteral("\ninfo --json prints one object with these keys:\n");
-    for (const InfoJsonKey &key : info_json_keys())
+    QString text = QLatin1Char('\n') + heading + QLatin1Char('\n');
+    for (const JsonKey &key : keys)
         text += help_entry(QLatin1String(key.name), QLatin1String(key.meaning), 2 + 2 * key.depth, 18);
     return text;
 }
@@ -273,5 +262,9 @@ QString help_text(const CliCommand *command)
                         .arg(data_folder(kDataFolder, "saves"), data_folder(kDataFolderDefault, "saves")),
                     0, 0);
     text += QLatin1Char('\n');
-    return text + QLatin1String(kExitStatuses) + info_json_help() + QLatin1String(kSavesJson);
+    return text + QLatin1String(kExitStatuses)
+           + keys_help(QStringLiteral("info --json prints one object with these keys:"), info_json_keys())
+           + QLatin1String(kSavesJson)
+           + keys_help(QStringLiteral("--report REPORT (dump, verify) writes one JSON object with these keys:"),
+                       report_json_keys());
 }

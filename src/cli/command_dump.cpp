@@ -11,7 +11,6 @@
 #include "file_checks.h"
 #include "flash_chips.h"
 #include "hex_text.h"
-#include "image_json.h"
 #include "installed_dats.h"
 #include "publisher_codes.h"
 #include "job_run.h"
@@ -85,9 +84,8 @@ void report_unstable_dump(RunReport &report, const JobResult &result, const DatI
     ImageDigestResult digest;
     if (result.unstableFile.isEmpty() || !digest_file(result.unstableFile, digest))
         return;
-    const DatMatch match = look_up_image(dats, digest);
-    report.addImage(image_json(printable_file_name(result.unstableFile), digest, dats, match), digest,
-                    ReportReads{result.passes, result.unstableBanks});
+    report.addImage({printable_file_name(result.unstableFile), digest, &dats, look_up_image(dats, digest),
+                     std::nullopt, CartridgeReads{result.passes, result.unstableBanks}});
     write_report(path, report.json(), console);
 }
 
@@ -180,8 +178,8 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     if (dats.datCount() > 0)
         console.result(dat_match_line(match));
     if (!options.report.isEmpty()) {
-        report.addImage(image_json(output.shownName, digest, dats, match), digest,
-                        ReportReads{finished.result.passes, finished.result.unstableBanks});
+        report.addImage({output.shownName, digest, &dats, match, std::nullopt,
+                         CartridgeReads{finished.result.passes, finished.result.unstableBanks}});
         if (!write_report(options.report, report.json(), console)) {
             console.problem(QStringLiteral("The image %1 is complete.").arg(output.shownName));
             return EXIT_FAILED;

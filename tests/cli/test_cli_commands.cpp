@@ -56,36 +56,6 @@ const char kNoCtrlC[] = "Ctrl-C and the close event cannot be delivered under wi
 const char kFullDevice[] = "Z:/dev/full";
 #endif
 
-// Every key of o and of the objects in it, an inner one as "outer.inner".
-QStringList json_keys(const QJsonObject &o, const QString &prefix = QString())
-{
-    QStringList keys;
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        keys << prefix + it.key();
-        if (it.value().isObject())
-            keys += json_keys(it.value().toObject(), prefix + it.key() + '.');
-    }
-    return keys;
-}
-
-// The keys the help lists under "info --json prints", in the same form.
-QStringList help_json_keys(const QString &help)
-{
-    QStringList keys;
-    QString outer;
-    const QString section = help.section("info --json prints one object with these keys:\n", 1).section("\n\n", 0, 0);
-    for (const QString &line : section.split('\n')) {
-        const QRegularExpressionMatch m = QRegularExpression("^(  |    )([A-Za-z]+)\\b").match(line);
-        if (!m.hasMatch())
-            continue;
-        if (m.captured(1).size() == 2)
-            keys << (outer = m.captured(2));
-        else
-            keys << outer + '.' + m.captured(2);
-    }
-    return keys;
-}
-
 #ifndef Q_OS_WIN
 const char kFullDevice[] = "/dev/full";
 
@@ -239,7 +209,8 @@ void CliCommandsTest::infoJson()
 
     // The help names exactly the keys written (with a chip, every key is there).
     if (o["flash"].isObject()) {
-        QStringList written = json_keys(o), listed = help_json_keys(cli(QString(), {"--help"}).out);
+        QStringList written = json_keys(o),
+                    listed = help_keys(cli(QString(), {"--help"}).out, "info --json prints one object with these keys:");
         written.sort();
         listed.sort();
         QCOMPARE(listed, written);
