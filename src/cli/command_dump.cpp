@@ -158,7 +158,7 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     job.passes = *passes;
     // An incomplete image for standard output would be left in a folder that goes at exit.
     job.keepIncomplete = !output.toStandardOutput();
-    const FinishedJob finished = JobRun(console, QStringLiteral("dumping")).run(job);
+    const FinishedJob finished = JobRun(console, QStringLiteral("Dumping")).run(job);
     if (!finished.clean()) {
         // An unstable dump's report is what a collector keeps: which banks
         // read differently, with the digests of the first read kept. Before

@@ -86,7 +86,7 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
     job.fileSize = int(fileSize);
     job.heldDevice = &device;
     job.unknownChipAllowed = unknownChip;
-    const FinishedJob finished = JobRun(console, QStringLiteral("erasing"), QStringLiteral("flashing")).run(job);
+    const FinishedJob finished = JobRun(console, QStringLiteral("Erasing"), QStringLiteral("Flashing")).run(job);
     if (!finished.clean())
         return failed_job_status(finished, QStringLiteral("Flashing"), console);
     console.result(QStringLiteral("Flashed: %1 bytes%2")

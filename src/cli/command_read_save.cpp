@@ -98,7 +98,7 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
     // An incomplete image for standard output would be left in a folder that goes at exit.
     job.keepIncomplete = !output.toStandardOutput();
     job.vaultGame = vault_game_name(header.bytes);
-    const FinishedJob finished = JobRun(console, QStringLiteral("reading")).run(job);
+    const FinishedJob finished = JobRun(console, QStringLiteral("Reading")).run(job);
     if (!finished.clean())
         return failed_image_status(finished, QStringLiteral("Reading the save"), output, console);
 

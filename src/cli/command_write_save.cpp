@@ -103,8 +103,8 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
         job.backupGame = vault_game_name(header.bytes);
     }
     const FinishedJob finished =
-        JobRun(console, options.backup ? QStringLiteral("backing up") : QStringLiteral("writing"),
-               QStringLiteral("writing"))
+        JobRun(console, options.backup ? QStringLiteral("Backing up") : QStringLiteral("Writing"),
+               QStringLiteral("Writing"))
             .run(job);
     if (!finished.result.backupFile.isEmpty())
         console.result(QStringLiteral("Backup: %1").arg(printable_file_name(finished.result.backupFile)));
