@@ -104,6 +104,7 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
         return EXIT_USAGE;
     }
     DeviceLock device;  // once taken, held until the dump has ended
+    console.holdFirmwareLines();  // the job's own scan shows the FW line
     CartHeader header;
     bool headerRead = false;
     QString file = options.file;

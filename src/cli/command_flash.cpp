@@ -70,6 +70,7 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
         return EXIT_FAILED;
     }
     DeviceLock device;  // held from the chip check to the end of the flash
+    console.holdFirmwareLines();  // the job's own scan shows the FW line
     int unknownChip = -1;
     status = check_flash_chip(fileSize, options.force, device, console, unknownChip);
     if (status != EXIT_OK)

@@ -52,6 +52,7 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
         return EXIT_USAGE;
     }
     DeviceLock device;  // once taken, held until the read has ended
+    console.holdFirmwareLines();  // the job's own scan shows the FW line
     // Read also with a given size: it names the game's folder in the save vault.
     CartHeader header;
     bool headerRead = false;

@@ -86,6 +86,7 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
     // Held from the header check to the end, so that nothing comes between
     // the check, the backup and the write.
     DeviceLock device;
+    console.holdFirmwareLines();  // the job's own scan shows the FW line
     CartHeader header;
     status = check_cartridge_takes(fileSize, shownFile, options.force, device, header, console);
     if (status != EXIT_OK)

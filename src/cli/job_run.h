@@ -41,6 +41,7 @@ public:
             finished_.result.outcome = JobOutcome::Cancelled;
             return finished_;
         }
+        console_.handFirmwareLinesToJob();
         connect(&job, &Job::log, this, &JobRun::onLog);
         connect(&job, &Job::set_progress, this, &JobRun::onProgress);
         connect(&job, &Job::phase_started, this, &JobRun::onPhase);

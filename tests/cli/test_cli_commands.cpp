@@ -119,6 +119,8 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void quietLeavesResultsOnly();
+    void theDeviceIsShownOnce_data();
+    void theDeviceIsShownOnce();
     void bundledShortOptions();
     void helpAndVersion();
     void failedWritesToStandardOutputFail();
@@ -755,6 +757,38 @@ void CliCommandsTest::usageErrors()
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
     QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void CliCommandsTest::theDeviceIsShownOnce_data()
+{
+    QTest::addColumn<QStringList>("emuOptions");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    // The command reads the header before its job takes the device again.
+    QTest::newRow("dump") << QStringList{"--demo"} << QStringList{"dump", "@out.ws"} << 0;
+    QTest::newRow("read-save") << QStringList{"--demo"} << QStringList{"read-save", "@out.sav"} << 0;
+    QTest::newRow("write-save") << QStringList{"--demo"} << QStringList{"write-save", "@new.sav"} << 0;
+    QTest::newRow("flash") << QStringList{"--demo"} << QStringList{"flash", "@game.ws"} << 0;
+    QTest::newRow("info") << QStringList{"--demo"} << QStringList{"info"} << 0;
+    // No job comes to run: the command's own look is the one shown.
+    QTest::newRow("dump refused before its job") << QStringList() << QStringList{"dump", "@out.ws"} << 1;
+}
+
+// One scan's "FW:" line per command, however many times the device is taken.
+void CliCommandsTest::theDeviceIsShownOnce()
+{
+    QFETCH(QStringList, emuOptions);
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    Device device(emuOptions, {{"game.ws", game(8 * kBank, kSramGame)}, {"new.sav", noise(32768, 3)}});
+    START(device);
+    for (QString &a : args)
+        if (a.startsWith('@'))
+            a = device.path(a.mid(1));
+    const Run r = cli(device.mount(), args);
+    EXPECT_STATUS(r, status);
+    QVERIFY2(r.err.count("FW:WSC-EMU FW 1.00\n") == 1, qPrintable(r.err));
+    QVERIFY2(status == 0 || r.err.startsWith("FW:"), qPrintable(r.err));
 }
 
 void CliCommandsTest::quietLeavesResultsOnly()
