@@ -132,6 +132,7 @@ with game, time ("YYYY-MM-DD HH:MM:SS"), kind ("backup" or "read"), size,
 crc32 and path.
 )";
 
+// heading, then each key, indented by how deep it lies, with its meaning.
 QString keys_help(const QString &heading, const std::vector<JsonKey> &keys)
 {
     QString text = QLatin1Char('\n') + heading + QLatin1Char('\n');
