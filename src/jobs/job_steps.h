@@ -1,14 +1,16 @@
 #pragma once
 // The steps that every job run shares: its start, the device preamble, the
 // phase markers and their clock, the check of the cartridge against the input
-// file, the readers' transfer, second read and output, and the ending. The
-// texts these steps show themselves are the ones every job shares, in the
-// context "JobThread"; a job's own texts come from the job.
+// file, the first and second reads (a reader's, the save write's backup), the
+// readers' output, and the ending. The texts these steps show themselves are
+// the ones every job shares, in the context "JobThread"; a job's own texts
+// come from the job.
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -143,12 +145,34 @@ public:
         return result_.mismatchOffsets.empty() ? JobOutcome::Success : JobOutcome::VerifyMismatch;
     }
 
-    // The readers' transfer: each bank, read from the cartridge by
-    // readBank(bank, destination), appended to the output. Each bank is
-    // digested as it is written, so that the result tells what the file holds
-    // without reading it again; with confirmable, its fingerprint is kept for
-    // a second read (confirmBanks). The output keeps its temporary name until
-    // commitOutput().
+    // The first read of every bank: each read from the cartridge by
+    // readBank(bank, destination) and handed to keep(bank, length), which
+    // says Success or why it could not keep it. With confirmable, each bank's
+    // fingerprint is kept for a second read (confirmBanks).
+    template <class ReadBank, class Keep>
+    JobOutcome readBanks(const BankPlan &plan, uint8_t *buffer, ReadBank readBank, Keep keep, bool confirmable)
+    {
+        for (int i = 0; i < plan.banks; ++i) {
+            if (!readBank(i, buffer))
+                return JobOutcome::DeviceLost;
+            const JobOutcome kept = keep(static_cast<const uint8_t *>(buffer), plan.bankLength);
+            if (kept != JobOutcome::Success)
+                return kept;
+            if (confirmable)
+                firstRead_.push_back(bank_fingerprint(buffer, plan.bankLength));
+            if (!plan.stepwise())
+                break;
+            emit job_->set_progress((i + 1) * BANK_SIZE, plan.total);
+            if (stopRequested())
+                return JobOutcome::Cancelled;
+        }
+        return JobOutcome::Success;
+    }
+
+    // The readers' transfer: the first read (readBanks), each bank appended
+    // to the output. Each bank is digested as it is written, so that the
+    // result tells what the file holds without reading it again. The output
+    // keeps its temporary name until commitOutput().
     template <class ReadBank>
     JobOutcome copyBanks(const BankPlan &plan, OutputFile &output, uint8_t *buffer, ReadBank readBank,
                          bool confirmable)
@@ -156,30 +180,24 @@ public:
         result_.banksTotal = plan.banks;
         result_.passes = 1;
         ImageDigest digest;
-        for (int i = 0; i < plan.banks; ++i) {
-            if (!readBank(i, buffer))
-                return JobOutcome::DeviceLost;
-            if (!output.write(buffer, plan.bankLength))
+        const auto append = [&](const uint8_t *bank, int length) {
+            if (!output.write(bank, length))
                 return JobOutcome::OutputFile;
-            digest.add(buffer, plan.bankLength);
-            if (confirmable)
-                firstRead_.push_back(bank_fingerprint(buffer, plan.bankLength));
-            result_.banksDone = i + 1;
-            if (!plan.stepwise())
-                break;
-            emit job_->set_progress((i + 1) * BANK_SIZE, plan.total);
-            if (stopRequested())
-                return JobOutcome::Cancelled;
-        }
-        result_.digest = digest.finish();
-        return JobOutcome::Success;
+            digest.add(bank, length);
+            ++result_.banksDone;
+            return JobOutcome::Success;
+        };
+        const JobOutcome outcome = readBanks(plan, buffer, readBank, append, confirmable);
+        if (outcome == JobOutcome::Success)
+            result_.digest = digest.finish();
+        return outcome;
     }
 
     // The second read: each bank read again and compared with the first read
     // by its fingerprint. A bank that differs is read up to kMoreReads more
     // times, and counts as stable only when each of them gives the first
     // read again; the first read of a bank that does not is what the file
-    // holds, so it cannot be trusted. line is the job's start line.
+    // holds, so it cannot be trusted. line is the phase's start line.
     template <class ReadBank>
     JobOutcome confirmBanks(const BankPlan &plan, uint8_t *buffer, ReadBank readBank, const QString &line)
     {
@@ -211,6 +229,13 @@ public:
         return result_.unstableBanks.empty() ? JobOutcome::Success : JobOutcome::Unstable;
     }
 
+    // After an unstable second read of an image whole in memory (image, from
+    // bank 0): where the first unstable bank first differs, into the result.
+    void findFirstDifference(const uint8_t *image)
+    {
+        result_.firstDifference = firstDifference(image + qint64(result_.unstableBanks.front()) * BANK_SIZE);
+    }
+
     // The output takes the chosen name.
     JobOutcome commitOutput(OutputFile &output)
     {
@@ -233,7 +258,7 @@ public:
         QString stateLine;
         if (outcome == JobOutcome::Unstable && keep) {
             result_.unstableFile = from_user_file_name(QByteArray::fromStdString(output.keepUnstable()));
-            result_.firstDifference = firstDifference();
+            result_.firstDifference = firstDifferenceInKeptFile();
             if (!result_.unstableFile.isEmpty())
                 //: %1 is the kept file, %2 the file name chosen for the dump or save.
                 stateLine = JobThread::tr("The first read is kept as %1; %2 was not changed.")
@@ -310,20 +335,26 @@ public:
     }
 
 private:
-    // The file offset of the first byte where the first unstable bank's
-    // differing read and the kept first read disagree; -1 when the kept file
-    // cannot be read.
-    qint64 firstDifference() const
+    // The file offset of the first byte where the first unstable bank's first
+    // read (first, that bank's bytes) and its differing read disagree; -1
+    // when none does (a kept file changed since).
+    qint64 firstDifference(const uint8_t *first) const
+    {
+        const auto at = std::mismatch(differingRead_.begin(), differingRead_.end(), first).first;
+        if (at == differingRead_.end())
+            return -1;
+        return qint64(result_.unstableBanks.front()) * BANK_SIZE + qint64(at - differingRead_.begin());
+    }
+    // The same, with the first read as kept in the unstable file; -1 when
+    // that cannot be read.
+    qint64 firstDifferenceInKeptFile() const
     {
         const int bank = result_.unstableBanks.front();
         InputImage kept(result_.unstableFile, int(differingRead_.size()));
         std::vector<uint8_t> first(differingRead_.size());
         if (!kept.open(qint64(bank) * BANK_SIZE + qint64(first.size())) || !kept.read(bank, first.data()))
             return -1;
-        for (size_t i = 0; i < first.size(); ++i)
-            if (first[i] != differingRead_[i])
-                return qint64(bank) * BANK_SIZE + qint64(i);
-        return -1;
+        return firstDifference(first.data());
     }
 
     // Further reads of a bank whose second read differed from the first.
