@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "bank_fingerprint.h"
@@ -120,6 +121,27 @@ public:
         return false;
     }
 
+    // A reader's start: the device taken (takeDevice), the transfer phase
+    // entered with line, and the output made, under a temporary name until
+    // commitOutput(); what killed writers of the same name left was removed,
+    // each said in a line here. False when the run has ended.
+    bool startReading(DeviceLock &device, const QString &line)
+    {
+        if (!takeDevice(device))
+            return false;
+        enter(JobPhase::Transferring, line);
+        output_.emplace(user_file_name(job_->fileName).toStdString());
+        for (const std::string &left : output_->removedLeftovers())
+            //: %1 is a temporary file that a killed program could not remove.
+            emit job_->log(JobThread::tr("Removed %1, left by an earlier run that was stopped.")
+                               .arg(printable_file_name(from_user_file_name(QByteArray::fromStdString(left)))));
+        if (output_->isOpen())
+            return true;
+        finishWith(JobOutcome::OutputFile, output_->nameTooLong() ? JobThread::tr("File name too long")
+                                                                  : JobThread::tr("Can not create the output file."));
+        return false;
+    }
+
     // Reads each bank back from the cartridge and compares it with the file's.
     // A bank that differs is reported and the check goes on. readBack(bank,
     // destination) selects the bank and reads it; false when that failed.
@@ -171,17 +193,15 @@ public:
 
     // The readers' transfer: the first read (readBanks), each bank appended
     // to the output. Each bank is digested as it is written, so that the
-    // result tells what the file holds without reading it again. The output
-    // keeps its temporary name until commitOutput().
+    // result tells what the file holds without reading it again.
     template <class ReadBank>
-    JobOutcome copyBanks(const BankPlan &plan, OutputFile &output, uint8_t *buffer, ReadBank readBank,
-                         bool confirmable)
+    JobOutcome copyBanks(const BankPlan &plan, uint8_t *buffer, ReadBank readBank, bool confirmable)
     {
         result_.banksTotal = plan.banks;
         result_.passes = 1;
         ImageDigest digest;
         const auto append = [&](const uint8_t *bank, int length) {
-            if (!output.write(bank, length))
+            if (!output_->write(bank, length))
                 return JobOutcome::OutputFile;
             digest.add(bank, length);
             ++result_.banksDone;
@@ -237,11 +257,11 @@ public:
     }
 
     // The output takes the chosen name.
-    JobOutcome commitOutput(OutputFile &output)
+    JobOutcome commitOutput()
     {
-        if (!output.commit())
+        if (!output_->commit())
             return JobOutcome::OutputFile;
-        if (output.removedPartial())
+        if (output_->removedPartial())
             result_.removedPartialFile = from_user_file_name(QByteArray::fromStdString(OutputFile::partialPath(
                 user_file_name(job_->fileName).toStdString())));
         return JobOutcome::Success;
@@ -251,20 +271,20 @@ public:
     // keep is true) and a line for it comes last: after an unstable read the
     // whole first read as "<name>.unstable", else what was read as
     // "<name>.part". A success says when it removed an older "<name>.part".
-    void finishReading(JobOutcome outcome, OutputFile &output, bool keep = true)
+    void finishReading(JobOutcome outcome, bool keep = true)
     {
         if (outcome != JobOutcome::Success)
             result_.digest.reset();  // it tells what a file holds, and none was delivered
         QString stateLine;
         if (outcome == JobOutcome::Unstable && keep) {
-            result_.unstableFile = from_user_file_name(QByteArray::fromStdString(output.keepUnstable()));
+            result_.unstableFile = from_user_file_name(QByteArray::fromStdString(output_->keepUnstable()));
             result_.firstDifference = firstDifferenceInKeptFile();
             if (!result_.unstableFile.isEmpty())
                 //: %1 is the kept file, %2 the file name chosen for the dump or save.
                 stateLine = JobThread::tr("The first read is kept as %1; %2 was not changed.")
                                 .arg(printable_file_name(result_.unstableFile), printable_file_name(job_->fileName));
         } else if (outcome != JobOutcome::Success && keep) {
-            result_.partialFile = from_user_file_name(QByteArray::fromStdString(output.keepPartial()));
+            result_.partialFile = from_user_file_name(QByteArray::fromStdString(output_->keepPartial()));
             // Stopped in the second read: the first read is whole, only unconfirmed.
             if (!result_.partialFile.isEmpty() && result_.passes == 2)
                 //: %1 is the kept file, %2 the file name chosen for the dump or save.
@@ -280,22 +300,6 @@ public:
             emit job_->log(JobThread::tr("Removed %1, an incomplete copy from an earlier run.")
                                .arg(printable_file_name(result_.removedPartialFile)));
         finish(outcome, stateLine);
-    }
-
-    // A reader's output, just made: what killed writers of the same name left
-    // was removed, each said in a line here. False when the run has ended
-    // because it could not be made.
-    bool openOutput(const OutputFile &output)
-    {
-        for (const std::string &left : output.removedLeftovers())
-            //: %1 is a temporary file that a killed program could not remove.
-            emit job_->log(JobThread::tr("Removed %1, left by an earlier run that was stopped.")
-                               .arg(printable_file_name(from_user_file_name(QByteArray::fromStdString(left)))));
-        if (output.isOpen())
-            return true;
-        finishWith(JobOutcome::OutputFile, output.nameTooLong() ? JobThread::tr("File name too long")
-                                                                : JobThread::tr("Can not create the output file."));
-        return false;
     }
 
     // The ending, always the run's last signals: the outcome's own message
@@ -363,6 +367,7 @@ private:
     JobThread *job_;
     JobResult &result_;
     QElapsedTimer phaseClock_;
+    std::optional<OutputFile> output_;     // a reader's, from startReading() on
     std::vector<uint64_t> firstRead_;      // each bank's fingerprint, as first read
     std::vector<uint8_t> differingRead_;   // the first unstable bank, as read again
 };
