@@ -119,8 +119,9 @@ Exit status:
      output or standard error failed)
   2  usage error
   3  no device found
-  4  verification or header checksum mismatch; a dump or save read whose
-     second read differed; verify: an image is not good
+  4  verification or header checksum mismatch; a dump, save read or
+     write-save's backup whose second read differed; verify: an image is not
+     good
 Interrupted by SIGINT (Ctrl-C), SIGTERM or SIGHUP, a command stops after the
 bank in progress, leaves the cartridge in read mode and then ends by that
 signal (a shell shows 130, 143 or 129), so a calling script stops too.

@@ -58,7 +58,8 @@ constexpr CliCommand kCommands[] = {
      "Write FILE into the SRAM, then read it back and compare. The header is read first: an empty slot, "
      "a cartridge without SRAM or with EEPROM, and a file larger than the SRAM are refused unless "
      "--force is given. Before writing, the current save (the header's SRAM size, at least FILE's size) "
-     "is read into the save vault and its path printed.",
+     "is read twice into the save vault and its path printed; when the two reads differ, nothing is kept "
+     "or written (status 4).",
      run_write_save},
     {"saves", nullptr, {"json"},
      "List the save vault: every save read and every backup made before a save write, by game, with its "

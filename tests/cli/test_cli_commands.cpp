@@ -101,6 +101,8 @@ private slots:
     void unstableReadsKeepTheTargetAndTheFirstRead_data();
     void unstableReadsKeepTheTargetAndTheFirstRead();
     void writeSaveBacksUpIntoTheVaultThenWritesAndVerifies();
+    void unstableBackupWritesNothing_data();
+    void unstableBackupWritesNothing();
     void writeSaveChecksTheCartridgeFirst_data();
     void writeSaveChecksTheCartridgeFirst();
     void signalsStopCleanly_data();
@@ -492,14 +494,14 @@ void CliCommandsTest::writeSaveBacksUpIntoTheVaultThenWritesAndVerifies()
     QVERIFY2(r.out.contains("Backup: " + backup + "\n"), qPrintable(describe(r)));
     QVERIFY(read_file(backup) == before);
     QVERIFY2(r.out.contains("Written: 8192 bytes, verified"), qPrintable(r.out));
-    // Read whole before the first save frame went out.
+    // Read whole, twice to confirm it, before the first save frame went out.
     int readBeforeWriting = 0;
     for (const QString &line : device.log().split('\n')) {
         if (line.contains("sram_write"))
             break;
         readBeforeWriting += QRegularExpression("read_block addr=0x1[0-9A-F]{4} len=(\\d+)").match(line).captured(1).toInt();
     }
-    QCOMPARE(readBeforeWriting, 32768);
+    QCOMPARE(readBeforeWriting, 2 * 32768);
 
     // Two reads of the same save: one copy.
     QString readCrc;
@@ -541,6 +543,47 @@ void CliCommandsTest::writeSaveBacksUpIntoTheVaultThenWritesAndVerifies()
     QVERIFY2(refused.err.contains("The backup could not be kept in the save vault"), qPrintable(refused.err));
     QVERIFY2(refused.err.endsWith("The backup failed.\nNothing was written to the cartridge.\n"), qPrintable(refused.err));
     QCOMPARE(device.log().count("sram_write"), writesBefore);
+}
+
+void CliCommandsTest::unstableBackupWritesNothing_data()
+{
+    QTest::addColumn<QStringList>("quiet");
+    QTest::newRow("with notes") << QStringList();
+    // Then the job's failure line is the one shown: it must be the backup's own.
+    QTest::newRow("quiet") << QStringList{"-q"};
+}
+
+// A backup whose second read differs from its first cannot be trusted: it is
+// not kept, and the save it would stand for is not overwritten.
+void CliCommandsTest::unstableBackupWritesNothing()
+{
+    QFETCH(QStringList, quiet);
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QByteArray save = noise(32768, 13);
+    QStringList options{"--rom", "@game.ws", "--sram", "@cart.sav"};
+    for (int i = 0; i < 8; ++i)
+        options << "--flaky-bit" << QString("sram:%1").arg(0x2000 + i);
+    Device device(options, {{"game.ws", game(8 * kBank, kSramGame)}, {"cart.sav", save}, {"new.sav", noise(8192, 14)}});
+    START(device);
+
+    const Run r = cli(device.mount(), QStringList{"write-save", device.path("new.sav")} + quiet);
+    EXPECT_STATUS(r, 4);
+    QVERIFY2(QRegularExpression("UNSTABLE: the backup's second read of banks 0 differed \\(first difference at "
+                                "0x00200[0-7]\\); clean the contacts and write the save again.\n")
+                 .match(r.err)
+                 .hasMatch(),
+             qPrintable(r.err));
+    QVERIFY2(r.err.endsWith("Nothing was written to the cartridge, so its save is as it was; the unstable read "
+                            "was not kept as a backup.\n"),
+             qPrintable(r.err));
+    QVERIFY2(!r.out.contains("Backup:"), qPrintable(r.out));
+    QVERIFY(!device.log().contains("sram_write"));
+#ifndef Q_OS_WIN  // where no variable moves the vault aside
+    QVERIFY(!QFileInfo::exists(data.path() + "/cartkit/saves"));
+#endif
+    device.emu->stop();  // writes the save memory back
+    QCOMPARE(read_file(device.path("cart.sav")), save);
 }
 
 void CliCommandsTest::writeSaveFailures_data()
