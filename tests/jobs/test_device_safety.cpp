@@ -254,10 +254,10 @@ void DeviceSafetyTest::saveWriteStoppedPartWaySaysHowFarItGot()
 {
     QTemporaryDir dir;
     // The hand-over's init and the reset before its header read, the job's
-    // init, the backup (4 bank selects, 8 piece reads each), bank 0 select and
-    // frames, bank 1 select and frames: then gone.
+    // init, the backup read twice (4 bank selects, 8 piece reads each), bank 0
+    // select and frames, bank 1 select and frames: then gone.
     QVERIFY(writeFile(dir.filePath("cart.ws"), with_header(patterned(8 * kBank, 36), 0x02, 0x04)));
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", "262144", "--unplug-after", "43"});
+    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", "262144", "--unplug-after", "79"});
     START(emu);
     emu.exportDevice();
     QVERIFY(writeFile(dir.filePath("save.sav"), patterned(4 * kBank, 36)));

@@ -257,12 +257,13 @@ void WindowChecksTest::backupKeptBeforeTheFirstWrite()
              qPrintable(kept.first()));
     const QString backup = QDir(vaultFolder()).filePath(kept.first());
     QVERIFY(readFile(backup) == before);
-    QCOMPARE(bench.report.lines.mid(0, 3), (QStringList{"Backing up the current save, please wait",
+    QCOMPARE(bench.report.lines.mid(0, 4), (QStringList{"Backing up the current save, please wait",
+                                                       "Reading the save again to confirm the backup, please wait",
                                                        "Backup: " + QDir::toNativeSeparators(backup),
                                                        "Start writing,please wait"}));
     QCOMPARE(bench.page->writeRamThread->result().backupFile, backup);
-    // Read whole before the first write command.
-    QCOMPARE(sram_read_before_writing(emu.readLog()), 32768);
+    // Read whole, twice, before the first write command.
+    QCOMPARE(sram_read_before_writing(emu.readLog()), 2 * 32768);
 
     emu.stop();  // writes the save memory back
     const QByteArray after = readFile(dir.filePath("sram.bin"));
@@ -285,8 +286,9 @@ void WindowChecksTest::failedBackupWritesNothing()
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     QCOMPARE(bench.report.lines.mid(1),
-             QStringList{"The backup could not be kept in the save vault "
-                         + QDir::toNativeSeparators(dataRoot + "/cartkit/saves") + "."});
+             (QStringList{"Reading the save again to confirm the backup, please wait",
+                          "The backup could not be kept in the save vault "
+                              + QDir::toNativeSeparators(dataRoot + "/cartkit/saves") + "."}));
     // The state it leaves, after the outcome.
     QCOMPARE(bench.closingLines(), QStringList{"Nothing was written to the cartridge."});
     QCOMPARE(bench.page->writeRamThread->result().outcome, JobOutcome::BackupFailed);

@@ -83,8 +83,8 @@ void WriteRamJobTest::writesAndChecks()
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
     QCOMPARE(bench.outcomeLine(), QString(">Success!"));
 
-    // The backup of the whole SRAM first, then writing and checking.
-    QList<QPair<int, int>> pairs = bankPairs(kSram);
+    // The backup of the whole SRAM first, read twice, then writing and checking.
+    QList<QPair<int, int>> pairs = bankPairs(kSram) + bankPairs(kSram);
     pairs.append({0, 1});
     const QList<QPair<int, int>> banks = size < kBank ? QList<QPair<int, int>>() : bankPairs(size);
     pairs += banks;
@@ -92,12 +92,13 @@ void WriteRamJobTest::writesAndChecks()
     pairs += banks;
     pairs.append({1, 1});
     QCOMPARE(bench.report.progress, pairs);
-    QCOMPARE(bench.report.lines.size(), 5);
+    QCOMPARE(bench.report.lines.size(), 6);
     QCOMPARE(bench.report.lines[0], QString("Backing up the current save, please wait"));
-    QVERIFY(bench.report.lines[1].startsWith("Backup: "));
-    QCOMPARE(bench.report.lines[2], QString("Start writing,please wait"));
-    QVERIFY(QRegularExpression("^Writing finished, time : \\d+ms$").match(bench.report.lines[3]).hasMatch());
-    QCOMPARE(bench.report.lines[4], QString("Start checking,please wait"));
+    QCOMPARE(bench.report.lines[1], QString("Reading the save again to confirm the backup, please wait"));
+    QVERIFY(bench.report.lines[2].startsWith("Backup: "));
+    QCOMPARE(bench.report.lines[3], QString("Start writing,please wait"));
+    QVERIFY(QRegularExpression("^Writing finished, time : \\d+ms$").match(bench.report.lines[4]).hasMatch());
+    QCOMPARE(bench.report.lines[5], QString("Start checking,please wait"));
 
     emu.stop();  // writes the save memory back
     const QByteArray after = readFile(dir.filePath("sram.bin"));
@@ -119,7 +120,7 @@ void WriteRamJobTest::mismatchFailsEveryBankReported()
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
     QCOMPARE(bench.report.lines.filter("Check error"),
              (QStringList{"Check error, bolock  :0", "Check error, bolock  :131072"}));
-    QCOMPARE(bench.report.progress.count({4 * kBank, 4 * kBank}), 3);  // the backup and both passes ran to the end
+    QCOMPARE(bench.report.progress.count({4 * kBank, 4 * kBank}), 4);  // the backup's two reads and both passes ran to the end
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
 }
@@ -218,8 +219,8 @@ void WriteRamJobTest::cancel()
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     QCOMPARE(bench.report.lines.contains("Start checking,please wait"), whileChecking);
-    // Four banks backed up, two written (and, when checking, all four written and two checked).
-    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 4 + (whileChecking ? 6 : 2));
+    // Four banks backed up (read twice), two written (and, when checking, all four written and two checked).
+    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 2 * 4 + (whileChecking ? 6 : 2));
 }
 
 void WriteRamJobTest::stopSkipsTheCheck_data()
@@ -268,8 +269,8 @@ void WriteRamJobTest::stopSkipsTheCheck()
 
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QVERIFY(!bench.report.lines.contains("Start checking,please wait"));
-    // Four banks backed up, then bank 0 written and nothing read back.
-    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 4 + 1);
+    // Four banks backed up (read twice), then bank 0 written and nothing read back.
+    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 2 * 4 + 1);
     const QStringList lines = bench.consoleLines();
     QCOMPARE(lines.value(lines.lastIndexOf(">Operation failure.") + 1), closing);
 }
