@@ -1,9 +1,11 @@
 // A 16 MiB dump through the real job against the emulator, beside the least
 // any dump must do on the same mount (the floor): per bank the bank-select
 // command file, the 64 KiB unbuffered read and the 64 KiB write of the output
-// file. The difference per bank is the host's own cost. Also
-// the job's peak memory for a 512 KiB and a 16 MiB dump, each in a process
-// of its own.
+// file. The difference per bank is the host's own cost. Measured against
+// the emulator as fast as it answers and as a device slower than the
+// digests, where the digests can hide behind the wait for the next bank.
+// Also the job's peak memory for a 512 KiB and a 16 MiB dump, each in a
+// process of its own.
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QTemporaryDir>
@@ -149,6 +151,42 @@ int peak_child(int banks)
     return 0;
 }
 
+// A device slower than the digests: each bank's select command takes this
+// much longer (a real device takes about 60 ms a bank; this keeps the run short).
+constexpr int kSlowCommandMs = 2;
+
+// A dump read once and read twice, each beside its floor, against an emulator
+// whose every command takes delayMs longer (0: as fast as it answers).
+int measure_dumps(const char *mode, int delayMs)
+{
+    const int banks = 256;
+    QTemporaryDir dir;
+    const std::string image = dir.filePath("rom.ws").toStdString();
+    if (!bench::write_image(image, banks))
+        return 1;
+    std::vector<std::string> options{"--rom", image};
+    std::string device;
+    if (delayMs > 0) {
+        options.insert(options.end(), {"--command-delay-ms", std::to_string(delayMs)});
+        device = ", each command " + std::to_string(delayMs) + " ms";
+    }
+    EmuFixture emu(options);
+    if (!bench::start_emulator(emu))
+        return 1;
+    const std::string loop = dir.filePath("loop.ws").toStdString();
+    const int onePass = bench::report_cost_per_bank(
+        ("16 MiB dump, one pass" + device).c_str(), mode, banks,
+        [&] { return dump_with_job(dir.filePath("job.ws"), banks, DumpPasses::One); },
+        [&] { return dump_minimal(emu.mountPoint(), loop, banks, 1); });
+    if (onePass != 0)
+        return onePass;
+    // Per bank of the image: two reads, one write.
+    return bench::report_cost_per_bank(
+        ("16 MiB dump, two passes" + device).c_str(), mode, banks,
+        [&] { return dump_with_job(dir.filePath("job.ws"), banks, DumpPasses::Two); },
+        [&] { return dump_minimal(emu.mountPoint(), loop, banks, 2); });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -158,26 +196,8 @@ int main(int argc, char **argv)
         return peak_child(std::atoi(argv[2]));
 
     const int status = bench::measure_pinned_and_unpinned(argc, argv, [](const char *mode) {
-        const int banks = 256;
-        QTemporaryDir dir;
-        const std::string image = dir.filePath("rom.ws").toStdString();
-        if (!bench::write_image(image, banks))
-            return 1;
-        EmuFixture emu({"--rom", image});
-        if (!bench::start_emulator(emu))
-            return 1;
-        const std::string loop = dir.filePath("loop.ws").toStdString();
-        const int onePass = bench::report_cost_per_bank(
-            "16 MiB dump, one pass", mode, banks,
-            [&] { return dump_with_job(dir.filePath("job.ws"), banks, DumpPasses::One); },
-            [&] { return dump_minimal(emu.mountPoint(), loop, banks, 1); });
-        if (onePass != 0)
-            return onePass;
-        // Per bank of the image: two reads, one write.
-        return bench::report_cost_per_bank(
-            "16 MiB dump, two passes", mode, banks,
-            [&] { return dump_with_job(dir.filePath("job.ws"), banks, DumpPasses::Two); },
-            [&] { return dump_minimal(emu.mountPoint(), loop, banks, 2); });
+        const int fast = measure_dumps(mode, 0);
+        return fast != 0 ? fast : measure_dumps(mode, kSlowCommandMs);
     });
     if (status != 0 || argc > 1)  // the pinned run reports its figures only
         return status;

@@ -2,6 +2,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -14,19 +20,129 @@ QString hex4(uint16_t value)
 
 } // namespace
 
+// One piece queued while another is digested: the caller copies into the
+// buffer the worker is not reading, so that reading the next bank and
+// digesting the last overlap without either waiting on the other, and memory
+// stays at two pieces however far the caller runs ahead.
+class ImageDigest::Worker
+{
+public:
+    static constexpr size_t kPiece = HeaderChecksum::kBlock;
+
+    explicit Worker(ImageDigest &owner) : owner_(owner), thread_([this] { run(); }) {}
+
+    // Whatever is still queued is dropped: only finish() gives a result.
+    ~Worker()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    // Queues a copy of length (at most kPiece) bytes.
+    void hand(const uint8_t *data, size_t length)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return queued_ < 0; });
+        const int free = digesting_ == 0 ? 1 : 0;
+        lock.unlock();
+        // The worker takes only the queued buffer, so this one is ours until queued.
+        std::memcpy(pieces_[free].bytes.data(), data, length);
+        pieces_[free].length = length;
+        lock.lock();
+        queued_ = free;
+        changed_.notify_all();
+    }
+
+    // Waits until every piece handed over is digested.
+    void drain()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return queued_ < 0 && digesting_ < 0; });
+        if (error_)
+            std::rethrow_exception(error_);
+    }
+
+private:
+    struct Piece {
+        std::vector<uint8_t> bytes = std::vector<uint8_t>(kPiece);
+        size_t length = 0;
+    };
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return queued_ >= 0 || stopping_; });
+            if (stopping_)
+                break;
+            const int taken = digesting_ = queued_;
+            queued_ = -1;
+            // Once one piece failed the digests are wrong: the rest is not digested.
+            const bool failed = bool(error_);
+            changed_.notify_all();
+            lock.unlock();
+            std::exception_ptr error;
+            if (!failed) {
+                try {
+                    owner_.digest(pieces_[taken].bytes.data(), pieces_[taken].length);
+                } catch (...) {
+                    error = std::current_exception();
+                }
+            }
+            lock.lock();
+            if (error)
+                error_ = error;
+            digesting_ = -1;
+            changed_.notify_all();
+        }
+        lock.unlock();
+        StrongHashes::release_thread_state();
+    }
+
+    ImageDigest &owner_;
+    Piece pieces_[2];
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int queued_ = -1;     // the buffer waiting to be digested, or -1
+    int digesting_ = -1;  // the buffer being digested, or -1
+    bool stopping_ = false;
+    std::exception_ptr error_;
+    std::thread thread_;  // last: it starts at once and uses the rest
+};
+
 ImageDigest::ImageDigest() : crc_(quint32(crc32(0L, Z_NULL, 0))) {}
+
+ImageDigest::~ImageDigest()
+{
+    // The worker ends before the digests it feeds.
+    worker_.reset();
+}
 
 void ImageDigest::add(const uint8_t *data, int length)
 {
     if (length <= 0)
         return;
+    if (!worker_)
+        worker_ = std::make_unique<Worker>(*this);
+    for (size_t at = 0; at < size_t(length); at += Worker::kPiece)
+        worker_->hand(data + at, std::min(Worker::kPiece, size_t(length) - at));
+}
+
+void ImageDigest::digest(const uint8_t *data, size_t length)
+{
     crc_ = quint32(crc32(crc_, data, uInt(length)));
-    hashes_.add(data, size_t(length));
-    checksum_.add(data, size_t(length));
+    hashes_.add(data, length);
+    checksum_.add(data, length);
 }
 
 ImageDigestResult ImageDigest::finish() const
 {
+    if (worker_)
+        worker_->drain();
     ImageDigestResult r;
     r.size = checksum_.size();
     r.crc32 = crc_;

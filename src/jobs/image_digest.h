@@ -1,12 +1,13 @@
 #pragma once
 // What tells a good image from a bad one: its size, CRC32, MD5, SHA-1,
-// SHA-256 and the game header's checksum verdict, computed piece by piece as the image is
-// written (a job feeds each bank as it writes it; no second pass), and the
-// console lines that show them.
+// SHA-256 and the game header's checksum verdict, computed piece by piece as
+// the image is written (a job feeds each bank as it writes it; no second
+// pass), and the console lines that show them.
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 #include "header_checksum.h"
 #include "strong_hashes.h"
@@ -21,18 +22,32 @@ struct ImageDigestResult {
     ChecksumVerdict verdict;
 };
 
+// Digests each piece on a thread of its own, beside the caller's next work
+// (a job's next bank transfer): add() copies the piece and returns, waiting
+// only while an earlier piece is still queued. It holds at most two banks:
+// the one being digested and the one queued.
 class ImageDigest
 {
 public:
     ImageDigest();
+    ~ImageDigest();
+    ImageDigest(const ImageDigest &) = delete;
+    ImageDigest &operator=(const ImageDigest &) = delete;
+
+    // The caller may reuse data as soon as this returns.
     void add(const uint8_t *data, int length);
-    // The digests of everything added so far.
+    // The digests of everything added so far, once all of it is digested;
+    // adding may go on after it. Throws what digesting threw (std::bad_alloc).
     ImageDigestResult finish() const;
 
 private:
+    class Worker;
+    void digest(const uint8_t *data, size_t length);  // on the worker's thread
+
     quint32 crc_;
     StrongHashes hashes_;
     HeaderChecksum checksum_;
+    std::unique_ptr<Worker> worker_;  // started by the first add()
 };
 
 // The digests of a whole file, read a bank at a time; false when it cannot

@@ -25,6 +25,11 @@ public:
     // The hashes of everything added so far; adding may go on after it.
     StrongHashHex result() const;
 
+    // Frees what the back end keeps for the calling thread (libcrypto's error
+    // queue). A thread that hashes calls it before it ends, as the destructor
+    // does for the thread that ends the hashes; hashing again makes it anew.
+    static void release_thread_state();
+
 private:
     struct State;
     std::unique_ptr<State> state_;

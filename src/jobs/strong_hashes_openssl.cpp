@@ -44,15 +44,20 @@ struct StrongHashes::State {
 };
 
 StrongHashes::StrongHashes() : state_(std::make_unique<State>()) {}
-// libcrypto keeps state for each thread that hashes (its error queue) and
-// frees it from a handler that runs as the thread ends. A job's thread can
-// end while the program is already exiting, and libcrypto's own exit handler
-// frees that state as well: the two race, and the heap is corrupted or the
-// state leaks. Released here instead, while this thread is still at work; a
-// later hash in the same thread makes it anew.
+
 StrongHashes::~StrongHashes()
 {
     state_.reset();
+    release_thread_state();
+}
+
+// libcrypto keeps state for each thread that hashes and frees it from a
+// handler that runs as the thread ends. A job's thread can end while the
+// program is already exiting, and libcrypto's own exit handler frees that
+// state as well: the two race, and the heap is corrupted or the state leaks.
+// Released here instead, while the thread is still at work.
+void StrongHashes::release_thread_state()
+{
     OPENSSL_thread_stop();
 }
 

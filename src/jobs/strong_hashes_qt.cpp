@@ -11,6 +11,9 @@ struct StrongHashes::State {
 StrongHashes::StrongHashes() : state_(std::make_unique<State>()) {}
 StrongHashes::~StrongHashes() = default;
 
+// Qt's hashes keep nothing per thread.
+void StrongHashes::release_thread_state() {}
+
 void StrongHashes::add(const uint8_t *data, size_t length)
 {
     // QCryptographicHash takes an int length; a job's pieces are banks.

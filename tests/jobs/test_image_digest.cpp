@@ -5,13 +5,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 #include <zlib.h>
 
 #include "image_digest.h"
 #include "test_images.h"
 
 namespace {
-
 
 bool write_file(const QString &path, const QByteArray &bytes)
 {
@@ -30,6 +32,20 @@ QByteArray game_image(int romBytes, uint8_t romSizeCode)
     return image;
 }
 
+// Bytes that no piece length lines up with.
+QByteArray random_bytes(int size)
+{
+    QByteArray bytes(size, '\0');
+    uint32_t state = 2463534242u;
+    for (char &byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = char(state >> 24);
+    }
+    return bytes;
+}
+
 QString hex4(uint16_t value)
 {
     return QString::number(value, 16).toUpper().rightJustified(4, '0');
@@ -42,6 +58,8 @@ class ImageDigestTest : public QObject
     Q_OBJECT
 private slots:
     void bankByBankMatchesTheWholeFile();
+    void piecesMatchOnePassOverTheWhole_data();
+    void piecesMatchOnePassOverTheWhole();
     void checkValues();
     void verdictLines_data();
     void verdictLines();
@@ -79,6 +97,52 @@ void ImageDigestTest::bankByBankMatchesTheWholeFile()
         QCOMPARE(r.verdict.kind, ChecksumVerdict::Ok);
     }
     QVERIFY(!digest_file(dir.filePath("missing.ws"), fromFile));
+}
+
+// The digests run beside the caller, a piece behind it: whatever the sizes,
+// they must be those of one pass over the whole, with the caller's buffer
+// overwritten as soon as each add() returns (as a job's next bank does).
+void ImageDigestTest::piecesMatchOnePassOverTheWhole_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("piece");
+    QTest::newRow("one byte") << 1 << 1;
+    QTest::newRow("a byte short of a bank") << kBank - 1 << kBank - 1;
+    QTest::newRow("whole banks") << 4 * kBank << kBank;
+    QTest::newRow("a bank and a byte in one add") << kBank + 1 << kBank + 1;
+    QTest::newRow("banks and a tail in one add") << 3 * kBank + 12345 << 3 * kBank + 12345;
+    QTest::newRow("small odd pieces") << 5 * kBank + 517 << 1000;
+    QTest::newRow("pieces larger than a bank") << 6 * kBank + 3 << kBank + 4097;
+}
+
+void ImageDigestTest::piecesMatchOnePassOverTheWhole()
+{
+    QFETCH(int, size);
+    QFETCH(int, piece);
+    const QByteArray bytes = random_bytes(size);
+    const auto *whole = reinterpret_cast<const uint8_t *>(bytes.constData());
+    HeaderChecksum sum;
+    sum.add(whole, size_t(size));
+
+    ImageDigest digest;
+    std::vector<uint8_t> scratch(static_cast<size_t>(piece));
+    for (int at = 0; at < size; at += piece) {
+        const int length = std::min(piece, size - at);
+        std::memcpy(scratch.data(), whole + at, size_t(length));
+        digest.add(scratch.data(), length);
+        std::fill(scratch.begin(), scratch.end(), uint8_t(0xEE));
+    }
+    const ImageDigestResult r = digest.finish();
+    QCOMPARE(r.size, qint64(size));
+    QCOMPARE(r.crc32, quint32(crc32(0L, whole, uInt(size))));
+    QCOMPARE(r.md5, QString(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()));
+    QCOMPARE(r.sha1, QString(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()));
+    QCOMPARE(r.sha256, QString(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+    const ChecksumVerdict expected = sum.verdict();
+    QCOMPARE(r.verdict.kind, expected.kind);
+    QCOMPARE(r.verdict.reason, expected.reason);
+    QCOMPARE(r.verdict.stored, expected.stored);
+    QCOMPARE(r.verdict.computed, expected.computed);
 }
 
 void ImageDigestTest::checkValues()
