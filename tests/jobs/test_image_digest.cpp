@@ -8,16 +8,10 @@
 #include <zlib.h>
 
 #include "image_digest.h"
+#include "test_files.h"
 #include "test_images.h"
 
 namespace {
-
-
-bool write_file(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // A game image of romBytes with a header stating romSizeCode and a correct checksum.
 QByteArray game_image(int romBytes, uint8_t romSizeCode)

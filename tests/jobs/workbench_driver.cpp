@@ -200,18 +200,6 @@ QByteArray with_header(QByteArray rom, uint8_t romCode, uint8_t saveCode)
     return rom;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QList<QPair<int, int>> bankPairs(int total)
 {
     QList<QPair<int, int>> pairs;

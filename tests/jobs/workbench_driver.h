@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "tab_wsc.h"
+#include "test_files.h"
 
 class QComboBox;
 class QPushButton;
@@ -106,8 +107,6 @@ QByteArray patterned(int size, quint32 seed);
 // rom with a game header (Bandai, Color, game 0x23, version 4) declaring
 // these ROM size and save type codes; the checksum is left as it is.
 QByteArray with_header(QByteArray rom, uint8_t romCode, uint8_t saveCode);
-bool writeFile(const QString &path, const QByteArray &bytes);
-QByteArray readFile(const QString &path);
 // Progress pairs ((i + 1) * 65536, total) for i below total / 65536.
 QList<QPair<int, int>> bankPairs(int total);
 // Lines of the emulator's log that contain needle.
