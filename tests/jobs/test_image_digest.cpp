@@ -19,8 +19,7 @@ QByteArray game_image(int romBytes, uint8_t romSizeCode)
     QByteArray image(romBytes, '\0');
     for (int i = 0; i < romBytes; ++i)
         image[i] = char((i * 7 + i / 251) & 0xFF);
-    image[romBytes - 6] = char(romSizeCode);
-    put_checksum(image);
+    put_rom_size(image, romSizeCode);
     return image;
 }
 

@@ -24,8 +24,7 @@ namespace {
 QByteArray game_image(bool goodChecksum)
 {
     QByteArray image = patterned(8 * kBank, 21);
-    image[image.size() - 6] = char(2);
-    put_checksum(image);
+    put_rom_size(image, 2);
     if (!goodChecksum)
         image[1000] = char(image[1000] ^ 0x40);
     return image;

@@ -21,6 +21,7 @@
 #include "read_rom_thread.h"
 #include "write_flash_thread.h"
 #include "write_ram_thread.h"
+#include "test_images.h"
 
 QString PresetChooser::saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &)
 {
@@ -195,15 +196,14 @@ QByteArray patterned(int size, quint32 seed)
 
 QByteArray with_header(QByteArray rom, uint8_t romCode, uint8_t saveCode)
 {
-    const char header[8] = {0x01, 0x01, 0x23, 0x04, char(romCode), char(saveCode), 0x04, 0x01};
-    rom.replace(rom.size() - 10, 8, header, 8);
+    put_header_fields(rom, {0x01, 0x01, 0x23, 0x04, romCode, saveCode, 0x04, 0x01});
     return rom;
 }
 
 QList<QPair<int, int>> bankPairs(int total)
 {
     QList<QPair<int, int>> pairs;
-    for (int done = 65536; done <= total; done += 65536)
+    for (int done = kBank; done <= total; done += kBank)
         pairs.append({done, total});
     return pairs;
 }

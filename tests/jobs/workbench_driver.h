@@ -107,7 +107,7 @@ QByteArray patterned(int size, quint32 seed);
 // rom with a game header (Bandai, Color, game 0x23, version 4) declaring
 // these ROM size and save type codes; the checksum is left as it is.
 QByteArray with_header(QByteArray rom, uint8_t romCode, uint8_t saveCode);
-// Progress pairs ((i + 1) * 65536, total) for i below total / 65536.
+// Progress pairs ((i + 1) * kBank, total) for i below total / kBank.
 QList<QPair<int, int>> bankPairs(int total);
 // Lines of the emulator's log that contain needle.
 int countLines(const std::string &log, const char *needle);
