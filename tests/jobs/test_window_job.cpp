@@ -194,26 +194,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         TabWSC *page = window.workbench;
         WorkbenchDriver bench(page);
-        QSemaphore started, stopAsked;
-        QObject::connect(
-            page->writeFlashThread, &WriteFlashThread::phase_started, page->writeFlashThread,
-            [&](int phase) {
-                if (phase == int(JobPhase::Preparing)) {
-                    started.release();
-                    stopAsked.tryAcquire(1, 30000);
-                }
-            },
-            Qt::DirectConnection);
+        PhaseHold preparing(page->writeFlashThread, JobPhase::Preparing);
 
         bench.chooser->answer = dir.filePath("game.wsc");
         page->flashButton->click();
-        QVERIFY(started.tryAcquire(1, 30000));
+        QVERIFY(preparing.reached());
         if (byClosing)
             QVERIFY(!window.close());
         else
             page->cancelButton->click();
         QCOMPARE(page->progressBar->format(), QString("Stopping…"));
-        stopAsked.release();
+        preparing.release();
 
         if (byClosing)
             QTRY_VERIFY_WITH_TIMEOUT(watcher.hidden, 30000);

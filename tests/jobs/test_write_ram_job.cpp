@@ -2,7 +2,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -225,22 +224,12 @@ void WriteRamJobTest::stopSkipsTheCheck()
 
     WorkbenchDriver bench;
     bench.page->setting->verifyBox->setChecked(true);
-    WriteRamThread *job = bench.page->writeRamThread;
-    QSemaphore writing, stopAsked;
-    QObject::connect(
-        job, &WriteRamThread::phase_started, job,
-        [&](int phase) {
-            if (phase == int(JobPhase::Transferring)) {
-                writing.release();
-                stopAsked.tryAcquire(1, 30000);
-            }
-        },
-        Qt::DirectConnection);
+    PhaseHold writing(bench.page->writeRamThread, JobPhase::Transferring);
     bench.chooser->answer = dir.filePath("in.sav");
     bench.page->writeRamButton->click();
-    QVERIFY(writing.tryAcquire(1, 30000));
+    QVERIFY(writing.reached());
     bench.page->cancelButton->click();
-    stopAsked.release();
+    writing.release();
     QVERIFY(bench.waitForOutcome());
 
     QCOMPARE(bench.report.outcomes, QList<int>{0});

@@ -17,6 +17,7 @@
 #endif
 
 #include "console.h"
+#include "job_thread.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "write_flash_thread.h"
@@ -108,6 +109,40 @@ void WorkbenchDriver::pauseAtProgress(std::function<void(int ile, int max)> hook
     pause(page->readRamThread);
     pause(page->writeRamThread);
     pause(page->writeFlashThread);
+}
+
+PhaseHold::PhaseHold(JobThread *job, JobPhase phase) : job_(job)
+{
+    // Direct: on the job's thread, which waits in it.
+    connection_ = QObject::connect(
+        job, &JobThread::phase_started, job,
+        [this, phase](int started) {
+            if (held_ || started != int(phase))
+                return;
+            held_ = true;
+            reached_.release();
+            released_.tryAcquire(1, 30000);
+        },
+        Qt::DirectConnection);
+}
+
+PhaseHold::~PhaseHold()
+{
+    QObject::disconnect(connection_);
+    // A test that failed before letting the job go: the job must leave the
+    // semaphore it waits on before that goes.
+    if (!releasedByTest_) {
+        released_.release();
+        job_->wait();
+    }
+}
+
+bool PhaseHold::reached() { return reached_.tryAcquire(1, 30000); }
+
+void PhaseHold::release()
+{
+    releasedByTest_ = true;
+    released_.release();
 }
 
 void WorkbenchDriver::pick(QComboBox *box, const QString &label)

@@ -4,14 +4,18 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaObject>
 #include <QPair>
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+#include "job_result.h"
 #include "tab_wsc.h"
 #include "test_files.h"
 
+class JobThread;
 class QComboBox;
 class QPushButton;
 
@@ -92,6 +96,28 @@ public:
     // The lines between ">Operation failure." and the rule that closes the
     // run: what the run left behind; empty when the last run succeeded.
     QStringList closingLines() const;
+};
+
+// Holds the job's thread the first time it begins phase, until release():
+// what the test does in between happens at exactly that point of the job.
+class PhaseHold
+{
+public:
+    PhaseHold(JobThread *job, JobPhase phase);
+    ~PhaseHold();
+    PhaseHold(const PhaseHold &) = delete;
+    PhaseHold &operator=(const PhaseHold &) = delete;
+    // Waits until the job is held there; false on a time-out.
+    bool reached();
+    void release();
+
+private:
+    JobThread *job_;
+    QMetaObject::Connection connection_;
+    QSemaphore reached_;
+    QSemaphore released_;
+    bool held_ = false;  // on the job's thread
+    bool releasedByTest_ = false;
 };
 
 // A device node, where no output file may be made. Under wine, Linux's own is
