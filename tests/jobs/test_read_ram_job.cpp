@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include "cart_emu.h"
+#include "failure_row.h"
 #include "read_ram_thread.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
@@ -103,10 +104,7 @@ void ReadRamJobTest::readsSaveMemory()
 
 void ReadRamJobTest::failuresEndHonestly_data()
 {
-    QTest::addColumn<QStringList>("emuOptions");  // besides the cartridge's ROM
-    QTest::addColumn<QString>("output");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("bytesLeft");  // in "<output>.part"; -1: none may exist
+    FailureRow::addColumns();
 
     const QStringList cart = {"--sram", "262144"};
     QTest::newRow("output not creatable") << cart << "missing/save.sav" << "Can not create the output file." << -1;
@@ -119,10 +117,7 @@ void ReadRamJobTest::failuresEndHonestly_data()
 
 void ReadRamJobTest::failuresEndHonestly()
 {
-    QFETCH(QStringList, emuOptions);
-    QFETCH(QString, output);
-    QFETCH(QString, message);
-    QFETCH(int, bytesLeft);
+    const auto [emuOptions, output, message, bytesLeft] = FailureRow::fetch();
     QTemporaryDir dir;
     CartEmu emu = CartEmu::withRom(dir.path(), patterned(8 * kBank, 1), emuOptions);
     START(emu);

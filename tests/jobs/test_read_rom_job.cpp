@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include "cart_emu.h"
+#include "failure_row.h"
 #include "read_rom_thread.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
@@ -203,10 +204,7 @@ void ReadRomJobTest::cancelDuringTheSecondReadKeepsTheFirstReadUnconfirmed()
 
 void ReadRomJobTest::failuresEndHonestly_data()
 {
-    QTest::addColumn<QStringList>("emuOptions");  // besides the cartridge's ROM
-    QTest::addColumn<QString>("output");          // relative to a fresh directory
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("bytesLeft");  // in "<output>.part"; -1: none may exist
+    FailureRow::addColumns();
 
     const QStringList none;
     QTest::newRow("output not creatable") << none << "missing/dump.ws" << "Can not create the output file." << -1;
@@ -227,10 +225,7 @@ void ReadRomJobTest::failuresEndHonestly_data()
 
 void ReadRomJobTest::failuresEndHonestly()
 {
-    QFETCH(QStringList, emuOptions);
-    QFETCH(QString, output);
-    QFETCH(QString, message);
-    QFETCH(int, bytesLeft);
+    const auto [emuOptions, output, message, bytesLeft] = FailureRow::fetch();
     QTemporaryDir dir;
     CartEmu emu = CartEmu::withRom(dir.path(), patterned(8 * kBank, 1), emuOptions);
     START(emu);
