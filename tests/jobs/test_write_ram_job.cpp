@@ -2,15 +2,15 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "emu_fixture.h"
+#include "cart_emu.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
 #include "write_ram_thread.h"
 #include "test_images.h"
+#include "qtest_start.h"
 
 namespace {
 constexpr int kSram = 4 * kBank;
@@ -36,26 +36,14 @@ private slots:
 
 namespace {
 
-// A cartridge whose save memory lives in dir/sram.bin, written back on exit;
-// its header declares that save memory (256 KiB of SRAM).
-QByteArray startCart(EmuFixture &emu, const QTemporaryDir &dir, QString *why)
-{
-    const QByteArray sram = patterned(kSram, 99);
-    writeFile(dir.filePath("cart.ws"), with_header(patterned(8 * kBank, 1), 0x02, 0x04));
-    writeFile(dir.filePath("sram.bin"), sram);
-    std::string reason;
-    if (!emu.start(&reason))
-        *why = QString::fromStdString(reason);
-    emu.exportDevice();
-    return sram;
-}
+// What the cartridge's save memory holds before a test writes to it.
+QByteArray saveBefore() { return patterned(kSram, 99); }
 
-std::vector<std::string> cartOptions(const QTemporaryDir &dir, std::vector<std::string> more = {})
+// A cartridge whose header declares its save memory (256 KiB of SRAM), which
+// the emulator writes back to a file on exit.
+CartEmu saveCart(const QTemporaryDir &dir, const QStringList &faults = {})
 {
-    std::vector<std::string> options = {"--rom", dir.filePath("cart.ws").toStdString(), "--sram",
-                                        dir.filePath("sram.bin").toStdString()};
-    options.insert(options.end(), more.begin(), more.end());
-    return options;
+    return CartEmu::withRomAndSave(dir.path(), with_header(patterned(8 * kBank, 1), 0x02, 0x04), saveBefore(), faults);
 }
 
 } // namespace
@@ -71,12 +59,10 @@ void WriteRamJobTest::writesAndChecks()
 {
     QFETCH(int, size);
     QTemporaryDir dir;
-    EmuFixture emu(cartOptions(dir));
-    QString why;
-    const QByteArray before = startCart(emu, dir, &why);
-    QVERIFY2(why.isEmpty(), qPrintable(why));
+    CartEmu emu = saveCart(dir);
+    START(emu);
     const QByteArray save = patterned(size, 5);
-    QVERIFY(writeFile(dir.filePath("in.sav"), save));
+    QVERIFY(write_file(dir.filePath("in.sav"), save));
 
     WorkbenchDriver bench;
     bench.page->setting->verifyBox->setChecked(true);
@@ -101,19 +87,17 @@ void WriteRamJobTest::writesAndChecks()
     QCOMPARE(bench.report.lines[5], QString("Start checking,please wait"));
 
     emu.stop();  // writes the save memory back
-    const QByteArray after = readFile(dir.filePath("sram.bin"));
+    const QByteArray after = read_file(emu.saveFile());
     QVERIFY(after.left(size) == save);
-    QVERIFY(after.mid(size) == before.mid(size));
+    QVERIFY(after.mid(size) == saveBefore().mid(size));
 }
 
 void WriteRamJobTest::mismatchFailsEveryBankReported()
 {
     QTemporaryDir dir;
-    EmuFixture emu(cartOptions(dir, {"--stuck-bit", "sram:7", "--stuck-bit", "sram:" + std::to_string(2 * kBank + 9)}));
-    QString why;
-    startCart(emu, dir, &why);
-    QVERIFY2(why.isEmpty(), qPrintable(why));
-    QVERIFY(writeFile(dir.filePath("in.sav"), patterned(4 * kBank, 5)));
+    CartEmu emu = saveCart(dir, {"--stuck-bit", "sram:7", "--stuck-bit", "sram:" + QString::number(2 * kBank + 9)});
+    START(emu);
+    QVERIFY(write_file(dir.filePath("in.sav"), patterned(4 * kBank, 5)));
 
     WorkbenchDriver bench;
     bench.page->setting->verifyBox->setChecked(true);
@@ -136,11 +120,9 @@ void WriteRamJobTest::refusedSizesTouchNothing()
 {
     QFETCH(int, size);
     QTemporaryDir dir;
-    EmuFixture emu(cartOptions(dir));
-    QString why;
-    startCart(emu, dir, &why);
-    QVERIFY2(why.isEmpty(), qPrintable(why));
-    QVERIFY(writeFile(dir.filePath("in.sav"), patterned(size, 2)));
+    CartEmu emu = saveCart(dir);
+    START(emu);
+    QVERIFY(write_file(dir.filePath("in.sav"), patterned(size, 2)));
 
     WorkbenchDriver bench;
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
@@ -166,12 +148,10 @@ void WriteRamJobTest::inputGoneAfterHandOver()
 {
     QFETCH(int, bytesLeft);
     QTemporaryDir dir;
-    EmuFixture emu(cartOptions(dir));
-    QString why;
-    startCart(emu, dir, &why);
-    QVERIFY2(why.isEmpty(), qPrintable(why));
+    CartEmu emu = saveCart(dir);
+    START(emu);
     if (bytesLeft >= 0)
-        QVERIFY(writeFile(dir.filePath("in.sav"), patterned(bytesLeft, 2)));
+        QVERIFY(write_file(dir.filePath("in.sav"), patterned(bytesLeft, 2)));
 
     // The job as the hand-over left it, for a file of two banks that has
     // changed since.
@@ -198,11 +178,9 @@ void WriteRamJobTest::cancel()
 {
     QFETCH(bool, whileChecking);
     QTemporaryDir dir;
-    EmuFixture emu(cartOptions(dir));
-    QString why;
-    startCart(emu, dir, &why);
-    QVERIFY2(why.isEmpty(), qPrintable(why));
-    QVERIFY(writeFile(dir.filePath("in.sav"), patterned(4 * kBank, 5)));
+    CartEmu emu = saveCart(dir);
+    START(emu);
+    QVERIFY(write_file(dir.filePath("in.sav"), patterned(4 * kBank, 5)));
 
     WorkbenchDriver bench;
     bench.page->setting->verifyBox->setChecked(true);
@@ -241,30 +219,18 @@ void WriteRamJobTest::stopSkipsTheCheck()
     QFETCH(int, size);
     QFETCH(QString, closing);
     QTemporaryDir dir;
-    EmuFixture emu(cartOptions(dir));
-    QString why;
-    startCart(emu, dir, &why);
-    QVERIFY2(why.isEmpty(), qPrintable(why));
-    QVERIFY(writeFile(dir.filePath("in.sav"), patterned(size, 5)));
+    CartEmu emu = saveCart(dir);
+    START(emu);
+    QVERIFY(write_file(dir.filePath("in.sav"), patterned(size, 5)));
 
     WorkbenchDriver bench;
     bench.page->setting->verifyBox->setChecked(true);
-    WriteRamThread *job = bench.page->writeRamThread;
-    QSemaphore writing, stopAsked;
-    QObject::connect(
-        job, &WriteRamThread::phase_started, job,
-        [&](int phase) {
-            if (phase == int(JobPhase::Transferring)) {
-                writing.release();
-                stopAsked.tryAcquire(1, 30000);
-            }
-        },
-        Qt::DirectConnection);
+    PhaseHold writing(bench.page->writeRamThread, JobPhase::Transferring);
     bench.chooser->answer = dir.filePath("in.sav");
     bench.page->writeRamButton->click();
-    QVERIFY(writing.tryAcquire(1, 30000));
+    QVERIFY(writing.reached());
     bench.page->cancelButton->click();
-    stopAsked.release();
+    writing.release();
     QVERIFY(bench.waitForOutcome());
 
     QCOMPARE(bench.report.outcomes, QList<int>{0});

@@ -11,9 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "emu_fixture.h"
+#include "cart_emu.h"
 #include "qtest_start.h"
 #include "setting_wsc.h"
+#include "test_files.h"
 #include "test_images.h"
 #include "workbench_driver.h"
 #include "write_ram_thread.h"
@@ -27,11 +28,11 @@ constexpr uint8_t kSram1Mbit = 0x03;
 
 // Eight flaky bytes in a row from first, so that a second read all but
 // surely differs ("rom" offsets count in the bank space, as the emulator's do).
-std::vector<std::string> flaky_bytes(const char *memory, int first)
+QStringList flaky_bytes(const char *memory, int first)
 {
-    std::vector<std::string> options;
+    QStringList options;
     for (int i = 0; i < 8; ++i)
-        options.insert(options.end(), {"--flaky-bit", std::string(memory) + ':' + std::to_string(first + i)});
+        options << "--flaky-bit" << QStringLiteral("%1:%2").arg(QLatin1String(memory)).arg(first + i);
     return options;
 }
 
@@ -50,8 +51,7 @@ private slots:
 private:
     // A cartridge of kRomBanks banks with this save type and save memory,
     // flaky as given, started and pointed at.
-    bool startCart(EmuFixture &emu, uint8_t saveCode, const QByteArray &sram,
-                   const std::vector<std::string> &flaky, QString *why);
+    CartEmu cart(uint8_t saveCode, const QByteArray &sram, const QStringList &flaky);
     bool vaultExists() const { return QFileInfo::exists(dataRoot + "/cartkit/saves"); }
 
     std::unique_ptr<QTemporaryDir> dir;
@@ -77,22 +77,12 @@ void UnstableReadsTest::init()
 #endif
 }
 
-bool UnstableReadsTest::startCart(EmuFixture &emu, uint8_t saveCode, const QByteArray &sram,
-                                  const std::vector<std::string> &flaky, QString *why)
+// The test's cartridge: a 4 Mbit game with the save memory sram, each flaky
+// option making a bit read at random.
+CartEmu UnstableReadsTest::cart(uint8_t saveCode, const QByteArray &sram, const QStringList &flaky)
 {
-    writeFile(dir->filePath("cart.ws"), with_header(patterned(kRomBanks * kBank, 41), kRom4Mb, saveCode));
-    writeFile(dir->filePath("sram.bin"), sram);
-    std::vector<std::string> options = {"--rom", dir->filePath("cart.ws").toStdString(), "--sram",
-                                        dir->filePath("sram.bin").toStdString()};
-    options.insert(options.end(), flaky.begin(), flaky.end());
-    emu.addOptions(options);
-    std::string reason;
-    if (!emu.start(&reason)) {
-        *why = QString::fromStdString(reason);
-        return false;
-    }
-    emu.exportDevice();
-    return true;
+    return CartEmu::withRomAndSave(dir->path(), with_header(patterned(kRomBanks * kBank, 41), kRom4Mb, saveCode),
+                                   sram, flaky);
 }
 
 void UnstableReadsTest::unstableReadKeepsTheChosenFile_data()
@@ -112,14 +102,12 @@ void UnstableReadsTest::unstableReadKeepsTheChosenFile()
     QFETCH(bool, dump);
     QFETCH(int, flakyFrom);
     QFETCH(QString, banks);
-    EmuFixture emu;
     const int romStart = (256 - kRomBanks) * kBank;
-    QString why;
-    QVERIFY2(startCart(emu, kSram32K, patterned(32768, 5),
-                       dump ? flaky_bytes("rom", romStart + flakyFrom) : flaky_bytes("sram", flakyFrom), &why),
-             qPrintable(why));
+    CartEmu emu = cart(kSram32K, patterned(32768, 5),
+                       dump ? flaky_bytes("rom", romStart + flakyFrom) : flaky_bytes("sram", flakyFrom));
+    START(emu);
     const QString out = dir->filePath("read.bin");
-    QVERIFY(writeFile(out, "keep me"));
+    QVERIFY(write_file(out, "keep me"));
 
     WorkbenchDriver bench;
     if (dump) {
@@ -139,7 +127,7 @@ void UnstableReadsTest::unstableReadKeepsTheChosenFile()
     QCOMPARE(said.size(), 1);
     const int difference = unstable.match(said.first()).captured(1).toInt(nullptr, 16);
     QVERIFY2(difference >= flakyFrom && difference < flakyFrom + 8, qPrintable(said.first()));
-    QCOMPARE(readFile(out), QByteArray("keep me"));
+    QCOMPARE(read_file(out), QByteArray("keep me"));
     QCOMPARE(QFileInfo(out + ".unstable").size(), qint64(dump ? kRomBanks * kBank : 32768));
     QCOMPARE(bench.closingLines().last(),
              QString("The first read is kept as %1.unstable; %1 was not changed.").arg(out));
@@ -149,11 +137,10 @@ void UnstableReadsTest::unstableReadKeepsTheChosenFile()
 // The window shows the backup's own ending: the cartridge keeps its save.
 void UnstableReadsTest::unstableBackupWritesNothing()
 {
-    EmuFixture emu;
     const QByteArray before = patterned(32768, 7);
-    QString why;
-    QVERIFY2(startCart(emu, kSram32K, before, flaky_bytes("sram", 0x2000), &why), qPrintable(why));
-    QVERIFY(writeFile(dir->filePath("in.sav"), patterned(8192, 8)));
+    CartEmu emu = cart(kSram32K, before, flaky_bytes("sram", 0x2000));
+    START(emu);
+    QVERIFY(write_file(dir->filePath("in.sav"), patterned(8192, 8)));
 
     WorkbenchDriver bench;
     QVERIFY(bench.run(bench.page->writeRamButton, dir->filePath("in.sav")));
@@ -171,18 +158,17 @@ void UnstableReadsTest::unstableBackupWritesNothing()
     QCOMPARE(countLines(emu.readLog(), "sram_write"), 0);
     QVERIFY(!vaultExists());
     emu.stopEmulator();  // writes the save memory back
-    QVERIFY(readFile(dir->filePath("sram.bin")) == before);
+    QVERIFY(read_file(emu.saveFile()) == before);
 }
 
 // Cancel pressed as the backup's second read begins: it stops after that
 // read's first bank, keeps no backup it could not confirm, and writes nothing.
 void UnstableReadsTest::stopInTheBackupsSecondReadWritesNothing()
 {
-    EmuFixture emu;
     const QByteArray before = patterned(2 * kBank, 9);
-    QString why;
-    QVERIFY2(startCart(emu, kSram1Mbit, before, {}, &why), qPrintable(why));
-    QVERIFY(writeFile(dir->filePath("in.sav"), patterned(2 * kBank, 10)));
+    CartEmu emu = cart(kSram1Mbit, before, {});
+    START(emu);
+    QVERIFY(write_file(dir->filePath("in.sav"), patterned(2 * kBank, 10)));
 
     WorkbenchDriver bench;
     WriteRamThread *job = bench.page->writeRamThread;
@@ -210,7 +196,7 @@ void UnstableReadsTest::stopInTheBackupsSecondReadWritesNothing()
     QCOMPARE(countLines(emu.readLog(), "sram_write"), 0);
     QVERIFY(!vaultExists());
     emu.stopEmulator();
-    QVERIFY(readFile(dir->filePath("sram.bin")) == before);
+    QVERIFY(read_file(emu.saveFile()) == before);
 }
 
 QTEST_MAIN(UnstableReadsTest)
