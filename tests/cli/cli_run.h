@@ -16,6 +16,7 @@
 
 #include "emu_fixture.h"
 #include "qtest_start.h"
+#include "test_files.h"
 #include "test_images.h"
 
 
@@ -78,18 +79,6 @@ inline QStringList help_keys(const QString &help, const QString &heading)
         outer << m.captured(2);
     }
     return keys;
-}
-
-inline bool write_file(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray read_file(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 inline QString sha1(const QByteArray &bytes)
