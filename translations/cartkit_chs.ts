@@ -318,6 +318,14 @@
         <source>Confirmed: a second read of every bank matches.</source>
         <translation>已确认：每个存储块的第二次读取结果都一致。</translation>
     </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts and read the save again.</source>
+        <translation>不稳定：存储块 %1 两次读取的结果不同（第一处差异位于 %2）；请清洁卡带触点后重新读取存档。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently; clean the contacts and read the save again.</source>
+        <translation>不稳定：存储块 %1 两次读取的结果不同；请清洁卡带触点后重新读取存档。</translation>
+    </message>
 </context>
 <context>
     <name>SettingWSC</name>

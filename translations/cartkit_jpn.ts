@@ -318,6 +318,14 @@
         <source>Confirmed: a second read of every bank matches.</source>
         <translation>確認済み：全バンクの 2 回目の読み出し結果が一致しました。</translation>
     </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts and read the save again.</source>
+        <translation>不安定：バンク %1 の読み出し結果が一致しません（最初の相違は %2）。端子を清掃してからセーブデータを読み出し直してください。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently; clean the contacts and read the save again.</source>
+        <translation>不安定：バンク %1 の読み出し結果が一致しません。端子を清掃してからセーブデータを読み出し直してください。</translation>
+    </message>
 </context>
 <context>
     <name>SettingWSC</name>

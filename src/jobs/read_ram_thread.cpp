@@ -20,6 +20,10 @@ QString ReadRamThread::ownMessage(JobOutcome outcome) const
     case JobOutcome::SizeRefused: return tr("Error save size.");
     case JobOutcome::NotSupported: return tr("Not support.");
     case JobOutcome::Cancelled: return tr("You stopped the save read. Nothing on the cartridge was changed.");
+    case JobOutcome::Unstable:
+        return unstableLine(tr("UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts "
+                               "and read the save again."),
+                            tr("UNSTABLE: banks %1 read differently; clean the contacts and read the save again."));
     default: return QString();
     }
 }

@@ -433,7 +433,7 @@ void CliCommandsTest::unstableReadsKeepTheTargetAndTheFirstRead()
     QCOMPARE(read_file(out), QByteArray("keep me"));
     const QRegularExpressionMatch line =
         QRegularExpression("UNSTABLE: banks " + banks + " read differently \\(first difference at 0x([0-9A-F]{6})\\); "
-                           "clean the contacts and dump again.\n")
+                           "clean the contacts and " + (rom ? "dump again" : "read the save again") + ".\n")
             .match(r.err);
     QVERIFY2(line.hasMatch(), qPrintable(r.err));
     const int difference = line.captured(1).toInt(nullptr, 16);

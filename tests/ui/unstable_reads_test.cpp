@@ -121,7 +121,8 @@ void UnstableReadsTest::unstableReadKeepsTheChosenFile()
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     const QRegularExpression unstable("^UNSTABLE: banks " + banks
                                       + " read differently \\(first difference at 0x([0-9A-F]{6})\\); clean the "
-                                        "contacts and dump again.$");
+                                        "contacts and "
+                                      + (dump ? "dump again" : "read the save again") + ".$");
     const QStringList console = bench.consoleLines();
     const QStringList said = console.filter(unstable);
     QCOMPARE(said.size(), 1);
