@@ -1,11 +1,12 @@
 // A 16 MiB dump through the real job against the emulator, beside the least
 // any dump must do on the same mount (the floor): per bank the bank-select
 // command file, the 64 KiB unbuffered read and the 64 KiB write of the output
-// file. The difference per bank is the host's own cost. Measured against
-// the emulator as fast as it answers and as a device slower than the
-// digests, where the digests can hide behind the wait for the next bank.
-// Also the job's peak memory for a 512 KiB and a 16 MiB dump, each in a
-// process of its own.
+// file, and once the output's sync to the disk (a dump is not kept until it
+// is on the disk). The difference per bank is the host's own cost. Measured
+// against the emulator as fast as it answers and as a device slower than
+// the digests, where they can hide behind the wait for the next bank. Also
+// the job's peak memory for a 512 KiB and a 16 MiB dump, each in a process
+// of its own.
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QTemporaryDir>
@@ -79,6 +80,7 @@ bench::Cost dump_minimal(const std::string &mount, const std::string &output, in
         ::close(in);
         ok = ok && (i >= banks || ::write(out, buffer.get(), kBank) == kBank);
     }
+    ok = ::fsync(out) == 0 && ok;
     ok = ::close(out) == 0 && ok;
     return clock.stop(ok);
 }
