@@ -158,7 +158,8 @@ int peak_child(int banks)
 constexpr int kSlowCommandMs = 2;
 
 // A dump read once and read twice, each beside its floor, against an emulator
-// whose every command takes delayMs longer (0: as fast as it answers).
+// whose every command takes delayMs longer (0: as fast as it answers). The
+// slow device runs off the job's core when pinned, as a real device does.
 int measure_dumps(const char *mode, int delayMs)
 {
     const int banks = 256;
@@ -167,14 +168,19 @@ int measure_dumps(const char *mode, int delayMs)
     if (!bench::write_image(image, banks))
         return 1;
     std::vector<std::string> options{"--rom", image};
-    std::string device;
-    if (delayMs > 0) {
+    if (delayMs > 0)
         options.insert(options.end(), {"--command-delay-ms", std::to_string(delayMs)});
-        device = ", each command " + std::to_string(delayMs) + " ms";
-    }
     EmuFixture emu(options);
-    if (!bench::start_emulator(emu))
-        return 1;
+    std::string device;
+    if (delayMs == 0) {
+        if (!bench::start_emulator(emu))
+            return 1;
+    } else {
+        std::string where;
+        if (!bench::start_emulator_off_the_core(emu, &where))
+            return 1;
+        device = ", each command " + std::to_string(delayMs) + " ms, emulator on " + where;
+    }
     const std::string loop = dir.filePath("loop.ws").toStdString();
     const int onePass = bench::report_cost_per_bank(
         ("16 MiB dump, one pass" + device).c_str(), mode, banks,
