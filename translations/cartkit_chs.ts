@@ -318,6 +318,14 @@
         <source>Confirmed: a second read of every bank matches.</source>
         <translation>已确认：每个存储块的第二次读取结果都一致。</translation>
     </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts and read the save again.</source>
+        <translation>不稳定：存储块 %1 两次读取的结果不同（第一处差异位于 %2）；请清洁卡带触点后重新读取存档。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently; clean the contacts and read the save again.</source>
+        <translation>不稳定：存储块 %1 两次读取的结果不同；请清洁卡带触点后重新读取存档。</translation>
+    </message>
 </context>
 <context>
     <name>SettingWSC</name>
@@ -894,6 +902,22 @@
     <message>
         <source>You stopped the save write during the backup: nothing was written to the cartridge.</source>
         <translation>您在备份期间停止了存档写入：未向卡带写入任何数据。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: the backup&apos;s second read of banks %1 differed (first difference at %2); clean the contacts and write the save again.</source>
+        <translation>不稳定：备份时第二次读取的存储块 %1 与第一次不同（第一处差异位于 %2）；请清洁卡带触点后重新写入存档。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: the backup&apos;s second read of banks %1 differed; clean the contacts and write the save again.</source>
+        <translation>不稳定：备份时第二次读取的存储块 %1 与第一次不同；请清洁卡带触点后重新写入存档。</translation>
+    </message>
+    <message>
+        <source>Nothing was written to the cartridge, so its save is as it was; the unstable read was not kept as a backup.</source>
+        <translation>未向卡带写入任何数据，卡带上的存档保持原样；这次不稳定的读取没有作为备份保存。</translation>
+    </message>
+    <message>
+        <source>Reading the save again to confirm the backup, please wait</source>
+        <translation>正在再次读取存档以确认备份，请稍候。</translation>
     </message>
 </context>
 </TS>

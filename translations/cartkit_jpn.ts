@@ -318,6 +318,14 @@
         <source>Confirmed: a second read of every bank matches.</source>
         <translation>確認済み：全バンクの 2 回目の読み出し結果が一致しました。</translation>
     </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts and read the save again.</source>
+        <translation>不安定：バンク %1 の読み出し結果が一致しません（最初の相違は %2）。端子を清掃してからセーブデータを読み出し直してください。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: banks %1 read differently; clean the contacts and read the save again.</source>
+        <translation>不安定：バンク %1 の読み出し結果が一致しません。端子を清掃してからセーブデータを読み出し直してください。</translation>
+    </message>
 </context>
 <context>
     <name>SettingWSC</name>
@@ -894,6 +902,22 @@
     <message>
         <source>You stopped the save write during the backup: nothing was written to the cartridge.</source>
         <translation>バックアップ中にセーブの書き込みを停止しました。カートリッジには何も書き込まれていません。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: the backup&apos;s second read of banks %1 differed (first difference at %2); clean the contacts and write the save again.</source>
+        <translation>不安定：バックアップのための 2 回目の読み出しでバンク %1 が一致しませんでした（最初の相違は %2）。端子を清掃してからセーブを書き込み直してください。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: the backup&apos;s second read of banks %1 differed; clean the contacts and write the save again.</source>
+        <translation>不安定：バックアップのための 2 回目の読み出しでバンク %1 が一致しませんでした。端子を清掃してからセーブを書き込み直してください。</translation>
+    </message>
+    <message>
+        <source>Nothing was written to the cartridge, so its save is as it was; the unstable read was not kept as a backup.</source>
+        <translation>カートリッジには何も書き込まれていないため、セーブは元のままです。不安定な読み出し結果はバックアップとして保存していません。</translation>
+    </message>
+    <message>
+        <source>Reading the save again to confirm the backup, please wait</source>
+        <translation>バックアップを確認するためセーブデータをもう一度読み出しています。しばらくお待ちください。</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 
 #include "command_table.h"
 #include "info_json.h"
+#include "run_report.h"
 
 namespace {
 
@@ -118,8 +119,9 @@ Exit status:
      output or standard error failed)
   2  usage error
   3  no device found
-  4  verification or header checksum mismatch; a dump or save read whose
-     second read differed; verify: an image is not good
+  4  verification or header checksum mismatch; a dump, save read or
+     write-save's backup whose second read differed; verify: an image is not
+     good
 Interrupted by SIGINT (Ctrl-C), SIGTERM or SIGHUP, a command stops after the
 bank in progress, leaves the cartridge in read mode and then ends by that
 signal (a shell shows 130, 143 or 129), so a calling script stops too.
@@ -129,24 +131,13 @@ const char kSavesJson[] = R"(
 saves --json prints one object: folder, and saves, one object per file
 with game, time ("YYYY-MM-DD HH:MM:SS"), kind ("backup" or "read"), size,
 crc32 and path.
-
---report REPORT (dump, verify) writes one JSON object with these keys:
-  program       name and version
-  platform      system, kernel, cpu
-  command       "dump" or "verify"
-  started       the start, UTC, ISO 8601; durationSeconds: how long it ran
-  device        null for verify; for dump firmwareId and flash (as in info)
-  images        one object per image: file, readable, size, crc32, md5,
-                sha1, sha256, headerChecksum, headerChecksumText, dat (as in
-                verify --json), good (verify), header (bytes: the ten bytes
-                in hex, and their decoding as in info), passes and
-                unstableBanks (null for verify)
 )";
 
-QString info_json_help()
+// heading, then each key, indented by how deep it lies, with its meaning.
+QString keys_help(const QString &heading, const std::vector<JsonKey> &keys)
 {
-    QString text = QStringLiteral("\ninfo --json prints one object with these keys:\n");
-    for (const InfoJsonKey &key : info_json_keys())
+    QString text = QLatin1Char('\n') + heading + QLatin1Char('\n');
+    for (const JsonKey &key : keys)
         text += help_entry(QLatin1String(key.name), QLatin1String(key.meaning), 2 + 2 * key.depth, 18);
     return text;
 }
@@ -205,10 +196,11 @@ ParsedCommandLine parse_command_line(const QStringList &arguments)
         if (!option.global && parser.isSet(longName) && !command_takes(*command, option))
             return usage_error(QStringLiteral("'%1' takes no --%2.").arg(name, longName));
     }
-    if (parser.isSet(QStringLiteral("device")) && o.device.isEmpty())
-        return usage_error(QStringLiteral("--device needs a directory."));
-    if (parser.isSet(QStringLiteral("report")) && o.report.isEmpty())
-        return usage_error(QStringLiteral("--report needs a file name."));
+    for (const CliOption &option : cli_option_table()) {
+        const QString longName = QLatin1String(option.longName);
+        if (option.needs && parser.isSet(longName) && (o.*option.text).isEmpty())
+            return usage_error(QStringLiteral("--%1 needs %2.").arg(longName, QLatin1String(option.needs)));
+    }
 
     o.command = name;
     o.files = positional.mid(words);
@@ -272,5 +264,9 @@ QString help_text(const CliCommand *command)
                         .arg(data_folder(kDataFolder, "saves"), data_folder(kDataFolderDefault, "saves")),
                     0, 0);
     text += QLatin1Char('\n');
-    return text + QLatin1String(kExitStatuses) + info_json_help() + QLatin1String(kSavesJson);
+    return text + QLatin1String(kExitStatuses)
+           + keys_help(QStringLiteral("info --json prints one object with these keys:"), info_json_keys())
+           + QLatin1String(kSavesJson)
+           + keys_help(QStringLiteral("--report REPORT (dump, verify) writes one JSON object with these keys:"),
+                       report_json_keys());
 }

@@ -4,26 +4,20 @@
 #include <QString>
 #include <QStringList>
 
+#include "cli_option_list.h"
+
 struct CliCommand;
 
 struct CliOptions {
     QString command;
     QString file;             // the first FILE
     QStringList files;        // every FILE, for the commands that take several
-    // The options' values, with their defaults; the option table in
-    // command_table.cpp says which option fills which.
-    QString device;           // empty when not given
-    QString size = QStringLiteral("auto");
-    QString passes = QStringLiteral("auto");
-    QString report;           // empty when not given
-    bool json = false;
-    bool force = false;
-    bool quiet = false;
-    bool verify = true;
-    bool backup = true;
-    bool fast = false;
-    bool help = false;
-    bool version = false;
+    // The options' values, with their defaults.
+#define CARTKIT_CLI_SWITCH_MEMBER(member, byDefault, ...) bool member = byDefault;
+#define CARTKIT_CLI_VALUE_MEMBER(member, byDefault, ...) QString member = QStringLiteral(byDefault);
+    CARTKIT_CLI_OPTIONS(CARTKIT_CLI_SWITCH_MEMBER, CARTKIT_CLI_VALUE_MEMBER)
+#undef CARTKIT_CLI_SWITCH_MEMBER
+#undef CARTKIT_CLI_VALUE_MEMBER
 };
 
 struct ParsedCommandLine {

@@ -11,7 +11,6 @@
 #include "file_checks.h"
 #include "flash_chips.h"
 #include "hex_text.h"
-#include "image_json.h"
 #include "installed_dats.h"
 #include "publisher_codes.h"
 #include "job_run.h"
@@ -35,18 +34,68 @@ std::optional<DumpPasses> parse_passes(const QString &text)
     return std::nullopt;
 }
 
-// Takes the device and reads the cartridge's header; EXIT_OK, or the status
-// with the reason shown.
-ExitStatus read_header(Console &console, DeviceLock &device, CartHeader &header)
-{
-    const ExitStatus status = open_device(console, device);
-    if (status != EXIT_OK)
-        return status;
-    if (!read_cartridge_header(header)) {
-        console.problem(QStringLiteral("The cartridge header could not be read from the device."));
-        return EXIT_FAILED;
+// The cartridge's header, read at most once: when the file's name or the
+// dump's size comes from it. The first read takes the device.
+struct HeaderOnce {
+    CartHeader header;
+    bool read = false;
+
+    // EXIT_OK, or the status with the reason shown.
+    ExitStatus get(Console &console, DeviceLock &device)
+    {
+        if (read)
+            return EXIT_OK;
+        const ExitStatus status = open_device(console, device);
+        if (status != EXIT_OK)
+            return status;
+        if (!read_cartridge_header(header)) {
+            console.problem(QStringLiteral("The cartridge header could not be read from the device."));
+            return EXIT_FAILED;
+        }
+        read = true;
+        return EXIT_OK;
     }
+};
+
+// What the dump's arguments ask for; EXIT_USAGE with the reason shown.
+struct DumpArguments {
+    SizeArgument size;
+    DumpPasses passes = DumpPasses::Auto;
+};
+
+ExitStatus parse_dump_arguments(const CliOptions &options, Console &console, DumpArguments &arguments)
+{
+    arguments.size = parse_rom_size(options.size);
+    if (!arguments.size.ok) {
+        console.problem(arguments.size.error);
+        return EXIT_USAGE;
+    }
+    const std::optional<DumpPasses> passes = parse_passes(options.passes);
+    if (!passes) {
+        console.problem(QStringLiteral("'%1' is not a number of passes: give auto, 1 or 2.").arg(options.passes));
+        return EXIT_USAGE;
+    }
+    arguments.passes = *passes;
     return EXIT_OK;
+}
+
+// The file the dump goes to (in a directory, named from the cartridge's
+// serial) and the report's, both checked before anything is read.
+ExitStatus choose_dump_output(const CliOptions &options, Console &console, DeviceLock &device, HeaderOnce &header,
+                              ImageOutput &output)
+{
+    QString file = options.file;
+    if (names_directory(file)) {
+        ExitStatus status = header.get(console, device);
+        if (status == EXIT_OK)
+            status = name_in_directory(options.file, suggested_rom_name(header.header), console, file);
+        if (status != EXIT_OK)
+            return status;
+    }
+    ExitStatus status = prepare_image_output(file, options.force, console, output);
+    if (status == EXIT_OK && !options.report.isEmpty())
+        status = check_report_file(options.report, output.jobFile, options.force, console);
+    return status;
 }
 
 // The ROM size the cartridge's header states; 0 with the reason shown.
@@ -85,58 +134,57 @@ void report_unstable_dump(RunReport &report, const JobResult &result, const DatI
     ImageDigestResult digest;
     if (result.unstableFile.isEmpty() || !digest_file(result.unstableFile, digest))
         return;
-    const DatMatch match = look_up_image(dats, digest);
-    report.addImage(image_json(printable_file_name(result.unstableFile), digest, dats, match), digest,
-                    ReportReads{result.passes, result.unstableBanks});
+    report.addImage({printable_file_name(result.unstableFile), digest, &dats, look_up_image(dats, digest),
+                     std::nullopt, CartridgeReads{result.passes, result.unstableBanks}});
     write_report(path, report.json(), console);
+}
+
+// A whole dump: the image under its name, its digests (the job made them as
+// it wrote the banks), the DAT line and the report.
+ExitStatus deliver_dump(const CliOptions &options, Console &console, const ImageOutput &output,
+                        const DatIndex &dats, const JobResult &result, RunReport &report)
+{
+    const ImageDigestResult &digest = *result.digest;
+    if (!deliver_image(output, console))
+        return EXIT_FAILED;
+    print_digest(output.shownName, digest, console);
+    console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(digest.verdict)));
+    const DatMatch match = look_up_image(dats, digest);
+    if (dats.datCount() > 0)
+        console.result(dat_match_line(match));
+    if (!options.report.isEmpty()) {
+        report.addImage({output.shownName, digest, &dats, match, std::nullopt,
+                         CartridgeReads{result.passes, result.unstableBanks}});
+        if (!write_report(options.report, report.json(), console)) {
+            console.problem(QStringLiteral("The image %1 is complete.").arg(output.shownName));
+            return EXIT_FAILED;
+        }
+    }
+    return digest.verdict.kind == ChecksumVerdict::Mismatch ? EXIT_MISMATCH : EXIT_OK;
 }
 
 } // namespace
 
 ExitStatus run_dump(const CliOptions &options, Console &console)
 {
-    const SizeArgument size = parse_rom_size(options.size);
-    if (!size.ok) {
-        console.problem(size.error);
-        return EXIT_USAGE;
-    }
-    const std::optional<DumpPasses> passes = parse_passes(options.passes);
-    if (!passes) {
-        console.problem(QStringLiteral("'%1' is not a number of passes: give auto, 1 or 2.").arg(options.passes));
-        return EXIT_USAGE;
-    }
-    DeviceLock device;  // once taken, held until the dump has ended
-    CartHeader header;
-    bool headerRead = false;
-    QString file = options.file;
-    ExitStatus status = EXIT_OK;
-    if (names_directory(file)) {
-        status = read_header(console, device, header);
-        if (status == EXIT_OK)
-            status = name_in_directory(options.file, suggested_rom_name(header), console, file);
-        if (status != EXIT_OK)
-            return status;
-        headerRead = true;
-    }
-    ImageOutput output;
-    status = prepare_image_output(file, options.force, console, output);
+    DumpArguments arguments;
+    ExitStatus status = parse_dump_arguments(options, console, arguments);
     if (status != EXIT_OK)
         return status;
-    // Refused before the dump, not after it.
-    if (!options.report.isEmpty()) {
-        status = check_report_file(options.report, output.jobFile, options.force, console);
+    DeviceLock device;  // once taken, held until the dump has ended
+    console.holdFirmwareLines();  // the job's own scan shows the FW line
+    HeaderOnce header;
+    ImageOutput output;
+    status = choose_dump_output(options, console, device, header, output);
+    if (status != EXIT_OK)
+        return status;
+    RunReport report(QStringLiteral("dump"));
+    int dumpSize = arguments.size.bytes;
+    if (arguments.size.automatic) {
+        status = header.get(console, device);
         if (status != EXIT_OK)
             return status;
-    }
-    RunReport report(QStringLiteral("dump"));
-    int dumpSize = size.bytes;
-    if (size.automatic) {
-        if (!headerRead) {
-            status = read_header(console, device, header);
-            if (status != EXIT_OK)
-                return status;
-        }
-        dumpSize = header_rom_size(header, console);
+        dumpSize = header_rom_size(header.header, console);
         if (dumpSize == 0)
             return EXIT_FAILED;
     }
@@ -157,10 +205,10 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     job.dumpSize = dumpSize;
     job.heldDevice = &device;
     job.dats = &dats;
-    job.passes = *passes;
+    job.passes = arguments.passes;
     // An incomplete image for standard output would be left in a folder that goes at exit.
     job.keepIncomplete = !output.toStandardOutput();
-    const FinishedJob finished = JobRun(console, QStringLiteral("dumping")).run(job);
+    const FinishedJob finished = JobRun(console, QStringLiteral("Dumping")).run(job);
     if (!finished.clean()) {
         // An unstable dump's report is what a collector keeps: which banks
         // read differently, with the digests of the first read kept. Before
@@ -169,23 +217,5 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
             report_unstable_dump(report, finished.result, dats, options.report, console);
         return failed_image_status(finished, QStringLiteral("The dump"), output, console);
     }
-
-    // Digested by the job as it wrote the banks.
-    const ImageDigestResult &digest = *finished.result.digest;
-    if (!deliver_image(output, console))
-        return EXIT_FAILED;
-    print_digest(output.shownName, digest, console);
-    console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(digest.verdict)));
-    const DatMatch match = look_up_image(dats, digest);
-    if (dats.datCount() > 0)
-        console.result(dat_match_line(match));
-    if (!options.report.isEmpty()) {
-        report.addImage(image_json(output.shownName, digest, dats, match), digest,
-                        ReportReads{finished.result.passes, finished.result.unstableBanks});
-        if (!write_report(options.report, report.json(), console)) {
-            console.problem(QStringLiteral("The image %1 is complete.").arg(output.shownName));
-            return EXIT_FAILED;
-        }
-    }
-    return digest.verdict.kind == ChecksumVerdict::Mismatch ? EXIT_MISMATCH : EXIT_OK;
+    return deliver_dump(options, console, output, dats, finished.result, report);
 }

@@ -70,6 +70,7 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
         return EXIT_FAILED;
     }
     DeviceLock device;  // held from the chip check to the end of the flash
+    console.holdFirmwareLines();  // the job's own scan shows the FW line
     int unknownChip = -1;
     status = check_flash_chip(fileSize, options.force, device, console, unknownChip);
     if (status != EXIT_OK)
@@ -86,7 +87,7 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
     job.fileSize = int(fileSize);
     job.heldDevice = &device;
     job.unknownChipAllowed = unknownChip;
-    const FinishedJob finished = JobRun(console, QStringLiteral("erasing"), QStringLiteral("flashing")).run(job);
+    const FinishedJob finished = JobRun(console, QStringLiteral("Erasing"), QStringLiteral("Flashing")).run(job);
     if (!finished.clean())
         return failed_job_status(finished, QStringLiteral("Flashing"), console);
     console.result(QStringLiteral("Flashed: %1 bytes%2")

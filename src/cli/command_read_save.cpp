@@ -52,6 +52,7 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
         return EXIT_USAGE;
     }
     DeviceLock device;  // once taken, held until the read has ended
+    console.holdFirmwareLines();  // the job's own scan shows the FW line
     // Read also with a given size: it names the game's folder in the save vault.
     CartHeader header;
     bool headerRead = false;
@@ -98,7 +99,7 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
     // An incomplete image for standard output would be left in a folder that goes at exit.
     job.keepIncomplete = !output.toStandardOutput();
     job.vaultGame = vault_game_name(header.bytes);
-    const FinishedJob finished = JobRun(console, QStringLiteral("reading")).run(job);
+    const FinishedJob finished = JobRun(console, QStringLiteral("Reading")).run(job);
     if (!finished.clean())
         return failed_image_status(finished, QStringLiteral("Reading the save"), output, console);
 

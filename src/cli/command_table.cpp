@@ -7,46 +7,25 @@
 
 namespace {
 
-constexpr CliOption switch_option(const char *shortName, const char *longName, const char *description, bool global,
-                                  bool CliOptions::*flag, bool flagValue = true)
+constexpr CliOption switch_option(const char *shortName, const char *longName, OptionScope scope,
+                                  const char *description, bool CliOptions::*flag, bool byDefault)
 {
-    return {shortName, longName, nullptr, description, global, flag, flagValue, nullptr};
+    return {shortName, longName, nullptr, nullptr, description, scope == OptionScope::Global, flag, !byDefault, nullptr};
 }
 
-constexpr CliOption value_option(const char *longName, const char *valueName, const char *description, bool global,
-                                 QString CliOptions::*text)
+constexpr CliOption value_option(const char *longName, const char *valueName, const char *needs, OptionScope scope,
+                                 const char *description, QString CliOptions::*text)
 {
-    return {nullptr, longName, valueName, description, global, nullptr, false, text};
+    return {nullptr, longName, valueName, needs, description, scope == OptionScope::Global, nullptr, false, text};
 }
 
-constexpr bool kGlobal = true;
-constexpr bool kOwn = false;
-
-constexpr CliOption kOptions[] = {
-    value_option("device", "DIR", "Use the device mounted at DIR (as CARTKIT_DEVICE).", kGlobal, &CliOptions::device),
-    switch_option("q", "quiet", "No progress and no notes; results and errors only.", kGlobal, &CliOptions::quiet),
-    switch_option("h", "help", "Show this help.", kGlobal, &CliOptions::help),
-    switch_option(nullptr, "version", "Show the version.", kGlobal, &CliOptions::version),
-    switch_option(nullptr, "json", "Print one JSON object.", kOwn, &CliOptions::json),
-    value_option("size", "SIZE", "How much to read (see above).", kOwn, &CliOptions::size),
-    value_option("passes", "auto|1|2",
-                 "dump: how many times to read the cartridge: auto (the default) reads every bank a second time "
-                 "unless an installed DAT lists the image; 1 reads it once; 2 always twice.",
-                 kOwn, &CliOptions::passes),
-    switch_option("f", "force",
-                  "dump, read-save: overwrite an existing FILE. dump, verify: overwrite an existing REPORT. "
-                  "write-save: write although the header says the save does not fit. flash: erase a flash chip "
-                  "that is not a known one. dat add: replace an installed DAT of the same file name.",
-                  kOwn, &CliOptions::force),
-    value_option("report", "REPORT",
-                 "Also write a report of the run to REPORT, a JSON file: the program and platform, the device's "
-                 "firmware id and flash chip (dump), each image's header, size, hashes, reads and DAT verdict, the "
-                 "start time and duration (keys below).",
-                 kOwn, &CliOptions::report),
-    switch_option(nullptr, "no-verify", "Do not read back and compare.", kOwn, &CliOptions::verify, false),
-    switch_option(nullptr, "no-backup", "Do not back up the current save first.", kOwn, &CliOptions::backup, false),
-    switch_option(nullptr, "fast", "Burn type FAST, with the frames that suit the chip.", kOwn, &CliOptions::fast),
-};
+#define CARTKIT_CLI_SWITCH_ROW(member, byDefault, shortName, longName, scope, description) \
+    switch_option(shortName, longName, scope, description, &CliOptions::member, byDefault),
+#define CARTKIT_CLI_VALUE_ROW(member, byDefault, longName, valueName, needs, scope, description) \
+    value_option(longName, valueName, needs, scope, description, &CliOptions::member),
+constexpr CliOption kOptions[] = {CARTKIT_CLI_OPTIONS(CARTKIT_CLI_SWITCH_ROW, CARTKIT_CLI_VALUE_ROW)};
+#undef CARTKIT_CLI_SWITCH_ROW
+#undef CARTKIT_CLI_VALUE_ROW
 
 constexpr CliCommand kCommands[] = {
     {"devices", nullptr, {},
@@ -79,7 +58,8 @@ constexpr CliCommand kCommands[] = {
      "Write FILE into the SRAM, then read it back and compare. The header is read first: an empty slot, "
      "a cartridge without SRAM or with EEPROM, and a file larger than the SRAM are refused unless "
      "--force is given. Before writing, the current save (the header's SRAM size, at least FILE's size) "
-     "is read into the save vault and its path printed.",
+     "is read twice into the save vault and its path printed; when the two reads differ, nothing is kept "
+     "or written (status 4).",
      run_write_save},
     {"saves", nullptr, {"json"},
      "List the save vault: every save read and every backup made before a save write, by game, with its "

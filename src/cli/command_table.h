@@ -1,7 +1,8 @@
 #pragma once
 // Every command and every option, each declared once: the parser, the
 // dispatch and the help text are all made from these tables, so a command or
-// an option cannot be missing from one of them.
+// an option cannot be missing from one of them. The options' rows come from
+// the list in cli_option_list.h, which also gives CliOptions its members.
 
 #include <array>
 #include <vector>
@@ -41,6 +42,7 @@ struct CliOption {
     const char *shortName;     // nullptr: none
     const char *longName;
     const char *valueName;     // nullptr: a switch
+    const char *needs;         // what an empty value lacks; nullptr: left to the command
     const char *description;
     bool global;               // taken by every command
     // Where its value goes: a switch sets *flag to flagValue when given; an
@@ -50,7 +52,7 @@ struct CliOption {
     QString CliOptions::*text;
 };
 
-// Every option, global ones first.
+// Every option, in the order of cli_option_list.h.
 const std::vector<CliOption> &cli_option_table();
 
 bool command_takes(const CliCommand &command, const CliOption &option);

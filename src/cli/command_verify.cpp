@@ -47,7 +47,7 @@ ExitStatus run_verify(const CliOptions &options, Console &console)
         qint64 size = 0;
         if (check_input_file(path, size, console) != EXIT_OK) {
             unreadable = true;
-            images.append(QJsonObject{{"file", shown}, {"readable", false}});
+            images.append(unreadable_image_json(shown));
             report.addUnreadable(shown);
             continue;
         }
@@ -55,19 +55,18 @@ ExitStatus run_verify(const CliOptions &options, Console &console)
         if (!digest_file(path, digest)) {
             console.problem(QStringLiteral("%1 could not be read to its end.").arg(shown));
             unreadable = true;
-            images.append(QJsonObject{{"file", shown}, {"readable", false}});
+            images.append(unreadable_image_json(shown));
             report.addUnreadable(shown);
             continue;
         }
         const DatMatch match = look_up_image(dats, digest);
         const bool good = is_good(digest, dats, match);
         allGood = allGood && good;
-        QJsonObject image = image_json(shown, digest, dats, match);
-        image["good"] = good;
         // Read from a file, not a cartridge: no reads to tell of.
-        report.addImage(image, digest, std::nullopt);
+        const ImageFacts facts{shown, digest, &dats, match, good, std::nullopt};
+        report.addImage(facts);
         if (options.json) {
-            images.append(image);
+            images.append(image_json(facts));
             continue;
         }
         if (!firstBlock)

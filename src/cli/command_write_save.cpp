@@ -86,6 +86,7 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
     // Held from the header check to the end, so that nothing comes between
     // the check, the backup and the write.
     DeviceLock device;
+    console.holdFirmwareLines();  // the job's own scan shows the FW line
     CartHeader header;
     status = check_cartridge_takes(fileSize, shownFile, options.force, device, header, console);
     if (status != EXIT_OK)
@@ -103,8 +104,8 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
         job.backupGame = vault_game_name(header.bytes);
     }
     const FinishedJob finished =
-        JobRun(console, options.backup ? QStringLiteral("backing up") : QStringLiteral("writing"),
-               QStringLiteral("writing"))
+        JobRun(console, options.backup ? QStringLiteral("Backing up") : QStringLiteral("Writing"),
+               QStringLiteral("Writing"))
             .run(job);
     if (!finished.result.backupFile.isEmpty())
         console.result(QStringLiteral("Backup: %1").arg(printable_file_name(finished.result.backupFile)));

@@ -23,7 +23,7 @@ Console::Console(bool quiet)
                 [this](const std::string &text) { write(stderr, QByteArray::fromStdString(text)); }, monotonic_ms)
 {
     // The scan runs on the jobs' threads too.
-    set_firmware_line_sink([this](const std::string &line) { note(QString::fromStdString(line)); });
+    set_firmware_line_sink([this](const std::string &line) { firmwareLine(QString::fromStdString(line)); });
 }
 
 Console::~Console()
@@ -59,7 +59,40 @@ void Console::note(const QString &line)
 void Console::problem(const QString &line)
 {
     const std::lock_guard<std::mutex> lock(lines_);
+    showHeldFirmwareLines();
     progress_.printLine(stream_bytes(line).toStdString());
+}
+
+void Console::holdFirmwareLines()
+{
+    const std::lock_guard<std::mutex> lock(lines_);
+    holdingFirmwareLines_ = true;
+}
+
+void Console::handFirmwareLinesToJob()
+{
+    const std::lock_guard<std::mutex> lock(lines_);
+    holdingFirmwareLines_ = false;
+    heldFirmwareLines_.clear();
+}
+
+void Console::firmwareLine(const QString &line)
+{
+    if (quiet_)
+        return;
+    const std::lock_guard<std::mutex> lock(lines_);
+    if (holdingFirmwareLines_)
+        heldFirmwareLines_ << line;
+    else
+        progress_.printLine(stream_bytes(line).toStdString());
+}
+
+void Console::showHeldFirmwareLines()
+{
+    holdingFirmwareLines_ = false;
+    for (const QString &line : heldFirmwareLines_)
+        progress_.printLine(stream_bytes(line).toStdString());
+    heldFirmwareLines_.clear();
 }
 
 void Console::giveStandardOutputToImage()
@@ -78,6 +111,7 @@ bool Console::imageBytes(const QByteArray &bytes)
 bool Console::flushed()
 {
     const std::lock_guard<std::mutex> lock(lines_);
+    showHeldFirmwareLines();
     progress_.finish();
     if (std::fflush(stdout) != 0 || std::ferror(stdout) || std::fflush(stderr) != 0 || std::ferror(stderr))
         failed_ = true;

@@ -6,6 +6,9 @@
 
 namespace {
 
+constexpr char kFileKey[] = "file";
+constexpr char kReadableKey[] = "readable";
+
 const char *hash_key(DatHash hash)
 {
     switch (hash) {
@@ -33,22 +36,41 @@ QJsonValue text_or_null(const QString &text)
     return text.isEmpty() ? QJsonValue() : QJsonValue(text);
 }
 
-QJsonObject match_json(const DatMatch &match)
+QJsonValue rom_or_null(const DatMatch &m, QJsonValue (*value)(const DatRom &rom))
 {
-    QJsonObject o;
-    o["match"] = match_name(match);
-    // Which hash confirmed the match, or disagreed.
-    o["hash"] = match.kind == DatMatch::NoMatch ? QJsonValue() : QJsonValue(QLatin1String(hash_key(match.hash)));
-    const DatRom *rom = match.rom;
-    o["game"] = rom ? QJsonValue(rom->game) : QJsonValue();
-    o["rom"] = rom ? QJsonValue(rom->name) : QJsonValue();
-    o["status"] = rom ? text_or_null(rom->status) : QJsonValue();
-    o["badDump"] = rom && rom->badDump();
-    o["datName"] = match.dat ? text_or_null(match.dat->name) : QJsonValue();
-    o["datVersion"] = match.dat ? text_or_null(match.dat->version) : QJsonValue();
-    o["datFile"] = match.dat ? QJsonValue(printable_file_name(QFileInfo(match.dat->path).fileName())) : QJsonValue();
-    return o;
+    return m.rom ? value(*m.rom) : QJsonValue();
 }
+
+QJsonValue dat_or_null(const DatMatch &m, QJsonValue (*value)(const DatFile &dat))
+{
+    return m.dat ? value(*m.dat) : QJsonValue();
+}
+
+const std::vector<JsonField<DatMatch>> kMatchFields = {
+    {"match", "\"match\", \"none\", or the hash that disagrees: \"sha256Mismatch\", \"sha1Mismatch\", \"md5Mismatch\"",
+     [](const DatMatch &m) { return QJsonValue(match_name(m)); }},
+    {"hash", "the hash that confirmed the match or disagreed (\"crc32\": the entry gives none), null for none",
+     [](const DatMatch &m) {
+         return m.kind == DatMatch::NoMatch ? QJsonValue() : QJsonValue(QLatin1String(hash_key(m.hash)));
+     }},
+    {"game", "the entry's game", [](const DatMatch &m) { return rom_or_null(m, [](const DatRom &r) { return QJsonValue(r.game); }); }},
+    {"rom", "the entry's ROM name",
+     [](const DatMatch &m) { return rom_or_null(m, [](const DatRom &r) { return QJsonValue(r.name); }); }},
+    {"status", "the entry's status, as the DAT gives it",
+     [](const DatMatch &m) { return rom_or_null(m, [](const DatRom &r) { return text_or_null(r.status); }); }},
+    {"badDump", "true when the entry is a known bad dump",
+     [](const DatMatch &m) { return QJsonValue(m.rom && m.rom->badDump()); }},
+    {"datName", "the name of the DAT that holds the entry",
+     [](const DatMatch &m) { return dat_or_null(m, [](const DatFile &d) { return text_or_null(d.name); }); }},
+    {"datVersion", "its version",
+     [](const DatMatch &m) { return dat_or_null(m, [](const DatFile &d) { return text_or_null(d.version); }); }},
+    {"datFile", "its file name",
+     [](const DatMatch &m) {
+         return dat_or_null(m, [](const DatFile &d) {
+             return QJsonValue(printable_file_name(QFileInfo(d.path).fileName()));
+         });
+     }},
+};
 
 } // namespace
 
@@ -62,19 +84,39 @@ const char *verdict_name(ChecksumVerdict::Kind kind)
     return "not checked";
 }
 
-QJsonObject image_json(const QString &shown, const ImageDigestResult &digest, const DatIndex &dats,
-                       const DatMatch &match)
+const std::vector<JsonField<ImageFacts>> &image_fields()
 {
-    QJsonObject o;
-    o["file"] = shown;
-    o["readable"] = true;
-    o["size"] = digest.size;
-    o["crc32"] = crc32_text(digest.crc32);
-    o["md5"] = digest.md5;
-    o["sha1"] = digest.sha1;
-    o["sha256"] = digest.sha256;
-    o["headerChecksum"] = QLatin1String(verdict_name(digest.verdict.kind));
-    o["headerChecksumText"] = verdict_text(digest.verdict);
-    o["dat"] = dats.datCount() > 0 ? QJsonValue(match_json(match)) : QJsonValue();
-    return o;
+    static const std::vector<JsonField<ImageFacts>> fields = {
+        {kFileKey, "the image's file name", [](const ImageFacts &f) { return QJsonValue(f.shown); }},
+        {kReadableKey, "false when it could not be read; then no other key follows",
+         [](const ImageFacts &) { return QJsonValue(true); }},
+        {"size", "in bytes", [](const ImageFacts &f) { return QJsonValue(f.digest.size); }},
+        {"crc32", "lower-case hex, as the other hashes",
+         [](const ImageFacts &f) { return QJsonValue(crc32_text(f.digest.crc32)); }},
+        {"md5", "the MD5", [](const ImageFacts &f) { return QJsonValue(f.digest.md5); }},
+        {"sha1", "the SHA-1", [](const ImageFacts &f) { return QJsonValue(f.digest.sha1); }},
+        {"sha256", "the SHA-256", [](const ImageFacts &f) { return QJsonValue(f.digest.sha256); }},
+        {"headerChecksum", "\"OK\", \"MISMATCH\" or \"not checked\"",
+         [](const ImageFacts &f) { return QJsonValue(QLatin1String(verdict_name(f.digest.verdict.kind))); }},
+        {"headerChecksumText", "that verdict as the results print it",
+         [](const ImageFacts &f) { return QJsonValue(verdict_text(f.digest.verdict)); }},
+        {"dat", "null when no DAT is loaded, else what the DATs say of the image:",
+         [](const ImageFacts &f) {
+             return f.dats->datCount() > 0 ? QJsonValue(json_object(kMatchFields, f.match)) : QJsonValue();
+         },
+         [] { return json_keys(kMatchFields); }},
+        {"good", "verify: true when the image is good; dump leaves it out",
+         [](const ImageFacts &f) { return f.good ? QJsonValue(*f.good) : QJsonValue(QJsonValue::Undefined); }},
+    };
+    return fields;
+}
+
+QJsonObject image_json(const ImageFacts &facts)
+{
+    return json_object(image_fields(), facts);
+}
+
+QJsonObject unreadable_image_json(const QString &shown)
+{
+    return {{QLatin1String(kFileKey), shown}, {QLatin1String(kReadableKey), false}};
 }

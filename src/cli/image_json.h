@@ -1,17 +1,43 @@
 #pragma once
 // An image's digests and its standing in the loaded DATs as JSON, the same
-// in verify --json and the report.
+// in verify --json and the report, made from one table of keys.
 
 #include <QJsonObject>
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 #include "dat_index.h"
 #include "image_digest.h"
+#include "json_fields.h"
+
+// How an image was read from a cartridge: the passes over every bank and the
+// banks that read differently between them.
+struct CartridgeReads {
+    int passes = 0;
+    std::vector<int> unstableBanks;
+};
+
+// What an image's object is made from.
+struct ImageFacts {
+    QString shown;                          // its name, as printed
+    ImageDigestResult digest;
+    const DatIndex *dats = nullptr;
+    DatMatch match;
+    std::optional<bool> good;               // verify's verdict; none for a dump
+    std::optional<CartridgeReads> reads;    // none for an image read from disk
+};
 
 // "OK", "MISMATCH" or "not checked".
 const char *verdict_name(ChecksumVerdict::Kind kind);
 
-// file, readable, size, the four hashes, the header checksum verdict and
-// dat: null when no DAT is loaded.
-QJsonObject image_json(const QString &shown, const ImageDigestResult &digest, const DatIndex &dats,
-                       const DatMatch &match);
+// The keys verify --json writes for an image: file, readable, size, the four
+// hashes, the header checksum verdict, dat (null when no DAT is loaded) and
+// good (left out without a verdict).
+const std::vector<JsonField<ImageFacts>> &image_fields();
+
+QJsonObject image_json(const ImageFacts &facts);
+
+// An image that could not be read: its file and readable (false) alone.
+QJsonObject unreadable_image_json(const QString &shown);

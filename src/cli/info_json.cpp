@@ -4,22 +4,14 @@
 
 namespace {
 
-struct JsonField {
-    const char *name;
-    const char *meaning;
-    QJsonValue (*value)(const CartridgeReport &facts);
-    // For a key that holds an object: its keys, and when it holds that object
-    // rather than null.
-    const std::vector<JsonField> *members = nullptr;
-    bool (*present)(const CartridgeReport &facts) = nullptr;
-};
+using InfoField = JsonField<CartridgeReport>;
 
 QJsonValue known_or_null(const CartridgeReport &f, QJsonValue (*value)(const KnownFlashChip &known))
 {
     return f.flash.known ? value(*f.flash.known) : QJsonValue();
 }
 
-const std::vector<JsonField> kFlashFields = {
+const std::vector<InfoField> kFlashFields = {
     {"makerId", "the chip's maker id (a number)", [](const CartridgeReport &f) { return QJsonValue(f.flash.makerId); }},
     {"deviceId", "the chip's device id (a number)", [](const CartridgeReport &f) { return QJsonValue(f.flash.deviceId); }},
     {"known", "true when the chip is in the known-chip table",
@@ -58,7 +50,7 @@ QJsonValue corrections_json(const CartridgeReport &f)
     return corrected;
 }
 
-const std::vector<JsonField> kHeaderFields = {
+const std::vector<InfoField> kHeaderFields = {
     {"publisher", "the publisher byte (a number)",
      [](const CartridgeReport &f) { return QJsonValue(f.header.bytes.publisherId); }},
     {"publisherCode", "the publisher's three-letter code, null when it has none or no game is detected",
@@ -88,39 +80,18 @@ const std::vector<JsonField> kHeaderFields = {
      corrections_json},
 };
 
-const std::vector<JsonField> kInfoFields = {
+const std::vector<InfoField> kInfoFields = {
     {"detected", "true when the header states a ROM size (a cartridge answers)",
      [](const CartridgeReport &f) { return QJsonValue(f.detected); }},
     {"blank", "true for a flash cartridge whose header is all 0xFF (erased): info then exits 0",
      [](const CartridgeReport &f) { return QJsonValue(f.blank); }},
-    {"flash", "null when no flash chip answers, else an object:", nullptr, &kFlashFields,
-     [](const CartridgeReport &f) { return f.flash.present; }},
-    {"header", "the ten header bytes, decoded:", nullptr, &kHeaderFields, nullptr},
+    {"flash", "null when no flash chip answers, else an object:",
+     [](const CartridgeReport &f) { return f.flash.present ? QJsonValue(json_object(kFlashFields, f)) : QJsonValue(); },
+     [] { return json_keys(kFlashFields); }},
+    {"header", "the ten header bytes, decoded:",
+     [](const CartridgeReport &f) { return QJsonValue(json_object(kHeaderFields, f)); },
+     [] { return json_keys(kHeaderFields); }},
 };
-
-QJsonObject object_of(const std::vector<JsonField> &fields, const CartridgeReport &facts)
-{
-    QJsonObject o;
-    for (const JsonField &field : fields) {
-        const QLatin1String name(field.name);
-        if (!field.members)
-            o[name] = field.value(facts);
-        else if (field.present && !field.present(facts))
-            o[name] = QJsonValue();
-        else
-            o[name] = object_of(*field.members, facts);
-    }
-    return o;
-}
-
-void list_keys(const std::vector<JsonField> &fields, int depth, std::vector<InfoJsonKey> &keys)
-{
-    for (const JsonField &field : fields) {
-        keys.push_back({depth, field.name, field.meaning});
-        if (field.members)
-            list_keys(*field.members, depth + 1, keys);
-    }
-}
 
 } // namespace
 
@@ -138,22 +109,20 @@ const char *flash_speed_name(const FlashChip &chip)
 
 QJsonObject info_json(const CartridgeReport &facts)
 {
-    return object_of(kInfoFields, facts);
+    return json_object(kInfoFields, facts);
 }
 
 QJsonObject flash_json(const FlashChip &chip)
 {
-    return object_of(kFlashFields, cartridge_report(chip, CartHeader()));
+    return json_object(kFlashFields, cartridge_report(chip, CartHeader()));
 }
 
 QJsonObject header_json(const CartHeader &header)
 {
-    return object_of(kHeaderFields, cartridge_report(FlashChip(), header));
+    return json_object(kHeaderFields, cartridge_report(FlashChip(), header));
 }
 
-std::vector<InfoJsonKey> info_json_keys()
+std::vector<JsonKey> info_json_keys()
 {
-    std::vector<InfoJsonKey> keys;
-    list_keys(kInfoFields, 0, keys);
-    return keys;
+    return json_keys(kInfoFields);
 }

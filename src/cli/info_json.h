@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cartridge_report.h"
+#include "json_fields.h"
 
 QJsonObject info_json(const CartridgeReport &facts);
 
@@ -18,11 +19,5 @@ QJsonObject header_json(const CartHeader &header);
 // "low", "high", "fast", or "unknown" for a chip outside the table.
 const char *flash_speed_name(const FlashChip &chip);
 
-struct InfoJsonKey {
-    int depth;                 // 0: a key of the object, 1: of an object inside it
-    const char *name;
-    const char *meaning;
-};
-
 // Every key info_json() writes, in the order written.
-std::vector<InfoJsonKey> info_json_keys();
+std::vector<JsonKey> info_json_keys();

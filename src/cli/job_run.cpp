@@ -20,10 +20,10 @@ void JobRun::onPhase(int phase)
 {
     switch (JobPhase(phase)) {
     case JobPhase::Preparing: break;
-    case JobPhase::Erasing: console_.progress().startPhase("erasing", false); break;
+    case JobPhase::Erasing: console_.progress().startPhase("Erasing", false); break;
     case JobPhase::Transferring: console_.progress().startPhase(transferPhase_.toStdString(), true); break;
-    case JobPhase::Checking: console_.progress().startPhase("checking", true); break;
-    case JobPhase::Confirming: console_.progress().startPhase("confirming", true); break;
+    case JobPhase::Checking: console_.progress().startPhase("Checking", true); break;
+    case JobPhase::Confirming: console_.progress().startPhase("Confirming", true); break;
     }
 }
 

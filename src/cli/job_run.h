@@ -29,7 +29,7 @@ class JobRun : public QObject
     Q_OBJECT
 public:
     // firstPhase is shown until the job names its phases; transferPhase is the
-    // name of its transfer phase (the flash job's "flashing" follows "erasing").
+    // name of its transfer phase (the flash job's "Flashing" follows "Erasing").
     JobRun(Console &console, const QString &firstPhase, const QString &transferPhase = QString());
 
     template <typename Job>
@@ -41,6 +41,7 @@ public:
             finished_.result.outcome = JobOutcome::Cancelled;
             return finished_;
         }
+        console_.handFirmwareLinesToJob();
         connect(&job, &Job::log, this, &JobRun::onLog);
         connect(&job, &Job::set_progress, this, &JobRun::onProgress);
         connect(&job, &Job::phase_started, this, &JobRun::onPhase);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-// One progress line, e.g. "dumping  37%  512 KiB/s  0:12 left". With counting
+// One progress line, e.g. "Dumping  37%  512 KiB/s  0:12 left". With counting
 // false the units are not bytes (the erase wait) and only the time is shown.
 std::string format_progress(const std::string &label, long long done, long long total,
                             long long elapsedMs, bool counting);

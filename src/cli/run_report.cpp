@@ -6,12 +6,14 @@
 #include <QSysInfo>
 
 #include "info_json.h"
-#include "user_file_name.h"
 #include "file_checks.h"
 #include "output_file.h"
 #include "user_file_name.h"
 
 namespace {
+
+using ImageField = JsonField<ImageFacts>;
+using RunField = JsonField<RunFacts>;
 
 // The ten bytes as they stand on the cartridge, in order.
 QString header_bytes_text(const HeaderFields &h)
@@ -22,12 +24,85 @@ QString header_bytes_text(const HeaderFields &h)
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes), HEADER_SIZE).toHex());
 }
 
-QJsonObject platform_json()
+// What the report's header holds beyond info --json's.
+const std::vector<ImageField> kHeaderAddedFields = {
+    {"bytes", "the ten bytes in hex, in order",
+     [](const ImageFacts &f) { return QJsonValue(header_bytes_text(f.digest.header.bytes)); }},
+};
+
+QJsonValue header_with_bytes(const ImageFacts &f)
 {
-    return {{"system", QSysInfo::prettyProductName()},
-            {"kernel", QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion()},
-            {"cpu", QSysInfo::currentCpuArchitecture()}};
+    QJsonObject header = header_json(f.digest.header);
+    const QJsonObject added = json_object(kHeaderAddedFields, f);
+    for (auto it = added.begin(); it != added.end(); ++it)
+        header.insert(it.key(), it.value());
+    return header;
 }
+
+QJsonValue unstable_banks(const ImageFacts &f)
+{
+    if (!f.reads)
+        return QJsonValue();
+    QJsonArray banks;
+    for (int bank : f.reads->unstableBanks)
+        banks.append(bank);
+    return banks;
+}
+
+// An image in the report: verify --json's keys and how it was read.
+const std::vector<ImageField> &report_image_fields()
+{
+    static const std::vector<ImageField> fields = [] {
+        std::vector<ImageField> all = image_fields();
+        all.push_back({"header", "the game header from the image's last ten bytes, decoded as in info --json, and:",
+                       header_with_bytes, [] { return json_keys(kHeaderAddedFields); }});
+        all.push_back({"passes", "how many times every bank was read; null for verify",
+                       [](const ImageFacts &f) { return f.reads ? QJsonValue(f.reads->passes) : QJsonValue(); }});
+        all.push_back({"unstableBanks", "the banks (from 0) that read differently between the passes; null for verify",
+                       unstable_banks});
+        return all;
+    }();
+    return fields;
+}
+
+const std::vector<RunField> kProgramFields = {
+    {"name", "cartkit-cli", [](const RunFacts &) { return QJsonValue(QCoreApplication::applicationName()); }},
+    {"version", "its version", [](const RunFacts &) { return QJsonValue(QCoreApplication::applicationVersion()); }},
+};
+
+const std::vector<RunField> kPlatformFields = {
+    {"system", "the operating system's name and release",
+     [](const RunFacts &) { return QJsonValue(QSysInfo::prettyProductName()); }},
+    {"kernel", "the kernel's type and version",
+     [](const RunFacts &) { return QJsonValue(QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion()); }},
+    {"cpu", "the processor architecture",
+     [](const RunFacts &) { return QJsonValue(QSysInfo::currentCpuArchitecture()); }},
+};
+
+const std::vector<JsonField<ReportDevice>> kDeviceFields = {
+    {"firmwareId", "the device's firmware id, escaped as the FW line shows it",
+     [](const ReportDevice &d) { return QJsonValue(d.firmwareId); }},
+    {"flash", "null when no flash chip answers, else as in info --json",
+     [](const ReportDevice &d) { return d.chip.present ? QJsonValue(flash_json(d.chip)) : QJsonValue(); }},
+};
+
+const std::vector<RunField> kReportFields = {
+    {"program", "the program that wrote the report:",
+     [](const RunFacts &f) { return QJsonValue(json_object(kProgramFields, f)); },
+     [] { return json_keys(kProgramFields); }},
+    {"platform", "what it ran on:", [](const RunFacts &f) { return QJsonValue(json_object(kPlatformFields, f)); },
+     [] { return json_keys(kPlatformFields); }},
+    {"command", "\"dump\" or \"verify\"", [](const RunFacts &f) { return QJsonValue(f.command); }},
+    {"started", "when it started, UTC, ISO 8601",
+     [](const RunFacts &f) { return QJsonValue(f.started.toString(Qt::ISODateWithMs)); }},
+    {"durationSeconds", "how long it ran",
+     [](const RunFacts &f) { return QJsonValue(double(f.clock.elapsed()) / 1000.0); }},
+    {"device", "null for verify; for dump the device:",
+     [](const RunFacts &f) { return f.device ? QJsonValue(json_object(kDeviceFields, *f.device)) : QJsonValue(); },
+     [] { return json_keys(kDeviceFields); }},
+    {"images", "one object per image (one for dump):", [](const RunFacts &f) { return QJsonValue(f.images); },
+     [] { return json_keys(report_image_fields()); }},
+};
 
 } // namespace
 
@@ -40,49 +115,31 @@ ExitStatus check_report_file(const QString &path, const QString &imageFile, bool
     return check_output_file(path, force, console);
 }
 
-RunReport::RunReport(const QString &command) : command_(command), started_(QDateTime::currentDateTimeUtc())
+RunReport::RunReport(const QString &command)
 {
-    clock_.start();
+    facts_.command = command;
+    facts_.started = QDateTime::currentDateTimeUtc();
+    facts_.clock.start();
 }
 
-void RunReport::addImage(QJsonObject image, const ImageDigestResult &digest, const std::optional<ReportReads> &reads)
+void RunReport::addImage(const ImageFacts &facts)
 {
-    QJsonObject header = header_json(digest.header);
-    header["bytes"] = header_bytes_text(digest.header.bytes);
-    image["header"] = header;
-    image["passes"] = reads ? QJsonValue(reads->passes) : QJsonValue();
-    if (reads) {
-        QJsonArray unstable;
-        for (int bank : reads->unstableBanks)
-            unstable.append(bank);
-        image["unstableBanks"] = unstable;
-    } else {
-        image["unstableBanks"] = QJsonValue();
-    }
-    images_.append(image);
+    facts_.images.append(json_object(report_image_fields(), facts));
 }
 
 void RunReport::addUnreadable(const QString &shownName)
 {
-    images_.append(QJsonObject{{"file", shownName}, {"readable", false}});
+    facts_.images.append(unreadable_image_json(shownName));
 }
 
 QJsonObject RunReport::json() const
 {
-    QJsonObject o;
-    o["program"] = QJsonObject{{"name", QCoreApplication::applicationName()},
-                               {"version", QCoreApplication::applicationVersion()}};
-    o["platform"] = platform_json();
-    o["command"] = command_;
-    o["started"] = started_.toString(Qt::ISODateWithMs);
-    o["durationSeconds"] = double(clock_.elapsed()) / 1000.0;
-    QJsonValue device;
-    if (device_)
-        device = QJsonObject{{"firmwareId", device_->firmwareId},
-                             {"flash", device_->chip.present ? QJsonValue(flash_json(device_->chip)) : QJsonValue()}};
-    o["device"] = device;
-    o["images"] = images_;
-    return o;
+    return json_object(kReportFields, facts_);
+}
+
+std::vector<JsonKey> report_json_keys()
+{
+    return json_keys(kReportFields);
 }
 
 bool write_report(const QString &path, const QJsonObject &report, Console &console)

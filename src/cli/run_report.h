@@ -1,7 +1,7 @@
 #pragma once
 // The report a dump or a check can leave for preservation (--report): what
 // made the image and with what, what it is, and when. One JSON object; its
-// keys are listed in the help and the README.
+// keys are listed in the help, from the tables that write them.
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -14,7 +14,8 @@
 #include "console.h"
 #include "exit_status.h"
 #include "flash_chips.h"
-#include "image_digest.h"
+#include "image_json.h"
+#include "json_fields.h"
 
 // EXIT_OK when the report may go to path: as for an image output (absent,
 // or a regular file with force), and not the image's own file.
@@ -26,11 +27,13 @@ struct ReportDevice {
     FlashChip chip;
 };
 
-// How the cartridge was read: the passes over every bank and the banks that
-// read differently between them.
-struct ReportReads {
-    int passes = 0;
-    std::vector<int> unstableBanks;
+// What a report tells of one run, gathered as it goes.
+struct RunFacts {
+    QString command;
+    QDateTime started;
+    QElapsedTimer clock;
+    std::optional<ReportDevice> device;
+    QJsonArray images;
 };
 
 class RunReport
@@ -39,22 +42,21 @@ public:
     // Starts the clock.
     explicit RunReport(const QString &command);
 
-    void setDevice(const ReportDevice &device) { device_ = device; }
-    // image: image_json()'s object, given the header's bytes and decoding,
-    // and reads when the image was read from a cartridge.
-    void addImage(QJsonObject image, const ImageDigestResult &digest, const std::optional<ReportReads> &reads);
+    void setDevice(const ReportDevice &device) { facts_.device = device; }
+    // facts.reads given when the image was read from a cartridge.
+    void addImage(const ImageFacts &facts);
     // An image that could not be read.
     void addUnreadable(const QString &shownName);
 
     QJsonObject json() const;
 
 private:
-    QString command_;
-    QDateTime started_;
-    QElapsedTimer clock_;
-    std::optional<ReportDevice> device_;
-    QJsonArray images_;
+    RunFacts facts_;
 };
+
+// Every key json() writes, in the order written (those of the objects that
+// info --json writes too, the flash chip and the header, are listed there).
+std::vector<JsonKey> report_json_keys();
 
 // Written whole under a temporary name, then moved onto path; false (the
 // reason shown) when that failed, and then nothing has changed under path.

@@ -3,20 +3,15 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "line_safe_text.h"
+
 namespace {
 
 // A DAT is the user's file: a name in it may hold any character, and a
 // line break would split the line.
 QString printable(const QString &text)
 {
-    QString out;
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
+    return QString::fromStdString(line_safe_text(text.toStdString()));
 }
 
 } // namespace

@@ -28,7 +28,7 @@ enum class JobOutcome {
     BankTimeout,
     VerifyMismatch,  // the offsets are in mismatchOffsets
     BackupFailed,    // the save write's backup could not be kept; nothing was written
-    Unstable,        // a reader's second read differed: unstableBanks
+    Unstable,        // a second read (a reader's, a backup's) differed: unstableBanks
     Cancelled,
 };
 
@@ -59,7 +59,8 @@ struct JobResult {
     // A reader's output as written, digested bank by bank; only on success.
     std::optional<ImageDigestResult> digest;
     // A reader's passes over every bank (1, or 2 when a second read checked
-    // the first), and the banks that read differently between them.
+    // the first; the save write's backup: 2), and the banks that read
+    // differently between them.
     int passes = 0;
     std::vector<int> unstableBanks;         // from 0
     qint64 firstDifference = -1;            // file offset of the first byte that read differently, or -1

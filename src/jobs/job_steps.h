@@ -1,15 +1,18 @@
 #pragma once
 // The steps that every job run shares: its start, the device preamble, the
 // phase markers and their clock, the check of the cartridge against the input
-// file, the readers' transfer, second read and output, and the ending. The
-// texts these steps show themselves are the ones every job shares, in the
-// context "JobThread"; a job's own texts come from the job.
+// file, the first and second reads (a reader's, the save write's backup), the
+// readers' output, and the ending. The texts these steps show themselves are
+// the ones every job shares, in the context "JobThread"; a job's own texts
+// come from the job.
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "bank_fingerprint.h"
@@ -118,6 +121,27 @@ public:
         return false;
     }
 
+    // A reader's start: the device taken (takeDevice), the transfer phase
+    // entered with line, and the output made, under a temporary name until
+    // commitOutput(); what killed writers of the same name left was removed,
+    // each said in a line here. False when the run has ended.
+    bool startReading(DeviceLock &device, const QString &line)
+    {
+        if (!takeDevice(device))
+            return false;
+        enter(JobPhase::Transferring, line);
+        output_.emplace(user_file_name(job_->fileName).toStdString());
+        for (const std::string &left : output_->removedLeftovers())
+            //: %1 is a temporary file that a killed program could not remove.
+            emit job_->log(JobThread::tr("Removed %1, left by an earlier run that was stopped.")
+                               .arg(printable_file_name(from_user_file_name(QByteArray::fromStdString(left)))));
+        if (output_->isOpen())
+            return true;
+        finishWith(JobOutcome::OutputFile, output_->nameTooLong() ? JobThread::tr("File name too long")
+                                                                  : JobThread::tr("Can not create the output file."));
+        return false;
+    }
+
     // Reads each bank back from the cartridge and compares it with the file's.
     // A bank that differs is reported and the check goes on. readBack(bank,
     // destination) selects the bank and reads it; false when that failed.
@@ -143,43 +167,57 @@ public:
         return result_.mismatchOffsets.empty() ? JobOutcome::Success : JobOutcome::VerifyMismatch;
     }
 
-    // The readers' transfer: each bank, read from the cartridge by
-    // readBank(bank, destination), appended to the output. Each bank is
-    // digested as it is written, so that the result tells what the file holds
-    // without reading it again; with confirmable, its fingerprint is kept for
-    // a second read (confirmBanks). The output keeps its temporary name until
-    // commitOutput().
-    template <class ReadBank>
-    JobOutcome copyBanks(const BankPlan &plan, OutputFile &output, uint8_t *buffer, ReadBank readBank,
-                         bool confirmable)
+    // The first read of every bank: each read from the cartridge by
+    // readBank(bank, destination) and handed to keep(bank, length), which
+    // says Success or why it could not keep it. With confirmable, each bank's
+    // fingerprint is kept for a second read (confirmBanks).
+    template <class ReadBank, class Keep>
+    JobOutcome readBanks(const BankPlan &plan, uint8_t *buffer, ReadBank readBank, Keep keep, bool confirmable)
     {
-        result_.banksTotal = plan.banks;
-        result_.passes = 1;
-        ImageDigest digest;
         for (int i = 0; i < plan.banks; ++i) {
             if (!readBank(i, buffer))
                 return JobOutcome::DeviceLost;
-            if (!output.write(buffer, plan.bankLength))
-                return JobOutcome::OutputFile;
-            digest.add(buffer, plan.bankLength);
+            const JobOutcome kept = keep(static_cast<const uint8_t *>(buffer), plan.bankLength);
+            if (kept != JobOutcome::Success)
+                return kept;
             if (confirmable)
                 firstRead_.push_back(bank_fingerprint(buffer, plan.bankLength));
-            result_.banksDone = i + 1;
             if (!plan.stepwise())
                 break;
             emit job_->set_progress((i + 1) * BANK_SIZE, plan.total);
             if (stopRequested())
                 return JobOutcome::Cancelled;
         }
-        result_.digest = digest.finish();
         return JobOutcome::Success;
+    }
+
+    // The readers' transfer: the first read (readBanks), each bank appended
+    // to the output. Each bank is digested as it is written, so that the
+    // result tells what the file holds without reading it again.
+    template <class ReadBank>
+    JobOutcome copyBanks(const BankPlan &plan, uint8_t *buffer, ReadBank readBank, bool confirmable)
+    {
+        result_.banksTotal = plan.banks;
+        result_.passes = 1;
+        ImageDigest digest;
+        const auto append = [&](const uint8_t *bank, int length) {
+            if (!output_->write(bank, length))
+                return JobOutcome::OutputFile;
+            digest.add(bank, length);
+            ++result_.banksDone;
+            return JobOutcome::Success;
+        };
+        const JobOutcome outcome = readBanks(plan, buffer, readBank, append, confirmable);
+        if (outcome == JobOutcome::Success)
+            result_.digest = digest.finish();
+        return outcome;
     }
 
     // The second read: each bank read again and compared with the first read
     // by its fingerprint. A bank that differs is read up to kMoreReads more
     // times, and counts as stable only when each of them gives the first
     // read again; the first read of a bank that does not is what the file
-    // holds, so it cannot be trusted. line is the job's start line.
+    // holds, so it cannot be trusted. line is the phase's start line.
     template <class ReadBank>
     JobOutcome confirmBanks(const BankPlan &plan, uint8_t *buffer, ReadBank readBank, const QString &line)
     {
@@ -211,12 +249,19 @@ public:
         return result_.unstableBanks.empty() ? JobOutcome::Success : JobOutcome::Unstable;
     }
 
-    // The output takes the chosen name.
-    JobOutcome commitOutput(OutputFile &output)
+    // After an unstable second read of an image whole in memory (image, from
+    // bank 0): where the first unstable bank first differs, into the result.
+    void findFirstDifference(const uint8_t *image)
     {
-        if (!output.commit())
+        result_.firstDifference = firstDifference(image + qint64(result_.unstableBanks.front()) * BANK_SIZE);
+    }
+
+    // The output takes the chosen name.
+    JobOutcome commitOutput()
+    {
+        if (!output_->commit())
             return JobOutcome::OutputFile;
-        if (output.removedPartial())
+        if (output_->removedPartial())
             result_.removedPartialFile = from_user_file_name(QByteArray::fromStdString(OutputFile::partialPath(
                 user_file_name(job_->fileName).toStdString())));
         return JobOutcome::Success;
@@ -226,20 +271,20 @@ public:
     // keep is true) and a line for it comes last: after an unstable read the
     // whole first read as "<name>.unstable", else what was read as
     // "<name>.part". A success says when it removed an older "<name>.part".
-    void finishReading(JobOutcome outcome, OutputFile &output, bool keep = true)
+    void finishReading(JobOutcome outcome, bool keep = true)
     {
         if (outcome != JobOutcome::Success)
             result_.digest.reset();  // it tells what a file holds, and none was delivered
         QString stateLine;
         if (outcome == JobOutcome::Unstable && keep) {
-            result_.unstableFile = from_user_file_name(QByteArray::fromStdString(output.keepUnstable()));
-            result_.firstDifference = firstDifference();
+            result_.unstableFile = from_user_file_name(QByteArray::fromStdString(output_->keepUnstable()));
+            result_.firstDifference = firstDifferenceInKeptFile();
             if (!result_.unstableFile.isEmpty())
                 //: %1 is the kept file, %2 the file name chosen for the dump or save.
                 stateLine = JobThread::tr("The first read is kept as %1; %2 was not changed.")
                                 .arg(printable_file_name(result_.unstableFile), printable_file_name(job_->fileName));
         } else if (outcome != JobOutcome::Success && keep) {
-            result_.partialFile = from_user_file_name(QByteArray::fromStdString(output.keepPartial()));
+            result_.partialFile = from_user_file_name(QByteArray::fromStdString(output_->keepPartial()));
             // Stopped in the second read: the first read is whole, only unconfirmed.
             if (!result_.partialFile.isEmpty() && result_.passes == 2)
                 //: %1 is the kept file, %2 the file name chosen for the dump or save.
@@ -255,22 +300,6 @@ public:
             emit job_->log(JobThread::tr("Removed %1, an incomplete copy from an earlier run.")
                                .arg(printable_file_name(result_.removedPartialFile)));
         finish(outcome, stateLine);
-    }
-
-    // A reader's output, just made: what killed writers of the same name left
-    // was removed, each said in a line here. False when the run has ended
-    // because it could not be made.
-    bool openOutput(const OutputFile &output)
-    {
-        for (const std::string &left : output.removedLeftovers())
-            //: %1 is a temporary file that a killed program could not remove.
-            emit job_->log(JobThread::tr("Removed %1, left by an earlier run that was stopped.")
-                               .arg(printable_file_name(from_user_file_name(QByteArray::fromStdString(left)))));
-        if (output.isOpen())
-            return true;
-        finishWith(JobOutcome::OutputFile, output.nameTooLong() ? JobThread::tr("File name too long")
-                                                                : JobThread::tr("Can not create the output file."));
-        return false;
     }
 
     // The ending, always the run's last signals: the outcome's own message
@@ -310,20 +339,26 @@ public:
     }
 
 private:
-    // The file offset of the first byte where the first unstable bank's
-    // differing read and the kept first read disagree; -1 when the kept file
-    // cannot be read.
-    qint64 firstDifference() const
+    // The file offset of the first byte where the first unstable bank's first
+    // read (first, that bank's bytes) and its differing read disagree; -1
+    // when none does (a kept file changed since).
+    qint64 firstDifference(const uint8_t *first) const
+    {
+        const auto at = std::mismatch(differingRead_.begin(), differingRead_.end(), first).first;
+        if (at == differingRead_.end())
+            return -1;
+        return qint64(result_.unstableBanks.front()) * BANK_SIZE + qint64(at - differingRead_.begin());
+    }
+    // The same, with the first read as kept in the unstable file; -1 when
+    // that cannot be read.
+    qint64 firstDifferenceInKeptFile() const
     {
         const int bank = result_.unstableBanks.front();
         InputImage kept(result_.unstableFile, int(differingRead_.size()));
         std::vector<uint8_t> first(differingRead_.size());
         if (!kept.open(qint64(bank) * BANK_SIZE + qint64(first.size())) || !kept.read(bank, first.data()))
             return -1;
-        for (size_t i = 0; i < first.size(); ++i)
-            if (first[i] != differingRead_[i])
-                return qint64(bank) * BANK_SIZE + qint64(i);
-        return -1;
+        return firstDifference(first.data());
     }
 
     // Further reads of a bank whose second read differed from the first.
@@ -332,6 +367,7 @@ private:
     JobThread *job_;
     JobResult &result_;
     QElapsedTimer phaseClock_;
+    std::optional<OutputFile> output_;     // a reader's, from startReading() on
     std::vector<uint64_t> firstRead_;      // each bank's fingerprint, as first read
     std::vector<uint8_t> differingRead_;   // the first unstable bank, as read again
 };

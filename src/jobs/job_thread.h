@@ -26,7 +26,7 @@ public:
 
     // How the last run ended; read it once the thread has finished.
     const JobResult &result() const { return result_; }
-    // The console line for an ending: a shared text, or the job's own.
+    // The console line for an ending: the job's own, else a shared text.
     QString message(JobOutcome outcome) const;
 
 signals:
@@ -43,8 +43,12 @@ protected:
     explicit JobThread(QObject *parent) : QThread(parent) {}
 
     // The job's own line for an ending, translated in its own context; empty
-    // for an ending without one.
+    // for an ending without one, or for one whose shared text fits.
     virtual QString ownMessage(JobOutcome outcome) const = 0;
+    // The line for an unstable read, the banks and the first difference of
+    // the result filled in: withOffset has %1 the banks and %2 the first
+    // differing offset, withoutOffset %1 alone.
+    QString unstableLine(const QString &withOffset, const QString &withoutOffset) const;
 
     // Set by the run, on its own thread.
     JobResult result_;

@@ -20,6 +20,10 @@ QString ReadRamThread::ownMessage(JobOutcome outcome) const
     case JobOutcome::SizeRefused: return tr("Error save size.");
     case JobOutcome::NotSupported: return tr("Not support.");
     case JobOutcome::Cancelled: return tr("You stopped the save read. Nothing on the cartridge was changed.");
+    case JobOutcome::Unstable:
+        return unstableLine(tr("UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts "
+                               "and read the save again."),
+                            tr("UNSTABLE: banks %1 read differently; clean the contacts and read the save again."));
     default: return QString();
     }
 }
@@ -51,21 +55,17 @@ void ReadRamThread::run()
     if (saveType != RAM_SRAM)
         return steps.finish(JobOutcome::NotSupported);
     DeviceLock device;
-    if (!steps.takeDevice(device))
+    if (!steps.startReading(device, tr("Start reading,please wait")))
         return;
 
     // Transfer: save banks from bank 0, or the whole of a save below one bank.
     WorkBuffer buffer(BANK_SIZE);
-    steps.enter(JobPhase::Transferring, tr("Start reading,please wait"));
-    OutputFile output(user_file_name(fileName).toStdString());
-    if (!steps.openOutput(output))
-        return;
     const bool small = saveSize < BANK_SIZE;
     const BankPlan plan{small ? 1 : saveSize / BANK_SIZE, small ? saveSize : BANK_SIZE, saveSize};
     const auto readBank = [&](int i, uint8_t *destination) {
         return read_sram_bank(i, destination, plan.bankLength);
     };
-    JobOutcome outcome = steps.copyBanks(plan, output, buffer.data(), readBank, true);
+    JobOutcome outcome = steps.copyBanks(plan, buffer.data(), readBank, true);
 
     // Confirmation: a save is small, and a wrong one is found out only when
     // it is needed, so it is always read twice.
@@ -79,8 +79,8 @@ void ReadRamThread::run()
 
     // Ending: only a confirmed save goes into the vault.
     if (outcome == JobOutcome::Success)
-        outcome = steps.commitOutput(output);
+        outcome = steps.commitOutput();
     if (outcome == JobOutcome::Success && !vaultGame.isEmpty())
         keepInVault();
-    steps.finishReading(outcome, output, keepIncomplete);
+    steps.finishReading(outcome, keepIncomplete);
 }

@@ -52,19 +52,15 @@ void ReadROMThread::run()
     if (dumpSize < BANK_SIZE || dumpSize > ROM_BANK_COUNT * BANK_SIZE)
         return steps.finish(JobOutcome::SizeRefused);
     DeviceLock device;
-    if (!steps.takeDevice(device))
+    if (!steps.startReading(device, tr("Start dumping,please wait")))
         return;
 
     // Transfer: the top banks of the bank space, into the output file.
     WorkBuffer buffer(BANK_SIZE);
-    steps.enter(JobPhase::Transferring, tr("Start dumping,please wait"));
-    OutputFile output(user_file_name(fileName).toStdString());
-    if (!steps.openOutput(output))
-        return;
     const BankPlan plan{dumpSize / BANK_SIZE, BANK_SIZE, dumpSize};
     const int firstBank = first_rom_bank(plan.banks);
     const auto readBank = [&](int i, uint8_t *destination) { return read_rom_bank(firstBank + i, destination); };
-    JobOutcome outcome = steps.copyBanks(plan, output, buffer.data(), readBank, passes != DumpPasses::One);
+    JobOutcome outcome = steps.copyBanks(plan, buffer.data(), readBank, passes != DumpPasses::One);
 
     // Confirmation: a second read, unless a DAT vouches for the first.
     if (outcome == JobOutcome::Success) {
@@ -79,6 +75,6 @@ void ReadROMThread::run()
 
     // Ending.
     if (outcome == JobOutcome::Success)
-        outcome = steps.commitOutput(output);
-    steps.finishReading(outcome, output, keepIncomplete);
+        outcome = steps.commitOutput();
+    steps.finishReading(outcome, keepIncomplete);
 }

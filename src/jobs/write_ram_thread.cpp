@@ -18,6 +18,12 @@ QString WriteRamThread::ownMessage(JobOutcome outcome) const
     case JobOutcome::InitFailed: return tr("Initialize device error.");
     case JobOutcome::SizeRefused: return tr("Error file size.");
     case JobOutcome::VerifyMismatch: return tr("Check error, bolock  :");
+    // Only the backup reads the save, and what to do next is to write again.
+    case JobOutcome::Unstable:
+        return unstableLine(tr("UNSTABLE: the backup's second read of banks %1 differed (first difference at %2); "
+                               "clean the contacts and write the save again."),
+                            tr("UNSTABLE: the backup's second read of banks %1 differed; clean the contacts and "
+                               "write the save again."));
     default: return QString();
     }
 }
@@ -60,6 +66,9 @@ void WriteRamThread::run()
             if (backedUp == JobOutcome::Cancelled)
                 return steps.finish(backedUp, tr("You stopped the save write during the backup: nothing was "
                                                  "written to the cartridge."));
+            if (backedUp == JobOutcome::Unstable)
+                return steps.finish(backedUp, tr("Nothing was written to the cartridge, so its save is as it was; "
+                                                 "the unstable read was not kept as a backup."));
             return steps.finish(backedUp, nothing);
         }
     }
@@ -103,17 +112,30 @@ JobOutcome WriteRamThread::backUp(JobSteps &steps, uint8_t *bank)
     emit log(tr("Backing up the current save, please wait"));
     const bool small = backupSize < BANK_SIZE;
     const BankPlan plan{small ? 1 : backupSize / BANK_SIZE, small ? backupSize : BANK_SIZE, backupSize};
+    const auto readBank = [&](int i, uint8_t *destination) {
+        return read_sram_bank(i, destination, plan.bankLength);
+    };
     QByteArray save;
-    for (int i = 0; i < plan.banks; ++i) {
-        if (!read_sram_bank(i, bank, plan.bankLength))
-            return JobOutcome::DeviceLost;
-        save.append(reinterpret_cast<const char *>(bank), plan.bankLength);
-        if (!plan.stepwise())
-            break;
-        emit set_progress((i + 1) * BANK_SIZE, backupSize);
-        if (steps.stopRequested())
-            return JobOutcome::Cancelled;
+    const auto append = [&save](const uint8_t *read, int length) {
+        save.append(reinterpret_cast<const char *>(read), length);
+        return JobOutcome::Success;
+    };
+    JobOutcome outcome = steps.readBanks(plan, bank, readBank, append, true);
+    // Read twice, as a save read is: the backup stands for the only copy of
+    // the save, and a wrong one is found out only when it is needed.
+    if (outcome == JobOutcome::Success)
+        outcome = steps.confirmBanks(plan, bank, readBank,
+                                     tr("Reading the save again to confirm the backup, please wait"));
+    if (outcome == JobOutcome::Unstable) {
+        // Not kept, not even as a file beside the vault: the cartridge keeps
+        // its save, so nothing is lost, and a read that cannot be trusted
+        // must not lie where a restore would pick it. A save read keeps its
+        // first read as NAME.unstable for whoever wants it.
+        steps.findFirstDifference(reinterpret_cast<const uint8_t *>(save.constData()));
+        return outcome;
     }
+    if (outcome != JobOutcome::Success)
+        return outcome;
     const QString kept = keep_in_vault(backupGame, VaultKind::Backup, save, QDateTime::currentDateTime());
     if (kept.isEmpty())
         return JobOutcome::BackupFailed;

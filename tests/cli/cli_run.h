@@ -3,6 +3,8 @@
 // against an emulator on a fresh directory, and the images it is given.
 #include <QCryptographicHash>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@
 
 #include "emu_fixture.h"
 #include "qtest_start.h"
+#include "test_files.h"
 #include "test_images.h"
 
 
@@ -41,16 +44,41 @@ inline QByteArray game(int romBytes, const Header &h, int seed = 1)
     return image;
 }
 
-inline bool write_file(const QString &path, const QByteArray &bytes)
+// Every key of o and of the objects in it (and in its arrays of objects), an
+// inner one as "outer.inner".
+inline QStringList json_keys(const QJsonObject &o, const QString &prefix = QString())
 {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    QStringList keys;
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        keys << prefix + it.key();
+        QJsonArray inside = it.value().isArray() ? it.value().toArray() : QJsonArray{it.value()};
+        for (const QJsonValue &value : inside)
+            if (value.isObject())
+                keys += json_keys(value.toObject(), prefix + it.key() + '.');
+    }
+    keys.removeDuplicates();
+    return keys;
 }
 
-inline QByteArray read_file(const QString &path)
+// The keys the help lists below heading, in the same form: each level of
+// objects two columns further in.
+inline QStringList help_keys(const QString &help, const QString &heading)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QStringList keys;
+    QStringList outer;
+    const QString section = help.section(heading + '\n', 1).section("\n\n", 0, 0);
+    for (const QString &line : section.split('\n')) {
+        const QRegularExpressionMatch m = QRegularExpression("^((?:  )+)([A-Za-z0-9]+)\\b").match(line);
+        if (!m.hasMatch())
+            continue;
+        const int depth = m.captured(1).size() / 2 - 1;
+        if (depth > outer.size())
+            continue;  // a wrapped description
+        outer = outer.mid(0, depth);
+        keys << (outer + QStringList{m.captured(2)}).join('.');
+        outer << m.captured(2);
+    }
+    return keys;
 }
 
 inline QString sha1(const QByteArray &bytes)

@@ -56,36 +56,6 @@ const char kNoCtrlC[] = "Ctrl-C and the close event cannot be delivered under wi
 const char kFullDevice[] = "Z:/dev/full";
 #endif
 
-// Every key of o and of the objects in it, an inner one as "outer.inner".
-QStringList json_keys(const QJsonObject &o, const QString &prefix = QString())
-{
-    QStringList keys;
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        keys << prefix + it.key();
-        if (it.value().isObject())
-            keys += json_keys(it.value().toObject(), prefix + it.key() + '.');
-    }
-    return keys;
-}
-
-// The keys the help lists under "info --json prints", in the same form.
-QStringList help_json_keys(const QString &help)
-{
-    QStringList keys;
-    QString outer;
-    const QString section = help.section("info --json prints one object with these keys:\n", 1).section("\n\n", 0, 0);
-    for (const QString &line : section.split('\n')) {
-        const QRegularExpressionMatch m = QRegularExpression("^(  |    )([A-Za-z]+)\\b").match(line);
-        if (!m.hasMatch())
-            continue;
-        if (m.captured(1).size() == 2)
-            keys << (outer = m.captured(2));
-        else
-            keys << outer + '.' + m.captured(2);
-    }
-    return keys;
-}
-
 #ifndef Q_OS_WIN
 const char kFullDevice[] = "/dev/full";
 
@@ -131,6 +101,8 @@ private slots:
     void unstableReadsKeepTheTargetAndTheFirstRead_data();
     void unstableReadsKeepTheTargetAndTheFirstRead();
     void writeSaveBacksUpIntoTheVaultThenWritesAndVerifies();
+    void unstableBackupWritesNothing_data();
+    void unstableBackupWritesNothing();
     void writeSaveChecksTheCartridgeFirst_data();
     void writeSaveChecksTheCartridgeFirst();
     void signalsStopCleanly_data();
@@ -149,6 +121,8 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void quietLeavesResultsOnly();
+    void theDeviceIsShownOnce_data();
+    void theDeviceIsShownOnce();
     void bundledShortOptions();
     void helpAndVersion();
     void failedWritesToStandardOutputFail();
@@ -239,7 +213,8 @@ void CliCommandsTest::infoJson()
 
     // The help names exactly the keys written (with a chip, every key is there).
     if (o["flash"].isObject()) {
-        QStringList written = json_keys(o), listed = help_json_keys(cli(QString(), {"--help"}).out);
+        QStringList written = json_keys(o),
+                    listed = help_keys(cli(QString(), {"--help"}).out, "info --json prints one object with these keys:");
         written.sort();
         listed.sort();
         QCOMPARE(listed, written);
@@ -458,7 +433,7 @@ void CliCommandsTest::unstableReadsKeepTheTargetAndTheFirstRead()
     QCOMPARE(read_file(out), QByteArray("keep me"));
     const QRegularExpressionMatch line =
         QRegularExpression("UNSTABLE: banks " + banks + " read differently \\(first difference at 0x([0-9A-F]{6})\\); "
-                           "clean the contacts and dump again.\n")
+                           "clean the contacts and " + (rom ? "dump again" : "read the save again") + ".\n")
             .match(r.err);
     QVERIFY2(line.hasMatch(), qPrintable(r.err));
     const int difference = line.captured(1).toInt(nullptr, 16);
@@ -519,14 +494,14 @@ void CliCommandsTest::writeSaveBacksUpIntoTheVaultThenWritesAndVerifies()
     QVERIFY2(r.out.contains("Backup: " + backup + "\n"), qPrintable(describe(r)));
     QVERIFY(read_file(backup) == before);
     QVERIFY2(r.out.contains("Written: 8192 bytes, verified"), qPrintable(r.out));
-    // Read whole before the first save frame went out.
+    // Read whole, twice to confirm it, before the first save frame went out.
     int readBeforeWriting = 0;
     for (const QString &line : device.log().split('\n')) {
         if (line.contains("sram_write"))
             break;
         readBeforeWriting += QRegularExpression("read_block addr=0x1[0-9A-F]{4} len=(\\d+)").match(line).captured(1).toInt();
     }
-    QCOMPARE(readBeforeWriting, 32768);
+    QCOMPARE(readBeforeWriting, 2 * 32768);
 
     // Two reads of the same save: one copy.
     QString readCrc;
@@ -568,6 +543,47 @@ void CliCommandsTest::writeSaveBacksUpIntoTheVaultThenWritesAndVerifies()
     QVERIFY2(refused.err.contains("The backup could not be kept in the save vault"), qPrintable(refused.err));
     QVERIFY2(refused.err.endsWith("The backup failed.\nNothing was written to the cartridge.\n"), qPrintable(refused.err));
     QCOMPARE(device.log().count("sram_write"), writesBefore);
+}
+
+void CliCommandsTest::unstableBackupWritesNothing_data()
+{
+    QTest::addColumn<QStringList>("quiet");
+    QTest::newRow("with notes") << QStringList();
+    // Then the job's failure line is the one shown: it must be the backup's own.
+    QTest::newRow("quiet") << QStringList{"-q"};
+}
+
+// A backup whose second read differs from its first cannot be trusted: it is
+// not kept, and the save it would stand for is not overwritten.
+void CliCommandsTest::unstableBackupWritesNothing()
+{
+    QFETCH(QStringList, quiet);
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QByteArray save = noise(32768, 13);
+    QStringList options{"--rom", "@game.ws", "--sram", "@cart.sav"};
+    for (int i = 0; i < 8; ++i)
+        options << "--flaky-bit" << QString("sram:%1").arg(0x2000 + i);
+    Device device(options, {{"game.ws", game(8 * kBank, kSramGame)}, {"cart.sav", save}, {"new.sav", noise(8192, 14)}});
+    START(device);
+
+    const Run r = cli(device.mount(), QStringList{"write-save", device.path("new.sav")} + quiet);
+    EXPECT_STATUS(r, 4);
+    QVERIFY2(QRegularExpression("UNSTABLE: the backup's second read of banks 0 differed \\(first difference at "
+                                "0x00200[0-7]\\); clean the contacts and write the save again.\n")
+                 .match(r.err)
+                 .hasMatch(),
+             qPrintable(r.err));
+    QVERIFY2(r.err.endsWith("Nothing was written to the cartridge, so its save is as it was; the unstable read "
+                            "was not kept as a backup.\n"),
+             qPrintable(r.err));
+    QVERIFY2(!r.out.contains("Backup:"), qPrintable(r.out));
+    QVERIFY(!device.log().contains("sram_write"));
+#ifndef Q_OS_WIN  // where no variable moves the vault aside
+    QVERIFY(!QFileInfo::exists(data.path() + "/cartkit/saves"));
+#endif
+    device.emu->stop();  // writes the save memory back
+    QCOMPARE(read_file(device.path("cart.sav")), save);
 }
 
 void CliCommandsTest::writeSaveFailures_data()
@@ -784,6 +800,38 @@ void CliCommandsTest::usageErrors()
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
     QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void CliCommandsTest::theDeviceIsShownOnce_data()
+{
+    QTest::addColumn<QStringList>("emuOptions");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    // The command reads the header before its job takes the device again.
+    QTest::newRow("dump") << QStringList{"--demo"} << QStringList{"dump", "@out.ws"} << 0;
+    QTest::newRow("read-save") << QStringList{"--demo"} << QStringList{"read-save", "@out.sav"} << 0;
+    QTest::newRow("write-save") << QStringList{"--demo"} << QStringList{"write-save", "@new.sav"} << 0;
+    QTest::newRow("flash") << QStringList{"--demo"} << QStringList{"flash", "@game.ws"} << 0;
+    QTest::newRow("info") << QStringList{"--demo"} << QStringList{"info"} << 0;
+    // No job comes to run: the command's own look is the one shown.
+    QTest::newRow("dump refused before its job") << QStringList() << QStringList{"dump", "@out.ws"} << 1;
+}
+
+// One scan's "FW:" line per command, however many times the device is taken.
+void CliCommandsTest::theDeviceIsShownOnce()
+{
+    QFETCH(QStringList, emuOptions);
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    Device device(emuOptions, {{"game.ws", game(8 * kBank, kSramGame)}, {"new.sav", noise(32768, 3)}});
+    START(device);
+    for (QString &a : args)
+        if (a.startsWith('@'))
+            a = device.path(a.mid(1));
+    const Run r = cli(device.mount(), args);
+    EXPECT_STATUS(r, status);
+    QVERIFY2(r.err.count("FW:WSC-EMU FW 1.00\n") == 1, qPrintable(r.err));
+    QVERIFY2(status == 0 || r.err.startsWith("FW:"), qPrintable(r.err));
 }
 
 void CliCommandsTest::quietLeavesResultsOnly()

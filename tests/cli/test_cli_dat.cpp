@@ -452,6 +452,23 @@ void CliDatTest::reportsReadBack()
     QVERIFY(again["passes"].isNull() && again["unstableBanks"].isNull());
     QCOMPARE(again["good"].toBool(), true);
 
+    // The help names exactly the keys the two reports write; those of the
+    // objects info --json writes too (the chip, the header) in its own list.
+    const QString help = cli(QString(), {"--help"}).out;
+    QStringList listed = help_keys(help, "--report REPORT (dump, verify) writes one JSON object with these keys:");
+    const QStringList info = help_keys(help, "info --json prints one object with these keys:");
+    QStringList written = json_keys(report) + json_keys(verified);
+    written.removeDuplicates();
+    for (const QString &key : written) {
+        for (const auto &shared : {qMakePair(QString("device.flash."), QString("flash.")),
+                                   qMakePair(QString("images.header."), QString("header."))})
+            if (key.startsWith(shared.first) && info.contains(shared.second + key.mid(shared.first.size())))
+                listed << key;
+    }
+    listed.sort();
+    written.sort();
+    QCOMPARE(listed, written);
+
     // An existing report is not replaced without --force, and nothing is
     // dumped; nor may the report take the image's own name.
     const QByteArray kept = read_file(reportFile);

@@ -154,11 +154,11 @@ void CliUnitsTest::progressLines_data()
     QTest::addColumn<bool>("counting");
     QTest::addColumn<QString>("line");
     QTest::newRow("a quarter in 2 s") << 1048576LL << 4194304LL << 2000LL << true
-                                      << "dumping  25%  512 KiB/s  0:06 left";
-    QTest::newRow("nothing measured yet") << 0LL << 4194304LL << 0LL << true << "dumping   0%  -- KiB/s  --:-- left";
-    QTest::newRow("hours left") << 65536LL << 16777216LL << 20000LL << true << "dumping   0%  3 KiB/s  1:25:00 left";
-    QTest::newRow("done") << 524288LL << 524288LL << 1000LL << true << "dumping 100%  512 KiB/s  0:00 left";
-    QTest::newRow("a wait, not bytes") << 12500LL << 80000LL << 12500LL << false << "dumping  0:12";
+                                      << "Dumping  25%  512 KiB/s  0:06 left";
+    QTest::newRow("nothing measured yet") << 0LL << 4194304LL << 0LL << true << "Dumping   0%  -- KiB/s  --:-- left";
+    QTest::newRow("hours left") << 65536LL << 16777216LL << 20000LL << true << "Dumping   0%  3 KiB/s  1:25:00 left";
+    QTest::newRow("done") << 524288LL << 524288LL << 1000LL << true << "Dumping 100%  512 KiB/s  0:00 left";
+    QTest::newRow("a wait, not bytes") << 12500LL << 80000LL << 12500LL << false << "Dumping  0:12";
 }
 
 void CliUnitsTest::progressLines()
@@ -168,7 +168,7 @@ void CliUnitsTest::progressLines()
     QFETCH(long long, elapsedMs);
     QFETCH(bool, counting);
     QFETCH(QString, line);
-    QCOMPARE(QString::fromStdString(format_progress("dumping", done, total, elapsedMs, counting)), line);
+    QCOMPARE(QString::fromStdString(format_progress("Dumping", done, total, elapsedMs, counting)), line);
 }
 
 void CliUnitsTest::progressRedrawsAtMostTenTimesASecond()
@@ -176,14 +176,14 @@ void CliUnitsTest::progressRedrawsAtMostTenTimesASecond()
     long long now = 0;
     std::vector<std::string> out;
     ProgressDisplay display(true, [&](const std::string &s) { out.push_back(s); }, [&] { return now; });
-    display.startPhase("reading", true);
+    display.startPhase("Reading", true);
     for (long long t : {0, 50, 99, 100, 150, 250, 251}) {
         now = t;
         display.update(65536 * (t + 1), 65536 * 1000);
     }
     QCOMPARE(int(out.size()), 3);  // at 0, 100 and 250 ms
     for (const std::string &s : out)
-        QVERIFY(s.rfind("\r\x1b[Kreading", 0) == 0);
+        QVERIFY(s.rfind("\r\x1b[KReading", 0) == 0);
 
     out.clear();
     display.update(0, 1);          // a phase marker draws nothing
@@ -197,7 +197,7 @@ void CliUnitsTest::progressStaysQuietOffTerminal()
     long long now = 0;
     std::vector<std::string> out;
     ProgressDisplay display(false, [&](const std::string &s) { out.push_back(s); }, [&] { return now; });
-    display.startPhase("dumping", true);
+    display.startPhase("Dumping", true);
     for (now = 0; now < 1000; now += 200)
         display.update(now * 100, 100000);
     display.printLine("Dump finished, time : 1S");

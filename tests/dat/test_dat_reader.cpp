@@ -260,7 +260,7 @@ void DatReaderTest::linesSayWhatAnImageIs()
     DatFile dat;
     dat.path = "/x/wsc.dat";
     QString error;
-    QVERIFY(add_dat_rom({"Alpha\n(Japan)", "a.ws", "131072", "1", "", "verified", "", ""}, dat, error));
+    QVERIFY(add_dat_rom({QString::fromUtf8("Alpha\n(Japan)\u0085"), "a.ws", "131072", "1", "", "verified", "", ""}, dat, error));
     QVERIFY(add_dat_rom({"Beta", "b.ws", "131072", "2", "", "baddump", "", ""}, dat, error));
     QVERIFY(add_dat_rom({"Gamma", "c.ws", "131072", "3", good().sha1, "", "", ""}, dat, error));
     DatIndex index;
@@ -268,7 +268,7 @@ void DatReaderTest::linesSayWhatAnImageIs()
     const auto withSha1 = [](quint32 crc, const QString &sha1) { return ImageKeys{131072, crc, "", sha1, ""}; };
     const QString wrong(40, '0');
     QCOMPARE(dat_match_line(index.find(withSha1(1, wrong))),
-             QString("DAT: \"Alpha\\x0a(Japan)\" in wsc.dat (status: verified) (CRC32 only)"));
+             QString("DAT: \"Alpha\\x0a(Japan)\\xc2\\x85\" in wsc.dat (status: verified) (CRC32 only)"));
     QVERIFY(dat_match_line(index.find(withSha1(2, wrong))).contains("BAD DUMP"));
     QCOMPARE(dat_match_line(index.find(withSha1(3, wrong))),
              QString("DAT: MISMATCH: the size and CRC32 of \"Gamma\" in wsc.dat agree, but its SHA-1 does not: not the "

@@ -11,7 +11,7 @@
 
 
 #include "channel.h"
-#include "emu_fixture.h"
+#include "cart_emu.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "setting_wsc.h"
@@ -23,16 +23,7 @@
 
 namespace {
 
-
-std::vector<std::string> toStd(const QStringList &options)
-{
-    std::vector<std::string> out;
-    for (const QString &option : options)
-        out.push_back(option.toStdString());
-    return out;
-}
-
-QProcess *startCli(const EmuFixture &emu, const QStringList &args)
+QProcess *startCli(const CartEmu &emu, const QStringList &args)
 {
     auto *cli = new QProcess;
     cli->start(CARTKIT_CLI, QStringList{"--device", QString::fromStdString(emu.mountPoint())} + args);
@@ -66,10 +57,8 @@ void DeviceSafetyTest::secondUseIsRefusedWhileAJobHoldsTheDevice()
 {
     QTemporaryDir dir;
     const QByteArray rom = patterned(8 * kBank, 31);
-    QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString()});
+    CartEmu emu = CartEmu::withRom(dir.path(), rom);
     START(emu);
-    emu.exportDevice();
 
     WorkbenchDriver bench;
     WorkbenchDriver other;
@@ -100,7 +89,7 @@ void DeviceSafetyTest::secondUseIsRefusedWhileAJobHoldsTheDevice()
     QCOMPARE(countLines(emu.readLog(), "OK init"), 2);
     QCOMPARE(countLines(emu.readLog(), "write_bus"), 1);
     QCOMPARE(bench.page->readRomThread->result().outcome, JobOutcome::Success);
-    QVERIFY(readFile(out) == rom);
+    QVERIFY(read_file(out) == rom);
 }
 
 // A command-line dump holds the device: a job from the window is refused and
@@ -109,14 +98,12 @@ void DeviceSafetyTest::jobIsRefusedWhileAnotherProgramHoldsTheDevice()
 {
     QTemporaryDir dir;
     const QByteArray rom = patterned(64 * kBank, 32);
-    QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
     // The CLI's first command waits at this gate, with the device held, until
     // the window's job has been refused.
     const QString gate = dir.filePath("gate");
-    QVERIFY(writeFile(gate, "held"));
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--hold-while", gate.toStdString()});
+    QVERIFY(write_file(gate, "held"));
+    CartEmu emu = CartEmu::withRom(dir.path(), rom, {"--hold-while", gate});
     START(emu);
-    emu.exportDevice();
 
     QProcess *holder = startCli(emu, {"dump", dir.filePath("cli.ws"), "--size", "32Mb"});
     QVERIFY(holder->waitForStarted());
@@ -140,7 +127,7 @@ void DeviceSafetyTest::jobIsRefusedWhileAnotherProgramHoldsTheDevice()
     delete holder;
     QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("dump.ws")));
     QCOMPARE(bench.page->readRomThread->result().outcome, JobOutcome::Success);
-    QVERIFY(readFile(dir.filePath("dump.ws")) == rom.right(8 * kBank));
+    QVERIFY(read_file(dir.filePath("dump.ws")) == rom.right(8 * kBank));
 }
 
 // CMD.CMD cannot be opened for writing from the 6th command on (the
@@ -150,14 +137,11 @@ void DeviceSafetyTest::jobIsRefusedWhileAnotherProgramHoldsTheDevice()
 void DeviceSafetyTest::unwritableCommandFileNeverGivesAStaleReply()
 {
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 33)));
-    QVERIFY(writeFile(dir.filePath("sram.bin"), patterned(32768, 33)));
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", dir.filePath("sram.bin").toStdString(),
-                    "--commands-writable", "5"});
+    CartEmu emu = CartEmu::withRomAndSave(dir.path(), patterned(8 * kBank, 33), patterned(32768, 33),
+                                          {"--commands-writable", "5"});
     START(emu);
-    emu.exportDevice();
     const QString out = dir.filePath("save.sav");
-    QVERIFY(writeFile(out, "an older save"));
+    QVERIFY(write_file(out, "an older save"));
 
     WorkbenchDriver bench;
     bench.pick(bench.page->setting->ramTypeBox, "SRAM");
@@ -168,7 +152,7 @@ void DeviceSafetyTest::unwritableCommandFileNeverGivesAStaleReply()
     QCOMPARE(result.outcome, JobOutcome::DeviceLost);
     QCOMPARE(result.banksDone, 0);
     QVERIFY(result.partialFile.isEmpty());
-    QCOMPARE(readFile(out), QByteArray("an older save"));
+    QCOMPARE(read_file(out), QByteArray("an older save"));
     QCOMPARE(entries(dir.path()), (QStringList{"cart.ws", "save.sav", "sram.bin"}));
 }
 
@@ -193,10 +177,9 @@ void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes()
     QStringList options = {"--flash", "0x04:0x0C", "--erase-never"};
     if (!unmount)
         options << "--unplug-after" << "24";
-    EmuFixture emu(toStd(options));
+    CartEmu emu(options);
     START(emu);
-    emu.exportDevice();
-    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 34)));
+    QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 34)));
 
     WorkbenchDriver bench;
     bench.page->writeFlashThread->eraseLimitMs = 600000;
@@ -228,10 +211,9 @@ void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes()
 void DeviceSafetyTest::cancelDuringEraseStopsBeforeTheFirstBank()
 {
     QTemporaryDir dir;
-    EmuFixture emu({"--flash", "0x04:0x0C", "--erase-ms", "400"});
+    CartEmu emu({"--flash", "0x04:0x0C", "--erase-ms", "400"});
     START(emu);
-    emu.exportDevice();
-    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 35)));
+    QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 35)));
 
     WorkbenchDriver bench;
     bench.pauseAtProgress([&](int ile, int max) {
@@ -254,13 +236,12 @@ void DeviceSafetyTest::saveWriteStoppedPartWaySaysHowFarItGot()
 {
     QTemporaryDir dir;
     // The hand-over's init and the reset before its header read, the job's
-    // init, the backup (4 bank selects, 8 piece reads each), bank 0 select and
-    // frames, bank 1 select and frames: then gone.
-    QVERIFY(writeFile(dir.filePath("cart.ws"), with_header(patterned(8 * kBank, 36), 0x02, 0x04)));
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", "262144", "--unplug-after", "43"});
+    // init, the backup read twice (4 bank selects, 8 piece reads each), bank 0
+    // select and frames, bank 1 select and frames: then gone.
+    CartEmu emu = CartEmu::withRom(dir.path(), with_header(patterned(8 * kBank, 36), 0x02, 0x04),
+                                   {"--sram", "262144", "--unplug-after", "79"});
     START(emu);
-    emu.exportDevice();
-    QVERIFY(writeFile(dir.filePath("save.sav"), patterned(4 * kBank, 36)));
+    QVERIFY(write_file(dir.filePath("save.sav"), patterned(4 * kBank, 36)));
 
     WorkbenchDriver bench;
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("save.sav")));

@@ -11,15 +11,10 @@
 #include <zlib.h>
 
 #include "image_digest.h"
+#include "test_files.h"
 #include "test_images.h"
 
 namespace {
-
-bool write_file(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // A game image of romBytes with a header stating romSizeCode and a correct checksum.
 QByteArray game_image(int romBytes, uint8_t romSizeCode)
@@ -27,8 +22,7 @@ QByteArray game_image(int romBytes, uint8_t romSizeCode)
     QByteArray image(romBytes, '\0');
     for (int i = 0; i < romBytes; ++i)
         image[i] = char((i * 7 + i / 251) & 0xFF);
-    image[romBytes - 6] = char(romSizeCode);
-    put_checksum(image);
+    put_rom_size(image, romSizeCode);
     return image;
 }
 

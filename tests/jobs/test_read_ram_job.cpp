@@ -7,15 +7,13 @@
 #include <QtTest>
 #include <zlib.h>
 
-#include "emu_fixture.h"
+#include "cart_emu.h"
+#include "failure_row.h"
 #include "read_ram_thread.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
 #include "test_images.h"
 #include "qtest_start.h"
-
-namespace {
-}
 
 class ReadRamJobTest : public QObject
 {
@@ -46,9 +44,8 @@ void ReadRamJobTest::refusedBeforeReading()
     QFETCH(QString, ramType);
     QFETCH(QStringList, lines);
     QTemporaryDir dir;
-    EmuFixture emu({"--demo"});
+    CartEmu emu({"--demo"});
     START(emu);
-    emu.exportDevice();
     WorkbenchDriver bench;
     bench.pick(bench.page->setting->ramTypeBox, ramType);
     const QString out = dir.filePath("save.sav");
@@ -74,11 +71,8 @@ void ReadRamJobTest::readsSaveMemory()
     QFETCH(int, bytes);
     QTemporaryDir dir;
     const QByteArray sram = patterned(4 * kBank, 11);
-    QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 1)));
-    QVERIFY(writeFile(dir.filePath("sram.bin"), sram));
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--sram", dir.filePath("sram.bin").toStdString()});
+    CartEmu emu = CartEmu::withRomAndSave(dir.path(), patterned(8 * kBank, 1), sram);
     START(emu);
-    emu.exportDevice();
 
     WorkbenchDriver bench;
     bench.pick(bench.page->setting->ramTypeBox, "SRAM");
@@ -87,7 +81,7 @@ void ReadRamJobTest::readsSaveMemory()
     QVERIFY(bench.run(bench.page->readRamButton, out));
 
     QCOMPARE(bench.outcomeLine(), QString(">Success!"));
-    QVERIFY(readFile(out) == sram.left(bytes));
+    QVERIFY(read_file(out) == sram.left(bytes));
     // Read twice, the second time to confirm the first.
     const QList<QPair<int, int>> pass = bytes < kBank ? QList<QPair<int, int>>() : bankPairs(bytes);
     QCOMPARE(bench.report.progress, (pass + pass + QList<QPair<int, int>>{{1, 1}}));
@@ -99,7 +93,7 @@ void ReadRamJobTest::readsSaveMemory()
                                                         "Confirmed: a second read of every bank matches."}));
     QVERIFY(bench.report.lines[4].startsWith("Vault copy: "));
     // Then the window's size and CRC32 of the file, before the outcome.
-    const QByteArray saved = readFile(out);
+    const QByteArray saved = read_file(out);
     const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(saved.constData()), uInt(saved.size())));
     const QStringList console = bench.consoleLines();
     const int last = console.lastIndexOf("Confirmed: a second read of every bank matches.");
@@ -110,12 +104,9 @@ void ReadRamJobTest::readsSaveMemory()
 
 void ReadRamJobTest::failuresEndHonestly_data()
 {
-    QTest::addColumn<QStringList>("emuOptions");
-    QTest::addColumn<QString>("output");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("bytesLeft");  // in "<output>.part"; -1: none may exist
+    FailureRow::addColumns();
 
-    const QStringList cart = {"--rom", "@cart", "--sram", "262144"};
+    const QStringList cart = {"--sram", "262144"};
     QTest::newRow("output not creatable") << cart << "missing/save.sav" << "Can not create the output file." << -1;
     // The hand-over's init and the reset before its header read, the job's
     // init, bank 0 select, its 8 piece reads, bank 1 select: then the drive is gone.
@@ -126,18 +117,10 @@ void ReadRamJobTest::failuresEndHonestly_data()
 
 void ReadRamJobTest::failuresEndHonestly()
 {
-    QFETCH(QStringList, emuOptions);
-    QFETCH(QString, output);
-    QFETCH(QString, message);
-    QFETCH(int, bytesLeft);
+    const auto [emuOptions, output, message, bytesLeft] = FailureRow::fetch();
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 1)));
-    std::vector<std::string> options;
-    for (const QString &option : emuOptions)
-        options.push_back(option == "@cart" ? dir.filePath("cart.ws").toStdString() : option.toStdString());
-    EmuFixture emu(options);
+    CartEmu emu = CartEmu::withRom(dir.path(), patterned(8 * kBank, 1), emuOptions);
     START(emu);
-    emu.exportDevice();
 
     WorkbenchDriver bench;
     bench.pick(bench.page->setting->ramTypeBox, "SRAM");

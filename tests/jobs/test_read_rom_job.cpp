@@ -10,7 +10,8 @@
 #include <QtTest>
 #include <zlib.h>
 
-#include "emu_fixture.h"
+#include "cart_emu.h"
+#include "failure_row.h"
 #include "read_rom_thread.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
@@ -24,8 +25,7 @@ namespace {
 QByteArray game_image(bool goodChecksum)
 {
     QByteArray image = patterned(8 * kBank, 21);
-    image[image.size() - 6] = char(2);
-    put_checksum(image);
+    put_rom_size(image, 2);
     if (!goodChecksum)
         image[1000] = char(image[1000] ^ 0x40);
     return image;
@@ -109,21 +109,19 @@ void ReadRomJobTest::dumpGivesTopBanks()
     QFETCH(int, dumpBanks);
     QTemporaryDir dir;
     const QByteArray rom = patterned(romBanks * kBank, 7);
-    QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString()});
+    CartEmu emu = CartEmu::withRom(dir.path(), rom);
     START(emu);
-    emu.exportDevice();
 
     WorkbenchDriver bench;
     bench.pick(bench.page->setting->romSizeBox, romSize);
     const QString out = dir.filePath("dump.ws");
-    QVERIFY(writeFile(out, "an older dump"));  // replaced whole
+    QVERIFY(write_file(out, "an older dump"));  // replaced whole
     QVERIFY(bench.run(bench.page->dumpButton, out));
 
     QCOMPARE(bench.outcomeLine(), QString(">Success!"));
     QCOMPARE(bench.report.outcomes, QList<int>{1});
     QCOMPARE(QDir(dir.path()).entryList({"dump.ws*"}, QDir::Files | QDir::Hidden), QStringList{"dump.ws"});
-    const QByteArray dumped = readFile(out);
+    const QByteArray dumped = read_file(out);
     QCOMPARE(dumped.size(), dumpBanks * kBank);
     QVERIFY(dumped == rom.right(dumpBanks * kBank));
     // With no DAT to vouch for it, every bank is read a second time.
@@ -142,10 +140,8 @@ void ReadRomJobTest::cancelKeepsBanksReadAndNextRunWorks()
 {
     QTemporaryDir dir;
     const QByteArray rom = patterned(8 * kBank, 3);
-    QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString()});
+    CartEmu emu = CartEmu::withRom(dir.path(), rom);
     START(emu);
-    emu.exportDevice();
 
     WorkbenchDriver bench;
     // Cancel as the third bank is reported: the job checks the stop flag right after.
@@ -163,7 +159,7 @@ void ReadRomJobTest::cancelKeepsBanksReadAndNextRunWorks()
                                                 "Incomplete file kept: " + out + ".part (3 of 8 banks read)."}));
     QCOMPARE(bench.report.progress.last(), qMakePair(1, 1));
     QVERIFY(!QFile::exists(out));
-    QCOMPARE(readFile(out + ".part"), rom.left(3 * kBank));
+    QCOMPARE(read_file(out + ".part"), rom.left(3 * kBank));
     const JobResult &result = bench.page->readRomThread->result();
     QCOMPARE(result.outcome, JobOutcome::Cancelled);
     QCOMPARE(result.banksDone, 3);
@@ -173,7 +169,7 @@ void ReadRomJobTest::cancelKeepsBanksReadAndNextRunWorks()
     cancel = false;
     QVERIFY(bench.run(bench.page->dumpButton, out));
     QCOMPARE(bench.outcomeLine(), QString(">Success!"));
-    QVERIFY(readFile(out) == rom);
+    QVERIFY(read_file(out) == rom);
     QVERIFY(!QFile::exists(out + ".part"));
     QVERIFY(bench.report.lines.contains("Removed " + out + ".part, an incomplete copy from an earlier run."));
     QCOMPARE(bench.page->readRomThread->result().removedPartialFile, out + ".part");
@@ -183,10 +179,8 @@ void ReadRomJobTest::cancelDuringTheSecondReadKeepsTheFirstReadUnconfirmed()
 {
     QTemporaryDir dir;
     const QByteArray rom = patterned(8 * kBank, 5);
-    QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString()});
+    CartEmu emu = CartEmu::withRom(dir.path(), rom);
     START(emu);
-    emu.exportDevice();
 
     WorkbenchDriver bench;
     // The third bank is reported twice: in the first read and in the second.
@@ -196,56 +190,45 @@ void ReadRomJobTest::cancelDuringTheSecondReadKeepsTheFirstReadUnconfirmed()
             bench.page->cancelButton->click();
     });
     const QString out = dir.filePath("dump.ws");
-    QVERIFY(writeFile(out, "earlier dump"));
+    QVERIFY(write_file(out, "earlier dump"));
     QVERIFY(bench.run(bench.page->dumpButton, out));
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     QCOMPARE(bench.closingLines(),
              (QStringList{"You stopped the dump. Nothing on the cartridge was changed.",
                           "Not confirmed: the whole first read is kept as " + out + ".part; " + out
                               + " was not changed."}));
-    QCOMPARE(readFile(out), QByteArray("earlier dump"));
-    QVERIFY(readFile(out + ".part") == rom);
+    QCOMPARE(read_file(out), QByteArray("earlier dump"));
+    QVERIFY(read_file(out + ".part") == rom);
     QCOMPARE(bench.page->readRomThread->result().outcome, JobOutcome::Cancelled);
 }
 
 void ReadRomJobTest::failuresEndHonestly_data()
 {
-    QTest::addColumn<QStringList>("emuOptions");
-    QTest::addColumn<QString>("output");          // relative to a fresh directory
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("bytesLeft");  // in "<output>.part"; -1: none may exist
+    FailureRow::addColumns();
 
-    const QStringList rom = {"--rom", "@cart"};
-    QTest::newRow("output not creatable") << rom << "missing/dump.ws" << "Can not create the output file." << -1;
-    QTest::newRow("output not a regular file") << rom << kDeviceNode << "Can not create the output file." << -1;
+    const QStringList none;
+    QTest::newRow("output not creatable") << none << "missing/dump.ws" << "Can not create the output file." << -1;
+    QTest::newRow("output not a regular file") << none << kDeviceNode << "Can not create the output file." << -1;
 #ifndef Q_OS_WIN
     // One byte more than a name may hold: said as such, not as a full disk.
     // (Windows refuses so long a path whole, name or not.)
-    QTest::newRow("name too long") << rom << QString(253, 'n') + ".ws" << "File name too long" << -1;
+    QTest::newRow("name too long") << none << QString(253, 'n') + ".ws" << "File name too long" << -1;
 #endif
     // The hand-over's init and the reset before its header read, the job's
     // init, bank 248 select and read, bank 249 select: then the drive is gone.
-    QTest::newRow("unplugged mid-run") << (rom + QStringList{"--unplug-after", "5"}) << "dump.ws"
+    QTest::newRow("unplugged mid-run") << QStringList{"--unplug-after", "5"} << "dump.ws"
                                        << "Lost the connection to the device." << kBank;
     // A file system of 160 KiB: the third bank does not fit.
-    QTest::newRow("disk full") << rom << "@small/dump.ws" << "Can not write the output file. Is the disk full?"
+    QTest::newRow("disk full") << none << "@small/dump.ws" << "Can not write the output file. Is the disk full?"
                                << 2 * kBank;
 }
 
 void ReadRomJobTest::failuresEndHonestly()
 {
-    QFETCH(QStringList, emuOptions);
-    QFETCH(QString, output);
-    QFETCH(QString, message);
-    QFETCH(int, bytesLeft);
+    const auto [emuOptions, output, message, bytesLeft] = FailureRow::fetch();
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 1)));
-    std::vector<std::string> options;
-    for (const QString &option : emuOptions)
-        options.push_back(option == "@cart" ? dir.filePath("cart.ws").toStdString() : option.toStdString());
-    EmuFixture emu(options);
+    CartEmu emu = CartEmu::withRom(dir.path(), patterned(8 * kBank, 1), emuOptions);
     START(emu);
-    emu.exportDevice();
 
     const bool smallDisk = output.startsWith("@small/");
     if (smallDisk) {
@@ -266,7 +249,7 @@ void ReadRomJobTest::failuresEndHonestly()
     const bool old = out != kDeviceNode && QFileInfo(out).absoluteDir().exists()
                      && QFileInfo(out).fileName().size() < 256;
     if (old)
-        QVERIFY(writeFile(out, "an older dump"));
+        QVERIFY(write_file(out, "an older dump"));
 
     WorkbenchDriver bench;
     QVERIFY(bench.run(bench.page->dumpButton, out));
@@ -276,13 +259,13 @@ void ReadRomJobTest::failuresEndHonestly()
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     QVERIFY(bench.page->dumpButton->isEnabled());
     if (old)
-        QCOMPARE(readFile(out), QByteArray("an older dump"));
+        QCOMPARE(read_file(out), QByteArray("an older dump"));
     const QString part = out + ".part";
     if (bytesLeft < 0) {
         QVERIFY(!QFile::exists(part));
         QCOMPARE(bench.page->readRomThread->result().partialFile, QString());
     } else {
-        QVERIFY(readFile(part) == patterned(8 * kBank, 1).left(bytesLeft));
+        QVERIFY(read_file(part) == patterned(8 * kBank, 1).left(bytesLeft));
         QCOMPARE(bench.closingLines().last(),
                  QString("Incomplete file kept: %1 (%2 of 8 banks read).").arg(part).arg(bytesLeft / kBank));
     }
@@ -307,12 +290,10 @@ void ReadRomJobTest::namesShowTheirControlCharacters()
     QSKIP("Windows file names hold no control character");
 #else
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 5)));
     // The hand-over's init and the reset before its header read, the job's
     // init, bank 248 select and read, bank 249 select: then the drive is gone.
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--unplug-after", "5"});
+    CartEmu emu = CartEmu::withRom(dir.path(), patterned(8 * kBank, 5), {"--unplug-after", "5"});
     START(emu);
-    emu.exportDevice();
 
     WorkbenchDriver bench;
     QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("du\x1bmp\nx.ws")));
@@ -327,10 +308,8 @@ void ReadRomJobTest::namesShowTheirControlCharacters()
 void ReadRomJobTest::closingWindowStopsDump()
 {
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath("cart.ws"), patterned(8 * kBank, 5)));
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--command-delay-ms", "100"});
+    CartEmu emu = CartEmu::withRom(dir.path(), patterned(8 * kBank, 5), {"--command-delay-ms", "100"});
     START(emu);
-    emu.exportDevice();
 
     WorkbenchDriver bench;
     bench.pick(bench.page->setting->romSizeBox, "128 Mb");
@@ -367,7 +346,6 @@ void ReadRomJobTest::windowShowsWhatWasDumped()
     QFETCH(QStringList, dats);
     QTemporaryDir dir;
     const QByteArray rom = game_image(goodChecksum);
-    QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
 #ifdef Q_OS_WIN
     const QString datFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/cartkit/dats";
 #else
@@ -378,7 +356,7 @@ void ReadRomJobTest::windowShowsWhatWasDumped()
     QStringList datLines;
     const QString broken = datFolder + "/broken.dat";
     if (dats.contains("broken")) {
-        QVERIFY(writeFile(broken, "<?xml version=\"1.0\"?>\n<datafile>\n<game name=\"Cut off"));
+        QVERIFY(write_file(broken, "<?xml version=\"1.0\"?>\n<datafile>\n<game name=\"Cut off"));
         datLines << "DAT skipped: " + broken + ":";  // then the reader's line and reason
     }
     if (dats.contains("match")) {
@@ -389,12 +367,11 @@ void ReadRomJobTest::windowShowsWhatWasDumped()
                                  16).rightJustified(8, '0').toUpper()
             + "\" sha1=\"" + QCryptographicHash::hash(rom, QCryptographicHash::Sha1).toHex()
             + "\"/></game>\n</datafile>\n";
-        QVERIFY(writeFile(datFolder + "/test.xml", xml));
+        QVERIFY(write_file(datFolder + "/test.xml", xml));
         datLines << "DAT: \"Sample & Game (Japan)\" in Test Set (3)";
     }
-    EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString()});
+    CartEmu emu = CartEmu::withRom(dir.path(), rom);
     START(emu);
-    emu.exportDevice();
 
     WorkbenchDriver bench;
     bench.pick(bench.page->setting->romSizeBox, "4 Mb");
@@ -402,7 +379,7 @@ void ReadRomJobTest::windowShowsWhatWasDumped()
     QVERIFY(bench.run(bench.page->dumpButton, out));
     QCOMPARE(bench.report.outcomes, QList<int>{1});
 
-    const QByteArray dumped = readFile(out);
+    const QByteArray dumped = read_file(out);
     QVERIFY(dumped == rom);
     // A DAT that lists the dump confirms it, and the cartridge is read once.
     const bool listed = dats.contains("match");

@@ -12,11 +12,12 @@
 #include <zlib.h>
 
 #include "device_lock.h"
-#include "emu_fixture.h"
+#include "cart_emu.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
 #include "write_ram_thread.h"
 #include "test_images.h"
+#include "qtest_start.h"
 
 namespace {
 
@@ -38,24 +39,10 @@ quint32 crc_of(const QByteArray &bytes)
     return quint32(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
 }
 
-// A cartridge with this ROM and SRAM, started and pointed at; empty rom: an empty slot.
-bool start_cart(EmuFixture &emu, const QTemporaryDir &dir, const QByteArray &rom, const QByteArray &sram,
-                QString *why)
+// A cartridge with this ROM and SRAM; empty rom: an empty slot.
+CartEmu cart(const QTemporaryDir &dir, const QByteArray &rom, const QByteArray &sram)
 {
-    std::vector<std::string> options;
-    if (!rom.isEmpty()) {
-        writeFile(dir.filePath("cart.ws"), rom);
-        writeFile(dir.filePath("sram.bin"), sram);
-        options = {"--rom", dir.filePath("cart.ws").toStdString(), "--sram", dir.filePath("sram.bin").toStdString()};
-    }
-    emu.addOptions(options);
-    std::string reason;
-    if (!emu.start(&reason)) {
-        *why = QString::fromStdString(reason);
-        return false;
-    }
-    emu.exportDevice();
-    return true;
+    return rom.isEmpty() ? CartEmu() : CartEmu::withRomAndSave(dir.path(), rom, sram);
 }
 
 // The bytes of save memory read before the first save frame was written.
@@ -141,12 +128,10 @@ void WindowChecksTest::deviceComesBeforeTheFile()
     QFETCH(QString, message);
     QFETCH(QString, advice);
     QTemporaryDir dir;
-    EmuFixture emu;
+    CartEmu emu = cart(dir, rom_with_header(8, kRom4Mb, kSram32K), QByteArray(32768, 0));
     std::unique_ptr<DeviceLock> otherUse;
     if (busy) {
-        QString why;
-        QVERIFY2(start_cart(emu, dir, rom_with_header(8, kRom4Mb, kSram32K), QByteArray(32768, 0), &why),
-                 qPrintable(why));
+        START(emu);
         // Taken as any use takes it, so that the root is the one the scan finds.
         otherUse = std::make_unique<DeviceLock>();
         QCOMPARE(take_device(*otherUse), DeviceTaken::Ready);
@@ -201,12 +186,9 @@ void WindowChecksTest::writeRamAsksFirst()
     QFETCH(QString, says);
     QFETCH(int, answer);
     QTemporaryDir dir;
-    EmuFixture emu;
-    QString why;
-    const QByteArray sram = patterned(8192, 3);
-    QVERIFY2(start_cart(emu, dir, emptySlot ? QByteArray() : rom_with_header(8, kRom4Mb, saveCode), sram, &why),
-             qPrintable(why));
-    QVERIFY(writeFile(dir.filePath("in.sav"), patterned(fileSize, 4)));
+    CartEmu emu = cart(dir, emptySlot ? QByteArray() : rom_with_header(8, kRom4Mb, saveCode), patterned(8192, 3));
+    START(emu);
+    QVERIFY(write_file(dir.filePath("in.sav"), patterned(fileSize, 4)));
 
     WorkbenchDriver bench;
     bench.asker->answers = {answer};
@@ -235,12 +217,11 @@ void WindowChecksTest::writeRamAsksFirst()
 void WindowChecksTest::backupKeptBeforeTheFirstWrite()
 {
     QTemporaryDir dir;
-    EmuFixture emu;
-    QString why;
     const QByteArray before = patterned(32768, 5);
-    QVERIFY2(start_cart(emu, dir, rom_with_header(8, kRom4Mb, kSram32K), before, &why), qPrintable(why));
+    CartEmu emu = cart(dir, rom_with_header(8, kRom4Mb, kSram32K), before);
+    START(emu);
     const QByteArray save = patterned(8192, 6);
-    QVERIFY(writeFile(dir.filePath("in.sav"), save));
+    QVERIFY(write_file(dir.filePath("in.sav"), save));
 
     WorkbenchDriver bench;
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
@@ -256,43 +237,44 @@ void WindowChecksTest::backupKeptBeforeTheFirstWrite()
                  .hasMatch(),
              qPrintable(kept.first()));
     const QString backup = QDir(vaultFolder()).filePath(kept.first());
-    QVERIFY(readFile(backup) == before);
-    QCOMPARE(bench.report.lines.mid(0, 3), (QStringList{"Backing up the current save, please wait",
+    QVERIFY(read_file(backup) == before);
+    QCOMPARE(bench.report.lines.mid(0, 4), (QStringList{"Backing up the current save, please wait",
+                                                       "Reading the save again to confirm the backup, please wait",
                                                        "Backup: " + QDir::toNativeSeparators(backup),
                                                        "Start writing,please wait"}));
     QCOMPARE(bench.page->writeRamThread->result().backupFile, backup);
-    // Read whole before the first write command.
-    QCOMPARE(sram_read_before_writing(emu.readLog()), 32768);
+    // Read whole, twice, before the first write command.
+    QCOMPARE(sram_read_before_writing(emu.readLog()), 2 * 32768);
 
     emu.stop();  // writes the save memory back
-    const QByteArray after = readFile(dir.filePath("sram.bin"));
+    const QByteArray after = read_file(emu.saveFile());
     QVERIFY(after.left(8192) == save);
 }
 
 void WindowChecksTest::failedBackupWritesNothing()
 {
     QTemporaryDir dir;
-    EmuFixture emu;
-    QString why;
     const QByteArray before = patterned(32768, 7);
-    QVERIFY2(start_cart(emu, dir, rom_with_header(8, kRom4Mb, kSram32K), before, &why), qPrintable(why));
-    QVERIFY(writeFile(dir.filePath("in.sav"), patterned(32768, 8)));
+    CartEmu emu = cart(dir, rom_with_header(8, kRom4Mb, kSram32K), before);
+    START(emu);
+    QVERIFY(write_file(dir.filePath("in.sav"), patterned(32768, 8)));
     // A file where the vault's folder must go.
     QDir(dataRoot + "/cartkit").removeRecursively();
-    QVERIFY(writeFile(dataRoot + "/cartkit", "in the way"));
+    QVERIFY(write_file(dataRoot + "/cartkit", "in the way"));
 
     WorkbenchDriver bench;
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     QCOMPARE(bench.report.lines.mid(1),
-             QStringList{"The backup could not be kept in the save vault "
-                         + QDir::toNativeSeparators(dataRoot + "/cartkit/saves") + "."});
+             (QStringList{"Reading the save again to confirm the backup, please wait",
+                          "The backup could not be kept in the save vault "
+                              + QDir::toNativeSeparators(dataRoot + "/cartkit/saves") + "."}));
     // The state it leaves, after the outcome.
     QCOMPARE(bench.closingLines(), QStringList{"Nothing was written to the cartridge."});
     QCOMPARE(bench.page->writeRamThread->result().outcome, JobOutcome::BackupFailed);
     QCOMPARE(countLines(emu.readLog(), "sram_write"), 0);
     emu.stop();
-    QVERIFY(readFile(dir.filePath("sram.bin")) == before);
+    QVERIFY(read_file(emu.saveFile()) == before);
 }
 
 // A save read is copied into the vault, but not twice when nothing changed;
@@ -301,10 +283,9 @@ void WindowChecksTest::failedBackupWritesNothing()
 void WindowChecksTest::savesReadAreKeptOnceAndFoldersRemembered()
 {
     QTemporaryDir dir;
-    EmuFixture emu;
-    QString why;
     const QByteArray save = patterned(32768, 9);
-    QVERIFY2(start_cart(emu, dir, rom_with_header(8, kRom4Mb, kSram32K), save, &why), qPrintable(why));
+    CartEmu emu = cart(dir, rom_with_header(8, kRom4Mb, kSram32K), save);
+    START(emu);
     QVERIFY(QDir(dir.path()).mkpath("saves"));
     const QString savesDir = dir.filePath("saves");
 
@@ -325,7 +306,7 @@ void WindowChecksTest::savesReadAreKeptOnceAndFoldersRemembered()
         QCOMPARE(bench.chooser->startFolders, (QStringList{"./BANC23.sav", savesDir + "/BANC23.sav"}));
 
         // The cartridge still holds what was read: its backup is that copy.
-        QVERIFY(writeFile(dir.filePath("new.sav"), patterned(32768, 10)));
+        QVERIFY(write_file(dir.filePath("new.sav"), patterned(32768, 10)));
         QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("new.sav")));
         QCOMPARE(bench.outcomeLine(), QString(">Success!"));
         QVERIFY(bench.report.lines.contains("Backup: " + copy.mid(QString("Vault copy: ").size())));
@@ -333,7 +314,7 @@ void WindowChecksTest::savesReadAreKeptOnceAndFoldersRemembered()
     const QStringList kept = QDir(vaultFolder()).entryList(QDir::Files);
     QCOMPARE(kept.size(), 1);
     QVERIFY(kept.first().contains("-read-"));
-    QVERIFY(readFile(QDir(vaultFolder()).filePath(kept.first())) == save);
+    QVERIFY(read_file(QDir(vaultFolder()).filePath(kept.first())) == save);
 
     // A new window: the save dialogs start in the save folder used last, the
     // ROM dialogs where the user is.
@@ -366,10 +347,9 @@ void WindowChecksTest::dumpAsksFirst()
     QFETCH(int, answer);
     QFETCH(int, bytes);
     QTemporaryDir dir;
-    EmuFixture emu;
-    QString why;
     const QByteArray rom = rom_with_header(16, kRom8Mb, kSram32K);
-    QVERIFY2(start_cart(emu, dir, emptySlot ? QByteArray() : rom, QByteArray(32768, 0), &why), qPrintable(why));
+    CartEmu emu = cart(dir, emptySlot ? QByteArray() : rom, QByteArray(32768, 0));
+    START(emu);
 
     WorkbenchDriver bench;
     if (infoFirst)
@@ -403,7 +383,7 @@ void WindowChecksTest::dumpAsksFirst()
     }
     QVERIFY(bench.waitForOutcome());
     QCOMPARE(bench.outcomeLine(), QString(">Success!"));
-    const QByteArray dumped = readFile(out);
+    const QByteArray dumped = read_file(out);
     QCOMPARE(dumped.size(), bytes);
     if (!emptySlot)
         QVERIFY(dumped == rom.right(bytes));

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "console.h"
-#include "emu_fixture.h"
+#include "cart_emu.h"
 #include "read_rom_thread.h"
 #include "tab_dialog.h"
 #include "write_flash_thread.h"
@@ -17,7 +17,6 @@
 #include "qtest_start.h"
 
 namespace {
-
 
 // Answers the close question as told and remembers what it was asked.
 class PresetAnswer : public CloseQuestion
@@ -75,10 +74,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QByteArray rom = patterned(8 * kBank, 7);
-        QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
-        EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString(), "--command-delay-ms", "50"});
+        CartEmu emu = CartEmu::withRom(dir.path(), rom, {"--command-delay-ms", "50"});
         START(emu);
-        emu.exportDevice();
 
         TabDialog window(nullptr);
         window.show();
@@ -98,7 +95,7 @@ private slots:
         QVERIFY(escaped);
         QVERIFY(window.isVisible());
         QCOMPARE(bench.report.outcomes, QList<int>{1});
-        QVERIFY(readFile(dir.filePath("dump.ws")) == rom);
+        QVERIFY(read_file(dir.filePath("dump.ws")) == rom);
 
         // The window still closes the usual way, without a question when idle.
         auto *answer = new PresetAnswer(true);
@@ -123,13 +120,13 @@ private slots:
         QFETCH(bool, flash);
         QFETCH(bool, stop);
         QTemporaryDir dir;
+        // The dump's cartridge, or the flash write's image.
         const QByteArray rom = patterned(8 * kBank, 9);
-        QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
-        EmuFixture emu(flash ? std::vector<std::string>{"--flash", "0x04:0x0C", "--erase-ms", "1500"}
-                             : std::vector<std::string>{"--rom", dir.filePath("cart.ws").toStdString(),
-                                                        "--command-delay-ms", "100"});
+        CartEmu emu = flash ? CartEmu({"--flash", "0x04:0x0C", "--erase-ms", "1500"})
+                            : CartEmu::withRom(dir.path(), rom, {"--command-delay-ms", "100"});
         START(emu);
-        emu.exportDevice();
+        if (flash)
+            QVERIFY(write_file(dir.filePath("game.wsc"), rom));
 
         TabDialog window(nullptr);
         auto *answer = new PresetAnswer(stop);
@@ -141,7 +138,7 @@ private slots:
         WorkbenchDriver bench(page);
         bool running = false;
         bench.onProgress = [&](int, int) { running = true; };
-        bench.chooser->answer = dir.filePath(flash ? "cart.ws" : "dump.ws");
+        bench.chooser->answer = dir.filePath(flash ? "game.wsc" : "dump.ws");
         (flash ? page->flashButton : page->dumpButton)->click();
         QTRY_VERIFY_WITH_TIMEOUT(running, 30000);
 
@@ -154,7 +151,7 @@ private slots:
             QVERIFY(bench.waitForOutcome());
             QCOMPARE(bench.report.outcomes, QList<int>{1});
             QVERIFY(window.isVisible());
-            QVERIFY(readFile(dir.filePath("dump.ws")) == rom);
+            QVERIFY(read_file(dir.filePath("dump.ws")) == rom);
             return;
         }
         QVERIFY(page->console->toPlainText().contains("Stopping the transfer."));
@@ -186,10 +183,9 @@ private slots:
     {
         QFETCH(bool, byClosing);
         QTemporaryDir dir;
-        QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 5)));
-        EmuFixture emu({"--flash", "0x04:0x0C"});
+        QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 5)));
+        CartEmu emu({"--flash", "0x04:0x0C"});
         START(emu);
-        emu.exportDevice();
 
         TabDialog window(nullptr);
         window.setCloseQuestion(new PresetAnswer(true));
@@ -198,26 +194,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         TabWSC *page = window.workbench;
         WorkbenchDriver bench(page);
-        QSemaphore started, stopAsked;
-        QObject::connect(
-            page->writeFlashThread, &WriteFlashThread::phase_started, page->writeFlashThread,
-            [&](int phase) {
-                if (phase == int(JobPhase::Preparing)) {
-                    started.release();
-                    stopAsked.tryAcquire(1, 30000);
-                }
-            },
-            Qt::DirectConnection);
+        PhaseHold preparing(page->writeFlashThread, JobPhase::Preparing);
 
         bench.chooser->answer = dir.filePath("game.wsc");
         page->flashButton->click();
-        QVERIFY(started.tryAcquire(1, 30000));
+        QVERIFY(preparing.reached());
         if (byClosing)
             QVERIFY(!window.close());
         else
             page->cancelButton->click();
         QCOMPARE(page->progressBar->format(), QString("Stopping…"));
-        stopAsked.release();
+        preparing.release();
 
         if (byClosing)
             QTRY_VERIFY_WITH_TIMEOUT(watcher.hidden, 30000);
@@ -243,10 +230,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QByteArray rom = patterned(8 * kBank, 11);
-        QVERIFY(writeFile(dir.filePath("cart.ws"), rom));
-        EmuFixture emu({"--rom", dir.filePath("cart.ws").toStdString()});
+        CartEmu emu = CartEmu::withRom(dir.path(), rom);
         START(emu);
-        emu.exportDevice();
 
         WorkbenchDriver bench;
         ReadROMThread *job = bench.page->readRomThread;
@@ -279,8 +264,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(bench.report.outcomes.size(), 2, 30000);
         QCOMPARE(bench.report.outcomes, (QList<int>{1, 1}));
         QVERIFY(job->wait(30000));
-        QVERIFY(readFile(dir.filePath("first.ws")) == rom);
-        QVERIFY(readFile(dir.filePath("second.ws")) == rom);
+        QVERIFY(read_file(dir.filePath("first.ws")) == rom);
+        QVERIFY(read_file(dir.filePath("second.ws")) == rom);
         QVERIFY(bench.page->dumpButton->isEnabled());
     }
 };

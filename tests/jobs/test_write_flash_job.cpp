@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "emu_fixture.h"
+#include "cart_emu.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
 #include "write_flash_thread.h"
@@ -16,14 +16,6 @@
 namespace {
 
 using Pairs = QList<QPair<int, int>>;
-
-std::vector<std::string> toStd(const QStringList &options)
-{
-    std::vector<std::string> out;
-    for (const QString &option : options)
-        out.push_back(option.toStdString());
-    return out;
-}
 
 // The pairs sent after the erase poll (whose time pairs vary run to run).
 Pairs withoutErasePolls(const Pairs &pairs, int eraseLimit = 80000)
@@ -76,11 +68,10 @@ void WriteFlashJobTest::programsTopBanksAndReadsBack()
     QFETCH(int, banks);
     QFETCH(QString, romSize);
     QTemporaryDir dir;
-    EmuFixture emu(toStd(chip));
+    CartEmu emu(chip);
     START(emu);
-    emu.exportDevice();
     const QByteArray image = patterned(banks * kBank, 21);
-    QVERIFY(writeFile(dir.filePath("game.wsc"), image));
+    QVERIFY(write_file(dir.filePath("game.wsc"), image));
 
     WorkbenchDriver bench;
     bench.asker->answers = {1};  // "Erase and flash": the 16 MiB chip is not in the table
@@ -104,7 +95,7 @@ void WriteFlashJobTest::programsTopBanksAndReadsBack()
     bench.pick(bench.page->setting->romSizeBox, romSize);
     QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("back.wsc")));
     QCOMPARE(bench.outcomeLine(), QString(">Success!"));
-    QVERIFY(readFile(dir.filePath("back.wsc")) == image);
+    QVERIFY(read_file(dir.filePath("back.wsc")) == image);
 }
 
 void WriteFlashJobTest::builderFollowsBurnTypeAndSpeed_data()
@@ -131,10 +122,9 @@ void WriteFlashJobTest::builderFollowsBurnTypeAndSpeed()
     QFETCH(QString, frames);
     QFETCH(int, sectorsPerBank);
     QTemporaryDir dir;
-    EmuFixture emu(toStd(chip));
+    CartEmu emu(chip);
     START(emu);
-    emu.exportDevice();
-    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
+    QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
 
     WorkbenchDriver bench;
     bench.asker->answers = {1};  // "Erase and flash" for a chip outside the table
@@ -151,10 +141,9 @@ void WriteFlashJobTest::builderFollowsBurnTypeAndSpeed()
 void WriteFlashJobTest::eraseCompleteAtFirstPoll()
 {
     QTemporaryDir dir;
-    EmuFixture emu({"--flash", "0x04:0x0C", "--erase-ms", "0"});
+    CartEmu emu({"--flash", "0x04:0x0C", "--erase-ms", "0"});
     START(emu);
-    emu.exportDevice();
-    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(kBank, 4)));
+    QVERIFY(write_file(dir.filePath("game.wsc"), patterned(kBank, 4)));
 
     WorkbenchDriver bench;
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
@@ -188,10 +177,9 @@ void WriteFlashJobTest::timeLimits()
     QFETCH(int, banksProgrammed);
     QFETCH(QString, state);
     QTemporaryDir dir;
-    EmuFixture emu(toStd(QStringList{"--flash", "0x04:0x0C"} + fault));
+    CartEmu emu(QStringList{"--flash", "0x04:0x0C"} + fault);
     START(emu);
-    emu.exportDevice();
-    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
+    QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
 
     WorkbenchDriver bench;
     bench.page->writeFlashThread->eraseLimitMs = eraseLimitMs;
@@ -215,10 +203,9 @@ void WriteFlashJobTest::mismatchFails()
 {
     QTemporaryDir dir;
     // A 512 KiB chip holds banks 248 to 255; the stuck bit is in the image's third bank.
-    EmuFixture emu({"--flash", "0x04:0x0C", "--stuck-bit", "rom:" + std::to_string(250 * kBank + 5)});
+    CartEmu emu({"--flash", "0x04:0x0C", "--stuck-bit", "rom:" + QString::number(250 * kBank + 5)});
     START(emu);
-    emu.exportDevice();
-    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
+    QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
 
     WorkbenchDriver bench;
     bench.page->setting->verifyBox->setChecked(true);
@@ -261,10 +248,9 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
     QFETCH(bool, asked);
     QFETCH(bool, advised);
     QTemporaryDir dir;
-    EmuFixture emu(toStd(chip));
+    CartEmu emu(chip);
     START(emu);
-    emu.exportDevice();
-    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(size, 4)));
+    QVERIFY(write_file(dir.filePath("game.wsc"), patterned(size, 4)));
 
     WorkbenchDriver bench;
     bench.asker->answers = {0};  // the question's safe answer
@@ -292,10 +278,9 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
 void WriteFlashJobTest::inputGoneBeforeErase()
 {
     QTemporaryDir dir;
-    EmuFixture emu({"--flash", "0x04:0x0C"});
+    CartEmu emu({"--flash", "0x04:0x0C"});
     START(emu);
-    emu.exportDevice();
-    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(kBank, 4)));
+    QVERIFY(write_file(dir.filePath("game.wsc"), patterned(kBank, 4)));
 
     // The job as the hand-over left it, for an image of two banks that has
     // shrunk since.
@@ -317,13 +302,12 @@ void WriteFlashJobTest::inputReplacedDuringTheEraseChangesNothing()
 {
     QTemporaryDir dir;
     const QString gate = dir.filePath("erase-gate");
-    QVERIFY(writeFile(gate, "shut"));
-    EmuFixture emu({"--flash", "0x04:0x0C", "--erase-gate", gate.toStdString()});
+    QVERIFY(write_file(gate, "shut"));
+    CartEmu emu({"--flash", "0x04:0x0C", "--erase-gate", gate});
     START(emu);
-    emu.exportDevice();
     const QString image = dir.filePath("game.wsc");
     const QByteArray opened = patterned(8 * kBank, 40);
-    QVERIFY(writeFile(image, opened));
+    QVERIFY(write_file(image, opened));
 
     WorkbenchDriver bench;  // no verification
     bool replaced = false;
@@ -332,7 +316,7 @@ void WriteFlashJobTest::inputReplacedDuringTheEraseChangesNothing()
             return;
         replaced = true;
         QVERIFY(QFile::remove(image));
-        QVERIFY(writeFile(dir.filePath("other.wsc"), patterned(8 * kBank, 41)));
+        QVERIFY(write_file(dir.filePath("other.wsc"), patterned(8 * kBank, 41)));
 #ifdef Q_OS_WIN
         // Windows keeps a removed file's name until its last handle closes:
         // nothing can take that name while the job holds the file.
@@ -349,7 +333,7 @@ void WriteFlashJobTest::inputReplacedDuringTheEraseChangesNothing()
     bench.onProgress = nullptr;
     bench.pick(bench.page->setting->romSizeBox, "4 Mb");
     QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("chip.wsc")));
-    QVERIFY(readFile(dir.filePath("chip.wsc")) == opened);
+    QVERIFY(read_file(dir.filePath("chip.wsc")) == opened);
 }
 
 void WriteFlashJobTest::cancel_data()
@@ -363,10 +347,9 @@ void WriteFlashJobTest::cancel()
 {
     QFETCH(bool, whileChecking);
     QTemporaryDir dir;
-    EmuFixture emu({"--flash", "0x04:0x0C", "--erase-ms", "0"});
+    CartEmu emu({"--flash", "0x04:0x0C", "--erase-ms", "0"});
     START(emu);
-    emu.exportDevice();
-    QVERIFY(writeFile(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
+    QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
 
     WorkbenchDriver bench;
     bench.page->setting->verifyBox->setChecked(true);

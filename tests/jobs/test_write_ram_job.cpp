@@ -2,15 +2,15 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "emu_fixture.h"
+#include "cart_emu.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
 #include "write_ram_thread.h"
 #include "test_images.h"
+#include "qtest_start.h"
 
 namespace {
 constexpr int kSram = 4 * kBank;
@@ -36,26 +36,14 @@ private slots:
 
 namespace {
 
-// A cartridge whose save memory lives in dir/sram.bin, written back on exit;
-// its header declares that save memory (256 KiB of SRAM).
-QByteArray startCart(EmuFixture &emu, const QTemporaryDir &dir, QString *why)
-{
-    const QByteArray sram = patterned(kSram, 99);
-    writeFile(dir.filePath("cart.ws"), with_header(patterned(8 * kBank, 1), 0x02, 0x04));
-    writeFile(dir.filePath("sram.bin"), sram);
-    std::string reason;
-    if (!emu.start(&reason))
-        *why = QString::fromStdString(reason);
-    emu.exportDevice();
-    return sram;
-}
+// What the cartridge's save memory holds before a test writes to it.
+QByteArray saveBefore() { return patterned(kSram, 99); }
 
-std::vector<std::string> cartOptions(const QTemporaryDir &dir, std::vector<std::string> more = {})
+// A cartridge whose header declares its save memory (256 KiB of SRAM), which
+// the emulator writes back to a file on exit.
+CartEmu saveCart(const QTemporaryDir &dir, const QStringList &faults = {})
 {
-    std::vector<std::string> options = {"--rom", dir.filePath("cart.ws").toStdString(), "--sram",
-                                        dir.filePath("sram.bin").toStdString()};
-    options.insert(options.end(), more.begin(), more.end());
-    return options;
+    return CartEmu::withRomAndSave(dir.path(), with_header(patterned(8 * kBank, 1), 0x02, 0x04), saveBefore(), faults);
 }
 
 } // namespace
@@ -71,20 +59,18 @@ void WriteRamJobTest::writesAndChecks()
 {
     QFETCH(int, size);
     QTemporaryDir dir;
-    EmuFixture emu(cartOptions(dir));
-    QString why;
-    const QByteArray before = startCart(emu, dir, &why);
-    QVERIFY2(why.isEmpty(), qPrintable(why));
+    CartEmu emu = saveCart(dir);
+    START(emu);
     const QByteArray save = patterned(size, 5);
-    QVERIFY(writeFile(dir.filePath("in.sav"), save));
+    QVERIFY(write_file(dir.filePath("in.sav"), save));
 
     WorkbenchDriver bench;
     bench.page->setting->verifyBox->setChecked(true);
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
     QCOMPARE(bench.outcomeLine(), QString(">Success!"));
 
-    // The backup of the whole SRAM first, then writing and checking.
-    QList<QPair<int, int>> pairs = bankPairs(kSram);
+    // The backup of the whole SRAM first, read twice, then writing and checking.
+    QList<QPair<int, int>> pairs = bankPairs(kSram) + bankPairs(kSram);
     pairs.append({0, 1});
     const QList<QPair<int, int>> banks = size < kBank ? QList<QPair<int, int>>() : bankPairs(size);
     pairs += banks;
@@ -92,34 +78,33 @@ void WriteRamJobTest::writesAndChecks()
     pairs += banks;
     pairs.append({1, 1});
     QCOMPARE(bench.report.progress, pairs);
-    QCOMPARE(bench.report.lines.size(), 5);
+    QCOMPARE(bench.report.lines.size(), 6);
     QCOMPARE(bench.report.lines[0], QString("Backing up the current save, please wait"));
-    QVERIFY(bench.report.lines[1].startsWith("Backup: "));
-    QCOMPARE(bench.report.lines[2], QString("Start writing,please wait"));
-    QVERIFY(QRegularExpression("^Writing finished, time : \\d+ms$").match(bench.report.lines[3]).hasMatch());
-    QCOMPARE(bench.report.lines[4], QString("Start checking,please wait"));
+    QCOMPARE(bench.report.lines[1], QString("Reading the save again to confirm the backup, please wait"));
+    QVERIFY(bench.report.lines[2].startsWith("Backup: "));
+    QCOMPARE(bench.report.lines[3], QString("Start writing,please wait"));
+    QVERIFY(QRegularExpression("^Writing finished, time : \\d+ms$").match(bench.report.lines[4]).hasMatch());
+    QCOMPARE(bench.report.lines[5], QString("Start checking,please wait"));
 
     emu.stop();  // writes the save memory back
-    const QByteArray after = readFile(dir.filePath("sram.bin"));
+    const QByteArray after = read_file(emu.saveFile());
     QVERIFY(after.left(size) == save);
-    QVERIFY(after.mid(size) == before.mid(size));
+    QVERIFY(after.mid(size) == saveBefore().mid(size));
 }
 
 void WriteRamJobTest::mismatchFailsEveryBankReported()
 {
     QTemporaryDir dir;
-    EmuFixture emu(cartOptions(dir, {"--stuck-bit", "sram:7", "--stuck-bit", "sram:" + std::to_string(2 * kBank + 9)}));
-    QString why;
-    startCart(emu, dir, &why);
-    QVERIFY2(why.isEmpty(), qPrintable(why));
-    QVERIFY(writeFile(dir.filePath("in.sav"), patterned(4 * kBank, 5)));
+    CartEmu emu = saveCart(dir, {"--stuck-bit", "sram:7", "--stuck-bit", "sram:" + QString::number(2 * kBank + 9)});
+    START(emu);
+    QVERIFY(write_file(dir.filePath("in.sav"), patterned(4 * kBank, 5)));
 
     WorkbenchDriver bench;
     bench.page->setting->verifyBox->setChecked(true);
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
     QCOMPARE(bench.report.lines.filter("Check error"),
              (QStringList{"Check error, bolock  :0", "Check error, bolock  :131072"}));
-    QCOMPARE(bench.report.progress.count({4 * kBank, 4 * kBank}), 3);  // the backup and both passes ran to the end
+    QCOMPARE(bench.report.progress.count({4 * kBank, 4 * kBank}), 4);  // the backup's two reads and both passes ran to the end
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
 }
@@ -135,11 +120,9 @@ void WriteRamJobTest::refusedSizesTouchNothing()
 {
     QFETCH(int, size);
     QTemporaryDir dir;
-    EmuFixture emu(cartOptions(dir));
-    QString why;
-    startCart(emu, dir, &why);
-    QVERIFY2(why.isEmpty(), qPrintable(why));
-    QVERIFY(writeFile(dir.filePath("in.sav"), patterned(size, 2)));
+    CartEmu emu = saveCart(dir);
+    START(emu);
+    QVERIFY(write_file(dir.filePath("in.sav"), patterned(size, 2)));
 
     WorkbenchDriver bench;
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
@@ -165,12 +148,10 @@ void WriteRamJobTest::inputGoneAfterHandOver()
 {
     QFETCH(int, bytesLeft);
     QTemporaryDir dir;
-    EmuFixture emu(cartOptions(dir));
-    QString why;
-    startCart(emu, dir, &why);
-    QVERIFY2(why.isEmpty(), qPrintable(why));
+    CartEmu emu = saveCart(dir);
+    START(emu);
     if (bytesLeft >= 0)
-        QVERIFY(writeFile(dir.filePath("in.sav"), patterned(bytesLeft, 2)));
+        QVERIFY(write_file(dir.filePath("in.sav"), patterned(bytesLeft, 2)));
 
     // The job as the hand-over left it, for a file of two banks that has
     // changed since.
@@ -197,11 +178,9 @@ void WriteRamJobTest::cancel()
 {
     QFETCH(bool, whileChecking);
     QTemporaryDir dir;
-    EmuFixture emu(cartOptions(dir));
-    QString why;
-    startCart(emu, dir, &why);
-    QVERIFY2(why.isEmpty(), qPrintable(why));
-    QVERIFY(writeFile(dir.filePath("in.sav"), patterned(4 * kBank, 5)));
+    CartEmu emu = saveCart(dir);
+    START(emu);
+    QVERIFY(write_file(dir.filePath("in.sav"), patterned(4 * kBank, 5)));
 
     WorkbenchDriver bench;
     bench.page->setting->verifyBox->setChecked(true);
@@ -218,8 +197,8 @@ void WriteRamJobTest::cancel()
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
     QCOMPARE(bench.report.lines.contains("Start checking,please wait"), whileChecking);
-    // Four banks backed up, two written (and, when checking, all four written and two checked).
-    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 4 + (whileChecking ? 6 : 2));
+    // Four banks backed up (read twice), two written (and, when checking, all four written and two checked).
+    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 2 * 4 + (whileChecking ? 6 : 2));
 }
 
 void WriteRamJobTest::stopSkipsTheCheck_data()
@@ -240,36 +219,24 @@ void WriteRamJobTest::stopSkipsTheCheck()
     QFETCH(int, size);
     QFETCH(QString, closing);
     QTemporaryDir dir;
-    EmuFixture emu(cartOptions(dir));
-    QString why;
-    startCart(emu, dir, &why);
-    QVERIFY2(why.isEmpty(), qPrintable(why));
-    QVERIFY(writeFile(dir.filePath("in.sav"), patterned(size, 5)));
+    CartEmu emu = saveCart(dir);
+    START(emu);
+    QVERIFY(write_file(dir.filePath("in.sav"), patterned(size, 5)));
 
     WorkbenchDriver bench;
     bench.page->setting->verifyBox->setChecked(true);
-    WriteRamThread *job = bench.page->writeRamThread;
-    QSemaphore writing, stopAsked;
-    QObject::connect(
-        job, &WriteRamThread::phase_started, job,
-        [&](int phase) {
-            if (phase == int(JobPhase::Transferring)) {
-                writing.release();
-                stopAsked.tryAcquire(1, 30000);
-            }
-        },
-        Qt::DirectConnection);
+    PhaseHold writing(bench.page->writeRamThread, JobPhase::Transferring);
     bench.chooser->answer = dir.filePath("in.sav");
     bench.page->writeRamButton->click();
-    QVERIFY(writing.tryAcquire(1, 30000));
+    QVERIFY(writing.reached());
     bench.page->cancelButton->click();
-    stopAsked.release();
+    writing.release();
     QVERIFY(bench.waitForOutcome());
 
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QVERIFY(!bench.report.lines.contains("Start checking,please wait"));
-    // Four banks backed up, then bank 0 written and nothing read back.
-    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 4 + 1);
+    // Four banks backed up (read twice), then bank 0 written and nothing read back.
+    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 2 * 4 + 1);
     const QStringList lines = bench.consoleLines();
     QCOMPARE(lines.value(lines.lastIndexOf(">Operation failure.") + 1), closing);
 }

@@ -17,10 +17,12 @@
 #endif
 
 #include "console.h"
+#include "job_thread.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "write_flash_thread.h"
 #include "write_ram_thread.h"
+#include "test_images.h"
 
 QString PresetChooser::saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &)
 {
@@ -109,6 +111,40 @@ void WorkbenchDriver::pauseAtProgress(std::function<void(int ile, int max)> hook
     pause(page->writeFlashThread);
 }
 
+PhaseHold::PhaseHold(JobThread *job, JobPhase phase) : job_(job)
+{
+    // Direct: on the job's thread, which waits in it.
+    connection_ = QObject::connect(
+        job, &JobThread::phase_started, job,
+        [this, phase](int started) {
+            if (held_ || started != int(phase))
+                return;
+            held_ = true;
+            reached_.release();
+            released_.tryAcquire(1, 30000);
+        },
+        Qt::DirectConnection);
+}
+
+PhaseHold::~PhaseHold()
+{
+    QObject::disconnect(connection_);
+    // A test that failed before letting the job go: the job must leave the
+    // semaphore it waits on before that goes.
+    if (!releasedByTest_) {
+        released_.release();
+        job_->wait();
+    }
+}
+
+bool PhaseHold::reached() { return reached_.tryAcquire(1, 30000); }
+
+void PhaseHold::release()
+{
+    releasedByTest_ = true;
+    released_.release();
+}
+
 void WorkbenchDriver::pick(QComboBox *box, const QString &label)
 {
     const int index = box->findText(label);
@@ -195,27 +231,14 @@ QByteArray patterned(int size, quint32 seed)
 
 QByteArray with_header(QByteArray rom, uint8_t romCode, uint8_t saveCode)
 {
-    const char header[8] = {0x01, 0x01, 0x23, 0x04, char(romCode), char(saveCode), 0x04, 0x01};
-    rom.replace(rom.size() - 10, 8, header, 8);
+    put_header_fields(rom, {0x01, 0x01, 0x23, 0x04, romCode, saveCode, 0x04, 0x01});
     return rom;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QList<QPair<int, int>> bankPairs(int total)
 {
     QList<QPair<int, int>> pairs;
-    for (int done = 65536; done <= total; done += 65536)
+    for (int done = kBank; done <= total; done += kBank)
         pairs.append({done, total});
     return pairs;
 }

@@ -4,13 +4,18 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaObject>
 #include <QPair>
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+#include "job_result.h"
 #include "tab_wsc.h"
+#include "test_files.h"
 
+class JobThread;
 class QComboBox;
 class QPushButton;
 
@@ -93,6 +98,28 @@ public:
     QStringList closingLines() const;
 };
 
+// Holds the job's thread the first time it begins phase, until release():
+// what the test does in between happens at exactly that point of the job.
+class PhaseHold
+{
+public:
+    PhaseHold(JobThread *job, JobPhase phase);
+    ~PhaseHold();
+    PhaseHold(const PhaseHold &) = delete;
+    PhaseHold &operator=(const PhaseHold &) = delete;
+    // Waits until the job is held there; false on a time-out.
+    bool reached();
+    void release();
+
+private:
+    JobThread *job_;
+    QMetaObject::Connection connection_;
+    QSemaphore reached_;
+    QSemaphore released_;
+    bool held_ = false;  // on the job's thread
+    bool releasedByTest_ = false;
+};
+
 // A device node, where no output file may be made. Under wine, Linux's own is
 // reached through drive Z:.
 #ifdef Q_OS_WIN
@@ -106,9 +133,7 @@ QByteArray patterned(int size, quint32 seed);
 // rom with a game header (Bandai, Color, game 0x23, version 4) declaring
 // these ROM size and save type codes; the checksum is left as it is.
 QByteArray with_header(QByteArray rom, uint8_t romCode, uint8_t saveCode);
-bool writeFile(const QString &path, const QByteArray &bytes);
-QByteArray readFile(const QString &path);
-// Progress pairs ((i + 1) * 65536, total) for i below total / 65536.
+// Progress pairs ((i + 1) * kBank, total) for i below total / kBank.
 QList<QPair<int, int>> bankPairs(int total);
 // Lines of the emulator's log that contain needle.
 int countLines(const std::string &log, const char *needle);

@@ -35,13 +35,28 @@ void put_checksum(Bytes &image)
     image[n - 1] = static_cast<typename Bytes::value_type>(sum >> 8);
 }
 
-// Writes the header's first eight bytes (publisher .. mapper), then the
-// checksum over everything before it.
+// Writes the header's ROM size code, then the checksum.
 template <class Bytes>
-void put_header(Bytes &image, const uint8_t (&header)[8])
+void put_rom_size(Bytes &image, uint8_t romCode)
+{
+    image[int(image.size()) - 6] = static_cast<typename Bytes::value_type>(romCode);
+    put_checksum(image);
+}
+
+// Writes the header's first eight bytes (publisher .. mapper) and leaves
+// the checksum as it is.
+template <class Bytes>
+void put_header_fields(Bytes &image, const uint8_t (&header)[8])
 {
     const int n = int(image.size());
     for (int i = 0; i < 8; ++i)
         image[n - 10 + i] = static_cast<typename Bytes::value_type>(header[i]);
+}
+
+// The same, then the checksum over everything before it.
+template <class Bytes>
+void put_header(Bytes &image, const uint8_t (&header)[8])
+{
+    put_header_fields(image, header);
     put_checksum(image);
 }

@@ -13,7 +13,7 @@
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "setting_wsc.h"
-#include "emu_fixture.h"
+#include "cart_emu.h"
 #include "tab_wsc.h"
 #include "write_flash_thread.h"
 #include "write_ram_thread.h"
@@ -143,9 +143,8 @@ void check_bar_text(QPushButton *TabWSC::*button, const QList<BarStep> &steps)
 {
     QTemporaryDir dir;
     // The hand-over wants a device before it asks for a file.
-    EmuFixture emu({"--demo"});
+    CartEmu emu({"--demo"});
     START(emu);
-    emu.exportDevice();
     QFile image(dir.filePath("empty.ws"));
     QVERIFY(image.open(QIODevice::WriteOnly));
     image.close();
@@ -388,9 +387,8 @@ private slots:
     void buttons_reach_their_hand_overs()
     {
         // The hand-overs want a device before they ask for a file.
-        EmuFixture emu({"--demo"});
+        CartEmu emu({"--demo"});
         START(emu);
-        emu.exportDevice();
         TabWSC page;
         QList<Request> requests;
         page.setFileChooser(new CancellingChooser(&requests));
