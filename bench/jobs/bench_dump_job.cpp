@@ -1,11 +1,12 @@
 // A 16 MiB dump through the real job against the emulator, beside the least
 // any dump must do on the same mount (the floor): per bank the bank-select
 // command file, the 64 KiB unbuffered read and the 64 KiB write of the output
-// file. The difference per bank is the host's own cost. Measured against
-// the emulator as fast as it answers and as a device slower than the
-// digests, where the digests can hide behind the wait for the next bank.
-// Also the job's peak memory for a 512 KiB and a 16 MiB dump, each in a
-// process of its own.
+// file, and once the output's sync to the disk (a dump is not kept until it
+// is on the disk). The difference per bank is the host's own cost. Measured
+// against the emulator as fast as it answers and as a device slower than
+// the digests, where they can hide behind the wait for the next bank. Also
+// the job's peak memory for a 512 KiB and a 16 MiB dump, each in a process
+// of its own.
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QTemporaryDir>
@@ -79,6 +80,7 @@ bench::Cost dump_minimal(const std::string &mount, const std::string &output, in
         ::close(in);
         ok = ok && (i >= banks || ::write(out, buffer.get(), kBank) == kBank);
     }
+    ok = ::fsync(out) == 0 && ok;
     ok = ::close(out) == 0 && ok;
     return clock.stop(ok);
 }
@@ -156,7 +158,8 @@ int peak_child(int banks)
 constexpr int kSlowCommandMs = 2;
 
 // A dump read once and read twice, each beside its floor, against an emulator
-// whose every command takes delayMs longer (0: as fast as it answers).
+// whose every command takes delayMs longer (0: as fast as it answers). The
+// slow device runs off the job's core when pinned, as a real device does.
 int measure_dumps(const char *mode, int delayMs)
 {
     const int banks = 256;
@@ -165,14 +168,19 @@ int measure_dumps(const char *mode, int delayMs)
     if (!bench::write_image(image, banks))
         return 1;
     std::vector<std::string> options{"--rom", image};
-    std::string device;
-    if (delayMs > 0) {
+    if (delayMs > 0)
         options.insert(options.end(), {"--command-delay-ms", std::to_string(delayMs)});
-        device = ", each command " + std::to_string(delayMs) + " ms";
-    }
     EmuFixture emu(options);
-    if (!bench::start_emulator(emu))
-        return 1;
+    std::string device;
+    if (delayMs == 0) {
+        if (!bench::start_emulator(emu))
+            return 1;
+    } else {
+        std::string where;
+        if (!bench::start_emulator_off_the_core(emu, &where))
+            return 1;
+        device = ", each command " + std::to_string(delayMs) + " ms, emulator on " + where;
+    }
     const std::string loop = dir.filePath("loop.ws").toStdString();
     const int onePass = bench::report_cost_per_bank(
         ("16 MiB dump, one pass" + device).c_str(), mode, banks,

@@ -134,22 +134,41 @@ inline QStringList run_child(const QStringList &arguments)
     return QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().split('\n');
 }
 
+// The cores the calling thread may run on, in order.
+inline std::vector<int> allowed_cores()
+{
+    std::vector<int> cores;
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &allowed))
+                cores.push_back(cpu);
+    return cores;
+}
+
+// The cores this process was given (by taskset, say) before it pinned itself.
+inline const std::vector<int> &cores_given()
+{
+    static const std::vector<int> cores = allowed_cores();
+    return cores;
+}
+
+// Pins the calling thread, and every thread and process it starts from now
+// on, to cpu.
+inline bool pin_to_core(int cpu)
+{
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    return sched_setaffinity(0, sizeof one, &one) == 0;
+}
+
 // Pins this process, and every process it starts from now on (the
 // emulator), to the first core it may run on; false when it cannot.
 inline bool pin_to_one_core()
 {
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        return false;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            return sched_setaffinity(0, sizeof one, &one) == 0;
-        }
-    }
-    return false;
+    const std::vector<int> &cores = cores_given();
+    return !cores.empty() && pin_to_core(cores.front());
 }
 
 inline bool start_emulator(EmuFixture &emu)
@@ -161,6 +180,25 @@ inline bool start_emulator(EmuFixture &emu)
     }
     emu.exportDevice();
     return true;
+}
+
+// A real device does its work on its own processor. Pinned, the emulator
+// shares the job's core; it then competes with the job's threads for it, as
+// no device does. This starts it on another of the cores given, when this
+// process is pinned and was given another; *where says which.
+inline bool start_emulator_off_the_core(EmuFixture &emu, std::string *where)
+{
+    const std::vector<int> mine = allowed_cores();
+    *where = mine.size() == 1 ? "the job's core" : "any core";
+    if (mine.size() != 1)
+        return start_emulator(emu);
+    const auto other = std::find_if(cores_given().begin(), cores_given().end(),
+                                    [&](int cpu) { return cpu != mine.front(); });
+    if (other == cores_given().end())
+        return start_emulator(emu);
+    *where = "core " + std::to_string(*other);
+    const bool started = pin_to_core(*other) && start_emulator(emu);
+    return pin_to_core(mine.front()) && started;
 }
 
 // A bank at USB full speed takes the real device about 60 ms: the host's own

@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 #include <zlib.h>
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -74,6 +78,7 @@ private:
 
     void run()
     {
+        yield_to_the_transfer();
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             changed_.wait(lock, [this] { return queued_ >= 0 || stopping_; });
@@ -101,6 +106,19 @@ private:
         }
         lock.unlock();
         StrongHashes::release_thread_state();
+    }
+
+    // On a core of its own the worker runs beside the transfer anyway. On a
+    // core it shares with the transfer, at the same priority, it keeps the
+    // core for its whole piece when the transfer's thread wakes (the
+    // scheduler lets a running thread finish its slice), and the transfer
+    // waits for the digests. At the lowest priority the transfer takes the
+    // core back as it wakes; the digests still get a share of a busy core.
+    static void yield_to_the_transfer()
+    {
+#ifdef __linux__
+        setpriority(PRIO_PROCESS, gettid(), 19);  // Linux's nice is per thread
+#endif
     }
 
     ImageDigest &owner_;
