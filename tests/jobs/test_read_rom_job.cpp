@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <zlib.h>
@@ -16,6 +15,7 @@
 #include "setting_wsc.h"
 #include "workbench_driver.h"
 #include "test_images.h"
+#include "private_user_folders.h"
 #include "qtest_start.h"
 
 namespace {
@@ -70,12 +70,7 @@ private slots:
     void init()
     {
         qunsetenv("CARTKIT_DEVICE");
-#ifdef Q_OS_WIN
-        // Windows has no variable for the per-user data folder: Qt's test mode moves it aside.
-        QStandardPaths::setTestModeEnabled(true);
-#else
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
-#endif
+        folders = std::make_unique<PrivateUserFolders>();
     }
     void dumpGivesTopBanks_data();
     void dumpGivesTopBanks();
@@ -89,7 +84,7 @@ private slots:
     void namesShowTheirControlCharacters();
 
 private:
-    QTemporaryDir dataHome;
+    std::unique_ptr<PrivateUserFolders> folders;
 };
 
 void ReadRomJobTest::dumpGivesTopBanks_data()
@@ -346,11 +341,7 @@ void ReadRomJobTest::windowShowsWhatWasDumped()
     QFETCH(QStringList, dats);
     QTemporaryDir dir;
     const QByteArray rom = game_image(goodChecksum);
-#ifdef Q_OS_WIN
-    const QString datFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/cartkit/dats";
-#else
-    const QString datFolder = dataHome.filePath("cartkit/dats");
-#endif
+    const QString datFolder = folders->dataRoot() + "/cartkit/dats";
     QDir(datFolder).removeRecursively();
     QVERIFY(QDir().mkpath(datFolder));
     QStringList datLines;

@@ -1,11 +1,9 @@
 // The save vault's names and its two promises: nothing in it is ever
 // overwritten, and the same save is not kept twice in a row.
-#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
+#include "private_user_folders.h"
 #include "save_vault.h"
 
 Q_DECLARE_METATYPE(HeaderFields)
@@ -44,22 +42,13 @@ class SaveVaultTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-#ifdef Q_OS_WIN
-        QStandardPaths::setTestModeEnabled(true);
-        QDir(save_vault_folder()).removeRecursively();
-#else
-        home_ = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home_->path()));
-#endif
-    }
+    void init() { folders_ = std::make_unique<PrivateUserFolders>(); }
     void gameNames_data();
     void gameNames();
     void keepsEachSaveOnceAndOverwritesNothing();
 
 private:
-    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<PrivateUserFolders> folders_;
 };
 
 void SaveVaultTest::gameNames_data()

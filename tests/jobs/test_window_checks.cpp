@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <zlib.h>
@@ -17,6 +16,7 @@
 #include "workbench_driver.h"
 #include "write_ram_thread.h"
 #include "test_images.h"
+#include "private_user_folders.h"
 #include "qtest_start.h"
 
 namespace {
@@ -76,32 +76,17 @@ private slots:
     void dumpAsksFirst();
 
 private:
-    QString vaultFolder() const { return dataRoot + "/cartkit/saves/" + kGameFolder; }
+    QString vaultFolder() const { return dataRoot() + "/cartkit/saves/" + kGameFolder; }
     // The per-user data folder the vault goes in.
-    QString dataRoot;
-    std::unique_ptr<QTemporaryDir> dataHome;
-    std::unique_ptr<QTemporaryDir> configHome;
+    QString dataRoot() const { return folders->dataRoot(); }
+    // A vault and remembered folders of each test's own.
+    std::unique_ptr<PrivateUserFolders> folders;
 };
 
 void WindowChecksTest::init()
 {
     qunsetenv("CARTKIT_DEVICE");
-    // A vault and remembered folders of each test's own, never the user's.
-    dataHome = std::make_unique<QTemporaryDir>();
-    configHome = std::make_unique<QTemporaryDir>();
-#ifdef Q_OS_WIN
-    // Windows has no variable for the per-user data folder: Qt's test mode
-    // moves it aside, and each test empties the vault there.
-    QStandardPaths::setTestModeEnabled(true);
-    dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    QFile::remove(dataRoot + "/cartkit");
-    QDir(dataRoot + "/cartkit/saves").removeRecursively();
-    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/cartkit/cartkit.ini");
-#else
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome->path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome->path()));
-    dataRoot = dataHome->path();
-#endif
+    folders = std::make_unique<PrivateUserFolders>();
 }
 
 void WindowChecksTest::deviceComesBeforeTheFile_data()
@@ -210,7 +195,7 @@ void WindowChecksTest::writeRamAsksFirst()
     QCOMPARE(countLines(log, "sram_write") > 0, answer == 1);
     if (answer == 0) {
         QCOMPARE(countLines(log, "0xC0001"), 0);  // not even a backup began
-        QVERIFY(!QDir(dataRoot + "/cartkit/saves").exists());
+        QVERIFY(!QDir(dataRoot() + "/cartkit/saves").exists());
     }
 }
 
@@ -259,8 +244,8 @@ void WindowChecksTest::failedBackupWritesNothing()
     START(emu);
     QVERIFY(write_file(dir.filePath("in.sav"), patterned(32768, 8)));
     // A file where the vault's folder must go.
-    QDir(dataRoot + "/cartkit").removeRecursively();
-    QVERIFY(write_file(dataRoot + "/cartkit", "in the way"));
+    QDir(dataRoot() + "/cartkit").removeRecursively();
+    QVERIFY(write_file(dataRoot() + "/cartkit", "in the way"));
 
     WorkbenchDriver bench;
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
@@ -268,7 +253,7 @@ void WindowChecksTest::failedBackupWritesNothing()
     QCOMPARE(bench.report.lines.mid(1),
              (QStringList{"Reading the save again to confirm the backup, please wait",
                           "The backup could not be kept in the save vault "
-                              + QDir::toNativeSeparators(dataRoot + "/cartkit/saves") + "."}));
+                              + QDir::toNativeSeparators(dataRoot() + "/cartkit/saves") + "."}));
     // The state it leaves, after the outcome.
     QCOMPARE(bench.closingLines(), QStringList{"Nothing was written to the cartridge."});
     QCOMPARE(bench.page->writeRamThread->result().outcome, JobOutcome::BackupFailed);

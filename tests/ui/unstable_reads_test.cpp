@@ -3,15 +3,14 @@
 // save write's backup keeps nothing and writes nothing, also when stopped
 // during its second read.
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSemaphore>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "cart_emu.h"
+#include "private_user_folders.h"
 #include "qtest_start.h"
 #include "setting_wsc.h"
 #include "test_files.h"
@@ -52,29 +51,17 @@ private:
     // A cartridge of kRomBanks banks with this save type and save memory,
     // flaky as given, started and pointed at.
     CartEmu cart(uint8_t saveCode, const QByteArray &sram, const QStringList &flaky);
-    bool vaultExists() const { return QFileInfo::exists(dataRoot + "/cartkit/saves"); }
+    bool vaultExists() const { return QFileInfo::exists(folders->dataRoot() + "/cartkit/saves"); }
 
     std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<QTemporaryDir> dataHome;
-    QString dataRoot;  // the per-user data folder the vault goes in
+    std::unique_ptr<PrivateUserFolders> folders;  // a vault of each test's own
 };
 
 void UnstableReadsTest::init()
 {
     qunsetenv("CARTKIT_DEVICE");
     dir = std::make_unique<QTemporaryDir>();
-    // A vault of each test's own, never the user's.
-    dataHome = std::make_unique<QTemporaryDir>();
-#ifdef Q_OS_WIN
-    // Windows has no variable for the per-user data folder: Qt's test mode
-    // moves it aside, and each test empties the vault there.
-    QStandardPaths::setTestModeEnabled(true);
-    dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    QDir(dataRoot + "/cartkit/saves").removeRecursively();
-#else
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome->path()));
-    dataRoot = dataHome->path();
-#endif
+    folders = std::make_unique<PrivateUserFolders>();
 }
 
 // The test's cartridge: a 4 Mbit game with the save memory sram, each flaky

@@ -1,0 +1,41 @@
+#pragma once
+// The per-user folders (the save vault, the DAT folder, the remembered
+// settings) of a test's own, never the user's. On Linux they are fresh
+// folders that XDG_DATA_HOME and XDG_CONFIG_HOME point at; Windows has no
+// variable that moves them, so there Qt's test mode puts them aside and what
+// cartkit keeps in them is removed.
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QString>
+#include <QTemporaryDir>
+
+class PrivateUserFolders
+{
+public:
+    PrivateUserFolders()
+    {
+#ifdef Q_OS_WIN
+        QStandardPaths::setTestModeEnabled(true);
+        dataRoot_ = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QFile::remove(dataRoot_ + "/cartkit");  // a test may put a file in the folder's way
+        QDir(dataRoot_ + "/cartkit").removeRecursively();
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/cartkit/cartkit.ini");
+#else
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
+        dataRoot_ = data_.path();
+#endif
+    }
+    PrivateUserFolders(const PrivateUserFolders &) = delete;
+    PrivateUserFolders &operator=(const PrivateUserFolders &) = delete;
+
+    // The per-user data folder: cartkit's own folder is "cartkit" in it.
+    const QString &dataRoot() const { return dataRoot_; }
+
+private:
+    QTemporaryDir data_;
+    QTemporaryDir config_;
+    QString dataRoot_;
+};
