@@ -89,6 +89,7 @@ inline QString sha1(const QByteArray &bytes)
 struct Run {
     int status = -1;          // -1 when killed by a signal
     int signal = 0;           // the signal that ended it
+    QString failure;          // why it has no status: timed out, failed to start
     QString out;
     QString err;
     QByteArray rawOut;
@@ -135,6 +136,7 @@ inline Run finish(QProcess *p, int timeoutMs = 120000)
 {
     Run r;
     if (!p->waitForFinished(timeoutMs)) {
+        r.failure = p->error() == QProcess::Timedout ? QString("no end within %1 ms").arg(timeoutMs) : p->errorString();
         p->kill();
         p->waitForFinished();
     } else if (p->exitStatus() == QProcess::NormalExit) {
@@ -167,7 +169,10 @@ inline Run cli(const QString &mount, const QStringList &args, const QString &wor
 
 inline QString describe(const Run &r)
 {
-    return QString("status %1 signal %2\nstdout:\n%3\nstderr:\n%4").arg(r.status).arg(r.signal).arg(r.out, r.err);
+    return QString("status %1 signal %2 %3\nstdout:\n%4\nstderr:\n%5")
+        .arg(r.status)
+        .arg(r.signal)
+        .arg(r.failure, r.out, r.err);
 }
 
 #define EXPECT_STATUS(run, expected) QVERIFY2((run).status == (expected), qPrintable(describe(run)))

@@ -52,7 +52,7 @@ void ReadRamJobTest::refusedBeforeReading()
     QVERIFY(bench.run(bench.page->readRamButton, out));
     QCOMPARE(bench.report.lines, lines);
     QCOMPARE(bench.report.progress, (QList<QPair<int, int>>{{1, 1}}));
-    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    EXPECT_OUTCOME(bench, ">Operation failure.");
     QVERIFY(!QFile::exists(out));
     QCOMPARE(countLines(emu.readLog(), "0xC0001"), 0);
 }
@@ -80,7 +80,7 @@ void ReadRamJobTest::readsSaveMemory()
     const QString out = dir.filePath("save.sav");
     QVERIFY(bench.run(bench.page->readRamButton, out));
 
-    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    EXPECT_OUTCOME(bench, ">Success!");
     QVERIFY(read_file(out) == sram.left(bytes));
     // Read twice, the second time to confirm the first.
     const QList<QPair<int, int>> pass = bytes < kBank ? QList<QPair<int, int>>() : bankPairs(bytes);
@@ -129,7 +129,7 @@ void ReadRamJobTest::failuresEndHonestly()
     QVERIFY(bench.run(bench.page->readRamButton, out));
     QVERIFY2(bench.report.lines.contains(message), qPrintable(bench.report.lines.join('|')));
     QCOMPARE(bench.report.outcomes, QList<int>{0});
-    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    EXPECT_OUTCOME(bench, ">Operation failure.");
     if (out != kDeviceNode)
         QVERIFY(!QFile::exists(out));
     if (bytesLeft < 0) {

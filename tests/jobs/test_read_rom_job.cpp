@@ -113,7 +113,7 @@ void ReadRomJobTest::dumpGivesTopBanks()
     QVERIFY(write_file(out, "an older dump"));  // replaced whole
     QVERIFY(bench.run(bench.page->dumpButton, out));
 
-    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    EXPECT_OUTCOME(bench, ">Success!");
     QCOMPARE(bench.report.outcomes, QList<int>{1});
     QCOMPARE(QDir(dir.path()).entryList({"dump.ws*"}, QDir::Files | QDir::Hidden), QStringList{"dump.ws"});
     const QByteArray dumped = read_file(out);
@@ -147,7 +147,7 @@ void ReadRomJobTest::cancelKeepsBanksReadAndNextRunWorks()
     });
     const QString out = dir.filePath("dump.ws");
     QVERIFY(bench.run(bench.page->dumpButton, out));
-    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    EXPECT_OUTCOME(bench, ">Operation failure.");
     QCOMPARE(bench.report.lines, QStringList{"Start dumping,please wait"});
     // After the outcome: the user's stop, then the incomplete file, last.
     QCOMPARE(bench.closingLines(), (QStringList{"You stopped the dump. Nothing on the cartridge was changed.",
@@ -163,7 +163,7 @@ void ReadRomJobTest::cancelKeepsBanksReadAndNextRunWorks()
     // A later dump to the same name that succeeds removes the stale part.
     cancel = false;
     QVERIFY(bench.run(bench.page->dumpButton, out));
-    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    EXPECT_OUTCOME(bench, ">Success!");
     QVERIFY(read_file(out) == rom);
     QVERIFY(!QFile::exists(out + ".part"));
     QVERIFY(bench.report.lines.contains("Removed " + out + ".part, an incomplete copy from an earlier run."));
@@ -187,7 +187,7 @@ void ReadRomJobTest::cancelDuringTheSecondReadKeepsTheFirstReadUnconfirmed()
     const QString out = dir.filePath("dump.ws");
     QVERIFY(write_file(out, "earlier dump"));
     QVERIFY(bench.run(bench.page->dumpButton, out));
-    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    EXPECT_OUTCOME(bench, ">Operation failure.");
     QCOMPARE(bench.closingLines(),
              (QStringList{"You stopped the dump. Nothing on the cartridge was changed.",
                           "Not confirmed: the whole first read is kept as " + out + ".part; " + out
@@ -251,7 +251,7 @@ void ReadRomJobTest::failuresEndHonestly()
     QVERIFY2(bench.report.lines.contains(message), qPrintable(bench.report.lines.join('|')));
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QCOMPARE(bench.report.progress.last(), qMakePair(1, 1));
-    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    EXPECT_OUTCOME(bench, ">Operation failure.");
     QVERIFY(bench.page->dumpButton->isEnabled());
     if (old)
         QCOMPARE(read_file(out), QByteArray("an older dump"));
@@ -385,7 +385,7 @@ void ReadRomJobTest::windowShowsWhatWasDumped()
     QCOMPARE(rest.size(), datLines.size());
     for (int i = 0; i < rest.size(); ++i)
         QVERIFY2(rest[i].startsWith(datLines[i]), qPrintable(rest[i]));
-    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    EXPECT_OUTCOME(bench, ">Success!");
     QVERIFY(bench.page->readRomThread->result().digest.has_value());
     // The job's own lines stay its own: the verification is the window's.
     QCOMPARE(bench.report.lines.size(), listed ? 3 : 4);

@@ -210,7 +210,7 @@ void WindowChecksTest::backupKeptBeforeTheFirstWrite()
 
     WorkbenchDriver bench;
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
-    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    EXPECT_OUTCOME(bench, ">Success!");
     QCOMPARE(bench.asker->questions.size(), 0);
 
     // The header's 32 KiB, not only the 8 KiB about to be written.
@@ -249,7 +249,7 @@ void WindowChecksTest::failedBackupWritesNothing()
 
     WorkbenchDriver bench;
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
-    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    EXPECT_OUTCOME(bench, ">Operation failure.");
     QCOMPARE(bench.report.lines.mid(1),
              (QStringList{"Reading the save again to confirm the backup, please wait",
                           "The backup could not be kept in the save vault "
@@ -280,7 +280,7 @@ void WindowChecksTest::savesReadAreKeptOnceAndFoldersRemembered()
         bench.page->infoButton->click();  // RAM TYPE and SIZE from the header
         for (const QString &name : QStringList{"one.sav", "two.sav"}) {
             QVERIFY(bench.run(bench.page->readRamButton, savesDir + "/" + name));
-            QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+            EXPECT_OUTCOME(bench, ">Success!");
             const QStringList vaultLines = bench.report.lines.filter("Vault copy: ");
             QCOMPARE(vaultLines.size(), 1);
             if (copy.isEmpty())
@@ -293,7 +293,7 @@ void WindowChecksTest::savesReadAreKeptOnceAndFoldersRemembered()
         // The cartridge still holds what was read: its backup is that copy.
         QVERIFY(write_file(dir.filePath("new.sav"), patterned(32768, 10)));
         QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("new.sav")));
-        QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+        EXPECT_OUTCOME(bench, ">Success!");
         QVERIFY(bench.report.lines.contains("Backup: " + copy.mid(QString("Vault copy: ").size())));
     }
     const QStringList kept = QDir(vaultFolder()).entryList(QDir::Files);
@@ -367,7 +367,7 @@ void WindowChecksTest::dumpAsksFirst()
         return;
     }
     QVERIFY(bench.waitForOutcome());
-    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    EXPECT_OUTCOME(bench, ">Success!");
     const QByteArray dumped = read_file(out);
     QCOMPARE(dumped.size(), bytes);
     if (!emptySlot)

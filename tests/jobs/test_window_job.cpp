@@ -163,7 +163,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(watcher.hidden, 60000);
         QVERIFY(watcher.jobsEndedFirst);
         QCOMPARE(bench.report.outcomes, QList<int>{0});
-        QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+        EXPECT_OUTCOME(bench, ">Operation failure.");
         if (flash) {  // stopped after the erase, before the whole image went in
             QVERIFY(bench.report.lines.contains("Eraseing rewriteable cartridge, please wait."));
             QVERIFY(countLines(emu.readLog(), "flash_stable") < 8 * 132);

@@ -77,7 +77,7 @@ void WriteFlashJobTest::programsTopBanksAndReadsBack()
     bench.asker->answers = {1};  // "Erase and flash": the 16 MiB chip is not in the table
     bench.page->setting->verifyBox->setChecked(true);
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
-    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    EXPECT_OUTCOME(bench, ">Success!");
     Pairs expected = {{0, 1}, {1, 1}, {0, 1}};
     expected += bankPairs(banks * kBank);
     expected.append({0, 1});
@@ -94,7 +94,7 @@ void WriteFlashJobTest::programsTopBanksAndReadsBack()
     // Read it back through a dump of the top banks.
     bench.pick(bench.page->setting->romSizeBox, romSize);
     QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("back.wsc")));
-    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    EXPECT_OUTCOME(bench, ">Success!");
     QVERIFY(read_file(dir.filePath("back.wsc")) == image);
 }
 
@@ -131,7 +131,7 @@ void WriteFlashJobTest::builderFollowsBurnTypeAndSpeed()
     bench.pick(bench.page->setting->burnTypeBox, burnType);
     bench.page->setting->verifyBox->setChecked(true);
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
-    QCOMPARE(bench.outcomeLine(), QString(">Success!"));  // the data landed: verified
+    EXPECT_OUTCOME(bench, ">Success!");  // the data landed: verified
     const std::string log = emu.readLog();
     QCOMPARE(countLines(log, ("OK " + frames + " ").toUtf8().constData()), 8 * sectorsPerBank);
     QCOMPARE(countLines(log, "flash_"), 8 * sectorsPerBank);
@@ -149,7 +149,7 @@ void WriteFlashJobTest::eraseCompleteAtFirstPoll()
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
     QCOMPARE(bench.report.progress, (Pairs{{0, 1}, {1, 1}, {0, 1}, {kBank, kBank}, {1, 1}}));
     QCOMPARE(countLines(emu.readLog(), "read_word"), 1);
-    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    EXPECT_OUTCOME(bench, ">Success!");
 }
 
 void WriteFlashJobTest::timeLimits_data()
@@ -215,7 +215,7 @@ void WriteFlashJobTest::mismatchFails()
     QCOMPARE(bench.page->writeFlashThread->result().mismatchOffsets, std::vector<int>{131072});
     QCOMPARE(bench.report.progress.count({8 * kBank, 8 * kBank}), 2);  // the check went on to the end
     QCOMPARE(bench.report.outcomes, QList<int>{0});
-    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    EXPECT_OUTCOME(bench, ">Operation failure.");
 }
 
 void WriteFlashJobTest::refusedImagesLeaveChipUnerased_data()
@@ -269,7 +269,7 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
         QCOMPARE(q.defaultButton, 0);
         QCOMPARE(q.escapeButton, 0);
     }
-    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    EXPECT_OUTCOME(bench, ">Operation failure.");
     const std::string log = emu.readLog();
     QCOMPARE(countLines(log, kEraseCommand), 0);
     QCOMPARE(countLines(log, "flash_"), 0);
@@ -328,7 +328,7 @@ void WriteFlashJobTest::inputReplacedDuringTheEraseChangesNothing()
     };
     QVERIFY(bench.run(bench.page->flashButton, image));
     QVERIFY(replaced);
-    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    EXPECT_OUTCOME(bench, ">Success!");
 
     bench.onProgress = nullptr;
     bench.pick(bench.page->setting->romSizeBox, "4 Mb");
@@ -364,7 +364,7 @@ void WriteFlashJobTest::cancel()
     });
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
     QCOMPARE(bench.report.outcomes, QList<int>{0});
-    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    EXPECT_OUTCOME(bench, ">Operation failure.");
     QCOMPARE(bench.report.lines.contains("Start checking,please wait"), whileChecking);
     QCOMPARE(bench.closingLines(),
              QStringList{whileChecking ? QString("You stopped it: the whole image was programmed, but not checked.")

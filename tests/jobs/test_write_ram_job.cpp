@@ -67,7 +67,7 @@ void WriteRamJobTest::writesAndChecks()
     WorkbenchDriver bench;
     bench.page->setting->verifyBox->setChecked(true);
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
-    QCOMPARE(bench.outcomeLine(), QString(">Success!"));
+    EXPECT_OUTCOME(bench, ">Success!");
 
     // The backup of the whole SRAM first, read twice, then writing and checking.
     QList<QPair<int, int>> pairs = bankPairs(kSram) + bankPairs(kSram);
@@ -106,7 +106,7 @@ void WriteRamJobTest::mismatchFailsEveryBankReported()
              (QStringList{"Check error, bolock  :0", "Check error, bolock  :131072"}));
     QCOMPARE(bench.report.progress.count({4 * kBank, 4 * kBank}), 4);  // the backup's two reads and both passes ran to the end
     QCOMPARE(bench.report.outcomes, QList<int>{0});
-    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    EXPECT_OUTCOME(bench, ">Operation failure.");
 }
 
 void WriteRamJobTest::refusedSizesTouchNothing_data()
@@ -131,7 +131,7 @@ void WriteRamJobTest::refusedSizesTouchNothing()
                           QString("A save file must not be empty, and above 64 KiB it must hold whole 64 KiB banks; "
                                   "this one has %1 bytes. Choose the right save file.")
                               .arg(size)}));
-    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    EXPECT_OUTCOME(bench, ">Operation failure.");
     // Neither backed up nor written: no save bank was even selected.
     QCOMPARE(countLines(emu.readLog(), "0xC0001"), 0);
     QCOMPARE(countLines(emu.readLog(), "sram_write"), 0);
@@ -195,7 +195,7 @@ void WriteRamJobTest::cancel()
     });
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
     QCOMPARE(bench.report.outcomes, QList<int>{0});
-    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    EXPECT_OUTCOME(bench, ">Operation failure.");
     QCOMPARE(bench.report.lines.contains("Start checking,please wait"), whileChecking);
     // Four banks backed up (read twice), two written (and, when checking, all four written and two checked).
     QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 2 * 4 + (whileChecking ? 6 : 2));

@@ -98,6 +98,12 @@ public:
     QStringList closingLines() const;
 };
 
+// The run's last outcome line is expected; when it is not, the console says why.
+#define EXPECT_OUTCOME(driver, expected)                                                                      \
+    QVERIFY2((driver).outcomeLine() == QString(expected),                                                    \
+             qPrintable("expected " + QString(expected) + ", the console holds:\n" +                          \
+                        (driver).consoleLines().join('\n')))
+
 // Holds the job's thread the first time it begins phase, until release():
 // what the test does in between happens at exactly that point of the job.
 class PhaseHold

@@ -105,7 +105,7 @@ void UnstableReadsTest::unstableReadKeepsTheChosenFile()
     }
     QVERIFY(bench.run(dump ? bench.page->dumpButton : bench.page->readRamButton, out));
 
-    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    EXPECT_OUTCOME(bench, ">Operation failure.");
     const QRegularExpression unstable("^UNSTABLE: banks " + banks
                                       + " read differently \\(first difference at 0x([0-9A-F]{6})\\); clean the "
                                         "contacts and "
@@ -133,7 +133,7 @@ void UnstableReadsTest::unstableBackupWritesNothing()
     WorkbenchDriver bench;
     QVERIFY(bench.run(bench.page->writeRamButton, dir->filePath("in.sav")));
 
-    QCOMPARE(bench.outcomeLine(), QString(">Operation failure."));
+    EXPECT_OUTCOME(bench, ">Operation failure.");
     QCOMPARE(bench.consoleLines()
                  .filter(QRegularExpression("^UNSTABLE: the backup's second read of banks 0 differed \\(first "
                                             "difference at 0x00200[0-7]\\); clean the contacts and write the save "
