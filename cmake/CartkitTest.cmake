@@ -46,6 +46,12 @@ function(cartkit_add_test name)
   # folders: each test gets its own, never the user's.
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data)
+  # Windows has no variable that moves them: there they are one for all the
+  # tests (Qt's test mode too puts them in one place), so Qt's tests, the only
+  # ones that reach them, take turns instead of removing each other's files.
+  if(WIN32 AND T_QTEST)
+    set_property(TEST ${name} PROPERTY RESOURCE_LOCK user-folders)
+  endif()
   if(T_WIDGETS)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endif()

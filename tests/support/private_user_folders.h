@@ -3,7 +3,8 @@
 // settings) of a test's own, never the user's. On Linux they are fresh
 // folders that XDG_DATA_HOME and XDG_CONFIG_HOME point at; Windows has no
 // variable that moves them, so there Qt's test mode puts them aside and what
-// cartkit keeps in them is removed.
+// cartkit keeps in them is removed; being one place for every test there, the
+// tests that use them take turns (cmake/CartkitTest.cmake).
 
 #include <QDir>
 #include <QFile>
