@@ -29,6 +29,6 @@ add_test(NAME windows_zip_contents
   COMMAND ${CMAKE_COMMAND} -DZIP=${CARTKIT_ZIP} -DSTAGE=${stage} -DOBJDUMP=${CARTKIT_OBJDUMP}
           -P ${PROJECT_SOURCE_DIR}/cmake/CheckWindowsZip.cmake)
 # The packed command-line program runs on its own, under wine.
-add_test(NAME windows_zip_cli_runs COMMAND ${CARTKIT_WINE} ${stage}/cartkit-cli.exe --version)
+add_test(NAME windows_zip_cli_runs COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${stage}/cartkit-cli.exe --version)
 set_tests_properties(windows_zip_cli_runs PROPERTIES TIMEOUT 120
   PASS_REGULAR_EXPRESSION "cartkit-cli ${PROJECT_VERSION}")

@@ -29,4 +29,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(ZLIB_USE_STATIC_LIBS ON)
 
 find_program(CARTKIT_WINE wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CARTKIT_WINE})
+# Through a runner that keeps what wine leaves running off ctest's pipe.
+set(CARTKIT_WINE_TEST ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-test.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CARTKIT_WINE_TEST} ${CMAKE_BINARY_DIR}/test-output)

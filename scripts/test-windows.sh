@@ -84,10 +84,6 @@ wineserver -p
 start_xvfb 1280x1024x24
 export CARTKIT_EMU_DRIVE=T:
 
-# The first program of a session starts wine's background services, which keep
-# its output open: let that be this one, not a test whose output ctest waits on.
-wine cmd /c exit >/dev/null 2>&1
-
 # First the tests of the drive letters and of the device on M:; then, with
 # M: emptied, everything else, whose emulators mount on T: and for which
 # "no device" must mean that none is found.
@@ -99,5 +95,11 @@ if [ "$status" -ne 0 ]; then
 fi
 unmount_emu "$mnt" "$emu_pid"
 emu_pid=""
-ctest --test-dir "$build" --output-on-failure -j2 -E '^windows_' || status=$?
+ctest --test-dir "$build" --output-on-failure -j2 -E '^windows_' 2>&1 | tee "$build/ctest.log" || status=$?
+# ctest shows nothing of a test that it stopped at its time limit; the test's
+# runner kept what it printed.
+for name in $(sed -n 's/.*Test *#[0-9]*: \([^ ]*\) .*\*\*\*Timeout.*/\1/p' "$build/ctest.log"); do
+  echo "--- $name ran out of time; the last lines it printed ---"
+  tail -n 60 "$build/test-output/$name.exe.output" 2>/dev/null || true
+done
 exit "$status"
