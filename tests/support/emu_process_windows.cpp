@@ -90,13 +90,11 @@ bool run_script(const std::string &windowsPath, const std::string &body)
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    if (process.hThread)
-        CloseHandle(process.hThread);
-    if (process.hProcess)
-        CloseHandle(process.hProcess);
-    return true;
+    // For a Unix program wine returns no handle: it leaves hProcess null and
+    // hThread as it found it in its own memory, which may be the number of a
+    // handle of this process. Closing that closed one of ours (the test's
+    // output, the pipe of a program it started next), so nothing is closed.
+    return CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
 }
 
 // Runs a script to its end (it ends by creating a marker file).
