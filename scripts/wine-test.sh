@@ -15,4 +15,13 @@ output=$folder/$(basename "$1").output
 wine "$@" >"$output" 2>&1 </dev/null
 status=$?
 cat "$output"
+# A test program that began its tests must say it ended them: a program that
+# went quiet half-way, or whose run was cut short, has not passed, whatever
+# its status.
+begun() { grep -q -e '^\*\*\*\*\*\*\*\*\* Start testing of' -e '^\[==========\] Running' "$output"; }
+ended() { grep -q -e '^\*\*\*\*\*\*\*\*\* Finished testing of' -e '^\[==========\] .* ran\.' "$output"; }
+if [ "$status" -eq 0 ] && begun && ! ended; then
+  echo "wine-test.sh: $(basename "$1") ended (status 0) before the end of its tests: treated as a failure" >&2
+  exit 1
+fi
 exit "$status"
