@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "emu_fixture.h"
+#include "start_program.h"
 #include "qtest_start.h"
 #include "test_files.h"
 #include "test_images.h"
@@ -128,7 +129,7 @@ inline QProcess *start_cli(const QString &mount, const QStringList &args, const 
     QStringList all;
     if (!mount.isEmpty())
         all << "--device" << mount;
-    p->start(CARTKIT_CLI, all + args);
+    start_program(*p, CARTKIT_CLI, all + args);
     return p;
 }
 

@@ -20,13 +20,14 @@
 #include "write_ram_thread.h"
 #include "test_images.h"
 #include "qtest_start.h"
+#include "start_program.h"
 
 namespace {
 
 QProcess *startCli(const CartEmu &emu, const QStringList &args)
 {
     auto *cli = new QProcess;
-    cli->start(CARTKIT_CLI, QStringList{"--device", QString::fromStdString(emu.mountPoint())} + args);
+    start_program(*cli, CARTKIT_CLI, QStringList{"--device", QString::fromStdString(emu.mountPoint())} + args);
     return cli;
 }
 
