@@ -28,7 +28,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(ZLIB_USE_STATIC_LIBS ON)
 
+# Tests run under wine through a runner that keeps what wine leaves running
+# off ctest's pipe; the runner calls wine, which must be there.
 find_program(CARTKIT_WINE wine REQUIRED)
-# Through a runner that keeps what wine leaves running off ctest's pipe.
-set(CARTKIT_WINE_TEST ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-test.sh)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CARTKIT_WINE_TEST} ${CMAKE_BINARY_DIR}/test-output)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-test.sh ${CMAKE_BINARY_DIR}/test-output)
