@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "emu_fixture.h"
-#include "start_program.h"
+#include "run_program.h"
 #include "qtest_start.h"
 #include "test_files.h"
 #include "test_images.h"
@@ -136,10 +136,12 @@ inline QProcess *start_cli(const QString &mount, const QStringList &args, const 
 inline Run finish(QProcess *p, int timeoutMs = 120000)
 {
     Run r;
-    if (!p->waitForFinished(timeoutMs)) {
-        r.failure = p->error() == QProcess::Timedout ? QString("no end within %1 ms").arg(timeoutMs) : p->errorString();
+    if (!wait_for_end(*p, timeoutMs)) {
+        r.failure = QString("no end within %1 ms").arg(timeoutMs);
         p->kill();
-        p->waitForFinished();
+        wait_for_end(*p, 30000);
+    } else if (p->error() == QProcess::FailedToStart) {
+        r.failure = p->errorString();
     } else if (p->exitStatus() == QProcess::NormalExit) {
         r.status = p->exitCode();
     } else {

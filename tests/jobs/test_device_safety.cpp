@@ -20,7 +20,7 @@
 #include "write_ram_thread.h"
 #include "test_images.h"
 #include "qtest_start.h"
-#include "start_program.h"
+#include "run_program.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void DeviceSafetyTest::secondUseIsRefusedWhileAJobHoldsTheDevice()
         tried = true;
         other.page->infoButton->click();
         QProcess *cli = startCli(emu, {"info"});
-        cli->waitForFinished(30000);
+        wait_for_end(*cli, 30000);
         cliStatus = cli->exitStatus() == QProcess::NormalExit ? cli->exitCode() : -1;
         cliError = QString::fromLocal8Bit(cli->readAllStandardError());
         delete cli;
@@ -124,7 +124,7 @@ void DeviceSafetyTest::jobIsRefusedWhileAnotherProgramHoldsTheDevice()
     // Killed while its command is held, it ends once the emulator lets go.
     holder->kill();
     QVERIFY(QFile::remove(gate));
-    holder->waitForFinished(30000);
+    QVERIFY(wait_for_end(*holder, 30000));
     delete holder;
     QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("dump.ws")));
     QCOMPARE(bench.page->readRomThread->result().outcome, JobOutcome::Success);
