@@ -73,8 +73,8 @@ void DeviceSafetyTest::secondUseIsRefusedWhileAJobHoldsTheDevice()
         tried = true;
         other.page->infoButton->click();
         QProcess *cli = startCli(emu, {"info"});
-        wait_for_end(*cli, 30000);
-        cliStatus = cli->exitStatus() == QProcess::NormalExit ? cli->exitCode() : -1;
+        const bool ended = wait_for_end(*cli, 30000) && cli->error() != QProcess::FailedToStart;
+        cliStatus = ended && cli->exitStatus() == QProcess::NormalExit ? cli->exitCode() : -1;
         cliError = QString::fromLocal8Bit(cli->readAllStandardError());
         delete cli;
     });
