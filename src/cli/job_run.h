@@ -35,10 +35,13 @@ public:
     template <typename Job>
     FinishedJob run(Job &job)
     {
-        // A request that came before this job (between two jobs) stops it before it starts.
+        // A request that came before this job (during the command's own
+        // checks) stops it before it starts; what that leaves is said last.
         if (interrupt_requested()) {
-            onInterrupt();
+            finished_.interrupted = true;
             finished_.result.outcome = JobOutcome::Cancelled;
+            finished_.result.closingLines << QStringLiteral(
+                "It was stopped before it began: nothing on the cartridge was changed and no file was written.");
             return finished_;
         }
         console_.handFirmwareLinesToJob();

@@ -898,7 +898,8 @@ void CliCommandsTest::signalsStopCleanly_data()
     QTest::addColumn<QString>("phase");
     QTest::addColumn<int>("sig");
     const QStringList phases = {"info, identifying the chip", "dump, between banks", "read-save, shorter than a bank",
-                                "write-save, backing up a small save", "flash, erasing"};
+                                "write-save, backing up a small save", "flash, checking the chip first",
+                                "flash, erasing"};
     const QList<QPair<int, const char *>> stops = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
     for (const QString &phase : phases)
         for (const auto &sig : stops)
@@ -941,7 +942,8 @@ void CliCommandsTest::signalsStopCleanly()
     } else {
         emu = QStringList{"--flash", "0x20:0xCA"};
         args = QStringList{"flash", "@game.ws"};
-        when = "value=0x0010";  // the erase command
+        // The command's own look at the chip, before its job; or the erase command.
+        when = phase.contains("checking") ? "addr=0x20555 len=2 value=0x0055" : "value=0x0010";
     }
     Device device(emu + QStringList{"--hold-while", "@gate", "--hold-after", when},
                   {{"game.ws", image}, {"big.ws", big}, {"save.sav", save}, {"new.sav", noise(32768, 12)},
@@ -984,6 +986,12 @@ void CliCommandsTest::signalsStopCleanly()
         QVERIFY2(r.err.contains(" was interrupted.\n")
                      && r.err.count("nothing was written to the cartridge.", Qt::CaseInsensitive) == 1, qPrintable(r.err));
         QVERIFY(!log.contains("sram_write"));
+    } else if (phase.contains("checking")) {
+        // The job never began, and the last line says what that left.
+        QVERIFY2(r.err.endsWith("Flashing was interrupted.\nIt was stopped before it began: nothing on the cartridge "
+                                "was changed and no file was written.\n"),
+                 qPrintable(r.err));
+        QVERIFY(!log.contains("value=0x0010"));
     } else {
         QVERIFY2(r.err.contains("Flashing was interrupted."), qPrintable(r.err));
         // Stopped after the first bank, not at the end of the image.
