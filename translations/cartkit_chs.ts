@@ -263,6 +263,14 @@
         <source>Confirmed: a second read of every bank matches.</source>
         <translation>已确认：每个存储块的第二次读取结果都一致。</translation>
     </message>
+    <message>
+        <source>Confirming the dump, read %1 of %2</source>
+        <translation>正在确认导出结果，第 %1 次读取（共 %2 次）</translation>
+    </message>
+    <message>
+        <source>Confirmed: all %1 reads of every bank match.</source>
+        <translation>已确认：每个存储块的全部 %1 次读取结果都一致。</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -315,16 +323,20 @@
         <translation>正在再次读取存档以进行确认，请稍候。</translation>
     </message>
     <message>
-        <source>Confirmed: a second read of every bank matches.</source>
-        <translation>已确认：每个存储块的第二次读取结果都一致。</translation>
-    </message>
-    <message>
         <source>UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts and read the save again.</source>
         <translation>不稳定：存储块 %1 两次读取的结果不同（第一处差异位于 %2）；请清洁卡带触点后重新读取存档。</translation>
     </message>
     <message>
         <source>UNSTABLE: banks %1 read differently; clean the contacts and read the save again.</source>
         <translation>不稳定：存储块 %1 两次读取的结果不同；请清洁卡带触点后重新读取存档。</translation>
+    </message>
+    <message>
+        <source>Confirming the save, read %1 of %2</source>
+        <translation>正在确认存档，第 %1 次读取（共 %2 次）</translation>
+    </message>
+    <message>
+        <source>Confirmed: all %1 reads of every bank match.</source>
+        <translation>已确认：每个存储块的全部 %1 次读取结果都一致。</translation>
     </message>
 </context>
 <context>
@@ -356,6 +368,16 @@
     <message>
         <source>NONE</source>
         <translation>无</translation>
+    </message>
+    <message>
+        <source>DUMP READS:</source>
+        <extracomment>How many times a dump reads every bank.</extracomment>
+        <translation>导出读取次数：</translation>
+    </message>
+    <message>
+        <source>auto</source>
+        <extracomment>A dump&apos;s reads: twice, or once when an installed DAT lists the image.</extracomment>
+        <translation>自动</translation>
     </message>
 </context>
 <context>
@@ -742,7 +764,7 @@
     </message>
     <message>
         <source>Confirming</source>
-        <extracomment>Before the bar&apos;s text while a dump or a save read is read a second time.</extracomment>
+        <extracomment>Before the bar&apos;s text while a dump or a save is read again to confirm it.</extracomment>
         <translation>确认中</translation>
     </message>
 </context>
@@ -904,20 +926,24 @@
         <translation>您在备份期间停止了存档写入：未向卡带写入任何数据。</translation>
     </message>
     <message>
-        <source>UNSTABLE: the backup&apos;s second read of banks %1 differed (first difference at %2); clean the contacts and write the save again.</source>
-        <translation>不稳定：备份时第二次读取的存储块 %1 与第一次不同（第一处差异位于 %2）；请清洁卡带触点后重新写入存档。</translation>
-    </message>
-    <message>
-        <source>UNSTABLE: the backup&apos;s second read of banks %1 differed; clean the contacts and write the save again.</source>
-        <translation>不稳定：备份时第二次读取的存储块 %1 与第一次不同；请清洁卡带触点后重新写入存档。</translation>
-    </message>
-    <message>
-        <source>Nothing was written to the cartridge, so its save is as it was; the unstable read was not kept as a backup.</source>
-        <translation>未向卡带写入任何数据，卡带上的存档保持原样；这次不稳定的读取没有作为备份保存。</translation>
-    </message>
-    <message>
         <source>Reading the save again to confirm the backup, please wait</source>
         <translation>正在再次读取存档以确认备份，请稍候。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: the backup&apos;s reads of banks %1 differed (first difference at %2); the save on the cartridge was not changed and no backup was kept.</source>
+        <translation>不稳定：备份时对存储块 %1 的读取结果不一致（第一处差异位于 %2）；卡带上的存档没有被改动，也没有保存备份。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: the backup&apos;s reads of banks %1 differed; the save on the cartridge was not changed and no backup was kept.</source>
+        <translation>不稳定：备份时对存储块 %1 的读取结果不一致；卡带上的存档没有被改动，也没有保存备份。</translation>
+    </message>
+    <message>
+        <source>Clean the contacts and write the save again.</source>
+        <translation>请清洁卡带触点后重新写入存档。</translation>
+    </message>
+    <message>
+        <source>Confirming the backup, read %1 of %2</source>
+        <translation>正在确认备份，第 %1 次读取（共 %2 次）</translation>
     </message>
 </context>
 </TS>

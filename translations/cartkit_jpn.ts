@@ -263,6 +263,14 @@
         <source>Confirmed: a second read of every bank matches.</source>
         <translation>確認済み：全バンクの 2 回目の読み出し結果が一致しました。</translation>
     </message>
+    <message>
+        <source>Confirming the dump, read %1 of %2</source>
+        <translation>ダンプを確認中：%2 回中 %1 回目の読み出し</translation>
+    </message>
+    <message>
+        <source>Confirmed: all %1 reads of every bank match.</source>
+        <translation>確認済み：全バンクの %1 回の読み出し結果がすべて一致しました。</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -315,16 +323,20 @@
         <translation>セーブデータを確認するためもう一度読み出しています。しばらくお待ちください。</translation>
     </message>
     <message>
-        <source>Confirmed: a second read of every bank matches.</source>
-        <translation>確認済み：全バンクの 2 回目の読み出し結果が一致しました。</translation>
-    </message>
-    <message>
         <source>UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts and read the save again.</source>
         <translation>不安定：バンク %1 の読み出し結果が一致しません（最初の相違は %2）。端子を清掃してからセーブデータを読み出し直してください。</translation>
     </message>
     <message>
         <source>UNSTABLE: banks %1 read differently; clean the contacts and read the save again.</source>
         <translation>不安定：バンク %1 の読み出し結果が一致しません。端子を清掃してからセーブデータを読み出し直してください。</translation>
+    </message>
+    <message>
+        <source>Confirming the save, read %1 of %2</source>
+        <translation>セーブを確認中：%2 回中 %1 回目の読み出し</translation>
+    </message>
+    <message>
+        <source>Confirmed: all %1 reads of every bank match.</source>
+        <translation>確認済み：全バンクの %1 回の読み出し結果がすべて一致しました。</translation>
     </message>
 </context>
 <context>
@@ -356,6 +368,16 @@
     <message>
         <source>NONE</source>
         <translation>なし</translation>
+    </message>
+    <message>
+        <source>DUMP READS:</source>
+        <extracomment>How many times a dump reads every bank.</extracomment>
+        <translation>ダンプ読み出し回数：</translation>
+    </message>
+    <message>
+        <source>auto</source>
+        <extracomment>A dump&apos;s reads: twice, or once when an installed DAT lists the image.</extracomment>
+        <translation>自動</translation>
     </message>
 </context>
 <context>
@@ -742,7 +764,7 @@
     </message>
     <message>
         <source>Confirming</source>
-        <extracomment>Before the bar&apos;s text while a dump or a save read is read a second time.</extracomment>
+        <extracomment>Before the bar&apos;s text while a dump or a save is read again to confirm it.</extracomment>
         <translation>確認中</translation>
     </message>
 </context>
@@ -904,20 +926,24 @@
         <translation>バックアップ中にセーブの書き込みを停止しました。カートリッジには何も書き込まれていません。</translation>
     </message>
     <message>
-        <source>UNSTABLE: the backup&apos;s second read of banks %1 differed (first difference at %2); clean the contacts and write the save again.</source>
-        <translation>不安定：バックアップのための 2 回目の読み出しでバンク %1 が一致しませんでした（最初の相違は %2）。端子を清掃してからセーブを書き込み直してください。</translation>
-    </message>
-    <message>
-        <source>UNSTABLE: the backup&apos;s second read of banks %1 differed; clean the contacts and write the save again.</source>
-        <translation>不安定：バックアップのための 2 回目の読み出しでバンク %1 が一致しませんでした。端子を清掃してからセーブを書き込み直してください。</translation>
-    </message>
-    <message>
-        <source>Nothing was written to the cartridge, so its save is as it was; the unstable read was not kept as a backup.</source>
-        <translation>カートリッジには何も書き込まれていないため、セーブは元のままです。不安定な読み出し結果はバックアップとして保存していません。</translation>
-    </message>
-    <message>
         <source>Reading the save again to confirm the backup, please wait</source>
         <translation>バックアップを確認するためセーブデータをもう一度読み出しています。しばらくお待ちください。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: the backup&apos;s reads of banks %1 differed (first difference at %2); the save on the cartridge was not changed and no backup was kept.</source>
+        <translation>不安定：バックアップのための読み出しでバンク %1 が一致しませんでした（最初の相違は %2）。カートリッジのセーブは変更しておらず、バックアップも保存していません。</translation>
+    </message>
+    <message>
+        <source>UNSTABLE: the backup&apos;s reads of banks %1 differed; the save on the cartridge was not changed and no backup was kept.</source>
+        <translation>不安定：バックアップのための読み出しでバンク %1 が一致しませんでした。カートリッジのセーブは変更しておらず、バックアップも保存していません。</translation>
+    </message>
+    <message>
+        <source>Clean the contacts and write the save again.</source>
+        <translation>端子を清掃してからセーブを書き込み直してください。</translation>
+    </message>
+    <message>
+        <source>Confirming the backup, read %1 of %2</source>
+        <translation>バックアップを確認中：%2 回中 %1 回目の読み出し</translation>
     </message>
 </context>
 </TS>

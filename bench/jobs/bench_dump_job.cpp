@@ -19,7 +19,6 @@
 #include <vector>
 #include <zlib.h>
 
-#include "bank_fingerprint.h"
 #include "bench_support.h"
 #include "bus.h"
 #include "channel.h"
@@ -32,7 +31,7 @@
 
 namespace {
 
-bench::Cost dump_with_job(const QString &output, int banks, DumpPasses passes)
+bench::Cost dump_with_job(const QString &output, int banks, int passes)
 {
     ReadROMThread job;
     job.fileName = output;
@@ -128,11 +127,15 @@ void print_digest_costs(int banks)
     std::printf("  the same three hashes with QCryptographicHash (the Windows build's): %lld us "
                 "(MD5 %lld us, SHA-1 %lld us, SHA-256 %lld us)\n",
                 (long long)(qtMd5 + qtSha1 + qtSha256), (long long)qtMd5, (long long)qtSha1, (long long)qtSha256);
-    // The second read's check of a bank against the first: its fingerprint.
-    volatile uint64_t fingerprint = 0;
-    const qint64 compare =
-        cost_per_bank(banks, [&](const uint8_t *p) { fingerprint = bank_fingerprint(p, kBank); });
-    std::printf("second read's comparison per bank (fingerprint of 64 KiB): %lld us (target <= 10 us)\n",
+    // A later read's check of a bank against the first, kept in memory:
+    // the copy kept of the first read, and the comparison.
+    std::vector<uint8_t> first(kBank);
+    volatile int differs = 0;
+    const qint64 compare = cost_per_bank(banks, [&](const uint8_t *p) {
+        std::memcpy(first.data(), p, kBank);
+        differs = std::memcmp(first.data(), p, kBank);
+    });
+    std::printf("a later read's comparison per bank (64 KiB kept, then compared): %lld us (target <= 10 us)\n",
                 (long long)compare);
 }
 
@@ -147,7 +150,7 @@ int peak_child(int banks)
     if (!bench::start_emulator(emu))
         return 1;
     const long before = bench::peak_rss_kib();
-    if (dump_with_job(dir.filePath("dump.ws"), banks, DumpPasses::Two).wallUs < 0)
+    if (dump_with_job(dir.filePath("dump.ws"), banks, 2).wallUs < 0)
         return 1;
     std::printf("%ld %ld\n", before, bench::peak_rss_kib());
     return 0;
@@ -184,14 +187,14 @@ int measure_dumps(const char *mode, int delayMs)
     const std::string loop = dir.filePath("loop.ws").toStdString();
     const int onePass = bench::report_cost_per_bank(
         ("16 MiB dump, one pass" + device).c_str(), mode, banks,
-        [&] { return dump_with_job(dir.filePath("job.ws"), banks, DumpPasses::One); },
+        [&] { return dump_with_job(dir.filePath("job.ws"), banks, 1); },
         [&] { return dump_minimal(emu.mountPoint(), loop, banks, 1); });
     if (onePass != 0)
         return onePass;
     // Per bank of the image: two reads, one write.
     return bench::report_cost_per_bank(
         ("16 MiB dump, two passes" + device).c_str(), mode, banks,
-        [&] { return dump_with_job(dir.filePath("job.ws"), banks, DumpPasses::Two); },
+        [&] { return dump_with_job(dir.filePath("job.ws"), banks, 2); },
         [&] { return dump_minimal(emu.mountPoint(), loop, banks, 2); });
 }
 

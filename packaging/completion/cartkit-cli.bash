@@ -35,7 +35,7 @@ _cartkit_cli()
             return
             ;;
         --passes)
-            [[ $command == dump ]] && mapfile -t COMPREPLY < <(compgen -W 'auto 1 2' -- "$cur")
+            [[ $command == dump ]] && mapfile -t COMPREPLY < <(compgen -W "auto $(seq -s ' ' 1 16)" -- "$cur")
             return
             ;;
         --report)

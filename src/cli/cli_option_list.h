@@ -21,9 +21,9 @@ enum class OptionScope { Global, Own };
     SWITCH(version, false, nullptr, "version", OptionScope::Global, "Show the version.")                            \
     SWITCH(json, false, nullptr, "json", OptionScope::Own, "Print one JSON object.")                                \
     VALUE(size, "auto", "size", "SIZE", nullptr, OptionScope::Own, "How much to read (see above).")                 \
-    VALUE(passes, "auto", "passes", "auto|1|2", nullptr, OptionScope::Own,                                          \
+    VALUE(passes, "auto", "passes", "auto|1|N", nullptr, OptionScope::Own,                                          \
           "dump: how many times to read the cartridge: auto (the default) reads every bank a second time "         \
-          "unless an installed DAT lists the image; 1 reads it once; 2 always twice.")                              \
+          "unless an installed DAT lists the image; 1 reads it once; N (2 to 16) reads it N times, all alike.")     \
     SWITCH(force, false, "f", "force", OptionScope::Own,                                                            \
            "dump, read-save: overwrite an existing FILE. dump, verify: overwrite an existing REPORT. "             \
            "write-save: write although the header says the save does not fit. flash: erase a flash chip "          \

@@ -19,19 +19,21 @@
 #include "run_report.h"
 #include "size_argument.h"
 
+#include <QRegularExpression>
+
 #include <optional>
 
 namespace {
 
-std::optional<DumpPasses> parse_passes(const QString &text)
+// "auto" or a whole number of reads from 1 to kMaxDumpPasses.
+std::optional<int> parse_passes(const QString &text)
 {
     if (text == QLatin1String("auto"))
-        return DumpPasses::Auto;
-    if (text == QLatin1String("1"))
-        return DumpPasses::One;
-    if (text == QLatin1String("2"))
-        return DumpPasses::Two;
-    return std::nullopt;
+        return kAutoPasses;
+    static const QRegularExpression number(QStringLiteral("^[1-9][0-9]?$"));
+    if (!number.match(text).hasMatch() || text.toInt() > kMaxDumpPasses)
+        return std::nullopt;
+    return text.toInt();
 }
 
 // The cartridge's header, read at most once: when the file's name or the
@@ -60,7 +62,7 @@ struct HeaderOnce {
 // What the dump's arguments ask for; EXIT_USAGE with the reason shown.
 struct DumpArguments {
     SizeArgument size;
-    DumpPasses passes = DumpPasses::Auto;
+    int passes = kAutoPasses;
 };
 
 ExitStatus parse_dump_arguments(const CliOptions &options, Console &console, DumpArguments &arguments)
@@ -70,9 +72,11 @@ ExitStatus parse_dump_arguments(const CliOptions &options, Console &console, Dum
         console.problem(arguments.size.error);
         return EXIT_USAGE;
     }
-    const std::optional<DumpPasses> passes = parse_passes(options.passes);
+    const std::optional<int> passes = parse_passes(options.passes);
     if (!passes) {
-        console.problem(QStringLiteral("'%1' is not a number of passes: give auto, 1 or 2.").arg(options.passes));
+        console.problem(QStringLiteral("'%1' is not a number of passes: give auto or a number from 1 to %2.")
+                            .arg(options.passes)
+                            .arg(kMaxDumpPasses));
         return EXIT_USAGE;
     }
     arguments.passes = *passes;
@@ -135,7 +139,7 @@ void report_unstable_dump(RunReport &report, const JobResult &result, const DatI
     if (result.unstableFile.isEmpty() || !digest_file(result.unstableFile, digest))
         return;
     report.addImage({printable_file_name(result.unstableFile), digest, &dats, look_up_image(dats, digest),
-                     std::nullopt, CartridgeReads{result.passes, result.unstableBanks}});
+                     std::nullopt, CartridgeReads{result.passes, result.unstableBanks, result.differences}});
     write_report(path, report.json(), console);
 }
 
@@ -154,7 +158,7 @@ ExitStatus deliver_dump(const CliOptions &options, Console &console, const Image
         console.result(dat_match_line(match));
     if (!options.report.isEmpty()) {
         report.addImage({output.shownName, digest, &dats, match, std::nullopt,
-                         CartridgeReads{result.passes, result.unstableBanks}});
+                         CartridgeReads{result.passes, result.unstableBanks, result.differences}});
         if (!write_report(options.report, report.json(), console)) {
             console.problem(QStringLiteral("The image %1 is complete.").arg(output.shownName));
             return EXIT_FAILED;

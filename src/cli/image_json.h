@@ -10,13 +10,15 @@
 
 #include "dat_index.h"
 #include "image_digest.h"
+#include "job_result.h"
 #include "json_fields.h"
 
-// How an image was read from a cartridge: the passes over every bank and the
-// banks that read differently between them.
+// How an image was read from a cartridge: the passes over every bank, the
+// banks that read differently between them and the bytes that did.
 struct CartridgeReads {
     int passes = 0;
     std::vector<int> unstableBanks;
+    std::vector<ReadDifference> differences;
 };
 
 // What an image's object is made from.

@@ -27,6 +27,11 @@ void JobRun::onPhase(int phase)
     }
 }
 
+void JobRun::onPass(const QString &label)
+{
+    console_.progress().startPhase(label.toStdString(), true);
+}
+
 void JobRun::onError(int)
 {
     console_.progress().finish();

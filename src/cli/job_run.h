@@ -48,6 +48,7 @@ public:
         connect(&job, &Job::log, this, &JobRun::onLog);
         connect(&job, &Job::set_progress, this, &JobRun::onProgress);
         connect(&job, &Job::phase_started, this, &JobRun::onPhase);
+        connect(&job, &Job::pass_started, this, &JobRun::onPass);
         connect(&job, &Job::error, this, &JobRun::onError);
         // The job clears its stop flag as it starts, so a request is passed
         // on again at every sign of life until the job has ended.
@@ -91,6 +92,7 @@ private slots:
     void onLog(const QString &line);
     void onProgress(int ile, int max);
     void onPhase(int phase);
+    void onPass(const QString &label);
     void onError(int err);
     void onInterrupt();
 

@@ -49,6 +49,20 @@ QJsonValue unstable_banks(const ImageFacts &f)
     return banks;
 }
 
+QJsonValue read_differences(const ImageFacts &f)
+{
+    if (!f.reads)
+        return QJsonValue();
+    QJsonArray differences;
+    for (const ReadDifference &difference : f.reads->differences) {
+        QJsonArray values;
+        for (const auto &[value, reads] : difference.values)
+            values.append(QJsonObject{{"value", int(value)}, {"reads", reads}});
+        differences.append(QJsonObject{{"offset", double(difference.offset)}, {"values", values}});
+    }
+    return differences;
+}
+
 // An image in the report: verify --json's keys and how it was read.
 const std::vector<ImageField> &report_image_fields()
 {
@@ -60,6 +74,10 @@ const std::vector<ImageField> &report_image_fields()
                        [](const ImageFacts &f) { return f.reads ? QJsonValue(f.reads->passes) : QJsonValue(); }});
         all.push_back({"unstableBanks", "the banks (from 0) that read differently between the passes; null for verify",
                        unstable_banks});
+        all.push_back({"differences",
+                       "the bytes that read differently, at most 64 by offset: each its offset in the image and "
+                       "every value read there with how many of the reads gave it; null for verify",
+                       read_differences});
         return all;
     }();
     return fields;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "discovery.h"
@@ -28,7 +29,7 @@ enum class JobOutcome {
     BankTimeout,
     VerifyMismatch,  // the offsets are in mismatchOffsets
     BackupFailed,    // the save write's backup could not be kept; nothing was written
-    Unstable,        // a second read (a reader's, a backup's) differed: unstableBanks
+    Unstable,        // a later read (a reader's, a backup's) differed: unstableBanks
     Cancelled,
 };
 
@@ -38,8 +39,18 @@ enum class JobPhase {
     Erasing,
     Transferring,
     Checking,
-    Confirming,     // a reader's second read
+    Confirming,     // a reader's later reads
 };
+
+// A byte that read differently: where, and each value read there with how
+// many of the reads gave it.
+struct ReadDifference {
+    qint64 offset = 0;  // in the image
+    std::vector<std::pair<uint8_t, int>> values;
+};
+
+// The differing bytes a reader follows at most.
+constexpr int kMaxDifferences = 64;
 
 struct JobResult {
     JobOutcome outcome = JobOutcome::Success;
@@ -58,12 +69,12 @@ struct JobResult {
     QString vaultFile;                      // the save vault's copy of a save read
     // A reader's output as written, digested bank by bank; only on success.
     std::optional<ImageDigestResult> digest;
-    // A reader's passes over every bank (1, or 2 when a second read checked
-    // the first; the save write's backup: 2), and the banks that read
-    // differently between them.
+    // A reader's passes over every bank (the save write's backup's too), and
+    // the banks that read differently between them.
     int passes = 0;
-    std::vector<int> unstableBanks;         // from 0
+    std::vector<int> unstableBanks;         // from 0, in order
     qint64 firstDifference = -1;            // file offset of the first byte that read differently, or -1
+    std::vector<ReadDifference> differences;  // the first kMaxDifferences found, by offset
     QString unstableFile;                   // where an unstable read was kept ("<name>.unstable"), or empty
 
     bool success() const { return outcome == JobOutcome::Success; }

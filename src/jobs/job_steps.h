@@ -12,10 +12,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <vector>
 
-#include "bank_fingerprint.h"
 #include "bus.h"
 #include "channel.h"
 #include "device_advice.h"
@@ -169,11 +169,12 @@ public:
 
     // The first read of every bank: each read from the cartridge by
     // readBank(bank, destination) and handed to keep(bank, length), which
-    // says Success or why it could not keep it. With confirmable, each bank's
-    // fingerprint is kept for a second read (confirmBanks).
+    // says Success or why it could not keep it. With confirmable, each bank
+    // is kept in memory for the later reads (confirmBanks).
     template <class ReadBank, class Keep>
     JobOutcome readBanks(const BankPlan &plan, uint8_t *buffer, ReadBank readBank, Keep keep, bool confirmable)
     {
+        firstRead_.clear();
         for (int i = 0; i < plan.banks; ++i) {
             if (!readBank(i, buffer))
                 return JobOutcome::DeviceLost;
@@ -181,7 +182,7 @@ public:
             if (kept != JobOutcome::Success)
                 return kept;
             if (confirmable)
-                firstRead_.push_back(bank_fingerprint(buffer, plan.bankLength));
+                firstRead_.insert(firstRead_.end(), buffer, buffer + plan.bankLength);
             if (!plan.stepwise())
                 break;
             emit job_->set_progress((i + 1) * BANK_SIZE, plan.total);
@@ -213,47 +214,40 @@ public:
         return outcome;
     }
 
-    // The second read: each bank read again and compared with the first read
-    // by its fingerprint. A bank that differs is read up to kMoreReads more
-    // times, and counts as stable only when each of them gives the first
-    // read again; the first read of a bank that does not is what the file
-    // holds, so it cannot be trusted. line is the phase's start line.
-    template <class ReadBank>
-    JobOutcome confirmBanks(const BankPlan &plan, uint8_t *buffer, ReadBank readBank, const QString &line)
+    // The later reads, up to passes reads in all: every bank read again and
+    // compared byte for byte with its first read. A bank that differs even
+    // once makes the whole read unstable, whatever the other reads give: a
+    // read that agrees with the first cannot tell which of them was right,
+    // so no number of them outvotes a difference. The reads still run to the
+    // end, to tell which bytes differ and how often. line starts the phase;
+    // passLabel(pass, passes) names each read for the progress.
+    template <class ReadBank, class PassLabel>
+    JobOutcome confirmBanks(const BankPlan &plan, uint8_t *buffer, ReadBank readBank, int passes,
+                            const QString &line, PassLabel passLabel)
     {
         enter(JobPhase::Confirming, line);
-        result_.passes = 2;
-        for (int i = 0; i < plan.banks; ++i) {
-            if (!readBank(i, buffer))
-                return JobOutcome::DeviceLost;
-            if (bank_fingerprint(buffer, plan.bankLength) != firstRead_[size_t(i)]) {
-                bool settles = true;
-                for (int more = 0; more < kMoreReads && settles; ++more) {
-                    if (!readBank(i, buffer))
-                        return JobOutcome::DeviceLost;
-                    settles = bank_fingerprint(buffer, plan.bankLength) == firstRead_[size_t(i)];
-                }
-                if (!settles) {
-                    // Kept to find where the first unstable bank differs.
-                    if (result_.unstableBanks.empty())
-                        differingRead_.assign(buffer, buffer + plan.bankLength);
-                    result_.unstableBanks.push_back(i);
-                }
+        std::map<qint64, std::map<int, int>> seen;  // offset -> value -> reads that gave it
+        for (int pass = 2; pass <= passes; ++pass) {
+            emit job_->pass_started(passLabel(pass, passes));
+            for (int i = 0; i < plan.banks; ++i) {
+                if (!readBank(i, buffer))
+                    return JobOutcome::DeviceLost;
+                compareWithFirstRead(plan, i, buffer, pass, seen);
+                if (!plan.stepwise())
+                    break;
+                emit job_->set_progress((i + 1) * BANK_SIZE, plan.total);
+                if (stopRequested())
+                    return JobOutcome::Cancelled;
             }
-            if (!plan.stepwise())
-                break;
-            emit job_->set_progress((i + 1) * BANK_SIZE, plan.total);
-            if (stopRequested())
-                return JobOutcome::Cancelled;
+            result_.passes = pass;
+        }
+        for (const auto &[offset, values] : seen) {
+            ReadDifference difference{offset, {}};
+            for (const auto &[value, reads] : values)
+                difference.values.push_back({uint8_t(value), reads});
+            result_.differences.push_back(std::move(difference));
         }
         return result_.unstableBanks.empty() ? JobOutcome::Success : JobOutcome::Unstable;
-    }
-
-    // After an unstable second read of an image whole in memory (image, from
-    // bank 0): where the first unstable bank first differs, into the result.
-    void findFirstDifference(const uint8_t *image)
-    {
-        result_.firstDifference = firstDifference(image + qint64(result_.unstableBanks.front()) * BANK_SIZE);
     }
 
     // The output takes the chosen name.
@@ -278,15 +272,14 @@ public:
         QString stateLine;
         if (outcome == JobOutcome::Unstable && keep) {
             result_.unstableFile = from_user_file_name(QByteArray::fromStdString(output_->keepUnstable()));
-            result_.firstDifference = firstDifferenceInKeptFile();
             if (!result_.unstableFile.isEmpty())
                 //: %1 is the kept file, %2 the file name chosen for the dump or save.
                 stateLine = JobThread::tr("The first read is kept as %1; %2 was not changed.")
                                 .arg(printable_file_name(result_.unstableFile), printable_file_name(job_->fileName));
         } else if (outcome != JobOutcome::Success && keep) {
             result_.partialFile = from_user_file_name(QByteArray::fromStdString(output_->keepPartial()));
-            // Stopped in the second read: the first read is whole, only unconfirmed.
-            if (!result_.partialFile.isEmpty() && result_.passes == 2)
+            // Stopped in a later read: the first read is whole, only unconfirmed.
+            if (!result_.partialFile.isEmpty() && result_.phase == JobPhase::Confirming)
                 //: %1 is the kept file, %2 the file name chosen for the dump or save.
                 stateLine = JobThread::tr("Not confirmed: the whole first read is kept as %1; %2 was not changed.")
                                 .arg(printable_file_name(result_.partialFile), printable_file_name(job_->fileName));
@@ -339,35 +332,36 @@ public:
     }
 
 private:
-    // The file offset of the first byte where the first unstable bank's first
-    // read (first, that bank's bytes) and its differing read disagree; -1
-    // when none does (a kept file changed since).
-    qint64 firstDifference(const uint8_t *first) const
+    // Bank i of a later read (pass) against its first read: a bank that
+    // differs is unstable, and each byte that differs is followed from then
+    // on, the reads before this one counted for the first read's value.
+    void compareWithFirstRead(const BankPlan &plan, int i, const uint8_t *read, int pass,
+                              std::map<qint64, std::map<int, int>> &seen)
     {
-        const auto at = std::mismatch(differingRead_.begin(), differingRead_.end(), first).first;
-        if (at == differingRead_.end())
-            return -1;
-        return qint64(result_.unstableBanks.front()) * BANK_SIZE + qint64(at - differingRead_.begin());
+        const qint64 start = qint64(i) * plan.bankLength;
+        const uint8_t *first = firstRead_.data() + start;
+        if (std::memcmp(read, first, size_t(plan.bankLength)) != 0) {
+            std::vector<int> &unstable = result_.unstableBanks;
+            if (!std::binary_search(unstable.begin(), unstable.end(), i))
+                unstable.insert(std::upper_bound(unstable.begin(), unstable.end(), i), i);
+            for (int at = 0; at < plan.bankLength; ++at) {
+                if (read[at] == first[at])
+                    continue;
+                const qint64 offset = start + at;
+                if (result_.firstDifference < 0 || offset < result_.firstDifference)
+                    result_.firstDifference = offset;
+                if (!seen.count(offset) && seen.size() < size_t(kMaxDifferences))
+                    seen[offset][first[at]] = pass - 1;
+            }
+        }
+        // Every followed byte of this bank, whether or not it differed now.
+        for (auto it = seen.lower_bound(start); it != seen.end() && it->first < start + plan.bankLength; ++it)
+            ++it->second[read[it->first - start]];
     }
-    // The same, with the first read as kept in the unstable file; -1 when
-    // that cannot be read.
-    qint64 firstDifferenceInKeptFile() const
-    {
-        const int bank = result_.unstableBanks.front();
-        InputImage kept(result_.unstableFile, int(differingRead_.size()));
-        std::vector<uint8_t> first(differingRead_.size());
-        if (!kept.open(qint64(bank) * BANK_SIZE + qint64(first.size())) || !kept.read(bank, first.data()))
-            return -1;
-        return firstDifference(first.data());
-    }
-
-    // Further reads of a bank whose second read differed from the first.
-    static constexpr int kMoreReads = 3;
 
     JobThread *job_;
     JobResult &result_;
     QElapsedTimer phaseClock_;
     std::optional<OutputFile> output_;     // a reader's, from startReading() on
-    std::vector<uint64_t> firstRead_;      // each bank's fingerprint, as first read
-    std::vector<uint8_t> differingRead_;   // the first unstable bank, as read again
+    std::vector<uint8_t> firstRead_;       // every bank as first read, when it is to be confirmed
 };

@@ -35,6 +35,9 @@ signals:
     void error(int err);
     // A JobPhase begins; its console line follows.
     void phase_started(int phase);
+    // One of a reader's later reads begins, named for the progress
+    // ("Confirming the save, read 4 of 10").
+    void pass_started(QString label);
 
 public slots:
     void canceled();

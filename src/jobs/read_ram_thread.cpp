@@ -7,6 +7,7 @@
 #include "cart_banks.h"
 #include "game_header.h"
 #include "job_steps.h"
+#include "read_passes.h"
 #include "save_vault.h"
 #include "work_buffer.h"
 
@@ -68,13 +69,16 @@ void ReadRamThread::run()
     JobOutcome outcome = steps.copyBanks(plan, buffer.data(), readBank, true);
 
     // Confirmation: a save is small, and a wrong one is found out only when
-    // it is needed, so it is always read twice.
+    // it is needed, so it is read kSaveReads times, all alike.
     if (outcome == JobOutcome::Success) {
         emit log(time_line(tr("Read finished, time : "), steps.phaseTime(), tr("ms")));
-        outcome = steps.confirmBanks(plan, buffer.data(), readBank,
-                                     tr("Reading the save again to confirm it, please wait"));
+        outcome = steps.confirmBanks(plan, buffer.data(), readBank, kSaveReads,
+                                     tr("Reading the save again to confirm it, please wait"),
+                                     [](int pass, int passes) {
+                                         return tr("Confirming the save, read %1 of %2").arg(pass).arg(passes);
+                                     });
         if (outcome == JobOutcome::Success)
-            emit log(tr("Confirmed: a second read of every bank matches."));
+            emit log(tr("Confirmed: all %1 reads of every bank match.").arg(kSaveReads));
     }
 
     // Ending: only a confirmed save goes into the vault.

@@ -22,7 +22,7 @@ QString ReadROMThread::ownMessage(JobOutcome outcome) const
     }
 }
 
-bool ReadROMThread::wantsSecondRead(const ImageDigestResult &digest)
+int ReadROMThread::passesDue(const ImageDigestResult &digest)
 {
     DatIndex installed;
     const DatIndex *judging = dats;
@@ -39,7 +39,9 @@ bool ReadROMThread::wantsSecondRead(const ImageDigestResult &digest)
     if (match.vouches())
         emit log(tr("Confirmed by the DAT: \"%1\" in %2")
                      .arg(printable_file_name(match.rom->game), dat_title(*match.dat)));
-    return passes == DumpPasses::Two || (passes == DumpPasses::Auto && !match.vouches());
+    if (passes != kAutoPasses)
+        return passes;
+    return match.vouches() ? 1 : 2;
 }
 
 void ReadROMThread::run()
@@ -60,16 +62,21 @@ void ReadROMThread::run()
     const BankPlan plan{dumpSize / BANK_SIZE, BANK_SIZE, dumpSize};
     const int firstBank = first_rom_bank(plan.banks);
     const auto readBank = [&](int i, uint8_t *destination) { return read_rom_bank(firstBank + i, destination); };
-    JobOutcome outcome = steps.copyBanks(plan, buffer.data(), readBank, passes != DumpPasses::One);
+    JobOutcome outcome = steps.copyBanks(plan, buffer.data(), readBank, passes != 1);
 
-    // Confirmation: a second read, unless a DAT vouches for the first.
+    // Confirmation: more reads, unless a DAT vouches for the first.
     if (outcome == JobOutcome::Success) {
         emit log(time_line(tr("Dump finished, time : "), steps.phaseTime() / 1000, tr("S")));
-        if (wantsSecondRead(*steps.result().digest)) {
-            outcome = steps.confirmBanks(plan, buffer.data(), readBank,
-                                         tr("Reading every bank again to confirm the dump, please wait"));
+        const int due = passesDue(*steps.result().digest);
+        if (due > 1) {
+            outcome = steps.confirmBanks(plan, buffer.data(), readBank, due,
+                                         tr("Reading every bank again to confirm the dump, please wait"),
+                                         [](int pass, int passes) {
+                                             return tr("Confirming the dump, read %1 of %2").arg(pass).arg(passes);
+                                         });
             if (outcome == JobOutcome::Success)
-                emit log(tr("Confirmed: a second read of every bank matches."));
+                emit log(due == 2 ? tr("Confirmed: a second read of every bank matches.")
+                                  : tr("Confirmed: all %1 reads of every bank match.").arg(due));
         }
     }
 

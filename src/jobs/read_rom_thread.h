@@ -3,12 +3,9 @@
 #include <QStringList>
 
 #include "job_thread.h"
+#include "read_passes.h"
 
 class DatIndex;
-
-// How many times a dump reads the cartridge: Auto reads it a second time
-// unless a loaded DAT vouches for the image.
-enum class DumpPasses { Auto, One, Two };
 
 class ReadROMThread : public JobThread
 {
@@ -20,7 +17,9 @@ public:
     // False: an output that could not be completed is removed, not kept as
     // "<name>.part" (nothing of it would be reachable).
     bool keepIncomplete = true;
-    DumpPasses passes = DumpPasses::Auto;
+    // How many times every bank is read, 1 to kMaxDumpPasses, or
+    // kAutoPasses: twice, unless a loaded DAT vouches for the first read.
+    int passes = kAutoPasses;
     // After the first read, look the dump up in the installed DATs here, on
     // the job's thread: a folder of large DATs takes a moment to read.
     bool lookUpDats = false;
@@ -37,7 +36,7 @@ protected:
     void run() override;
 
 private:
-    // Whether a second read is due, the DAT lines kept, the DAT's word said.
-    bool wantsSecondRead(const ImageDigestResult &digest);
+    // How many reads in all are due, the DAT lines kept, the DAT's word said.
+    int passesDue(const ImageDigestResult &digest);
     QStringList datLines_;
 };

@@ -6,6 +6,7 @@
 #include "cart_banks.h"
 #include "flash_frames.h"
 #include "job_steps.h"
+#include "read_passes.h"
 #include "save_vault.h"
 #include "work_buffer.h"
 
@@ -20,10 +21,10 @@ QString WriteRamThread::ownMessage(JobOutcome outcome) const
     case JobOutcome::VerifyMismatch: return tr("Check error, bolock  :");
     // Only the backup reads the save, and what to do next is to write again.
     case JobOutcome::Unstable:
-        return unstableLine(tr("UNSTABLE: the backup's second read of banks %1 differed (first difference at %2); "
-                               "clean the contacts and write the save again."),
-                            tr("UNSTABLE: the backup's second read of banks %1 differed; clean the contacts and "
-                               "write the save again."));
+        return unstableLine(tr("UNSTABLE: the backup's reads of banks %1 differed (first difference at %2); the "
+                               "save on the cartridge was not changed and no backup was kept."),
+                            tr("UNSTABLE: the backup's reads of banks %1 differed; the save on the cartridge was "
+                               "not changed and no backup was kept."));
     default: return QString();
     }
 }
@@ -67,8 +68,7 @@ void WriteRamThread::run()
                 return steps.finish(backedUp, tr("You stopped the save write during the backup: nothing was "
                                                  "written to the cartridge."));
             if (backedUp == JobOutcome::Unstable)
-                return steps.finish(backedUp, tr("Nothing was written to the cartridge, so its save is as it was; "
-                                                 "the unstable read was not kept as a backup."));
+                return steps.finish(backedUp, tr("Clean the contacts and write the save again."));
             return steps.finish(backedUp, nothing);
         }
     }
@@ -121,19 +121,18 @@ JobOutcome WriteRamThread::backUp(JobSteps &steps, uint8_t *bank)
         return JobOutcome::Success;
     };
     JobOutcome outcome = steps.readBanks(plan, bank, readBank, append, true);
-    // Read twice, as a save read is: the backup stands for the only copy of
+    // Read as often as a save read is: the backup stands for the only copy of
     // the save, and a wrong one is found out only when it is needed.
     if (outcome == JobOutcome::Success)
-        outcome = steps.confirmBanks(plan, bank, readBank,
-                                     tr("Reading the save again to confirm the backup, please wait"));
-    if (outcome == JobOutcome::Unstable) {
-        // Not kept, not even as a file beside the vault: the cartridge keeps
-        // its save, so nothing is lost, and a read that cannot be trusted
-        // must not lie where a restore would pick it. A save read keeps its
-        // first read as NAME.unstable for whoever wants it.
-        steps.findFirstDifference(reinterpret_cast<const uint8_t *>(save.constData()));
-        return outcome;
-    }
+        outcome = steps.confirmBanks(plan, bank, readBank, kSaveReads,
+                                     tr("Reading the save again to confirm the backup, please wait"),
+                                     [](int pass, int passes) {
+                                         return tr("Confirming the backup, read %1 of %2").arg(pass).arg(passes);
+                                     });
+    // An unstable read is not kept, not even as a file beside the vault: the
+    // cartridge keeps its save, so nothing is lost, and a read that cannot be
+    // trusted must not lie where a restore would pick it. A save read keeps
+    // its first read as NAME.unstable for whoever wants it.
     if (outcome != JobOutcome::Success)
         return outcome;
     const QString kept = keep_in_vault(backupGame, VaultKind::Backup, save, QDateTime::currentDateTime());

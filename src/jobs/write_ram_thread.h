@@ -16,7 +16,7 @@ public:
     int fileSize = 0;
     // When above 0, the cartridge's current save (this many bytes from bank
     // 0) is kept in the save vault, in backupGame's folder, before the first
-    // byte is written. It is read twice; a backup that reads differently
+    // byte is written. It is read as a save read is; a backup that reads differently
     // (Unstable) or cannot be kept writes nothing.
     int backupSize = 0;
     QString backupGame;

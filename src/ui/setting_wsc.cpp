@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include "read_passes.h"
 #include "settings_catalogue.h"
 
 namespace {
@@ -40,6 +41,8 @@ SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
     ramTypeLabel = new QLabel(tr("RAM TYPE:"), this);
     ramSizeLabel = new QLabel(tr("RAM SIZE:"), this);
     burnTypeLabel = new QLabel(tr("BURN TYPE:"), this);
+    //: How many times a dump reads every bank.
+    passesLabel = new QLabel(tr("DUMP READS:"), this);
 
     // Created in this order so that keyboard focus moves ROM size, RAM type,
     // RAM size, burn type, although the rows stand in another order.
@@ -47,16 +50,19 @@ SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
     ramTypeBox = new QComboBox(this);
     ramSizeBox = new QComboBox(this);
     burnTypeBox = new QComboBox(this);
+    passesBox = new QComboBox(this);
     verifyBox = new QCheckBox(tr("Verify the data after writing"), this);
 
     labelLayout->addWidget(romSizeLabel);
     labelLayout->addWidget(ramSizeLabel);
     labelLayout->addWidget(ramTypeLabel);
     labelLayout->addWidget(burnTypeLabel);
+    labelLayout->addWidget(passesLabel);
     boxLayout->addWidget(romSizeBox);
     boxLayout->addWidget(ramSizeBox);
     boxLayout->addWidget(ramTypeBox);
     boxLayout->addWidget(burnTypeBox);
+    boxLayout->addWidget(passesBox);
     checkLayout->addWidget(verifyBox);
     rowLayout->addLayout(labelLayout);
     rowLayout->addLayout(boxLayout);
@@ -76,6 +82,13 @@ SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
     fill(burnTypeBox, burnTypes);
     burnTypeBox->setCurrentIndex(0);
     flaType = burnTypes.rows[0].value;
+
+    // Not kept between runs: the safe choice comes back each time.
+    //: A dump's reads: twice, or once when an installed DAT lists the image.
+    passesBox->addItem(tr("auto"));
+    for (int passes = 1; passes <= kMaxDumpPasses; ++passes)
+        passesBox->addItem(QString::number(passes));
+    passesBox->setCurrentIndex(0);
 
     // activated, not currentIndexChanged: only the user's picks change the
     // choice; the program's own index changes call no slot.
@@ -160,6 +173,11 @@ int SettingWSC::getRamType()
 int SettingWSC::getFlaType()
 {
     return flaType;
+}
+
+int SettingWSC::getPasses()
+{
+    return passesBox->currentIndex() <= 0 ? kAutoPasses : passesBox->currentIndex();
 }
 
 bool SettingWSC::getCheckType()

@@ -10,7 +10,8 @@ class QSettings;
 class QVBoxLayout;
 
 // The "Settings" box of the workbench: the cartridge's ROM size, save memory
-// type and size, the burn type and whether writes are verified.
+// type and size, the burn type, a dump's reads and whether writes are
+// verified.
 class SettingWSC : public QGroupBox
 {
     Q_OBJECT
@@ -30,11 +31,13 @@ public:
     QComboBox *ramTypeBox;
     QComboBox *ramSizeBox;
     QComboBox *burnTypeBox;
+    QComboBox *passesBox;  // a dump's reads of every bank
     QCheckBox *verifyBox;
     QLabel *romSizeLabel;
     QLabel *ramTypeLabel;
     QLabel *ramSizeLabel;
     QLabel *burnTypeLabel;
+    QLabel *passesLabel;
 
 public slots:
     void setRomSize(int index);
@@ -45,6 +48,8 @@ public slots:
     int getRamSize();
     int getRamType();
     int getFlaType();
+    // kAutoPasses, or the reads of every bank chosen.
+    int getPasses();
     bool getCheckType();
 
 private:

@@ -64,6 +64,7 @@ Job *create_job(TabWSC *page)
     QObject::connect(job, &Job::error, page, &TabWSC::print_error);
     QObject::connect(job, &Job::log, page, &TabWSC::info);
     QObject::connect(job, &Job::phase_started, page, &TabWSC::showPhase);
+    QObject::connect(job, &Job::pass_started, page, &TabWSC::showPass);
     QObject::connect(page->cancelButton, &QPushButton::clicked, job, &Job::canceled);
     return job;
 }

@@ -105,6 +105,8 @@ public slots:
     void setProgress(int ile, int max);
     // A job's phase begins (a JobPhase): the bar's text follows it.
     void showPhase(int phase);
+    // One of a reader's later reads begins: the bar names it.
+    void showPass(const QString &label);
     void setEnabledButtons(bool stan);
     void print_error(int err);
 

@@ -188,6 +188,7 @@ void TabWSC::push_read_rom()
         return releaseHandOverDevice();
     readRomThread->fileName = name;
     readRomThread->dumpSize = dumpSize;
+    readRomThread->passes = setting->getPasses();
     readRomThread->heldDevice = handOverDevice.get();
     startJob(readRomThread);
     console->appendLiteral(tr("Reading data from ROM to file:") + "\n" + printable_file_name(name));

@@ -43,11 +43,19 @@ void TabWSC::showPhase(int phase)
 {
     phaseStartMs = clock();
     erasing = JobPhase(phase) == JobPhase::Erasing;
-    //: Before the bar's text while a dump or a save read is read a second time.
+    //: Before the bar's text while a dump or a save is read again to confirm it.
     phaseLabel = JobPhase(phase) == JobPhase::Confirming ? tr("Confirming") : QString();
     if (stopping)
         return;  // the bar keeps saying so until the run has ended
     progressBar->setFormat(erasing ? tr("Erasing the flash chip...") : labelled(kPercentOnly));
+}
+
+void TabWSC::showPass(const QString &label)
+{
+    phaseStartMs = clock();
+    phaseLabel = label;
+    if (!stopping)
+        progressBar->setFormat(labelled(kPercentOnly));
 }
 
 QString TabWSC::labelled(const QString &format) const

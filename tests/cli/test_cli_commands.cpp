@@ -494,14 +494,14 @@ void CliCommandsTest::writeSaveBacksUpIntoTheVaultThenWritesAndVerifies()
     QVERIFY2(r.out.contains("Backup: " + backup + "\n"), qPrintable(describe(r)));
     QVERIFY(read_file(backup) == before);
     QVERIFY2(r.out.contains("Written: 8192 bytes, verified"), qPrintable(r.out));
-    // Read whole, twice to confirm it, before the first save frame went out.
+    // Read whole, ten times to confirm it, before the first save frame went out.
     int readBeforeWriting = 0;
     for (const QString &line : device.log().split('\n')) {
         if (line.contains("sram_write"))
             break;
         readBeforeWriting += QRegularExpression("read_block addr=0x1[0-9A-F]{4} len=(\\d+)").match(line).captured(1).toInt();
     }
-    QCOMPARE(readBeforeWriting, 2 * 32768);
+    QCOMPARE(readBeforeWriting, 10 * 32768);
 
     // Two reads of the same save: one copy.
     QString readCrc;
@@ -553,7 +553,7 @@ void CliCommandsTest::unstableBackupWritesNothing_data()
     QTest::newRow("quiet") << QStringList{"-q"};
 }
 
-// A backup whose second read differs from its first cannot be trusted: it is
+// A backup whose later reads differ from its first cannot be trusted: it is
 // not kept, and the save it would stand for is not overwritten.
 void CliCommandsTest::unstableBackupWritesNothing()
 {
@@ -569,14 +569,13 @@ void CliCommandsTest::unstableBackupWritesNothing()
 
     const Run r = cli(device.mount(), QStringList{"write-save", device.path("new.sav")} + quiet);
     EXPECT_STATUS(r, 4);
-    QVERIFY2(QRegularExpression("UNSTABLE: the backup's second read of banks 0 differed \\(first difference at "
-                                "0x00200[0-7]\\); clean the contacts and write the save again.\n")
+    QVERIFY2(QRegularExpression("UNSTABLE: the backup's reads of banks 0 differed \\(first difference at "
+                                "0x00200[0-7]\\); the save on the cartridge was not changed and no backup was "
+                                "kept.\n")
                  .match(r.err)
                  .hasMatch(),
              qPrintable(r.err));
-    QVERIFY2(r.err.endsWith("Nothing was written to the cartridge, so its save is as it was; the unstable read "
-                            "was not kept as a backup.\n"),
-             qPrintable(r.err));
+    QVERIFY2(r.err.endsWith("Clean the contacts and write the save again.\n"), qPrintable(r.err));
     QVERIFY2(!r.out.contains("Backup:"), qPrintable(r.out));
     QVERIFY(!device.log().contains("sram_write"));
 #ifndef Q_OS_WIN  // where no variable moves the vault aside
@@ -786,8 +785,10 @@ void CliCommandsTest::usageErrors_data()
     QTest::newRow("missing file") << QStringList{"flash"} << "'flash' needs a FILE.";
     QTest::newRow("option of another command") << QStringList{"info", "--fast"} << "'info' takes no --fast.";
     QTest::newRow("unknown ROM size") << QStringList{"dump", "x.ws", "--size", "3Mb"} << "'3Mb' is not a ROM size";
-    QTest::newRow("passes") << QStringList{"dump", "x.ws", "--passes", "3"}
-                            << "'3' is not a number of passes: give auto, 1 or 2.";
+    QTest::newRow("passes above the most") << QStringList{"dump", "x.ws", "--passes", "17"}
+                                           << "'17' is not a number of passes: give auto or a number from 1 to 16.";
+    QTest::newRow("passes none") << QStringList{"dump", "x.ws", "--passes", "0"}
+                                 << "'0' is not a number of passes: give auto or a number from 1 to 16.";
 }
 
 void CliCommandsTest::usageErrors()
@@ -1061,7 +1062,7 @@ void CliCommandsTest::helpAndVersion()
     const Run dumpHelp = cli(QString(), {"dump", "--help"});
     EXPECT_STATUS(dumpHelp, 0);
     QVERIFY2(dumpHelp.out.startsWith("Usage: cartkit-cli [global options] dump FILE [--size SIZE] "
-                                      "[--passes auto|1|2] [--force] [--report REPORT]\n"),
+                                      "[--passes auto|1|N] [--force] [--report REPORT]\n"),
              qPrintable(dumpHelp.out));
     QVERIFY(dumpHelp.out.contains("--size SIZE") && !dumpHelp.out.contains("--no-backup"));
 

@@ -237,10 +237,10 @@ void DeviceSafetyTest::saveWriteStoppedPartWaySaysHowFarItGot()
 {
     QTemporaryDir dir;
     // The hand-over's init and the reset before its header read, the job's
-    // init, the backup read twice (4 bank selects, 8 piece reads each), bank 0
-    // select and frames, bank 1 select and frames: then gone.
+    // init, the backup read ten times (4 bank selects, 8 piece reads each),
+    // bank 0 select and frames, bank 1 select and frames: then gone.
     CartEmu emu = CartEmu::withRom(dir.path(), with_header(patterned(8 * kBank, 36), 0x02, 0x04),
-                                   {"--sram", "262144", "--unplug-after", "79"});
+                                   {"--sram", "262144", "--unplug-after", "367"});
     START(emu);
     QVERIFY(write_file(dir.filePath("save.sav"), patterned(4 * kBank, 36)));
 

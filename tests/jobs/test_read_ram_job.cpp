@@ -82,21 +82,25 @@ void ReadRamJobTest::readsSaveMemory()
 
     EXPECT_OUTCOME(bench, ">Success!");
     QVERIFY(read_file(out) == sram.left(bytes));
-    // Read twice, the second time to confirm the first.
+    // Read ten times, the nine later reads to confirm the first.
     const QList<QPair<int, int>> pass = bytes < kBank ? QList<QPair<int, int>>() : bankPairs(bytes);
-    QCOMPARE(bench.report.progress, (pass + pass + QList<QPair<int, int>>{{1, 1}}));
-    QCOMPARE(countLines(emu.readLog(), "0xC0001"), 2 * qMax(1, bytes / kBank));
+    QList<QPair<int, int>> pairs;
+    for (int read = 0; read < 10; ++read)
+        pairs += pass;
+    pairs.append({1, 1});
+    QCOMPARE(bench.report.progress, pairs);
+    QCOMPARE(countLines(emu.readLog(), "0xC0001"), 10 * qMax(1, bytes / kBank));
     QCOMPARE(bench.report.lines.size(), 5);
     QCOMPARE(bench.report.lines[0], QString("Start reading,please wait"));
     QVERIFY(QRegularExpression("^Read finished, time : \\d+ms$").match(bench.report.lines[1]).hasMatch());
     QCOMPARE(bench.report.lines.mid(2, 2), (QStringList{"Reading the save again to confirm it, please wait",
-                                                        "Confirmed: a second read of every bank matches."}));
+                                                        "Confirmed: all 10 reads of every bank match."}));
     QVERIFY(bench.report.lines[4].startsWith("Vault copy: "));
     // Then the window's size and CRC32 of the file, before the outcome.
     const QByteArray saved = read_file(out);
     const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(saved.constData()), uInt(saved.size())));
     const QStringList console = bench.consoleLines();
-    const int last = console.lastIndexOf("Confirmed: a second read of every bank matches.");
+    const int last = console.lastIndexOf("Confirmed: all 10 reads of every bank match.");
     QCOMPARE(console.mid(last + 2, 3), (QStringList{QString("Size: %1 bytes").arg(bytes),
                                                     QString("CRC32: %1").arg(crc, 8, 16, QChar('0')), ">Success!"}));
     QCOMPARE(bench.page->readRamThread->result().digest->size, qint64(bytes));

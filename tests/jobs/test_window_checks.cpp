@@ -228,8 +228,8 @@ void WindowChecksTest::backupKeptBeforeTheFirstWrite()
                                                        "Backup: " + QDir::toNativeSeparators(backup),
                                                        "Start writing,please wait"}));
     QCOMPARE(bench.page->writeRamThread->result().backupFile, backup);
-    // Read whole, twice, before the first write command.
-    QCOMPARE(sram_read_before_writing(emu.readLog()), 2 * 32768);
+    // Read whole, ten times, before the first write command.
+    QCOMPARE(sram_read_before_writing(emu.readLog()), 10 * 32768);
 
     emu.stop();  // writes the save memory back
     const QByteArray after = read_file(emu.saveFile());

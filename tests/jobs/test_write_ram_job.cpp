@@ -69,8 +69,10 @@ void WriteRamJobTest::writesAndChecks()
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
     EXPECT_OUTCOME(bench, ">Success!");
 
-    // The backup of the whole SRAM first, read twice, then writing and checking.
-    QList<QPair<int, int>> pairs = bankPairs(kSram) + bankPairs(kSram);
+    // The backup of the whole SRAM first, read ten times, then writing and checking.
+    QList<QPair<int, int>> pairs;
+    for (int read = 0; read < 10; ++read)
+        pairs += bankPairs(kSram);
     pairs.append({0, 1});
     const QList<QPair<int, int>> banks = size < kBank ? QList<QPair<int, int>>() : bankPairs(size);
     pairs += banks;
@@ -104,7 +106,7 @@ void WriteRamJobTest::mismatchFailsEveryBankReported()
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
     QCOMPARE(bench.report.lines.filter("Check error"),
              (QStringList{"Check error, bolock  :0", "Check error, bolock  :131072"}));
-    QCOMPARE(bench.report.progress.count({4 * kBank, 4 * kBank}), 4);  // the backup's two reads and both passes ran to the end
+    QCOMPARE(bench.report.progress.count({4 * kBank, 4 * kBank}), 12);  // the backup's ten reads and both passes ran to the end
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     EXPECT_OUTCOME(bench, ">Operation failure.");
 }
@@ -197,8 +199,8 @@ void WriteRamJobTest::cancel()
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     EXPECT_OUTCOME(bench, ">Operation failure.");
     QCOMPARE(bench.report.lines.contains("Start checking,please wait"), whileChecking);
-    // Four banks backed up (read twice), two written (and, when checking, all four written and two checked).
-    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 2 * 4 + (whileChecking ? 6 : 2));
+    // Four banks backed up (read ten times), two written (and, when checking, all four written and two checked).
+    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 10 * 4 + (whileChecking ? 6 : 2));
 }
 
 void WriteRamJobTest::stopSkipsTheCheck_data()
@@ -235,8 +237,8 @@ void WriteRamJobTest::stopSkipsTheCheck()
 
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     QVERIFY(!bench.report.lines.contains("Start checking,please wait"));
-    // Four banks backed up (read twice), then bank 0 written and nothing read back.
-    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 2 * 4 + 1);
+    // Four banks backed up (read ten times), then bank 0 written and nothing read back.
+    QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 10 * 4 + 1);
     const QStringList lines = bench.consoleLines();
     QCOMPARE(lines.value(lines.lastIndexOf(">Operation failure.") + 1), closing);
 }

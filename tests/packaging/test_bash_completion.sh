@@ -73,7 +73,7 @@ sizes=$( (echo auto; grep -oE '\b[0-9]+Mb\b' <<<"$help") | sort -u)
 same "dump --size" "$sizes" "$(candidates dump --size '')"
 same "dump --size 1" "$(grep '^1' <<<"$sizes")" "$(candidates dump --size 1)"
 same "read-save --size" "auto" "$(candidates read-save --size '')"
-same "dump --passes" "$(printf '1\n2\nauto')" "$(candidates dump --passes '')"
+same "dump --passes" "$( (echo auto; seq 1 16) | sort -u)" "$(candidates dump --passes '')"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

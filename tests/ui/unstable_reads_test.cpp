@@ -135,13 +135,12 @@ void UnstableReadsTest::unstableBackupWritesNothing()
 
     EXPECT_OUTCOME(bench, ">Operation failure.");
     QCOMPARE(bench.consoleLines()
-                 .filter(QRegularExpression("^UNSTABLE: the backup's second read of banks 0 differed \\(first "
-                                            "difference at 0x00200[0-7]\\); clean the contacts and write the save "
-                                            "again.$"))
+                 .filter(QRegularExpression("^UNSTABLE: the backup's reads of banks 0 differed \\(first "
+                                            "difference at 0x00200[0-7]\\); the save on the cartridge was not "
+                                            "changed and no backup was kept.$"))
                  .size(),
              1);
-    QCOMPARE(bench.closingLines(), QStringList{"Nothing was written to the cartridge, so its save is as it was; the "
-                                               "unstable read was not kept as a backup."});
+    QCOMPARE(bench.closingLines(), QStringList{"Clean the contacts and write the save again."});
     QVERIFY(bench.page->writeRamThread->result().backupFile.isEmpty());
     QCOMPARE(countLines(emu.readLog(), "sram_write"), 0);
     QVERIFY(!vaultExists());
