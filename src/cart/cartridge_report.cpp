@@ -3,6 +3,7 @@
 #include "cartridge_header.h"
 #include "header_corrections.h"
 #include "publisher_codes.h"
+#include "save_probe.h"
 
 ReportRead read_cartridge_report(CartridgeReport &report)
 {
@@ -12,7 +13,13 @@ ReportRead read_cartridge_report(CartridgeReport &report)
         return ReportRead::FlashLost;
     if (!read_cartridge_header(header))
         return ReportRead::HeaderLost;
+    std::optional<int32_t> probed;
+    const bool probe = save_probe_applies(header);
+    if (probe && !read_probed_save_size(probed))
+        return ReportRead::SaveLost;
     report = cartridge_report(flash, header);
+    report.saveProbed = probe;
+    report.probedSaveBytes = probed;
     return ReportRead::Read;
 }
 
@@ -45,6 +52,14 @@ std::vector<ReportLine> report_lines(const CartridgeReport &report)
     lines.push_back(ReportLine::Serial);
     if (report.header.game.ramBytes > report.header.statedRamBytes)
         lines.push_back(ReportLine::FittedSave);
+    if (report.saveProbed) {
+        if (!report.probedSaveBytes)
+            lines.push_back(ReportLine::SaveSizeUntold);
+        else if (*report.probedSaveBytes == report.header.game.ramBytes)
+            lines.push_back(ReportLine::ProbedSaveAgrees);
+        else
+            lines.push_back(ReportLine::ProbedSaveDiffers);
+    }
     const int corrections = report.header.corrections;
     if (corrections & CORRECTED_SAVE_TYPE)
         lines.push_back(ReportLine::CorrectedSaveType);

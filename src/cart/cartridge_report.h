@@ -3,6 +3,7 @@
 // show them, in order, decided here once; the window and the command line
 // each word the lines in their own way.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,14 @@ struct CartridgeReport {
     bool blank = false;     // an erased flash cartridge: a chip answers, every header byte is 0xFF
     const char *publisherCode = nullptr;  // null when the id has none
     std::string serial;
+    bool saveProbed = false;                 // the header declares SRAM, and its window was read
+    std::optional<int32_t> probedSaveBytes;  // the chip's size found by reading, when it can be told
 };
 
-// Both exchanges, the flash chip's then the header's. Anything but Read
-// means one did not wholly reach the device: then nothing is known and
-// nothing is shown.
-enum class ReportRead { Read, FlashLost, HeaderLost };
+// The exchanges, the flash chip's, the header's, then the save memory's
+// when the header declares SRAM. Anything but Read means one did not wholly
+// reach the device: then nothing is known and nothing is shown.
+enum class ReportRead { Read, FlashLost, HeaderLost, SaveLost };
 ReportRead read_cartridge_report(CartridgeReport &report);
 
 // The facts of a chip and a header already read.
@@ -35,6 +38,9 @@ enum class ReportLine {
     GameHeader,         // the header's fields and sizes
     Serial,             // the publisher's code and the serial
     FittedSave,         // more save memory fitted than the header states
+    ProbedSaveAgrees,   // the chip's size found by reading is the one in use for the header
+    ProbedSaveDiffers,  // it is another size: a warning only, since equal halves would fool the probe
+    SaveSizeUntold,     // the save memory read tells no size
     CorrectedSaveType,  // a header known to be wrong, one line per correction
     CorrectedColour,
     CorrectedPublisherAndGame,

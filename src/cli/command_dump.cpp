@@ -17,6 +17,7 @@
 #include "line_safe_text.h"
 #include "read_rom_thread.h"
 #include "run_report.h"
+#include "save_probe.h"
 #include "size_argument.h"
 
 #include <QRegularExpression>
@@ -112,13 +113,13 @@ int header_rom_size(const CartHeader &header, Console &console)
     return header.game.romBytes;
 }
 
-// The device for the report: its firmware id and flash chip, read before the
-// dump; false when the device is lost (the reason shown).
-bool read_report_device(Console &console, DeviceLock &device, ReportDevice &facts)
+// The device for the report: its firmware id, flash chip and the size of the
+// save chip the header declares, read before the dump; false when the device
+// is lost (the reason shown).
+bool read_report_device(Console &console, const CartHeader &header, ReportDevice &facts)
 {
-    if (!device.held() && open_device(console, device) != EXIT_OK)
-        return false;
-    if (!read_flash_chip(facts.chip)) {
+    if (!read_flash_chip(facts.chip)
+        || (save_probe_applies(header) && !read_probed_save_size(facts.probedSaveBytes))) {
         console.problem(QStringLiteral("Lost the connection to the device."));
         return false;
     }
@@ -193,8 +194,12 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
             return EXIT_FAILED;
     }
     if (!options.report.isEmpty()) {
+        // Only a save chip that the header declares is read.
+        status = header.get(console, device);
+        if (status != EXIT_OK)
+            return status;
         ReportDevice facts;
-        if (!read_report_device(console, device, facts))
+        if (!read_report_device(console, header.header, facts))
             return EXIT_FAILED;
         report.setDevice(facts);
     }

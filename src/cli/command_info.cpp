@@ -87,6 +87,18 @@ void print_line(Console &console, const CartridgeReport &report, ReportLine line
         console.result(QStringLiteral("SRAM %1 fitted (the header states %2)")
                            .arg(sram_label(header.game.ramBytes), sram_label(header.statedRamBytes)));
         break;
+    case ReportLine::ProbedSaveAgrees:
+        console.result(QStringLiteral("Save chip: %1 KiB found by reading, as the header says")
+                           .arg(*report.probedSaveBytes / 1024));
+        break;
+    case ReportLine::ProbedSaveDiffers:
+        console.result(QStringLiteral("Save chip: %1 KiB found by reading (the header says %2 KiB)")
+                           .arg(*report.probedSaveBytes / 1024)
+                           .arg(header.game.ramBytes / 1024));
+        break;
+    case ReportLine::SaveSizeUntold:
+        console.result(QStringLiteral("Save chip: size cannot be told by reading"));
+        break;
     case ReportLine::CorrectedSaveType:
         console.result(QStringLiteral("corrected: save type 0x02 (SRAM 256 Kbit); the header states %1")
                            .arg(hex_byte(header.bytes.saveTypeCode)));
@@ -119,6 +131,9 @@ ExitStatus run_info(const CliOptions &options, Console &console)
         return EXIT_FAILED;
     case ReportRead::HeaderLost:
         console.problem(QStringLiteral("The cartridge header could not be read from the device."));
+        return EXIT_FAILED;
+    case ReportRead::SaveLost:
+        console.problem(QStringLiteral("The save memory could not be read from the device."));
         return EXIT_FAILED;
     }
     // The identification above is one exchange that ends with the chip back

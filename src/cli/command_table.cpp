@@ -34,9 +34,10 @@ constexpr CliCommand kCommands[] = {
      run_devices},
     {"info", nullptr, {"json"},
      "Show the flash chip (ids, size, speed class), all ten bytes of the game header with the publisher's "
-     "code and the serial, the save chip fitted where it is larger than the header states, and the "
-     "corrections of a header known to be wrong. A flash cartridge whose header is all 0xFF is reported "
-     "as blank.",
+     "code and the serial, the save chip fitted where it is larger than the header states, the save "
+     "chip's size as reading its memory finds it (\"Save chip: 8 KiB found by reading (the header says "
+     "32 KiB)\"; nothing is written), and the corrections of a header known to be wrong. A flash cartridge "
+     "whose header is all 0xFF is reported as blank.",
      run_info},
     {"dump", "FILE", {"size", "force", "passes", "report"},
      "Dump the ROM to FILE, then print its size, CRC32, MD5, SHA-1, SHA-256, the header checksum verdict "

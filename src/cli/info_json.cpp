@@ -91,9 +91,16 @@ const std::vector<InfoField> kInfoFields = {
     {"header", "the ten header bytes, decoded:",
      [](const CartridgeReport &f) { return QJsonValue(json_object(kHeaderFields, f)); },
      [] { return json_keys(kHeaderFields); }},
+    {"probedSaveBytes", kProbedSaveMeaning,
+     [](const CartridgeReport &f) { return probed_save_json(f.probedSaveBytes); }},
 };
 
 } // namespace
+
+QJsonValue probed_save_json(const std::optional<int32_t> &bytes)
+{
+    return bytes ? QJsonValue(*bytes) : QJsonValue();
+}
 
 const char *flash_speed_name(const FlashChip &chip)
 {

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 
+#include <optional>
 #include <vector>
 
 #include "cartridge_report.h"
@@ -15,6 +16,14 @@ QJsonObject info_json(const CartridgeReport &facts);
 // dump report carries the same).
 QJsonObject flash_json(const FlashChip &chip);
 QJsonObject header_json(const CartHeader &header);
+
+// The save chip's size found by reading, as info --json and the dump report
+// write it, and what it means.
+QJsonValue probed_save_json(const std::optional<int32_t> &bytes);
+constexpr const char kProbedSaveMeaning[] =
+    "the save chip's size in bytes, found by reading its memory (never by writing); null when the header "
+    "declares no SRAM or reading cannot tell (the memory is all one value, or does not repeat within the "
+    "64 KiB window)";
 
 // "low", "high", "fast", or "unknown" for a chip outside the table.
 const char *flash_speed_name(const FlashChip &chip);

@@ -102,6 +102,8 @@ const std::vector<JsonField<ReportDevice>> kDeviceFields = {
      [](const ReportDevice &d) { return QJsonValue(d.firmwareId); }},
     {"flash", "null when no flash chip answers, else as in info --json",
      [](const ReportDevice &d) { return d.chip.present ? QJsonValue(flash_json(d.chip)) : QJsonValue(); }},
+    {"probedSaveBytes", kProbedSaveMeaning,
+     [](const ReportDevice &d) { return probed_save_json(d.probedSaveBytes); }},
 };
 
 const std::vector<RunField> kReportFields = {

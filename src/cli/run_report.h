@@ -21,10 +21,12 @@
 // or a regular file with force), and not the image's own file.
 ExitStatus check_report_file(const QString &path, const QString &imageFile, bool force, Console &console);
 
-// The device a dump was made with: its firmware id (escaped) and flash chip.
+// The device a dump was made with: its firmware id (escaped), and the
+// cartridge's flash chip and save chip size found by reading.
 struct ReportDevice {
     QString firmwareId;
     FlashChip chip;
+    std::optional<int32_t> probedSaveBytes;
 };
 
 // What a report tells of one run, gathered as it goes.

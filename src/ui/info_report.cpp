@@ -137,6 +137,19 @@ void TabWSC::showReportLine(const CartridgeReport &report, ReportLine line)
                  .arg(QLatin1String(find_row_by_value(sramSizes, game.ramBytes)->label),
                       QLatin1String(find_row_by_value(sramSizes, header.statedRamBytes)->label)));
         break;
+    case ReportLine::ProbedSaveAgrees:
+        //: %1 the save chip's size in KiB, found by reading its memory.
+        info(tr("Save chip: %1 KiB found by reading, as the header says").arg(*report.probedSaveBytes / 1024));
+        break;
+    case ReportLine::ProbedSaveDiffers:
+        //: %1 the save chip's size in KiB, found by reading its memory; %2 the size in use for the header, in KiB.
+        info(tr("Save chip: %1 KiB found by reading (the header says %2 KiB)")
+                 .arg(*report.probedSaveBytes / 1024)
+                 .arg(game.ramBytes / 1024));
+        break;
+    case ReportLine::SaveSizeUntold:
+        info(tr("Save chip: size cannot be told by reading"));
+        break;
     case ReportLine::CorrectedSaveType:
         //: %1 the save type code the header states, in hex.
         info(tr("corrected: save type 0x02 (SRAM 256 Kbit); the header states %1")

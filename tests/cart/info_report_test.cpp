@@ -86,6 +86,18 @@ std::vector<uint8_t> romImage(int banks, uint8_t romCode, uint8_t saveCode, uint
     return image;
 }
 
+// Save memory of size bytes with no period of its own, as a used save holds.
+std::vector<uint8_t> saveMemory(int size)
+{
+    std::vector<uint8_t> bytes(size_t(size), 0);
+    uint32_t x = 12345;
+    for (uint8_t &b : bytes) {
+        x = x * 1664525u + 1013904223u;
+        b = uint8_t(x >> 24);
+    }
+    return bytes;
+}
+
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     QFile f(dir.filePath(name));
@@ -172,11 +184,12 @@ void InfoReportTest::cartridges_data()
     const QStringList game{"", "--Game information--"};
     const QStringList flash{"", "--Flash cart information--"};
     const QStringList serial{"PUBLISHER: BAN (0x01)", "SERIAL: BANC42"};
+    const QStringList untold{"Save chip: size cannot be told by reading"};
 
     QTest::newRow("empty slot") << QStringList{} << 0 << 0 << 0 << 0x1234 << empty << PRESET;
     QTest::newRow("mask ROM with SRAM")
         << QStringList{"--rom", "@image", "--sram", "32768"} << 2 << 3 << 0x02 << 0x1234
-        << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
+        << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial + untold
         << Panel{"8 Mb", "SRAM", "256 Kbit", 1048576, 1, 32768};
     QTest::newRow("mask ROM with EEPROM")
         << QStringList{"--rom", "@image"} << 1 << 2 << 0x10 << 0x1234
@@ -184,22 +197,24 @@ void InfoReportTest::cartridges_data()
         << Panel{"4 Mb", "EEP", "1 Kbit", 524288, 2, 128};
     QTest::newRow("3 MiB game keeps the ROM choice")
         << QStringList{"--rom", "@image"} << 1 << 5 << 0x04 << 0x1234
-        << game + QStringList{"ROM SIZE: 3072KB", "RAM SIZE: 262144B", "RAM TYPE: SRAM"} + serial
+        << game + QStringList{"ROM SIZE: 3072KB", "RAM SIZE: 262144B", "RAM TYPE: SRAM"} + serial + untold
         << Panel{"128 Mb", "SRAM", "2 Mbit", 16777216, 1, 262144};
     QTest::newRow("unknown save type")
         << QStringList{"--rom", "@image"} << 1 << 4 << 0x30 << 0x1234
         << game + QStringList{"ROM SIZE: 2048KB", "RAM SIZE: 0B", "RAM TYPE: NONE"} + serial
         << Panel{"16 Mb", "NONE", "NONE", 2097152, 0, 0};
-    // Code 0x01 states 64 Kbit; the cartridges carry 256 Kbit, and all of it is read.
+    // Code 0x01 states 64 Kbit; the cartridges carry 256 Kbit, and all of it
+    // is read: reading the chip finds the same.
     QTest::newRow("save code 0x01 is fitted 256 Kbit")
-        << QStringList{"--rom", "@image", "--sram", "32768"} << 2 << 3 << 0x01 << 0x1234
+        << QStringList{"--rom", "@image", "--sram", "@save:32768"} << 2 << 3 << 0x01 << 0x1234
         << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
-               + QStringList{"SRAM 256 Kbit fitted (the header states 64 Kbit)"}
+               + QStringList{"SRAM 256 Kbit fitted (the header states 64 Kbit)",
+                             "Save chip: 32 KiB found by reading, as the header says"}
         << Panel{"8 Mb", "SRAM", "256 Kbit", 1048576, 1, 32768};
     QTest::newRow("header known to be wrong")
         << QStringList{"--rom", "@image", "--sram", "32768"} << 2 << 3 << 0x00 << 0xE600
         << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
-               + QStringList{"corrected: save type 0x02 (SRAM 256 Kbit); the header states 0x00"}
+               + untold + QStringList{"corrected: save type 0x02 (SRAM 256 Kbit); the header states 0x00"}
         << Panel{"8 Mb", "SRAM", "256 Kbit", 1048576, 1, 32768};
     QTest::newRow("unknown ROM size code")
         << QStringList{"--rom", "@image"} << 1 << 10 << 0x02 << 0x1234
@@ -219,10 +234,11 @@ void InfoReportTest::cartridges_data()
                + blank
         << PRESET;
     QTest::newRow("fast flash holding a game")
-        << QStringList{"--flash", "0x01:0x7E", "--flash-image", "@image", "--sram", "32768"} << 2 << 4 << 0x02 << 0x1234
+        << QStringList{"--flash", "0x01:0x7E", "--flash-image", "@image", "--sram", "@save:8192"} << 2 << 4 << 0x02 << 0x1234
         << flash + QStringList{"FLASH SIZE: 8192KB", "FLASH TYPE: FAST SPEED", "FLASH CHIP: AMD Am29LV640M (MirrorBit)"}
                + game
                + QStringList{"ROM SIZE: 2048KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
+               + QStringList{"Save chip: 8 KiB found by reading (the header says 32 KiB)"}
         << Panel{"16 Mb", "SRAM", "256 Kbit", 2097152, 1, 32768};
     QTest::newRow("unknown flash chip")
         << QStringList{"--flash", "0x01:0x22", "--flash-size", "524288", "--flash-class", "0"} << 0 << 0 << 0 << 0x1234
@@ -238,6 +254,10 @@ void InfoReportTest::cartridges_data()
     // from whatever the buffer held.
     QTest::newRow("header lost with the drive")
         << QStringList{"--rom", "@image", "--unplug-after", "8"} << 1 << 3 << 0x02 << 0x1234 << lost << PRESET;
+    // Nor from a header whose save window was cut off as it was read.
+    QTest::newRow("save window lost with the drive")
+        << QStringList{"--rom", "@image", "--sram", "@save:8192", "--unplug-after", "9"} << 1 << 3 << 0x02 << 0x1234
+        << lost << PRESET;
 }
 
 void InfoReportTest::cartridges()
@@ -255,6 +275,10 @@ void InfoReportTest::cartridges()
     for (const QString &o : options) {
         if (o == "@image") {
             const std::string path = emu.writeScratchFile("cart.ws", romImage(imageBanks, romCode, saveCode, uint16_t(checksum)));
+            QVERIFY(!path.empty());
+            args.push_back(path);
+        } else if (o.startsWith("@save:")) {
+            const std::string path = emu.writeScratchFile("save.sav", saveMemory(o.mid(6).toInt()));
             QVERIFY(!path.empty());
             args.push_back(path);
         } else {

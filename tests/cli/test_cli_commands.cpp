@@ -90,6 +90,8 @@ private slots:
     void infoJson_data();
     void infoJson();
     void infoTextShowsChipAndEveryHeaderByte();
+    void infoProbesTheSaveChip_data();
+    void infoProbesTheSaveChip();
     void infoNeverReportsFromAFailedExchange_data();
     void infoNeverReportsFromAFailedExchange();
     void dumpVerdicts_data();
@@ -205,7 +207,9 @@ void CliCommandsTest::infoJson()
     const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &error);
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(r.out));
     const QJsonObject o = doc.object();
-    QCOMPARE(o.keys(), (QStringList{"blank", "detected", "flash", "header"}));
+    QCOMPARE(o.keys(), (QStringList{"blank", "detected", "flash", "header", "probedSaveBytes"}));
+    // No save memory answers here: the window reads all 0xFF, or no game declares one.
+    QVERIFY(o["probedSaveBytes"].isNull());
     QCOMPARE(o["detected"].toBool(), detected);
     QCOMPARE(o["blank"].toBool(), blank);
     QCOMPARE(QJsonDocument::fromJson(("[" + flash + "]").toUtf8()).array().at(0), o["flash"]);
@@ -240,6 +244,7 @@ void CliCommandsTest::infoTextShowsChipAndEveryHeaderByte()
         "  mapper:     0x01",
         "  checksum:   " + hex4(stored_sum(game(8 * kBank, kSramGame))),
         "  serial:     BANC23",
+        "Save chip: size cannot be told by reading",
     };
     QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts), expected);
 
@@ -250,6 +255,49 @@ void CliCommandsTest::infoTextShowsChipAndEveryHeaderByte()
     QVERIFY2(b.out.endsWith("The cartridge is blank: its flash chip answers and its header is all 0xFF, so it "
                             "holds no game. 'cartkit-cli flash' writes one to it.\n"),
              qPrintable(b.out));
+}
+
+void CliCommandsTest::infoProbesTheSaveChip_data()
+{
+    QTest::addColumn<int>("saveCode");
+    QTest::addColumn<QByteArray>("sram");  // empty: none fitted
+    QTest::addColumn<QString>("line");     // empty: no line
+    QTest::addColumn<QJsonValue>("probed");
+
+    QTest::newRow("8 KiB chip under a 32 KiB header")
+        << 0x02 << noise(8192, 3) << "Save chip: 8 KiB found by reading (the header says 32 KiB)" << QJsonValue(8192);
+    // Code 0x01 states 8 KiB; the chip is the 32 KiB the program uses for it.
+    QTest::newRow("32 KiB chip under code 0x01")
+        << 0x01 << noise(32768, 4) << "Save chip: 32 KiB found by reading, as the header says" << QJsonValue(32768);
+    QTest::newRow("zeroed save") << 0x02 << QByteArray(32768, '\0') << "Save chip: size cannot be told by reading"
+                                 << QJsonValue();
+    // 128 KiB declared and fitted: the first bank's window holds no repeat.
+    QTest::newRow("chip larger than the window")
+        << 0x03 << noise(131072, 5) << "Save chip: size cannot be told by reading" << QJsonValue();
+    QTest::newRow("no save declared") << 0x00 << noise(8192, 6) << QString() << QJsonValue();
+}
+
+// The save chip's size comes from reading alone: the save memory is the same
+// after info as before, whatever it tells.
+void CliCommandsTest::infoProbesTheSaveChip()
+{
+    QFETCH(int, saveCode);
+    QFETCH(QByteArray, sram);
+    QFETCH(QString, line);
+    QFETCH(QJsonValue, probed);
+    const Header h = {0x01, 0x01, 0x23, 0x04, 0x02, uint8_t(saveCode), 0x04, 0x01};
+    Device device({"--rom", "@game.ws", "--sram", "@save.sav"}, {{"game.ws", game(8 * kBank, h)}, {"save.sav", sram}});
+    START(device);
+
+    const Run text = cli(device.mount(), {"info"});
+    EXPECT_STATUS(text, 0);
+    const QStringList lines = text.out.split('\n').filter("Save chip:");
+    QCOMPARE(lines, line.isEmpty() ? QStringList() : QStringList{line});
+    const Run json = cli(device.mount(), {"info", "--json"});
+    EXPECT_STATUS(json, 0);
+    QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8()).object()["probedSaveBytes"], probed);
+    const QString log = device.log();
+    QVERIFY(!log.contains("sram_write") && !log.contains("write_bus addr=0x1"));
 }
 
 void CliCommandsTest::dumpVerdicts_data()
@@ -577,7 +625,8 @@ void CliCommandsTest::unstableBackupWritesNothing()
              qPrintable(r.err));
     QVERIFY2(r.err.endsWith("Clean the contacts and write the save again.\n"), qPrintable(r.err));
     QVERIFY2(!r.out.contains("Backup:"), qPrintable(r.out));
-    QVERIFY(!device.log().contains("sram_write"));
+    const QString log = device.log();
+    QVERIFY(!log.contains("sram_write") && !log.contains("write_bus addr=0x1"));
 #ifndef Q_OS_WIN  // where no variable moves the vault aside
     QVERIFY(!QFileInfo::exists(data.path() + "/cartkit/saves"));
 #endif
@@ -654,6 +703,9 @@ void CliCommandsTest::infoNeverReportsFromAFailedExchange_data()
     for (int n = 1; n <= 6; ++n)
         QTest::newRow(qPrintable(QString("command %1 unwritten").arg(n + 1))) << n << "Lost the connection to the device.";
     QTest::newRow("command 8 unwritten") << 7 << "The cartridge header could not be read from the device.";
+    // Then the save bank's selection and the pieces of its window.
+    QTest::newRow("command 9 unwritten") << 8 << "The save memory could not be read from the device.";
+    QTest::newRow("command 12 unwritten") << 11 << "The save memory could not be read from the device.";
 }
 
 // A command that did not reach the device makes everything read after it
@@ -882,7 +934,8 @@ void CliCommandsTest::writeSaveChecksTheCartridgeFirst()
     EXPECT_STATUS(refused, 1);
     QVERIFY2(refused.err.contains(message + " Give --force to write anyway.\nNothing was written to the cartridge."),
              qPrintable(refused.err));
-    QVERIFY(!device.log().contains("sram_write"));
+    const QString log = device.log();
+    QVERIFY(!log.contains("sram_write") && !log.contains("write_bus addr=0x1"));
     QVERIFY(!device.log().contains("0xC0001"));  // not even the backup began
 
     const Run forced = cli(device.mount(), {"write-save", device.path("new.sav"), "--force", "--no-verify", "--no-backup"});

@@ -390,11 +390,13 @@ void CliDatTest::dumpSaysWhatWasDumped()
 // that would replace a file, refused before the dump.
 void CliDatTest::reportsReadBack()
 {
-    // A 512 KiB game on a 512 KiB flash chip, so the dump is the whole chip.
-    const QByteArray rom = game(8 * kBank, {0x01, 0x01, 0x42, 0x03, 0x02, 0x00, 0x04, 0x00}, 9);
+    // A 512 KiB game on a 512 KiB flash chip, so the dump is the whole chip;
+    // its save code 0x01 is used as 32 KiB, but an 8 KiB chip is fitted.
+    const QByteArray rom = game(8 * kBank, {0x01, 0x01, 0x42, 0x03, 0x02, 0x01, 0x04, 0x00}, 9);
     QVERIFY(install("ws.xml", xml_dat("WonderSwan", "Echo", rom)));
-    Device device({"--flash", "0x04:0x0C", "--flash-image", "@game.ws", "--firmware-id", "WSC-REPORT"},
-                  {{"game.ws", rom}});
+    Device device({"--flash", "0x04:0x0C", "--flash-image", "@game.ws", "--firmware-id", "WSC-REPORT", "--sram",
+                   "@save.sav"},
+                  {{"game.ws", rom}, {"save.sav", noise(8192, 2)}});
     START(device);
     const QString dump = device.path("dump.ws");
     const QString reportFile = work("dump-report.json");
@@ -418,6 +420,7 @@ void CliDatTest::reportsReadBack()
     QCOMPARE(device_["flash"].toObject()["makerId"].toInt(), 4);
     QCOMPARE(device_["flash"].toObject()["deviceId"].toInt(), 12);
     QCOMPARE(device_["flash"].toObject()["part"].toString(), QString("MBM29DL400TC"));
+    QCOMPARE(device_["probedSaveBytes"], QJsonValue(8192));
 
     const QJsonArray images = report["images"].toArray();
     QCOMPARE(images.size(), 1);
