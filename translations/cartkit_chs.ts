@@ -767,6 +767,20 @@
         <extracomment>Before the bar&apos;s text while a dump or a save is read again to confirm it.</extracomment>
         <translation>确认中</translation>
     </message>
+    <message>
+        <source>Save chip: %1 KiB found by reading, as the header says</source>
+        <extracomment>%1 the save chip&apos;s size in KiB, found by reading its memory.</extracomment>
+        <translation>存档芯片：读取得知为 %1 KiB，与卡带头一致</translation>
+    </message>
+    <message>
+        <source>Save chip: %1 KiB found by reading (the header says %2 KiB)</source>
+        <extracomment>%1 the save chip&apos;s size in KiB, found by reading its memory; %2 the size in use for the header, in KiB.</extracomment>
+        <translation>存档芯片：读取得知为 %1 KiB（卡带头为 %2 KiB）</translation>
+    </message>
+    <message>
+        <source>Save chip: size cannot be told by reading</source>
+        <translation>存档芯片：无法通过读取判断容量</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>

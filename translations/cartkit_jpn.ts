@@ -767,6 +767,20 @@
         <extracomment>Before the bar&apos;s text while a dump or a save is read again to confirm it.</extracomment>
         <translation>確認中</translation>
     </message>
+    <message>
+        <source>Save chip: %1 KiB found by reading, as the header says</source>
+        <extracomment>%1 the save chip&apos;s size in KiB, found by reading its memory.</extracomment>
+        <translation>セーブチップ：読み出しで %1 KiB と判明、ヘッダーの記載どおり</translation>
+    </message>
+    <message>
+        <source>Save chip: %1 KiB found by reading (the header says %2 KiB)</source>
+        <extracomment>%1 the save chip&apos;s size in KiB, found by reading its memory; %2 the size in use for the header, in KiB.</extracomment>
+        <translation>セーブチップ：読み出しで %1 KiB と判明（ヘッダーでは %2 KiB）</translation>
+    </message>
+    <message>
+        <source>Save chip: size cannot be told by reading</source>
+        <translation>セーブチップ：読み出しでは容量を判別できません</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>
