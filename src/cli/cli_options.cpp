@@ -120,7 +120,7 @@ Exit status:
   2  usage error
   3  no device found
   4  verification or header checksum mismatch; a dump, save read or
-     write-save's backup whose second read differed; verify: an image is not
+     write-save's backup that ever read differently; verify: an image is not
      good
 Interrupted by SIGINT (Ctrl-C), SIGTERM or SIGHUP, a command stops after the
 bank in progress, leaves the cartridge in read mode and then ends by that

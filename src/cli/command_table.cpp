@@ -43,24 +43,24 @@ constexpr CliCommand kCommands[] = {
      "Dump the ROM to FILE, then print its size, CRC32, MD5, SHA-1, SHA-256, the header checksum verdict "
      "and, when a DAT is installed, what it says of the image. SIZE is "
      "auto (the default: from the header), 4Mb, 8Mb, 16Mb, 32Mb, 64Mb, 128Mb or a byte count in whole "
-     "64 KiB banks. Unless a DAT lists the image, every bank is read a second time and compared: banks "
-     "that read differently fail the dump (status 4), FILE is left as it was and the first read is kept "
-     "as FILE.unstable. FILE - writes the image to standard output; a FILE that is a directory gets the "
+     "64 KiB banks. Unless a DAT lists the image, every bank is read a second time (--passes: N times) "
+     "and compared: a bank that reads differently even once fails the dump (status 4), FILE is left as "
+     "it was and the first read is kept as FILE.unstable. FILE - writes the image to standard output; a FILE that is a directory gets the "
      "file SERIAL.wsc (SERIAL.ws for a mono game) in it, SERIAL from the header (BANC16).",
      run_dump},
     {"read-save", "FILE", {"size", "force"},
      "Read the SRAM save to FILE. SIZE auto (the default) takes the size from the header; EEPROM saves "
      "and cartridges without save memory are refused; save type code 0x01 reads 32 KiB, the chip those "
-     "cartridges carry, not the 8 KiB the code states. The save is always read twice; a difference fails "
-     "the read as it fails a dump. FILE - writes the save to standard output; a FILE that is a directory "
+     "cartridges carry, not the 8 KiB the code states. The save is always read ten times; a difference "
+     "in any of them fails the read as it fails a dump. FILE - writes the save to standard output; a FILE that is a directory "
      "gets the file SERIAL.sav in it.",
      run_read_save},
     {"write-save", "FILE", {"force", "no-verify", "no-backup"},
      "Write FILE into the SRAM, then read it back and compare. The header is read first: an empty slot, "
      "a cartridge without SRAM or with EEPROM, and a file larger than the SRAM are refused unless "
      "--force is given. Before writing, the current save (the header's SRAM size, at least FILE's size) "
-     "is read twice into the save vault and its path printed; when the two reads differ, nothing is kept "
-     "or written (status 4).",
+     "is read ten times into the save vault and its path printed; when any of the reads differs, nothing "
+     "is kept or written (status 4).",
      run_write_save},
     {"saves", nullptr, {"json"},
      "List the save vault: every save read and every backup made before a save write, by game, with its "
