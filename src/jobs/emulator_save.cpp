@@ -236,7 +236,8 @@ EmulatorSaveResult export_emulator_save(const EmulatorExport &request)
     result.targetSize = result.slot.size ? result.slot.size : save.size();
     if (save.size() > result.targetSize) {
         result.droppedBytes = save.size() - result.targetSize;
-        if (!uniform_tail(save, result.targetSize, result.droppedValue) && !request.force) {
+        result.droppedUniform = uniform_tail(save, result.targetSize, result.droppedValue);
+        if (!result.droppedUniform && !request.force) {
             result.outcome = EmulatorSaveOutcome::DroppedPartDiffers;
             return result;
         }

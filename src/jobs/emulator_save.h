@@ -97,7 +97,8 @@ struct EmulatorSaveResult {
     qint64 sourceSize = 0;
     qint64 targetSize = 0;    // what was (or would have been) written
     qint64 droppedBytes = 0;  // the tail left out (export to a smaller size)
-    uint8_t droppedValue = 0; // the one value that tail held, when it was uniform
+    bool droppedUniform = true;  // that tail was all one value,
+    uint8_t droppedValue = 0;    // this one
     qint64 paddedBytes = 0;   // 0xFF bytes added (forced export to a larger size)
     QString backupPath;       // the replaced file, kept in the vault
     bool ok() const
