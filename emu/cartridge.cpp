@@ -62,9 +62,36 @@ void Cartridge::addStuckRomBit(uint32_t spaceOffset) { stuckRom_.push_back(romIn
 
 void Cartridge::addStuckSramBit(uint32_t offset) { stuckSram_.push_back(offset); }
 
-void Cartridge::addFlakyRomBit(uint32_t spaceOffset) { flakyRom_.push_back(romIndex(spaceOffset)); }
+void Cartridge::addFlakyRomBit(uint32_t spaceOffset, std::string pattern)
+{
+    flakyRom_.push_back({romIndex(spaceOffset), std::move(pattern)});
+}
 
-void Cartridge::addFlakySramBit(uint32_t offset) { flakySram_.push_back(offset); }
+void Cartridge::addFlakySramBit(uint32_t offset, std::string pattern)
+{
+    flakySram_.push_back({offset, std::move(pattern)});
+}
+
+uint8_t Cartridge::flakyFlip(FlakyByte &byte, bool ownAddress)
+{
+    if (byte.pattern.empty())
+        return flakyBit();
+    byte.covered = byte.covered || ownAddress;
+    return byte.pattern[byte.covered ? byte.next : byte.last] == '1' ? 0x01 : 0x00;
+}
+
+// However a back end cuts a file read into read() calls, each call covers a
+// byte's own address at most once, so a pattern steps once per read.
+void Cartridge::stepCoveredFlakyBytes()
+{
+    for (std::vector<FlakyByte> *bytes : {&flakyRom_, &flakySram_})
+        for (FlakyByte &byte : *bytes)
+            if (byte.covered) {
+                byte.last = byte.next;
+                byte.next = (byte.next + 1) % byte.pattern.size();
+                byte.covered = false;
+            }
+}
 
 void Cartridge::setEraseGate(const std::string &path) { eraseGate_ = FileGate(path); }
 
@@ -118,9 +145,9 @@ void Cartridge::readRomSpace(uint32_t spaceOffset, uint8_t *out, size_t length)
         for (size_t stuck : stuckRom_)
             if (stuck >= index && stuck < index + run)
                 out[stuck - index] ^= 0x01;
-        for (size_t flaky : flakyRom_)
-            if (flaky >= index && flaky < index + run)
-                out[flaky - index] ^= flakyBit();
+        for (FlakyByte &flaky : flakyRom_)
+            if (flaky.index >= index && flaky.index < index + run)
+                out[flaky.index - index] ^= flakyFlip(flaky, true);
         out += run;
         spaceOffset += uint32_t(run);
         length -= run;
@@ -154,14 +181,16 @@ void Cartridge::read(uint32_t address, uint8_t *out, size_t length)
             uint8_t value = sram_[index];
             if (std::find(stuckSram_.begin(), stuckSram_.end(), index) != stuckSram_.end())
                 value ^= 0x01;
-            if (std::find(flakySram_.begin(), flakySram_.end(), index) != flakySram_.end())
-                value ^= flakyBit();
+            for (FlakyByte &flaky : flakySram_)
+                if (flaky.index == index)
+                    value ^= flakyFlip(flaky, size_t(sramBank_) * kBankSize + (at - kSramWindow) == index);
             out[done] = value;
         } else {
             out[done] = kOpenBus;
         }
         ++done;
     }
+    stepCoveredFlakyBytes();
 }
 
 bool Cartridge::writeIo(uint32_t address, uint16_t value)

@@ -52,8 +52,12 @@ public:
     void addStuckRomBit(uint32_t spaceOffset);
     void addStuckSramBit(uint32_t offset);
     // Bit 0 of the byte reads at random: a dirty contact, as a second read sees it.
-    void addFlakyRomBit(uint32_t spaceOffset);
-    void addFlakySramBit(uint32_t offset);
+    // A pattern of '0'/'1' makes it exact: one step per read() that covers the
+    // byte ('1' flips bit 0), cycled. Every copy of a ROM byte counts; for a save
+    // byte only its own address does, and a read of mirrors alone shows the
+    // step its own address showed last (the first step before any).
+    void addFlakyRomBit(uint32_t spaceOffset, std::string pattern = {});
+    void addFlakySramBit(uint32_t offset, std::string pattern = {});
 
     bool hasRom() const { return !rom_.empty(); }
     bool isFlash() const { return flash_; }
@@ -76,19 +80,29 @@ public:
 private:
     enum class Step { Idle, Unlock1, Unlock2, Erase, EraseUnlock1, EraseUnlock2 };
 
+    struct FlakyByte {
+        size_t index = 0;
+        std::string pattern;  // empty: at random
+        size_t next = 0;      // the step the next covering read applies
+        size_t last = 0;      // the step the last covering read applied
+        bool covered = false; // by the read in progress
+    };
+
     size_t romIndex(uint32_t spaceOffset) const;
     void readRomSpace(uint32_t spaceOffset, uint8_t *out, size_t length);
     bool sramIndex(uint32_t address, size_t &index) const;
     void flashCommand(uint32_t address, uint8_t value);
     // Whether to flip bit 0 on this read of a flaky byte.
     uint8_t flakyBit() { return uint8_t(flakyBits_() >> 30); }
+    uint8_t flakyFlip(FlakyByte &byte, bool ownAddress);
+    void stepCoveredFlakyBytes();
 
     std::vector<uint8_t> rom_;
     std::vector<uint8_t> sram_;
     std::vector<size_t> stuckRom_;
     std::vector<size_t> stuckSram_;
-    std::vector<size_t> flakyRom_;
-    std::vector<size_t> flakySram_;
+    std::vector<FlakyByte> flakyRom_;
+    std::vector<FlakyByte> flakySram_;
     // Seeded the same on every run, so that a run can be repeated.
     std::minstd_rand flakyBits_{20261216};
     bool flash_ = false;

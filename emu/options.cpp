@@ -24,7 +24,9 @@ const char *const kUsage =
     "  --hold-while FILE           while FILE exists, each command write waits (logged once as HELD)\n"
     "  --hold-after TEXT           --hold-while holds only after a log line containing TEXT\n"
     "  --stuck-bit rom:OFF|sram:OFF  bit 0 of that byte reads inverted\n"
-    "  --flaky-bit rom:OFF|sram:OFF  bit 0 of that byte reads at random (the same sequence on every run)\n"
+    "  --flaky-bit rom|sram:OFF[:PATTERN]\n"
+    "                              bit 0 of that byte reads at random, the same sequence on every run;\n"
+    "                              or by PATTERN (e.g. 0110), a step per read, cycled: 1 flips the bit\n"
     "  --firmware-id TEXT          the 16-byte id at 0x8000 of K-DRIVER.DMP\n"
     "  --windows-label LABEL       serve .windows-label holding LABEL\n"
     "  --log FILE                  one line per command sector\n"
@@ -45,9 +47,16 @@ bool parse_number(const std::string &text, uint64_t &value)
 
 namespace {
 
+constexpr size_t kPatternMax = 4096;
+
 bool number_in(const std::string &text, uint64_t max, uint64_t &value)
 {
     return parse_number(text, value) && value <= max;
+}
+
+bool is_pattern(const std::string &text)
+{
+    return !text.empty() && text.size() <= kPatternMax && text.find_first_not_of("01") == std::string::npos;
 }
 
 } // namespace
@@ -162,12 +171,19 @@ bool parse_options(int argc, char **argv, Options &o, std::string &error)
             if (!value(v))
                 return false;
             const bool rom = v.rfind("rom:", 0) == 0, sram = v.rfind("sram:", 0) == 0;
-            if ((!rom && !sram) || !number_in(v.substr(rom ? 4 : 5), (16u << 20) - 1, n))
-                return fail("expected rom:OFFSET or sram:OFFSET below 16 MiB");
-            if (arg == "--stuck-bit")
-                (rom ? o.stuckRomBits : o.stuckSramBits).push_back(uint32_t(n));
+            const bool flaky = arg == "--flaky-bit";
+            const std::string rest = rom ? v.substr(4) : sram ? v.substr(5) : std::string();
+            const size_t colon = flaky ? rest.find(':') : std::string::npos;
+            if ((!rom && !sram) || !number_in(rest.substr(0, colon), (16u << 20) - 1, n))
+                return fail(flaky ? "expected rom:OFFSET[:PATTERN] or sram:OFFSET[:PATTERN], OFFSET below 16 MiB"
+                                  : "expected rom:OFFSET or sram:OFFSET below 16 MiB");
+            const std::string pattern = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
+            if (colon != std::string::npos && !is_pattern(pattern))
+                return fail("PATTERN must be 1 to " + std::to_string(kPatternMax) + " characters 0 or 1");
+            if (flaky)
+                (rom ? o.flakyRomBits : o.flakySramBits).push_back({uint32_t(n), pattern});
             else
-                (rom ? o.flakyRomBits : o.flakySramBits).push_back(uint32_t(n));
+                (rom ? o.stuckRomBits : o.stuckSramBits).push_back(uint32_t(n));
         } else if (arg == "--firmware-id") {
             if (!value(o.firmwareId))
                 return false;

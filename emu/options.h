@@ -8,6 +8,11 @@
 
 namespace emu {
 
+struct FlakyBit {
+    uint32_t offset = 0;
+    std::string pattern;  // '1' flips bit 0 on that read, cycled; empty: at random
+};
+
 struct Options {
     enum class Slot { Empty, Demo, MaskRom, Flash };
 
@@ -32,8 +37,8 @@ struct Options {
     std::string holdAfter;  // ... but only once a log line with this text has been written
     std::vector<uint32_t> stuckRomBits;
     std::vector<uint32_t> stuckSramBits;
-    std::vector<uint32_t> flakyRomBits;
-    std::vector<uint32_t> flakySramBits;
+    std::vector<FlakyBit> flakyRomBits;
+    std::vector<FlakyBit> flakySramBits;
     std::string firmwareId = "WSC-EMU FW 1.00";
     std::optional<std::string> windowsLabel;
     std::string logFile;

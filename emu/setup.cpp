@@ -130,8 +130,8 @@ bool set_up_cartridge(const Options &o, Cartridge &cartridge, std::string &error
     cartridge.setEraseGate(o.eraseGate);
     for (uint32_t offset : o.stuckRomBits)
         cartridge.addStuckRomBit(offset);
-    for (uint32_t offset : o.flakyRomBits)
-        cartridge.addFlakyRomBit(offset);
+    for (const FlakyBit &bit : o.flakyRomBits)
+        cartridge.addFlakyRomBit(bit.offset, bit.pattern);
     // A save offset must lie inside the save memory to mean anything.
     const auto inSave = [&](uint32_t offset, const char *option) {
         if (offset < cartridge.sram().size())
@@ -144,10 +144,10 @@ bool set_up_cartridge(const Options &o, Cartridge &cartridge, std::string &error
             return false;
         cartridge.addStuckSramBit(offset);
     }
-    for (uint32_t offset : o.flakySramBits) {
-        if (!inSave(offset, "--flaky-bit"))
+    for (const FlakyBit &bit : o.flakySramBits) {
+        if (!inSave(bit.offset, "--flaky-bit"))
             return false;
-        cartridge.addFlakySramBit(offset);
+        cartridge.addFlakySramBit(bit.offset, bit.pattern);
     }
     return true;
 }

@@ -63,7 +63,7 @@ protected:
         dir = pattern;
         Bytes image = make_volume(dir);
         ASSERT_FALSE(image.empty());
-        Bytes rom(2 * emu::kBankSize);
+        rom.resize(2 * emu::kBankSize);
         for (size_t i = 0; i < rom.size(); ++i)
             rom[i] = uint8_t(i * 7 + (i >> 9));
         cartridge.insertMaskRom(rom);
@@ -98,6 +98,7 @@ protected:
     }
 
     std::string dir;
+    Bytes rom;
     emu::Cartridge cartridge;
     emu::EventLog log;
     emu::Device device{cartridge, log, "WSC-EMU FW 1.00", -1};
@@ -134,6 +135,25 @@ TEST_F(BlockDeviceTest, OtherWritesAreKeptAndABrokenCommandIsRejected)
 
     ASSERT_TRUE(writeSector(lastSector, read_block_command(0xFFC00, kSector, false)));
     EXPECT_EQ(logText(), "REJECT why=crc\n");
+}
+
+// The stick's driver reads a bank of DUMP.ROM as sectors, one bus read each:
+// only one of them holds a flaky byte, so its pattern steps once per bank.
+TEST_F(BlockDeviceTest, AFlakyPatternStepsOncePerBankReadInSectors)
+{
+    cartridge.addFlakyRomBit(0xFF1234, "0110");
+    cartridge.writeIo(emu::kRomBankRegister, 0xFF);
+    const uint8_t truth = rom[emu::kBankSize + 0x1234];
+    std::string seen;
+    for (int read = 0; read < 8; ++read) {
+        Bytes bank;
+        for (uint32_t at = emu::kRomWindow; at < emu::kRomWindow + emu::kBankSize; at += kSector) {
+            const Bytes sector = readSector(data[at / kSector]);
+            bank.insert(bank.end(), sector.begin(), sector.end());
+        }
+        seen += bank[0x1234] == truth ? '0' : bank[0x1234] == (truth ^ 0x01) ? '1' : '?';
+    }
+    EXPECT_EQ(seen, "01100110");
 }
 
 } // namespace

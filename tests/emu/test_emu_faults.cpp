@@ -5,9 +5,32 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace {
+
+// '1' where bit 0 of the byte at came back flipped, '0' where it read true,
+// '?' for anything else.
+char flip_of(const Bytes &read, size_t at, uint8_t truth)
+{
+    const uint8_t got = read.at(at);
+    return got == truth ? '0' : got == (truth ^ 0x01) ? '1' : '?';
+}
+
+// The save window as the host reads it (8 KiB read-block commands) or in one
+// read of DUMP.ROM.
+Bytes read_save(const EmuClient &dev, bool hostPieces, size_t length)
+{
+    if (!hostPieces)
+        return dev.readData(0x10000, length);
+    Bytes save;
+    for (size_t at = 0; at < length; at += 0x2000) {
+        const Bytes piece = dev.readBlock(uint32_t(0x10000 + at), uint16_t(std::min<size_t>(length - at, 0x2000)));
+        save.insert(save.end(), piece.begin(), piece.begin() + std::min<size_t>(length - at, 0x2000));
+    }
+    return save;
+}
 
 TEST(EmuFaults, UnplugAfterNCommandsFailsEveryLaterAccess)
 {
@@ -78,6 +101,90 @@ TEST(EmuFaults, StuckBitsReadInvertedWhereverTheByteIsSeen)
     EXPECT_EQ(Bytes(save.begin() + 99, save.begin() + 102), (Bytes{0xA0, 0xA0, 0xA2}));
 }
 
+// A ROM pattern steps on every read that shows the byte: through its bank, a
+// mirror bank, or the header window at the top of the bus; each byte keeps
+// its own count.
+TEST(EmuFaults, FlakyRomPatternsStepOncePerReadThatShowsTheByte)
+{
+    const Bytes low = pattern_bank(1), high = pattern_bank(2);
+    EmuFixture emu;
+    emu.addOptions({"--rom", emu.writeScratchFile("r.ws", concat({low, high})), "--flaky-bit", "rom:0xFF0010:0110",
+                    "--flaky-bit", "rom:0xFFFFF0:011"});
+    START_EMU(emu);
+    EmuClient dev(emu.mountPoint());
+    std::string atTop, atTen;
+    for (int i = 0; i < 4; ++i) {
+        atTop += flip_of(dev.readData(0xFFC00, 0x400), 0x3F0, high[0xFFF0]);
+        const Bytes bank = dev.readRomBank(i % 2 ? 0xFD : 0xFF);  // 253 shows 255 again
+        atTop += flip_of(bank, 0xFFF0, high[0xFFF0]);
+        atTen += flip_of(bank, 0x10, high[0x10]);
+        EXPECT_TRUE(dev.readRomBank(0xFE) == low) << "the other bank";
+    }
+    EXPECT_EQ(atTop, "01101101");
+    EXPECT_EQ(atTen, "0110");
+}
+
+// A save pattern steps once per read that covers the byte's own address, cut
+// into requests or not; every mirror in that read shows the same step.
+TEST(EmuFaults, FlakySavePatternsStepOncePerReadOfTheirOwnAddress)
+{
+    const struct {
+        const char *what, *saveSize, *bit;
+        uint8_t bank;
+        size_t at;  // in the window
+        bool hostPieces;
+        size_t length;
+        const char *flips;
+    } cases[] = {
+        {"64 KiB bank in one read", "65536", "sram:100:0110", 0, 100, false, 0x10000, "01100110"},
+        {"64 KiB bank in pieces", "65536", "sram:100:0110", 0, 100, true, 0x10000, "01100110"},
+        {"bank 1 of a 128 KiB save", "131072", "sram:0x10064:0110", 1, 100, true, 0x10000, "01100110"},
+        {"8 KiB save, whole window in one read", "8192", "sram:100:0110", 0, 100, false, 0x10000, "01100110"},
+        {"8 KiB save, whole window in pieces", "8192", "sram:100:0110", 0, 100, true, 0x10000, "01100110"},
+        {"8 KiB save, the save alone", "8192", "sram:5:0000000001", 0, 5, true, 0x2000, "00000000010"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EmuFixture emu({"--demo", "--sram", c.saveSize, "--flaky-bit", c.bit});
+        START_EMU(emu);
+        EmuClient dev(emu.mountPoint());
+        dev.writeIo(0xC0001, c.bank);
+        const size_t saveSize = std::stoul(c.saveSize);
+        std::string seen;
+        for (size_t read = 0; read < std::string(c.flips).size(); ++read) {
+            const Bytes save = read_save(dev, c.hostPieces, c.length);
+            seen += flip_of(save, c.at, 0x00);
+            for (size_t copy = c.at + saveSize; copy < c.length; copy += saveSize)
+                EXPECT_EQ(save[copy], save[c.at]) << "read " << read << ", copy at " << copy;
+        }
+        EXPECT_EQ(seen, c.flips);
+    }
+}
+
+// A read of mirrors alone (another bank, or past the byte in its own bank)
+// shows what the own address showed last, the first step before that, and
+// does not step.
+TEST(EmuFaults, ReadsOfSaveMirrorsAloneRepeatTheLastStep)
+{
+    EmuFixture emu({"--demo", "--sram", "8192", "--flaky-bit", "sram:100:1001"});
+    START_EMU(emu);
+    EmuClient dev(emu.mountPoint());
+    const auto mirrors = [&] {
+        dev.writeIo(0xC0001, 1);
+        std::string seen(1, flip_of(read_save(dev, true, 0x2000), 100, 0x00));
+        dev.writeIo(0xC0001, 0);
+        seen += flip_of(dev.readData(0x12000, 0x2000), 100, 0x00);
+        return seen;
+    };
+    std::string own, mirrored = mirrors();
+    for (int i = 0; i < 4; ++i) {
+        own += flip_of(read_save(dev, true, 0x2000), 100, 0x00);
+        mirrored += mirrors();
+    }
+    EXPECT_EQ(own, "1001");
+    EXPECT_EQ(mirrored, "1111000011");
+}
+
 TEST(EmuFaults, FirmwareIdAndWindowsLabelAreServedAsGiven)
 {
     EmuFixture emu({"--firmware-id", "XYZ firmware", "--windows-label", "WSC-DRIVE"});
@@ -112,6 +219,33 @@ TEST(EmuLifecycle, RefusesCommandLinesThatDoNotDescribeACartridge)
         EXPECT_NE(error.find("cartkit-emu:"), std::string::npos) << error;
         EXPECT_FALSE(emu.isMounted());
     }
+}
+
+TEST(EmuLifecycle, RefusesFlakyPatternsOtherThanZerosAndOnes)
+{
+    const struct {
+        const char *option, *value, *message;
+    } cases[] = {
+        {"--flaky-bit", "sram:100:", "PATTERN must be 1 to 4096 characters 0 or 1"},
+        {"--flaky-bit", "sram:100:0120", "PATTERN must be 1 to 4096 characters 0 or 1"},
+        {"--flaky-bit", "rom:0x10:01:1", "PATTERN must be 1 to 4096 characters 0 or 1"},
+        {"--flaky-bit", "rom:0x10:", "PATTERN must be 1 to 4096 characters 0 or 1"},
+        {"--flaky-bit", "rom::01", "expected rom:OFFSET[:PATTERN] or sram:OFFSET[:PATTERN]"},
+        {"--stuck-bit", "sram:100:01", "expected rom:OFFSET or sram:OFFSET"},
+    };
+    for (const auto &c : cases) {
+        EmuFixture emu({"--demo", c.option, c.value});
+        std::string error;
+        EXPECT_FALSE(emu.start(&error)) << c.value;
+        EXPECT_NE(error.find(std::string("cartkit-emu: ") + c.option + ": " + c.message), std::string::npos) << error;
+    }
+    const std::string longest(4096, '1');
+    EmuFixture accepted({"--demo", "--flaky-bit", "rom:0x10:" + longest});
+    START_EMU(accepted);
+    EmuFixture tooLong({"--demo", "--flaky-bit", "rom:0x10:" + longest + "0"});
+    std::string error;
+    EXPECT_FALSE(tooLong.start(&error));
+    EXPECT_NE(error.find("PATTERN must be 1 to 4096"), std::string::npos) << error;
 }
 
 TEST(EmuLifecycle, ImagesThatAreNotWholeBanksAreRefused)
