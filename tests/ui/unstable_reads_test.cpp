@@ -1,7 +1,7 @@
-// The window's endings for reads that come out differently the second time: a
-// dump or save read keeps the chosen file and the first read beside it; a
-// save write's backup keeps nothing and writes nothing, also when stopped
-// during its second read.
+// The window's endings for reads that come out differently: a dump or save
+// read keeps the chosen file and the first read beside it; a save write's
+// backup keeps nothing and writes nothing, also when stopped during its later
+// reads. A read that differs even once fails, whichever reads follow it.
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
@@ -12,6 +12,8 @@
 #include "cart_emu.h"
 #include "private_user_folders.h"
 #include "qtest_start.h"
+#include "read_ram_thread.h"
+#include "read_rom_thread.h"
 #include "setting_wsc.h"
 #include "test_files.h"
 #include "test_images.h"
@@ -46,6 +48,8 @@ private slots:
     void unstableReadKeepsTheChosenFile();
     void unstableBackupWritesNothing();
     void stopInTheBackupsSecondReadWritesNothing();
+    void noReadIsOverruled_data();
+    void noReadIsOverruled();
 
 private:
     // A cartridge of kRomBanks banks with this save type and save memory,
@@ -184,6 +188,77 @@ void UnstableReadsTest::stopInTheBackupsSecondReadWritesNothing()
     QVERIFY(!vaultExists());
     emu.stopEmulator();
     QVERIFY(read_file(emu.saveFile()) == before);
+}
+
+void UnstableReadsTest::noReadIsOverruled_data()
+{
+    QTest::addColumn<QString>("button");   // Dump, Read RAM or Write RAM
+    QTest::addColumn<QString>("reads");    // a dump's DUMP READS
+    QTest::addColumn<QString>("pattern");  // bit 0 of the flaky byte, read by read
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<QString>("lastPass");  // the bar's last label
+    QTest::newRow("save read, all ten alike") << "Read RAM" << "" << "0" << true << "Confirming the save, read 10 of 10";
+    QTest::newRow("save read, first read wrong") << "Read RAM" << "" << "1000000000" << false << "Confirming the save, read 10 of 10";
+    QTest::newRow("save read, only the tenth wrong") << "Read RAM" << "" << "0000000001" << false << "Confirming the save, read 10 of 10";
+    QTest::newRow("backup, first read wrong") << "Write RAM" << "" << "1000000000" << false << "Confirming the backup, read 10 of 10";
+    QTest::newRow("backup, only the tenth wrong") << "Write RAM" << "" << "0000000001" << false << "Confirming the backup, read 10 of 10";
+    QTest::newRow("dump, three reads, third wrong") << "Dump" << "3" << "001" << false << "Confirming the dump, read 3 of 3";
+    QTest::newRow("dump, three reads alike") << "Dump" << "3" << "0" << true << "Confirming the dump, read 3 of 3";
+}
+
+// Against one byte that reads wrong on chosen reads: every read is made (the
+// bar names the last), and one wrong read fails the whole, however many
+// right ones come after it. Nothing unstable reaches the vault, and a backup
+// that differed sends no save write.
+void UnstableReadsTest::noReadIsOverruled()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, reads);
+    QFETCH(QString, pattern);
+    QFETCH(bool, success);
+    QFETCH(QString, lastPass);
+    const bool dump = button == "Dump";
+    const int flaky = dump ? (256 - kRomBanks + 2) * kBank + 0x77 : 0x777;
+    const QByteArray save = patterned(32768, 12);
+    CartEmu emu = cart(kSram32K, save,
+                       {"--flaky-bit", QStringLiteral("%1:%2:%3").arg(dump ? "rom" : "sram").arg(flaky).arg(pattern)});
+    START(emu);
+    QVERIFY(write_file(dir->filePath("in.sav"), patterned(8192, 13)));
+
+    WorkbenchDriver bench;
+    QStringList labels;
+    QObject::connect(bench.page->readRomThread, &JobThread::pass_started, [&](const QString &l) { labels << l; });
+    QObject::connect(bench.page->readRamThread, &JobThread::pass_started, [&](const QString &l) { labels << l; });
+    QObject::connect(bench.page->writeRamThread, &JobThread::pass_started, [&](const QString &l) { labels << l; });
+    QPushButton *pressed = bench.page->writeRamButton;
+    QString chosen = dir->filePath("in.sav");
+    if (dump) {
+        bench.pick(bench.page->setting->romSizeBox, "4 Mb");
+        bench.pick(bench.page->setting->passesBox, reads);
+        pressed = bench.page->dumpButton;
+        chosen = dir->filePath("out.ws");
+    } else if (button == "Read RAM") {
+        bench.pick(bench.page->setting->ramTypeBox, "SRAM");
+        bench.pick(bench.page->setting->ramSizeBox, "256 Kbit");
+        pressed = bench.page->readRamButton;
+        chosen = dir->filePath("out.sav");
+    }
+    QVERIFY(bench.run(pressed, chosen));
+
+    EXPECT_OUTCOME(bench, success ? ">Success!" : ">Operation failure.");
+    QVERIFY(!labels.isEmpty());
+    QCOMPARE(labels.last(), lastPass);
+    if (button == "Write RAM") {
+        QCOMPARE(countLines(emu.readLog(), "sram_write"), success ? 1 : 0);
+        QVERIFY(!vaultExists());
+        emu.stopEmulator();  // writes the save memory back
+        QVERIFY(read_file(emu.saveFile()) == save);
+        return;
+    }
+    QCOMPARE(QFileInfo::exists(chosen), success);
+    QCOMPARE(QFileInfo::exists(chosen + ".unstable"), !success);
+    if (!dump)
+        QCOMPARE(vaultExists(), success);
 }
 
 QTEST_MAIN(UnstableReadsTest)
