@@ -959,5 +959,15 @@
         <source>Confirming the backup, read %1 of %2</source>
         <translation>正在确认备份，第 %1 次读取（共 %2 次）</translation>
     </message>
+    <message>
+        <source>The save was written, but its check failed at %1; no backup was made before the write.</source>
+        <extracomment>%1 is an offset in the save, such as 0x010000.</extracomment>
+        <translation>存档已写入，但在 %1 处校验失败；写入前没有做备份。</translation>
+    </message>
+    <message>
+        <source>The save was written, but its check failed at %1: the backup is at %2.</source>
+        <extracomment>%1 is an offset in the save, such as 0x010000; %2 the backup&apos;s file.</extracomment>
+        <translation>存档已写入，但在 %1 处校验失败：备份位于 %2。</translation>
+    </message>
 </context>
 </TS>

@@ -959,5 +959,15 @@
         <source>Confirming the backup, read %1 of %2</source>
         <translation>バックアップを確認中：%2 回中 %1 回目の読み出し</translation>
     </message>
+    <message>
+        <source>The save was written, but its check failed at %1; no backup was made before the write.</source>
+        <extracomment>%1 is an offset in the save, such as 0x010000.</extracomment>
+        <translation>セーブは書き込まれましたが、%1 で検証に失敗しました。書き込み前のバックアップは作成していません。</translation>
+    </message>
+    <message>
+        <source>The save was written, but its check failed at %1: the backup is at %2.</source>
+        <extracomment>%1 is an offset in the save, such as 0x010000; %2 the backup&apos;s file.</extracomment>
+        <translation>セーブは書き込まれましたが、%1 で検証に失敗しました。バックアップは %2 にあります。</translation>
+    </message>
 </context>
 </TS>

@@ -58,6 +58,7 @@ struct JobResult {
     int banksDone = 0;                      // banks read, written or programmed
     int banksTotal = 0;
     std::vector<int> mismatchOffsets;       // file offsets of the banks that differed
+    int banksChecked = 0;                   // banks read back and compared
     QString partialFile;                    // where a reader kept an incomplete output, or empty
     QString removedPartialFile;             // an older "<name>.part" that a reader's success removed
     ScanMiss scanMiss = ScanMiss::NoCandidate;  // on NoDevice: how near the scan came

@@ -158,6 +158,7 @@ public:
                 result_.mismatchOffsets.push_back(j * BANK_SIZE);
                 emit job_->log(job_->message(JobOutcome::VerifyMismatch) + QString::number(j * BANK_SIZE));
             }
+            result_.banksChecked = j + 1;
             if (!plan.stepwise())
                 break;
             emit job_->set_progress((j + 1) * BANK_SIZE, plan.total);

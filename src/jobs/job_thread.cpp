@@ -28,8 +28,12 @@ QString JobThread::unstableLine(const QString &withOffset, const QString &withou
     const QString listed = banks.join(QStringLiteral(", "));
     if (result_.firstDifference < 0)
         return withoutOffset.arg(listed);
-    const QString offset = QStringLiteral("%1").arg(result_.firstDifference, 6, 16, QLatin1Char('0')).toUpper();
-    return withOffset.arg(listed, QStringLiteral("0x") + offset);
+    return withOffset.arg(listed, offsetText(result_.firstDifference));
+}
+
+QString JobThread::offsetText(qint64 offset)
+{
+    return QStringLiteral("0x") + QStringLiteral("%1").arg(offset, 6, 16, QLatin1Char('0')).toUpper();
 }
 
 void JobThread::canceled()

@@ -28,6 +28,8 @@ public:
     const JobResult &result() const { return result_; }
     // The console line for an ending: the job's own, else a shared text.
     QString message(JobOutcome outcome) const;
+    // An offset in an image as the console shows it: "0x0312A4".
+    static QString offsetText(qint64 offset);
 
 signals:
     void log(QString text);

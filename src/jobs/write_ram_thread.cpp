@@ -104,7 +104,24 @@ void WriteRamThread::run()
                             .arg(done.banksTotal);
     else if (!whole)
         state = tr("%1 of %2 banks of the save were written.").arg(done.banksDone).arg(done.banksTotal);
+    else if (outcome != JobOutcome::Success && done.phase == JobPhase::Checking)
+        state = checkFailedLine(done);
     steps.finish(outcome, state);
+}
+
+QString WriteRamThread::checkFailedLine(const JobResult &done) const
+{
+    // The first bank that read back differently, else the one whose check
+    // could not be made.
+    const qint64 at = done.mismatchOffsets.empty() ? qint64(done.banksChecked) * BANK_SIZE
+                                                   : qint64(done.mismatchOffsets.front());
+    if (done.backupFile.isEmpty())
+        //: %1 is an offset in the save, such as 0x010000.
+        return tr("The save was written, but its check failed at %1; no backup was made before the write.")
+            .arg(offsetText(at));
+    //: %1 is an offset in the save, such as 0x010000; %2 the backup's file.
+    return tr("The save was written, but its check failed at %1: the backup is at %2.")
+        .arg(offsetText(at), printable_file_name(QDir::toNativeSeparators(done.backupFile)));
 }
 
 JobOutcome WriteRamThread::backUp(JobSteps &steps, uint8_t *bank)

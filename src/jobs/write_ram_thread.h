@@ -27,6 +27,9 @@ protected:
 
 private:
     JobOutcome backUp(JobSteps &steps, uint8_t *bank);
+    // What a save write whose check failed leaves: the save written, and
+    // where the one it replaced was kept.
+    QString checkFailedLine(const JobResult &done) const;
     JobOutcome writeBanks(JobSteps &steps, const BankPlan &plan, const InputImage &input,
                           uint8_t *bank);
 };

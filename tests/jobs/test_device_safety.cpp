@@ -2,6 +2,7 @@
 // loss noticed at once, a cancel honoured right after the erase, and the
 // result each job leaves for the front ends. Jobs run from the workbench, a
 // second user is the real command-line binary, the device is the emulator.
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -50,6 +51,7 @@ private slots:
     void eraseWaitEndsWhenTheDeviceGoes();
     void cancelDuringEraseStopsBeforeTheFirstBank();
     void saveWriteStoppedPartWaySaysHowFarItGot();
+    void saveWriteLostInItsCheckSaysTheSaveWasWritten();
 };
 
 // The dump holds the device: the CLI's info and a second window's Info are
@@ -252,6 +254,30 @@ void DeviceSafetyTest::saveWriteStoppedPartWaySaysHowFarItGot()
     QCOMPARE(result.outcome, JobOutcome::DeviceLost);
     QCOMPARE(result.banksDone, 2);
     QCOMPARE(result.banksTotal, 4);
+}
+
+// Gone during the check: every bank was written, so the line says so and
+// where the backup is, and that the check failed at bank 1.
+void DeviceSafetyTest::saveWriteLostInItsCheckSaysTheSaveWasWritten()
+{
+    QTemporaryDir dir;
+    // As above, then all four banks written (a select and the frames each)
+    // and bank 0 read back (a select, 8 piece reads), bank 1 selected: then
+    // gone.
+    CartEmu emu = CartEmu::withRom(dir.path(), with_header(patterned(8 * kBank, 37), 0x02, 0x04),
+                                   {"--sram", "262144", "--unplug-after", "381"});
+    START(emu);
+    QVERIFY(write_file(dir.filePath("save.sav"), patterned(4 * kBank, 37)));
+
+    WorkbenchDriver bench;
+    bench.page->setting->verifyBox->setChecked(true);
+    QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("save.sav")));
+    const JobResult &result = bench.page->writeRamThread->result();
+    QCOMPARE(result.outcome, JobOutcome::DeviceLost);
+    QCOMPARE(result.phase, JobPhase::Checking);
+    QCOMPARE(result.banksDone, 4);
+    QCOMPARE(bench.closingLines(), QStringList{"The save was written, but its check failed at 0x010000: the backup is "
+                                               "at " + QDir::toNativeSeparators(result.backupFile) + "."});
 }
 
 QTEST_MAIN(DeviceSafetyTest)

@@ -109,6 +109,11 @@ void WriteRamJobTest::mismatchFailsEveryBankReported()
     QCOMPARE(bench.report.progress.count({4 * kBank, 4 * kBank}), 12);  // the backup's ten reads and both passes ran to the end
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     EXPECT_OUTCOME(bench, ">Operation failure.");
+    // Every byte was written: the line says so, and where the old save is.
+    const QString backup = bench.page->writeRamThread->result().backupFile;
+    QVERIFY(!backup.isEmpty());
+    QCOMPARE(bench.closingLines(), QStringList{"The save was written, but its check failed at 0x000000: the backup is at "
+                                               + QDir::toNativeSeparators(backup) + "."});
 }
 
 void WriteRamJobTest::refusedSizesTouchNothing_data()
