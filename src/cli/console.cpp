@@ -102,10 +102,12 @@ void Console::giveStandardOutputToImage()
     set_binary(stdout);
 }
 
-bool Console::imageBytes(const QByteArray &bytes)
+long long Console::imageBytes(const QByteArray &bytes)
 {
-    write(stdout, bytes);
-    return !failed_;
+    const long long taken = write_through(stdout, bytes.constData(), bytes.size());
+    if (taken < bytes.size())
+        failed_ = true;
+    return taken;
 }
 
 bool Console::flushed()

@@ -41,8 +41,9 @@ public:
 
     // Standard output carries an image from now on: results go to standard error.
     void giveStandardOutputToImage();
-    // Image bytes on standard output; false when they could not be written.
-    bool imageBytes(const QByteArray &bytes);
+    // Image bytes on standard output; how many of them it took (fewer when
+    // the write failed, as to a reader that has gone).
+    long long imageBytes(const QByteArray &bytes);
     // Flushes both streams; false when any write or flush so far failed.
     bool flushed();
 

@@ -123,12 +123,13 @@ bool deliver_image(const ImageOutput &output, Console &console)
             console.problem(sent_line(sent, image.size()));
             return false;
         }
-        if (!console.imageBytes(chunk)) {
+        const long long taken = console.imageBytes(chunk);
+        sent += taken;
+        if (taken < chunk.size()) {
             console.problem(QStringLiteral("The image could not be written to standard output."));
             console.problem(sent_line(sent, image.size()));
             return false;
         }
-        sent += chunk.size();
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "standard_streams.h"
 
+#include <cerrno>
+
 #include <unistd.h>
 
 bool is_terminal(std::FILE *stream)
@@ -15,4 +17,20 @@ void set_binary(std::FILE *)
 QByteArray stream_bytes(const QString &text)
 {
     return text.toLocal8Bit();
+}
+
+long long write_through(std::FILE *stream, const char *data, long long length)
+{
+    if (std::fflush(stream) != 0)
+        return 0;
+    long long done = 0;
+    while (done < length) {
+        const ssize_t written = ::write(::fileno(stream), data + done, size_t(length - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        done += written;
+    }
+    return done;
 }

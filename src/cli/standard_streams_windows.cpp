@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <io.h>
 
@@ -34,4 +36,19 @@ QByteArray stream_bytes(const QString &text)
     static const BOOL switched = SetConsoleOutputCP(CP_UTF8);
     Q_UNUSED(switched);
     return text.toUtf8();
+}
+
+long long write_through(std::FILE *stream, const char *data, long long length)
+{
+    if (std::fflush(stream) != 0)
+        return 0;
+    long long done = 0;
+    while (done < length) {
+        const unsigned int piece = unsigned(std::min<long long>(length - done, 1 << 20));
+        const int written = _write(_fileno(stream), data + done, piece);
+        if (written <= 0)
+            break;
+        done += written;
+    }
+    return done;
 }

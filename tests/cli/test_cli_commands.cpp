@@ -128,6 +128,9 @@ private slots:
     void bundledShortOptions();
     void helpAndVersion();
     void failedWritesToStandardOutputFail();
+#ifndef Q_OS_WIN
+    void imageToAReaderThatStopsEarly();
+#endif
     void fileNamesKeepEveryByte();
 #ifndef Q_OS_WIN
     // Windows has no FIFO in its file system, and wine shows Linux's device
@@ -1137,6 +1140,28 @@ void CliCommandsTest::failedWritesToStandardOutputFail()
         EXPECT_STATUS(r, 1);
     }
 }
+
+#ifndef Q_OS_WIN
+// A reader that stops early (head -c) has the image cut short: the line says
+// how many bytes it was given, which is more than it read and less than all.
+void CliCommandsTest::imageToAReaderThatStopsEarly()
+{
+    Device device({"--demo"});
+    START(device);
+    QProcess shell;
+    shell.start("bash", {"-c", "\"$0\" --device \"$1\" dump - 2>\"$2\" | head -c 300000 >/dev/null; "
+                               "exit \"${PIPESTATUS[0]}\"",
+                         CARTKIT_CLI, device.mount(), device.path("err.txt")});
+    QVERIFY(shell.waitForFinished(60000));
+    QCOMPARE(shell.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(read_file(device.path("err.txt")));
+    const QRegularExpressionMatch sent =
+        QRegularExpression("Standard output received (\\d+) of the 524288 bytes of the image: it is incomplete.\n")
+            .match(err);
+    QVERIFY2(sent.hasMatch(), qPrintable(err));
+    QVERIFY2(sent.captured(1).toInt() >= 300000 && sent.captured(1).toInt() < 524288, qPrintable(err));
+}
+#endif
 
 #ifdef Q_OS_WIN
 // A name in Japanese and Chinese has no form in a Western code page: it must
