@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "save_vault.h"
+
+class QLabel;
+class QPushButton;
+class QShowEvent;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QUrl;
+class TabWSC;
+
+// How "Open folder" shows a folder. The default asks the desktop to open it;
+// tests put their own in its place.
+class FolderOpener
+{
+public:
+    virtual ~FolderOpener() = default;
+    virtual bool open(const QUrl &folder) = 0;
+};
+
+// The "Saves" page: every save the vault holds, by game, in the order and
+// with the facts `cartkit-cli saves` lists, and what can be done with one.
+// Writing one back is the workbench's Write RAM, with all its checks.
+class TabVault : public QWidget
+{
+    Q_OBJECT
+public:
+    // workbench: the page that writes a save back and whose jobs fill the vault.
+    explicit TabVault(TabWSC *workbench, QWidget *parent = nullptr);
+    ~TabVault() override;
+
+    // Takes ownership; null restores the desktop's.
+    void setFolderOpener(FolderOpener *opener);
+
+    QLabel *folderLabel;
+    // One item per game, holding one item per save.
+    QTreeWidget *saveTree;
+    QPushButton *refreshButton;
+    QPushButton *writeBackButton;
+    QPushButton *openFolderButton;
+
+signals:
+    // A save went to the workbench: its console and bar show what follows.
+    void handedToWorkbench();
+
+public slots:
+    // Reads the vault again; the save chosen stays chosen while it is there.
+    void refresh();
+    void push_write_back();
+    void push_open_folder();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The save chosen in the list, or null (nothing, or a game, chosen).
+    const VaultEntry *chosenEntry() const;
+    // The game chosen, or the game of the save chosen; empty when neither.
+    QString chosenGame() const;
+    // Writing back needs a save chosen and the workbench idle.
+    void updateButtons();
+
+    TabWSC *workbench;
+    std::vector<VaultEntry> entries;
+    FolderOpener *folderOpener;
+};
