@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
-# skipping those already present. Usage: install-deps.sh [--windows|--screenshots|--vm]
+# skipping those already present. Usage: install-deps.sh [--windows|--screenshots|--vm|--emulators]
 source "$(dirname "$0")/lib.sh"
 
 packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools
@@ -25,6 +25,11 @@ if [ "${1:-}" = "--vm" ]; then
   # kmod and cpio build its initramfs; the FAT volume is made with dosfstools
   # and mtools; socat speaks to qemu's monitor to unplug the stick.
   packages=(qemu-system-x86 busybox-static dosfstools mtools nbdkit nbdkit-plugin-dev kmod cpio socat)
+fi
+if [ "${1:-}" = "--emulators" ]; then
+  # tests/emulators: the console's emulator whose save files export-save
+  # writes, run headless on Xvfb.
+  packages=(mednafen xvfb xauth)
 fi
 # The Debian package, its manual pages and icons, and the checks run on it.
 [ -n "${1:-}" ] || packages+=(dpkg-dev file help2man librsvg2-bin bash-completion

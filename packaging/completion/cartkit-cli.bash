@@ -6,7 +6,7 @@ _cartkit_cli()
     local prev=
     [[ $COMP_CWORD -gt 0 ]] && prev=${COMP_WORDS[COMP_CWORD - 1]}
 
-    local commands='devices info dump read-save write-save saves flash verify dat'
+    local commands='devices info dump read-save write-save saves export-save import-save flash verify dat'
     local dat_commands='add list remove'
     local global_options='--device -q --quiet -h --help --version'
     local rom_sizes='auto 4Mb 8Mb 16Mb 32Mb 64Mb 128Mb'
@@ -38,8 +38,17 @@ _cartkit_cli()
             [[ $command == dump ]] && mapfile -t COMPREPLY < <(compgen -W 'auto 1 2' -- "$cur")
             return
             ;;
-        --report)
+        --report | --rom)
             _cartkit_cli_paths -f
+            return
+            ;;
+        --for)
+            [[ $command == export-save ]] && mapfile -t COMPREPLY < <(compgen -W 'mednafen ares raw' -- "$cur")
+            return
+            ;;
+        --output)
+            # export-save writes into a folder, import-save to a file.
+            if [[ $command == export-save ]]; then _cartkit_cli_paths -d; else _cartkit_cli_paths -f; fi
             return
             ;;
         --size)
@@ -61,6 +70,8 @@ _cartkit_cli()
         flash) command_options='--fast --no-verify -f --force' ;;
         verify) command_options='--json --report -f --force' ;;
         saves) command_options='--json' ;;
+        export-save) command_options='--rom --for --output -f --force' ;;
+        import-save) command_options='--rom --output -f --force' ;;
         dat)
             case $subcommand in
                 add) command_options='-f --force' ;;

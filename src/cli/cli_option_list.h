@@ -27,11 +27,21 @@ enum class OptionScope { Global, Own };
     SWITCH(force, false, "f", "force", OptionScope::Own,                                                            \
            "dump, read-save: overwrite an existing FILE. dump, verify: overwrite an existing REPORT. "             \
            "write-save: write although the header says the save does not fit. flash: erase a flash chip "          \
-           "that is not a known one. dat add: replace an installed DAT of the same file name.")                     \
+           "that is not a known one. dat add: replace an installed DAT of the same file name. export-save: "     \
+           "replace the emulator's save (kept in the save vault first), drop a tail that is not all one value, "  \
+           "pad a smaller save. import-save: overwrite SAVE, take a file larger than the SRAM.")                    \
     VALUE(report, "", "report", "REPORT", "a file name", OptionScope::Own,                                          \
           "Also write a report of the run to REPORT, a JSON file: the program and platform, the device's "         \
           "firmware id and flash chip (dump), each image's header, size, hashes, reads and DAT verdict, the "      \
           "start time and duration (keys below).")                                                                  \
     SWITCH(verify, true, nullptr, "no-verify", OptionScope::Own, "Do not read back and compare.")                   \
     SWITCH(backup, true, nullptr, "no-backup", OptionScope::Own, "Do not back up the current save first.")          \
-    SWITCH(fast, false, nullptr, "fast", OptionScope::Own, "Burn type FAST, with the frames that suit the chip.")
+    SWITCH(fast, false, nullptr, "fast", OptionScope::Own, "Burn type FAST, with the frames that suit the chip.") \
+    VALUE(rom, "", "rom", "ROM", "a file name", OptionScope::Own,                                                   \
+          "The game's ROM image: its header gives the save's size, its name (and for Mednafen its MD5) the "       \
+          "save file's name. For ares also a game folder (one that holds program.rom).")                            \
+    VALUE(emulator, "", "for", "mednafen|ares|raw", nullptr, OptionScope::Own,                                      \
+          "The emulator to export for.")                                                                            \
+    VALUE(output, "", "output", "DIR|SAVE", "a name", OptionScope::Own,                                             \
+          "export-save: the folder to write into instead of the emulator's own. import-save: the save file to "    \
+          "write.")

@@ -65,6 +65,20 @@ constexpr CliCommand kCommands[] = {
      "List the save vault: every save read and every backup made before a save write, by game, with its "
      "time, kind, size, CRC32 and path. Write one back with write-save.",
      run_saves},
+    {"export-save", "SAVE", {"rom", "for", "output", "force"},
+     "Write SAVE as the emulator keeps the save of the game in ROM. mednafen: "
+     "ROMNAME.MD5.sav in ~/.mednafen/sav ($MEDNAFEN_HOME/sav), exactly the size the header's save type code "
+     "states (8 KiB for code 0x01); ares: ROMNAME.ram beside ROM, or save.ram in a game folder, the size of "
+     "the chip (32 KiB for code 0x01); raw: ROMNAME.sav beside ROM, the bytes as they are. A save larger than "
+     "that loses its tail only when the tail is all one value; a smaller one is refused (--force pads it with "
+     "0xFF). A save already there is replaced only with --force, and is first kept in the save vault as a "
+     "backup.",
+     run_export_save},
+    {"import-save", "FILE", {"rom", "output", "force"},
+     "Copy an emulator's save FILE of the game in ROM to SAVE, a file write-save takes: the bytes as they are, "
+     "never padded (write-save writes a smaller file and leaves the rest of the SRAM as it is). A FILE larger "
+     "than the SRAM the header declares is refused unless --force is given.",
+     run_import_save},
     {"flash", "FILE", {"fast", "no-verify", "force"},
      "Erase a flash cartridge, program FILE (whole 64 KiB banks) and compare. Burn type STABLE unless "
      "--fast. A chip that is not a known one, whose size is therefore unknown, is erased only with "

@@ -11,6 +11,8 @@ ExitStatus run_dump(const CliOptions &options, Console &console);
 ExitStatus run_read_save(const CliOptions &options, Console &console);
 ExitStatus run_write_save(const CliOptions &options, Console &console);
 ExitStatus run_saves(const CliOptions &options, Console &console);
+ExitStatus run_export_save(const CliOptions &options, Console &console);
+ExitStatus run_import_save(const CliOptions &options, Console &console);
 ExitStatus run_flash(const CliOptions &options, Console &console);
 ExitStatus run_verify(const CliOptions &options, Console &console);
 ExitStatus run_dat_add(const CliOptions &options, Console &console);

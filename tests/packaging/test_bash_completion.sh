@@ -74,6 +74,8 @@ same "dump --size" "$sizes" "$(candidates dump --size '')"
 same "dump --size 1" "$(grep '^1' <<<"$sizes")" "$(candidates dump --size 1)"
 same "read-save --size" "auto" "$(candidates read-save --size '')"
 same "dump --passes" "$(printf '1\n2\nauto')" "$(candidates dump --passes '')"
+targets=$(grep -oE -- '--for [a-z|]+' <<<"$help" | head -n 1 | cut -d' ' -f2 | tr '|' '\n' | sort -u)
+same "export-save --for" "$targets" "$(candidates export-save --for '')"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -83,6 +85,9 @@ touch "game one.ws" "game two.wsc" "saves dir/a.sav"
 same "dump FILE" "$(printf 'game one.ws\ngame two.wsc')" "$(candidates dump g)"
 same "write-save FILE in a directory" "saves dir/a.sav" "$(candidates write-save 'saves dir/')"
 same "--device DIR" "saves dir" "$(candidates --device '')"
+same "export-save --output DIR" "saves dir" "$(candidates export-save --output '')"
+same "import-save --output SAVE" "saves dir/a.sav" "$(candidates import-save --output 'saves dir/')"
+same "--rom ROM" "$(printf 'game one.ws\ngame two.wsc')" "$(candidates export-save --rom g)"
 mkdir -p data/cartkit/dats
 touch "data/cartkit/dats/Set one.dat" data/cartkit/dats/set.XML data/cartkit/dats/notes.txt
 same "dat remove NAME" "$(printf 'Set one.dat\nset.XML')" "$(XDG_DATA_HOME=$work/data candidates dat remove '')"
