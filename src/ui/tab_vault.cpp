@@ -1,6 +1,7 @@
 // The save vault's page: its list and the actions on a save in it.
 #include "tab_vault.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
@@ -53,11 +54,28 @@ TabVault::TabVault(TabWSC *workbench, QWidget *parent)
     openFolderButton = new QPushButton(tr("Open folder"), this);
     writeBackButton->setToolTip(tr("Write the chosen save to the cartridge, as Write RAM does!"));
     openFolderButton->setToolTip(tr("Show the chosen game's folder, or the vault's!"));
+    emulatorBox = new QComboBox(this);
+    // The emulators' own names; the data is the name cartkit-cli --for takes.
+    emulatorBox->addItem(QStringLiteral("Mednafen"), QStringLiteral("mednafen"));
+    emulatorBox->addItem(QStringLiteral("ares"), QStringLiteral("ares"));
+    emulatorBox->addItem(tr("Plain copy beside the ROM"), QStringLiteral("raw"));
+    exportButton = new QPushButton(tr("Export for emulator…"), this);
+    importButton = new QPushButton(tr("Import from emulator…"), this);
+    exportButton->setToolTip(tr("Write the chosen save where the emulator looks for the game's save!"));
+    importButton->setToolTip(tr("Copy an emulator's save into a save file for Write RAM!"));
+    messageLabel = new QLabel(this);
+    messageLabel->setTextFormat(Qt::PlainText);
+    messageLabel->setWordWrap(true);
+    messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     QVBoxLayout *buttonLayout = new QVBoxLayout;
     buttonLayout->addWidget(refreshButton);
     buttonLayout->addWidget(writeBackButton);
     buttonLayout->addWidget(openFolderButton);
+    buttonLayout->addSpacing(12);
+    buttonLayout->addWidget(emulatorBox);
+    buttonLayout->addWidget(exportButton);
+    buttonLayout->addWidget(importButton);
     buttonLayout->addStretch();
     QHBoxLayout *listLayout = new QHBoxLayout;
     listLayout->addWidget(saveTree);
@@ -65,11 +83,14 @@ TabVault::TabVault(TabWSC *workbench, QWidget *parent)
     QVBoxLayout *pageLayout = new QVBoxLayout;
     pageLayout->addWidget(folderLabel);
     pageLayout->addLayout(listLayout);
+    pageLayout->addWidget(messageLabel);
     setLayout(pageLayout);
 
     connect(refreshButton, &QPushButton::clicked, this, &TabVault::refresh);
     connect(writeBackButton, &QPushButton::clicked, this, &TabVault::push_write_back);
     connect(openFolderButton, &QPushButton::clicked, this, &TabVault::push_open_folder);
+    connect(exportButton, &QPushButton::clicked, this, &TabVault::push_export);
+    connect(importButton, &QPushButton::clicked, this, &TabVault::push_import);
     connect(saveTree, &QTreeWidget::itemSelectionChanged, this, &TabVault::updateButtons);
     // A save read keeps a copy and a save write a backup; any job's end
     // frees the device for a write back.
@@ -153,6 +174,7 @@ void TabVault::updateButtons()
 {
     // The workbench's hand-over would wait for a running job before it.
     writeBackButton->setEnabled(chosenEntry() && !workbench->jobRunning());
+    exportButton->setEnabled(chosenEntry());
 }
 
 void TabVault::push_write_back()

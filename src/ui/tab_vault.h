@@ -5,6 +5,9 @@
 
 #include "save_vault.h"
 
+enum class EmulatorSaveOutcome;
+struct EmulatorSaveResult;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QShowEvent;
@@ -42,6 +45,12 @@ public:
     QPushButton *refreshButton;
     QPushButton *writeBackButton;
     QPushButton *openFolderButton;
+    // The emulator the export and the import are for.
+    QComboBox *emulatorBox;
+    QPushButton *exportButton;
+    QPushButton *importButton;
+    // How the last export or import ended.
+    QLabel *messageLabel;
 
 signals:
     // A save went to the workbench: its console and bar show what follows.
@@ -52,6 +61,11 @@ public slots:
     void refresh();
     void push_write_back();
     void push_open_folder();
+    // Export and import (tab_vault_emulators.cpp), with the rules of
+    // cartkit-cli export-save and import-save; where the command line needs
+    // --force, the window asks, the safe answer the default.
+    void push_export();
+    void push_import();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -63,6 +77,17 @@ private:
     QString chosenGame() const;
     // Writing back needs a save chosen and the workbench idle.
     void updateButtons();
+    // The problem with a result that wrote nothing, in the words of the
+    // window; empty when it wrote what it should.
+    static QString refusal(const EmulatorSaveResult &result);
+    // A question that the command line answers with --force: true to go on.
+    bool askToGoOn(const QString &text, const QString &stop, const QString &goOn);
+    // An export that the command line makes only with --force: the size
+    // the emulator takes, or a file already there.
+    static bool exportNeedsConsent(EmulatorSaveOutcome outcome);
+    bool consentToExport(const EmulatorSaveResult &result);
+    // The ending of an export or import; done: "Exported" or "Imported".
+    void showEnding(const EmulatorSaveResult &result, const QStringList &notes, const QString &done);
 
     TabWSC *workbench;
     std::vector<VaultEntry> entries;

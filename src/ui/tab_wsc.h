@@ -34,6 +34,8 @@ public:
                                  const QString &filter) = 0;
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
+    // An existing folder; empty when cancelled.
+    virtual QString folderName(QWidget *parent, const QString &caption, const QString &dir) = 0;
 };
 
 // Where the hand-overs ask the user before going on: before a step that
@@ -89,6 +91,8 @@ public:
     // folder chosen.
     QString chooseFile(bool forSaving, const QString &kind, const QString &caption, const QString &filter,
                        const std::string &suggestedName = std::string());
+    // A folder dialog that starts in dir.
+    QString chooseFolder(const QString &caption, const QString &dir);
 
     SettingWSC *setting;
     Console *console;

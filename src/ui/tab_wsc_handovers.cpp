@@ -173,6 +173,11 @@ QString TabWSC::chooseFile(bool forSaving, const QString &kind, const QString &c
     return name;
 }
 
+QString TabWSC::chooseFolder(const QString &caption, const QString &dir)
+{
+    return fileChooser->folderName(this, caption, dir);
+}
+
 void TabWSC::push_read_rom()
 {
     // An unreadable header reads as an empty slot.

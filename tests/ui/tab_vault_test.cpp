@@ -1,5 +1,7 @@
 // The save vault's page: its list against `cartkit-cli saves`, writing a save
-// back through Write RAM against the emulator, and its folder.
+// back through Write RAM against the emulator, its folder, and the export and
+// import for emulators against cartkit-cli export-save and import-save.
+#include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,6 +55,32 @@ QStringList shown_list(const TabVault &vault)
     return rows;
 }
 
+struct CliRun {
+    bool ended = false;
+    int status = -1;
+    QByteArray out;
+};
+
+CliRun cli(const QStringList &args)
+{
+    CliRun run;
+    QProcess process;
+    start_program(process, CARTKIT_CLI, args);
+    run.ended = wait_for_end(process, 60000) && process.exitStatus() == QProcess::NormalExit;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    return run;
+}
+
+// Every file under folder, by name, with its bytes.
+QMap<QString, QByteArray> files_in(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        files[name] = read_file(QDir(folder).filePath(name));
+    return files;
+}
+
 struct CliList {
     bool ran = false;
     QString folder;
@@ -62,11 +90,10 @@ struct CliList {
 CliList cli_list()
 {
     CliList list;
-    QProcess cli;
-    start_program(cli, CARTKIT_CLI, {"saves", "--json"});
-    if (!wait_for_end(cli, 60000) || cli.exitCode() != 0)
+    const CliRun run = cli({"saves", "--json"});
+    if (!run.ended || run.status != 0)
         return list;
-    const QJsonObject o = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    const QJsonObject o = QJsonDocument::fromJson(run.out).object();
     list.ran = true;
     list.folder = o["folder"].toString();
     for (const QJsonValue &v : o["saves"].toArray()) {
@@ -108,6 +135,12 @@ private:
 QByteArray cartridge_rom()
 {
     return with_header(patterned(8 * kBank, 41), kRom4Mb, kSram32K);
+}
+
+// A save whose last bytes are all one value.
+QByteArray with_tail(const QByteArray &save, int tail, char value)
+{
+    return save + QByteArray(tail, value);
 }
 
 } // namespace
@@ -272,7 +305,146 @@ private slots:
                                       QUrl::fromLocalFile(root + "/" + kGame)}));
     }
 
+    void exportIsTheCommandLines_data()
+    {
+        QTest::addColumn<QByteArray>("save");
+        QTest::addColumn<bool>("fileThere");  // an older save where the emulator looks
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("questions");  // each one's buttons, joined by '/'
+        QTest::addColumn<QString>("ending");         // the message's last line, %1 the target
+        const QByteArray save = patterned(32768, 21);
+        const QString exported = "Exported: 32768 bytes to %1";
+        const QString nothing = nothing_ending();
+        QTest::newRow("its size") << save << false << QList<int>{} << QStringList{} << exported;
+        QTest::newRow("a uniform tail left out")
+            << with_tail(save, 32768, char(0xFF)) << false << QList<int>{} << QStringList{} << exported;
+        QTest::newRow("a tail of data, kept")
+            << patterned(65536, 22) << false << QList<int>{0} << QStringList{"Do not export/Export anyway"} << nothing;
+        QTest::newRow("a tail of data, left out") << patterned(65536, 22) << false << QList<int>{1}
+                                                  << QStringList{"Do not export/Export anyway"} << exported;
+        QTest::newRow("smaller, padded") << patterned(8192, 23) << false << QList<int>{1}
+                                         << QStringList{"Do not export/Pad and export"} << exported;
+        QTest::newRow("a file there, kept")
+            << save << true << QList<int>{0} << QStringList{"Do not replace/Replace"} << nothing;
+        QTest::newRow("a file there, replaced")
+            << save << true << QList<int>{1} << QStringList{"Do not replace/Replace"} << exported;
+        // Going on past the size must not replace the file there unasked.
+        QTest::newRow("a tail of data left out, the file there kept")
+            << patterned(65536, 22) << true << QList<int>{1, 0}
+            << QStringList{"Do not export/Export anyway", "Do not replace/Replace"} << nothing;
+    }
+
+    // The window's export of a vault save for Mednafen leaves what
+    // export-save leaves: given --force where the user went on.
+    void exportIsTheCommandLines()
+    {
+        QFETCH(QByteArray, save);
+        QFETCH(bool, fileThere);
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, questions);
+        QFETCH(QString, ending);
+        QTemporaryDir dir;
+        qputenv("MEDNAFEN_HOME", QFile::encodeName(dir.filePath("mednafen")));
+        const QString rom = dir.filePath("game.wsc");
+        QVERIFY(write_file(rom, cartridge_rom()));
+        const QString kept = keep_in_vault(kGame, VaultKind::Read, save, at(17, 9, 30));
+        const QString target = "game." + QCryptographicHash::hash(cartridge_rom(), QCryptographicHash::Md5).toHex()
+                               + ".sav";
+        const QByteArray older = patterned(32768, 24);
+        for (const QString &folder : {"window", "cli"}) {
+            QVERIFY(QDir(dir.path()).mkpath(folder));
+            if (fileThere)
+                QVERIFY(write_file(dir.filePath(folder + "/" + target), older));
+        }
+
+        TabDialog window(nullptr);
+        WorkbenchDriver bench(window.workbench);
+        TabVault *vault = window.vault;
+        bench.asker->answers = answers;
+        bench.chooser->answers = QStringList{rom, dir.filePath("window")};
+        vault->emulatorBox->setCurrentIndex(vault->emulatorBox->findData("mednafen"));
+        vault->saveTree->setCurrentItem(item_of(*vault, kept));
+        vault->exportButton->click();
+        // The folder dialog starts where Mednafen looks.
+        QCOMPARE(bench.chooser->startFolders.value(1), dir.filePath("mednafen") + "/sav");
+        QStringList asked;
+        for (const PresetAsker::Question &q : bench.asker->questions) {
+            asked << q.buttons.join('/');
+            QCOMPARE(q.defaultButton, 0);
+            QCOMPARE(q.escapeButton, 0);
+        }
+        QCOMPARE(asked, questions);
+        const QStringList message = vault->messageLabel->text().split('\n');
+        QCOMPARE(message.last(), ending.arg(QDir::toNativeSeparators(dir.filePath("window/" + target))));
+
+        QStringList args{"export-save", kept, "--rom", rom, "--for", "mednafen", "--output", dir.filePath("cli")};
+        const bool wentOn = !answers.isEmpty() && !answers.contains(0);
+        if (wentOn)
+            args << "--force";
+        const CliRun run = cli(args);
+        QVERIFY(run.ended);
+        QCOMPARE(run.status == 0, ending != nothing_ending());
+        QCOMPARE(files_in(dir.filePath("window")), files_in(dir.filePath("cli")));
+        if (fileThere && wentOn) {  // the older save went into the vault first, and the list shows it
+            const QString backupLine = message.value(message.size() - 2);
+            QVERIFY2(backupLine.startsWith("Backup: "), qPrintable(backupLine));
+            const QString backup = QDir::fromNativeSeparators(backupLine.mid(8));
+            QVERIFY(backup.startsWith(save_vault_folder() + "/" + kGame + "/"));
+            QVERIFY(read_file(backup) == older);
+            QVERIFY(item_of(*vault, backup));
+        }
+        qunsetenv("MEDNAFEN_HOME");
+    }
+
+    void importIsTheCommandLines_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QString>("ending");  // %1 the output
+        QTest::newRow("smaller than the SRAM") << 8192 << QList<int>{} << 0 << "Imported: 8192 bytes to %1";
+        QTest::newRow("larger, refused") << 65536 << QList<int>{0} << 1 << nothing_ending();
+        QTest::newRow("larger, taken") << 65536 << QList<int>{1} << 1 << "Imported: 65536 bytes to %1";
+    }
+
+    void importIsTheCommandLines()
+    {
+        QFETCH(int, size);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, questions);
+        QFETCH(QString, ending);
+        QTemporaryDir dir;
+        const QString rom = dir.filePath("game.wsc");
+        QVERIFY(write_file(rom, cartridge_rom()));
+        const QString emulatorSave = dir.filePath("game.ram");
+        QVERIFY(write_file(emulatorSave, patterned(size, 25)));
+        QVERIFY(QDir(dir.path()).mkpath("window") && QDir(dir.path()).mkpath("cli"));
+
+        TabDialog window(nullptr);
+        WorkbenchDriver bench(window.workbench);
+        bench.asker->answers = answers;
+        bench.chooser->answers = QStringList{emulatorSave, rom, dir.filePath("window/game.sav")};
+        window.vault->importButton->click();
+        QCOMPARE(bench.chooser->captions.size(), 3);
+        QCOMPARE(bench.asker->questions.size(), questions);
+        if (questions)
+            QCOMPARE(bench.asker->questions.first().buttons, (QStringList{"Do not import", "Import anyway"}));
+        const QStringList message = window.vault->messageLabel->text().split('\n');
+        QCOMPARE(message.last(), ending.arg(QDir::toNativeSeparators(dir.filePath("window/game.sav"))));
+        if (size < 32768)
+            QCOMPARE(message.first(), QString("8192 bytes, less than the 32768 bytes of SRAM: Write RAM writes these "
+                                              "and leaves the rest of the SRAM as it is."));
+
+        QStringList args{"import-save", emulatorSave, "--rom", rom, "--output", dir.filePath("cli/game.sav")};
+        if (answers == QList<int>{1})
+            args << "--force";
+        QVERIFY(cli(args).ended);
+        QCOMPARE(files_in(dir.filePath("window")), files_in(dir.filePath("cli")));
+    }
+
 private:
+    static QString nothing_ending() { return QStringLiteral("Nothing was written."); }
+
     std::unique_ptr<PrivateUserFolders> folders;
 };
 
