@@ -75,10 +75,11 @@ private:
     const VaultEntry *chosenEntry() const;
     // The game chosen, or the game of the save chosen; empty when neither.
     QString chosenGame() const;
-    // Writing back needs a save chosen and the workbench idle.
+    // Writing back needs a save chosen and the workbench idle; exporting, a save chosen.
     void updateButtons();
     // The problem with a result that wrote nothing, in the words of the
-    // window; empty when it wrote what it should.
+    // window; empty when it wrote what it should, or when a question the
+    // user answered no has said why.
     static QString refusal(const EmulatorSaveResult &result);
     // A question that the command line answers with --force: true to go on.
     bool askToGoOn(const QString &text, const QString &stop, const QString &goOn);

@@ -5,6 +5,7 @@
 #include "tab_vault.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -14,9 +15,10 @@
 
 namespace {
 
+// As the workbench's console shows a file.
 QString shown(const QString &path)
 {
-    return printable_file_name(path);
+    return printable_file_name(QDir::toNativeSeparators(path));
 }
 
 QString emulator_of(const EmulatorSaveResult &r)

@@ -112,7 +112,7 @@ QTreeWidgetItem *item_of(const TabVault &vault, const QString &path)
     for (int g = 0; g < vault.saveTree->topLevelItemCount(); ++g) {
         QTreeWidgetItem *game = vault.saveTree->topLevelItem(g);
         for (int s = 0; s < game->childCount(); ++s)
-            if (game->child(s)->toolTip(0) == QDir::toNativeSeparators(path))
+            if (game->child(s)->toolTip(0) == path)
                 return game->child(s);
     }
     return nullptr;
@@ -157,6 +157,10 @@ private slots:
 
     void listIsTheCommandLines()
     {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows the vault is the user's own %LOCALAPPDATA%\\cartkit\\saves, and no variable moves it for "
+              "cartkit-cli, a child process");
+#endif
         TabWSC workbench;
         TabVault vault(&workbench);
         QCOMPARE(vault.saveTree->topLevelItemCount(), 1);
@@ -219,7 +223,7 @@ private slots:
         EXPECT_OUTCOME(bench, ">Success!");
         QCOMPARE(bench.asker->questions.size(), 0);
         QCOMPARE(bench.chooser->captions, QStringList());
-        QVERIFY(bench.consoleLines().contains(QDir::toNativeSeparators(kept)));
+        QVERIFY(bench.consoleLines().contains(kept));  // the intro line names the vault's file
 
         // The cartridge's save was kept first, and the list shows it.
         const QStringList backups = bench.report.lines.filter("Backup: ");
@@ -338,6 +342,10 @@ private slots:
     // export-save leaves: given --force where the user went on.
     void exportIsTheCommandLines()
     {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows the vault is the user's own %LOCALAPPDATA%\\cartkit\\saves, and no variable moves it for "
+              "cartkit-cli, a child process");
+#endif
         QFETCH(QByteArray, save);
         QFETCH(bool, fileThere);
         QFETCH(QList<int>, answers);
