@@ -12,12 +12,11 @@ ExitStatus run_saves(const CliOptions &options, Console &console)
 {
     const QString folder = printable_file_name(save_vault_folder());
     const std::vector<VaultEntry> entries = vault_entries();
-    const QString timeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     if (options.json) {
         QJsonArray saves;
         for (const VaultEntry &e : entries)
             saves.append(QJsonObject{{"game", printable_file_name(e.game)},
-                                     {"time", e.time.toString(timeFormat)},
+                                     {"time", vault_time_text(e)},
                                      {"kind", e.kind},
                                      {"size", e.size},
                                      {"crc32", crc32_text(e.crc32)},
@@ -31,7 +30,7 @@ ExitStatus run_saves(const CliOptions &options, Console &console)
         console.result(QStringLiteral("The save vault is empty."));
     for (const VaultEntry &e : entries)
         console.result(QStringLiteral("%1  %2  %3  %4 bytes  CRC32 %5  %6")
-                           .arg(printable_file_name(e.game), e.time.toString(timeFormat), e.kind.leftJustified(6))
+                           .arg(printable_file_name(e.game), vault_time_text(e), e.kind.leftJustified(6))
                            .arg(e.size)
                            .arg(crc32_text(e.crc32), printable_file_name(e.path)));
     return EXIT_OK;

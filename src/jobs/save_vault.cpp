@@ -72,6 +72,11 @@ QString save_vault_folder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/cartkit/saves");
 }
 
+QString vault_game_folder(const QString &game)
+{
+    return save_vault_folder() + QLatin1Char('/') + game;
+}
+
 QString vault_game_name(const HeaderFields &h)
 {
     const uint8_t fields[] = {h.publisherId, h.colorFlag, h.gameId, h.version, h.romSizeCode, h.saveTypeCode,
@@ -90,7 +95,7 @@ QString vault_game_name(const HeaderFields &h)
 
 QString keep_in_vault(const QString &game, VaultKind kind, const QByteArray &image, const QDateTime &when)
 {
-    QDir folder(save_vault_folder() + QLatin1Char('/') + game);
+    QDir folder(vault_game_folder(game));
     if (!folder.mkpath(QStringLiteral(".")))
         return QString();
     const ImageDigestResult digest = digest_of(image);
@@ -128,4 +133,9 @@ std::vector<VaultEntry> vault_entries()
         }
     }
     return entries;
+}
+
+QString vault_time_text(const VaultEntry &entry)
+{
+    return entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }

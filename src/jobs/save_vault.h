@@ -24,6 +24,8 @@ struct VaultEntry {
 
 // The vault, whether or not it exists yet.
 QString save_vault_folder();
+// A game's folder in it (game: vault_game_name()), whether or not it exists yet.
+QString vault_game_folder(const QString &game);
 
 // A game's folder name: publisher, "C" for a Color game, game id, version
 // ("BANC16-v0"); "unknown" for a header that holds nothing.
@@ -35,5 +37,9 @@ QString vault_game_name(const HeaderFields &header);
 // it could not be kept.
 QString keep_in_vault(const QString &game, VaultKind kind, const QByteArray &image, const QDateTime &when);
 
-// Every save in the vault, by game, oldest first.
+// Every save in the vault, by game, oldest first: the order every list of it
+// shows.
 std::vector<VaultEntry> vault_entries();
+
+// An entry's time as every list of the vault shows it: "2026-12-16 13:40:05".
+QString vault_time_text(const VaultEntry &entry);

@@ -1,6 +1,6 @@
 #pragma once
 // The folders the window's file dialogs start in: for each kind of file
-// ("rom", "save"), the one the user chose a file in last, kept between runs
+// ("rom", "save", "emulator": an emulator's saves), the one the user chose a file in last, kept between runs
 // in the window's settings file (user_settings.h).
 
 #include <QString>

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "tab_about.h"
+#include "tab_vault.h"
 #include "tab_wsc.h"
 
 namespace {
@@ -46,6 +47,10 @@ TabDialog::TabDialog(QWidget *parent) : QDialog(parent), closeQuestion(new Quest
     tabWidget = new QTabWidget;
     workbench = new TabWSC(nullptr);
     tabWidget->addTab(workbench, tr("WSC"));
+    vault = new TabVault(workbench);
+    tabWidget->addTab(vault, tr("Saves"));
+    // A save written back is the workbench's job: the user watches it there.
+    connect(vault, &TabVault::handedToWorkbench, tabWidget, [this] { tabWidget->setCurrentWidget(workbench); });
     tabWidget->addTab(new TabAbout(nullptr), tr("About"));
 
     QVBoxLayout *layout = new QVBoxLayout;

@@ -6,6 +6,7 @@
 
 class QCloseEvent;
 class QTabWidget;
+class TabVault;
 class TabWSC;
 
 // How closing the window during a transfer is confirmed. The default asks
@@ -18,7 +19,7 @@ public:
     virtual bool stopAndClose(QWidget *parent, const QString &title, const QString &text) = 0;
 };
 
-// The main window: the workbench tab and the About tab. It never vanishes
+// The main window: the workbench tab, the save vault's tab and the About tab. It never vanishes
 // while a transfer runs: Esc does not close it, and a close during a job
 // asks first and, when the user stops the job, waits until it has ended.
 class TabDialog : public QDialog
@@ -32,6 +33,7 @@ public:
 
     QTabWidget *tabWidget;
     TabWSC *workbench;
+    TabVault *vault;
 
 public slots:
     // Esc rejects a dialog; this window closes only through close().

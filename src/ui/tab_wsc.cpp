@@ -35,6 +35,10 @@ public:
     {
         return QFileDialog::getOpenFileName(parent, caption, dir, filter);
     }
+    QString folderName(QWidget *parent, const QString &caption, const QString &dir) override
+    {
+        return QFileDialog::getExistingDirectory(parent, caption, dir);
+    }
 };
 
 class MessageBoxAsker : public QuestionAsker

@@ -34,6 +34,8 @@ public:
                                  const QString &filter) = 0;
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
+    // An existing folder; empty when cancelled.
+    virtual QString folderName(QWidget *parent, const QString &caption, const QString &dir) = 0;
 };
 
 // Where the hand-overs ask the user before going on: before a step that
@@ -75,6 +77,22 @@ public:
     // Asks the running job to stop, says so in the console and keeps asking
     // until its thread has returned.
     void stopRunningJob();
+
+    // Write RAM with file, a save the vault kept for game (its folder there),
+    // instead of a file chosen in its dialog: when the cartridge in the slot
+    // is another game, the user is asked first; then every check, question
+    // and the backup of Write RAM follow. True when the job started.
+    bool writeVaultSave(const QString &file, const QString &game);
+
+    // The window's questions and file dialogs go through the page's seams.
+    int ask(const QString &text, const QStringList &buttons, int defaultButton, int escapeButton);
+    // A file dialog that starts in the folder last used for files of the kind
+    // ("rom" or "save"), offering suggestedName there, and remembers the
+    // folder chosen.
+    QString chooseFile(bool forSaving, const QString &kind, const QString &caption, const QString &filter,
+                       const std::string &suggestedName = std::string());
+    // A folder dialog that starts in dir.
+    QString chooseFolder(const QString &caption, const QString &dir);
 
     SettingWSC *setting;
     Console *console;
@@ -158,12 +176,11 @@ private:
     bool confirmDumpSize(const CartHeader &header, int &dumpSize);
     bool confirmSaveTarget(const CartHeader &header, bool headerRead);
     bool confirmSaveSize(const CartHeader &header, qint64 fileSize);
-    int ask(const QString &text, const QStringList &buttons, int defaultButton, int escapeButton);
-    // A file dialog that starts in the folder last used for files of the kind
-    // ("rom" or "save"), offering suggestedName there, and remembers the
-    // folder chosen.
-    QString chooseFile(bool forSaving, const QString &kind, const QString &caption, const QString &filter,
-                       const std::string &suggestedName = std::string());
+    // A vault save of game, for the cartridge of header (readable, not an empty slot).
+    bool confirmSaveGame(const CartHeader &header, const QString &game);
+    // Write RAM once its file is known: the size's question, then the job,
+    // with the hand-over's device held and the target's questions answered.
+    bool startWriteRam(const CartHeader &header, const QString &name);
 
     FileChooser *fileChooser;
     QuestionAsker *questionAsker;

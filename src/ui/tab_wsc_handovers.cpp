@@ -173,6 +173,11 @@ QString TabWSC::chooseFile(bool forSaving, const QString &kind, const QString &c
     return name;
 }
 
+QString TabWSC::chooseFolder(const QString &caption, const QString &dir)
+{
+    return fileChooser->folderName(this, caption, dir);
+}
+
 void TabWSC::push_read_rom()
 {
     // An unreadable header reads as an empty slot.
@@ -259,9 +264,32 @@ void TabWSC::push_write_ram()
     const QString name = chooseFile(false, QStringLiteral("save"), tr("Get Save File."), tr("WS/WSC Save Files (*.sav)"));
     if (name.isEmpty())
         return releaseHandOverDevice();
+    startWriteRam(header, name);
+}
+
+bool TabWSC::writeVaultSave(const QString &file, const QString &game)
+{
+    CartHeader header;
+    bool headerRead = false;
+    if (!takeHandOverDevice(&header, &headerRead))
+        return false;
+    // An empty slot or an unreadable header is not a game to compare: Write
+    // RAM's own question about it follows.
+    const bool gameKnown = save_fit(header, headerRead, 0) != SaveFit::NoHeader;
+    if ((gameKnown && !confirmSaveGame(header, game)) || !confirmSaveTarget(header, headerRead)) {
+        releaseHandOverDevice();
+        return false;
+    }
+    return startWriteRam(header, file);
+}
+
+bool TabWSC::startWriteRam(const CartHeader &header, const QString &name)
+{
     const int fileSize = file_size_of(name);
-    if (!confirmSaveSize(header, fileSize))
-        return releaseHandOverDevice();
+    if (!confirmSaveSize(header, fileSize)) {
+        releaseHandOverDevice();
+        return false;
+    }
     writeRamThread->fileName = name;
     writeRamThread->verify = setting->getCheckType();
     writeRamThread->fileSize = fileSize;
@@ -271,4 +299,5 @@ void TabWSC::push_write_ram()
     writeRamThread->heldDevice = handOverDevice.get();
     startJob(writeRamThread);
     console->appendLiteral(tr("Writing save to cartridge from file:") + "\n" + printable_file_name(name));
+    return true;
 }

@@ -5,6 +5,8 @@
 #include "tab_wsc.h"
 
 #include "save_fit.h"
+#include "save_vault.h"
+#include "user_file_name.h"
 
 namespace {
 
@@ -69,6 +71,20 @@ bool TabWSC::confirmSaveTarget(const CartHeader &header, bool headerRead)
                    .arg(hexByte(header.bytes.saveTypeCode));
         break;
     }
+    return ask(text + QStringLiteral("\n\n") + tr("Nothing has been sent to the cartridge."),
+               {tr("Do not write"), tr("Write anyway")}, 0, 0)
+           == 1;
+}
+
+bool TabWSC::confirmSaveGame(const CartHeader &header, const QString &game)
+{
+    // The folder names the game by publisher, serial and version.
+    const QString inSlot = vault_game_name(header.bytes);
+    if (inSlot == game)
+        return true;
+    const QString text = tr("This save was kept for %1, but the cartridge in the slot is %2, a different game or "
+                            "version: it may not read this save, or may damage it.")
+                             .arg(printable_file_name(game), inSlot);
     return ask(text + QStringLiteral("\n\n") + tr("Nothing has been sent to the cartridge."),
                {tr("Do not write"), tr("Write anyway")}, 0, 0)
            == 1;

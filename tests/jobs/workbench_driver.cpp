@@ -24,18 +24,26 @@
 #include "write_ram_thread.h"
 #include "test_images.h"
 
-QString PresetChooser::saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &)
+QString PresetChooser::answerFor(const QString &caption, const QString &dir)
 {
     captions << caption;
     startFolders << dir;
-    return answer;
+    return answers.isEmpty() ? answer : answers.takeFirst();
+}
+
+QString PresetChooser::saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &)
+{
+    return answerFor(caption, dir);
 }
 
 QString PresetChooser::openFileName(QWidget *, const QString &caption, const QString &dir, const QString &)
 {
-    captions << caption;
-    startFolders << dir;
-    return answer;
+    return answerFor(caption, dir);
+}
+
+QString PresetChooser::folderName(QWidget *, const QString &caption, const QString &dir)
+{
+    return answerFor(caption, dir);
 }
 
 int PresetAsker::ask(QWidget *, const QString &text, const QStringList &buttons, int defaultButton, int escapeButton)

@@ -19,16 +19,22 @@ class JobThread;
 class QComboBox;
 class QPushButton;
 
-// Answers every file dialog with the name set last, and remembers the
-// captions and the folders the dialogs started in.
+// Answers every file dialog with the name set last, or with the names queued
+// in answers, in order; remembers the captions and the folders the dialogs
+// started in.
 class PresetChooser : public FileChooser
 {
 public:
     QString answer;
+    QStringList answers;
     QStringList captions;
     QStringList startFolders;
     QString saveFileName(QWidget *, const QString &caption, const QString &, const QString &) override;
     QString openFileName(QWidget *, const QString &caption, const QString &, const QString &) override;
+    QString folderName(QWidget *, const QString &caption, const QString &dir) override;
+
+private:
+    QString answerFor(const QString &caption, const QString &dir);
 };
 
 // Answers the hand-overs' questions: with the answers queued, in order, then

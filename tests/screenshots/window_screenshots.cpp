@@ -153,7 +153,7 @@ int main(int argc, char *argv[])
     ok &= running && save(&dialog, "job");
     ok &= QTest::qWaitFor([page] { return idle(page); }, 120000) && save(&dialog, "job-done");
 
-    dialog.tabWidget->setCurrentIndex(1);
+    dialog.tabWidget->setCurrentIndex(2);
     ok &= save(&dialog, "about");
     return ok ? 0 : 1;
 }

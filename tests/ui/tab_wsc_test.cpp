@@ -88,6 +88,11 @@ public:
         *log_ << Request{"open", caption};
         return QString();
     }
+    QString folderName(QWidget *, const QString &caption, const QString &) override
+    {
+        *log_ << Request{"folder", caption};
+        return QString();
+    }
 
 private:
     QList<Request> *log_;
@@ -100,6 +105,7 @@ public:
     explicit NamingChooser(const QString &name) : name_(name) {}
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return name_; }
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return name_; }
+    QString folderName(QWidget *, const QString &, const QString &) override { return name_; }
 
 private:
     QString name_;

@@ -17,6 +17,7 @@
 #include "console.h"
 #include "setting_wsc.h"
 #include "tab_about.h"
+#include "tab_vault.h"
 #include "tab_dialog.h"
 #include "tab_wsc.h"
 #include "translation.h"
@@ -212,15 +213,17 @@ private slots:
         QCOMPARE(build_date_text("Dec 14 2016"), QString("Dec 14 2016"));
     }
 
-    void window_holds_workbench_then_about()
+    void window_holds_workbench_saves_then_about()
     {
         TabDialog dialog(nullptr);
         QTabWidget *tabs = dialog.tabWidget;
-        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(0), QString("WSC"));
         QVERIFY(qobject_cast<TabWSC *>(tabs->widget(0)));
-        QCOMPARE(tabs->tabText(1), QString("About"));
-        QVERIFY(qobject_cast<TabAbout *>(tabs->widget(1)));
+        QCOMPARE(tabs->tabText(1), QString("Saves"));
+        QVERIFY(qobject_cast<TabVault *>(tabs->widget(1)));
+        QCOMPARE(tabs->tabText(2), QString("About"));
+        QVERIFY(qobject_cast<TabAbout *>(tabs->widget(2)));
         QCOMPARE(tabs->currentIndex(), 0);
     }
 
