@@ -447,6 +447,237 @@
         <source>Transfer running</source>
         <translation>正在传输</translation>
     </message>
+    <message>
+        <source>Saves</source>
+        <translation>存档</translation>
+    </message>
+</context>
+<context>
+    <name>TabVault</name>
+    <message>
+        <source>backup</source>
+        <translation>备份</translation>
+    </message>
+    <message>
+        <source>read</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>Game / time</source>
+        <translation>游戏 / 时间</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>CRC32</source>
+        <translation>CRC32</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Write back</source>
+        <translation>写回</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>打开文件夹</translation>
+    </message>
+    <message>
+        <source>Write the chosen save to the cartridge, as Write RAM does!</source>
+        <translation>将所选存档写入卡带，与 Write RAM 相同！</translation>
+    </message>
+    <message>
+        <source>Show the chosen game&apos;s folder, or the vault&apos;s!</source>
+        <translation>显示所选游戏的文件夹，或存档库的文件夹！</translation>
+    </message>
+    <message>
+        <source>Plain copy beside the ROM</source>
+        <translation>ROM 旁的原样副本</translation>
+    </message>
+    <message>
+        <source>Export for emulator…</source>
+        <translation>导出给模拟器…</translation>
+    </message>
+    <message>
+        <source>Import from emulator…</source>
+        <translation>从模拟器导入…</translation>
+    </message>
+    <message>
+        <source>Write the chosen save where the emulator looks for the game&apos;s save!</source>
+        <translation>将所选存档写到模拟器查找该游戏存档的位置！</translation>
+    </message>
+    <message>
+        <source>Copy an emulator&apos;s save into a save file for Write RAM!</source>
+        <translation>将模拟器的存档复制为可供 Write RAM 使用的存档文件！</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>文件夹：%1</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 字节</translation>
+    </message>
+    <message>
+        <source>The save vault is empty.</source>
+        <translation>存档库是空的。</translation>
+    </message>
+    <message>
+        <source>The game&apos;s ROM image</source>
+        <translation>游戏的 ROM 映像</translation>
+    </message>
+    <message>
+        <source>WS/WSC ROM Files (*.ws *.wsc);;All files (*)</source>
+        <translation>WS/WSC ROM 文件 (*.ws *.wsc);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read as a ROM image.</source>
+        <translation>无法将 %1 作为 ROM 映像读取。</translation>
+    </message>
+    <message>
+        <source>%1 holds less than one 64 KiB bank: it is not a ROM image.</source>
+        <translation>%1 不足一个 64 KiB 的存储体：它不是 ROM 映像。</translation>
+    </message>
+    <message>
+        <source>The header of %1 declares no SRAM save (save type code %2).</source>
+        <translation>%1 的文件头未声明 SRAM 存档（存档类型代码 %2）。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read.</source>
+        <translation>无法读取 %1。</translation>
+    </message>
+    <message>
+        <source>%1 is empty.</source>
+        <translation>%1 是空的。</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 不是普通文件。</translation>
+    </message>
+    <message>
+        <source>The folder of %1 does not exist.</source>
+        <translation>%1 所在的文件夹不存在。</translation>
+    </message>
+    <message>
+        <source>%1 could not be kept in the save vault, so it was not replaced.</source>
+        <translation>无法将 %1 保存到存档库，因此未替换它。</translation>
+    </message>
+    <message>
+        <source>%1 could not be written.</source>
+        <translation>无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>Nothing was written.</source>
+        <translation>未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Backup: %1</source>
+        <translation>备份：%1</translation>
+    </message>
+    <message>
+        <source>%1 already holds this save: nothing was written.</source>
+        <translation>%1 已包含此存档：未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes to %3</source>
+        <translation>%1：%2 字节写入 %3</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes; %3 takes %4 bytes for this game, and the %5 bytes past them are not all one value: the game may keep data there. Export the first %4 bytes anyway?</source>
+        <translation>%1 有 %2 字节；%3 对此游戏只接受 %4 字节，而其后的 %5 字节并非全为同一值：游戏可能在那里保存了数据。仍然只导出前 %4 字节吗？</translation>
+    </message>
+    <message>
+        <source>Do not export</source>
+        <translation>不导出</translation>
+    </message>
+    <message>
+        <source>Export anyway</source>
+        <translation>仍然导出</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes; %3 takes %4 bytes for this game. Pad it with %5 bytes of 0xFF (erased SRAM) and export it?</source>
+        <translation>%1 有 %2 字节；%3 对此游戏需要 %4 字节。用 %5 字节的 0xFF（已擦除的 SRAM）补足后导出吗？</translation>
+    </message>
+    <message>
+        <source>Pad and export</source>
+        <translation>补足并导出</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Replace it? It is kept in the save vault first.</source>
+        <translation>%1 已存在。要替换它吗？替换前会先将它保存到存档库。</translation>
+    </message>
+    <message>
+        <source>Do not replace</source>
+        <translation>不替换</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>Export the save to the folder</source>
+        <translation>将存档导出到文件夹</translation>
+    </message>
+    <message>
+        <source>Left out the last %1 bytes, all %2.</source>
+        <translation>省略了最后 %1 字节，全部为 %2。</translation>
+    </message>
+    <message>
+        <source>Left out the last %1 bytes, which are not all one value.</source>
+        <translation>省略了最后 %1 字节，它们并非全为同一值。</translation>
+    </message>
+    <message>
+        <source>Padded with %1 bytes of 0xFF.</source>
+        <translation>已用 %1 字节的 0xFF 补足。</translation>
+    </message>
+    <message>
+        <source>Exported</source>
+        <translation>已导出</translation>
+    </message>
+    <message>
+        <source>The emulator&apos;s save</source>
+        <translation>模拟器的存档</translation>
+    </message>
+    <message>
+        <source>Emulator saves (*.sav *.ram);;All files (*)</source>
+        <translation>模拟器存档 (*.sav *.ram);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Import the save to...</source>
+        <translation>将存档导入到...</translation>
+    </message>
+    <message>
+        <source>WS/WSC Save (*.sav)</source>
+        <translation>WS/WSC 存档 (*.sav)</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, more than the %3 bytes of SRAM the header of %4 declares: Write RAM would ask before writing it. Import it anyway?</source>
+        <translation>%1 有 %2 字节，超过 %4 的文件头声明的 %3 字节 SRAM：Write RAM 在写入前会先询问。仍然导入吗？</translation>
+    </message>
+    <message>
+        <source>Do not import</source>
+        <translation>不导入</translation>
+    </message>
+    <message>
+        <source>Import anyway</source>
+        <translation>仍然导入</translation>
+    </message>
+    <message>
+        <source>%1 bytes, less than the %2 bytes of SRAM: Write RAM writes these and leaves the rest of the SRAM as it is.</source>
+        <translation>%1 字节，少于 %2 字节的 SRAM：Write RAM 会写入这些字节，SRAM 的其余部分保持不变。</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>已导入</translation>
+    </message>
 </context>
 <context>
     <name>TabWSC</name>
@@ -780,6 +1011,10 @@
     <message>
         <source>Save chip: size cannot be told by reading</source>
         <translation>存档芯片：无法通过读取判断容量</translation>
+    </message>
+    <message>
+        <source>This save was kept for %1, but the cartridge in the slot is %2, a different game or version: it may not read this save, or may damage it.</source>
+        <translation>此存档是为 %1 保存的，但插槽中的卡带是 %2，是不同的游戏或版本：它可能无法读取此存档，或可能损坏它。</translation>
     </message>
 </context>
 <context>

@@ -447,6 +447,237 @@
         <source>Transfer running</source>
         <translation>転送中</translation>
     </message>
+    <message>
+        <source>Saves</source>
+        <translation>セーブ</translation>
+    </message>
+</context>
+<context>
+    <name>TabVault</name>
+    <message>
+        <source>backup</source>
+        <translation>バックアップ</translation>
+    </message>
+    <message>
+        <source>read</source>
+        <translation>読み出し</translation>
+    </message>
+    <message>
+        <source>Game / time</source>
+        <translation>ゲーム / 日時</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>CRC32</source>
+        <translation>CRC32</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Write back</source>
+        <translation>書き戻す</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>フォルダーを開く</translation>
+    </message>
+    <message>
+        <source>Write the chosen save to the cartridge, as Write RAM does!</source>
+        <translation>選んだセーブを Write RAM と同じようにカートリッジへ書き込みます！</translation>
+    </message>
+    <message>
+        <source>Show the chosen game&apos;s folder, or the vault&apos;s!</source>
+        <translation>選んだゲームのフォルダー、または保管庫のフォルダーを表示します！</translation>
+    </message>
+    <message>
+        <source>Plain copy beside the ROM</source>
+        <translation>ROM の隣に置くそのままのコピー</translation>
+    </message>
+    <message>
+        <source>Export for emulator…</source>
+        <translation>エミュレーター用に書き出す…</translation>
+    </message>
+    <message>
+        <source>Import from emulator…</source>
+        <translation>エミュレーターから取り込む…</translation>
+    </message>
+    <message>
+        <source>Write the chosen save where the emulator looks for the game&apos;s save!</source>
+        <translation>選んだセーブを、エミュレーターがそのゲームのセーブを探す場所に書き出します！</translation>
+    </message>
+    <message>
+        <source>Copy an emulator&apos;s save into a save file for Write RAM!</source>
+        <translation>エミュレーターのセーブを Write RAM で使えるセーブファイルにコピーします！</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>フォルダー：%1</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 バイト</translation>
+    </message>
+    <message>
+        <source>The save vault is empty.</source>
+        <translation>セーブ保管庫は空です。</translation>
+    </message>
+    <message>
+        <source>The game&apos;s ROM image</source>
+        <translation>ゲームの ROM イメージ</translation>
+    </message>
+    <message>
+        <source>WS/WSC ROM Files (*.ws *.wsc);;All files (*)</source>
+        <translation>WS/WSC ROM ファイル (*.ws *.wsc);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read as a ROM image.</source>
+        <translation>%1 を ROM イメージとして読み込めません。</translation>
+    </message>
+    <message>
+        <source>%1 holds less than one 64 KiB bank: it is not a ROM image.</source>
+        <translation>%1 は 64 KiB のバンク 1 つに満たないため、ROM イメージではありません。</translation>
+    </message>
+    <message>
+        <source>The header of %1 declares no SRAM save (save type code %2).</source>
+        <translation>%1 のヘッダーは SRAM セーブを宣言していません（セーブ種別コード %2）。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read.</source>
+        <translation>%1 を読み込めません。</translation>
+    </message>
+    <message>
+        <source>%1 is empty.</source>
+        <translation>%1 は空です。</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 は通常のファイルではありません。</translation>
+    </message>
+    <message>
+        <source>The folder of %1 does not exist.</source>
+        <translation>%1 のフォルダーが存在しません。</translation>
+    </message>
+    <message>
+        <source>%1 could not be kept in the save vault, so it was not replaced.</source>
+        <translation>%1 をセーブ保管庫に保管できなかったため、置き換えませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 could not be written.</source>
+        <translation>%1 を書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Nothing was written.</source>
+        <translation>何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Backup: %1</source>
+        <translation>バックアップ：%1</translation>
+    </message>
+    <message>
+        <source>%1 already holds this save: nothing was written.</source>
+        <translation>%1 にはすでにこのセーブがあります。何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes to %3</source>
+        <translation>%1：%2 バイトを %3 へ</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes; %3 takes %4 bytes for this game, and the %5 bytes past them are not all one value: the game may keep data there. Export the first %4 bytes anyway?</source>
+        <translation>%1 は %2 バイトあります。%3 はこのゲームに %4 バイトを使い、その先の %5 バイトはすべて同じ値ではありません。ゲームがそこにデータを保存している可能性があります。それでも先頭の %4 バイトを書き出しますか？</translation>
+    </message>
+    <message>
+        <source>Do not export</source>
+        <translation>書き出さない</translation>
+    </message>
+    <message>
+        <source>Export anyway</source>
+        <translation>それでも書き出す</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes; %3 takes %4 bytes for this game. Pad it with %5 bytes of 0xFF (erased SRAM) and export it?</source>
+        <translation>%1 は %2 バイトあります。%3 はこのゲームに %4 バイトを使います。%5 バイトの 0xFF（消去済みの SRAM）で埋めて書き出しますか？</translation>
+    </message>
+    <message>
+        <source>Pad and export</source>
+        <translation>埋めて書き出す</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Replace it? It is kept in the save vault first.</source>
+        <translation>%1 はすでにあります。置き換えますか？置き換える前にセーブ保管庫に保管します。</translation>
+    </message>
+    <message>
+        <source>Do not replace</source>
+        <translation>置き換えない</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>置き換える</translation>
+    </message>
+    <message>
+        <source>Export the save to the folder</source>
+        <translation>セーブの書き出し先フォルダー</translation>
+    </message>
+    <message>
+        <source>Left out the last %1 bytes, all %2.</source>
+        <translation>最後の %1 バイト（すべて %2）を省きました。</translation>
+    </message>
+    <message>
+        <source>Left out the last %1 bytes, which are not all one value.</source>
+        <translation>最後の %1 バイトを省きました。すべて同じ値ではありません。</translation>
+    </message>
+    <message>
+        <source>Padded with %1 bytes of 0xFF.</source>
+        <translation>%1 バイトの 0xFF で埋めました。</translation>
+    </message>
+    <message>
+        <source>Exported</source>
+        <translation>書き出し</translation>
+    </message>
+    <message>
+        <source>The emulator&apos;s save</source>
+        <translation>エミュレーターのセーブ</translation>
+    </message>
+    <message>
+        <source>Emulator saves (*.sav *.ram);;All files (*)</source>
+        <translation>エミュレーターのセーブ (*.sav *.ram);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Import the save to...</source>
+        <translation>セーブの取り込み先...</translation>
+    </message>
+    <message>
+        <source>WS/WSC Save (*.sav)</source>
+        <translation>WS/WSC セーブデータ (*.sav)</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, more than the %3 bytes of SRAM the header of %4 declares: Write RAM would ask before writing it. Import it anyway?</source>
+        <translation>%1 は %2 バイトあり、%4 のヘッダーが宣言する SRAM %3 バイトより大きいため、Write RAM は書き込む前に確認します。それでも取り込みますか？</translation>
+    </message>
+    <message>
+        <source>Do not import</source>
+        <translation>取り込まない</translation>
+    </message>
+    <message>
+        <source>Import anyway</source>
+        <translation>それでも取り込む</translation>
+    </message>
+    <message>
+        <source>%1 bytes, less than the %2 bytes of SRAM: Write RAM writes these and leaves the rest of the SRAM as it is.</source>
+        <translation>%1 バイトで、SRAM の %2 バイトより小さいため、Write RAM はこの分だけを書き込み、SRAM の残りはそのままにします。</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>取り込み</translation>
+    </message>
 </context>
 <context>
     <name>TabWSC</name>
@@ -780,6 +1011,10 @@
     <message>
         <source>Save chip: size cannot be told by reading</source>
         <translation>セーブチップ：読み出しでは容量を判別できません</translation>
+    </message>
+    <message>
+        <source>This save was kept for %1, but the cartridge in the slot is %2, a different game or version: it may not read this save, or may damage it.</source>
+        <translation>このセーブは %1 のものとして保管されましたが、スロットのカートリッジは %2 で、別のゲームまたは別のバージョンです。このセーブを読めないか、壊してしまうおそれがあります。</translation>
     </message>
 </context>
 <context>
