@@ -149,6 +149,7 @@ JobOutcome WriteFlashThread::erase(JobSteps &steps)
         emit set_progress(int(elapsed), eraseLimitMs);
         if (elapsed >= eraseLimitMs)
             return JobOutcome::EraseTimeout;
+        QThread::msleep(ERASE_POLL_INTERVAL_MS);
     }
     steps.result().chipErased = true;
     emit set_progress(1, 1);

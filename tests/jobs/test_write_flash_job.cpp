@@ -196,6 +196,10 @@ void WriteFlashJobTest::timeLimits()
         const auto last = bench.report.progress[bench.report.progress.size() - 2];
         QCOMPARE(last.second, eraseLimitMs);
         QVERIFY(last.first >= eraseLimitMs);
+        // At most 200 polls a second: the gaps between all polls but the
+        // last lie within the limit, each at least 5 ms long.
+        const int polls = countLines(emu.readLog(), "read_word");
+        QVERIFY2(polls <= eraseLimitMs / 5 + 2, qPrintable(QString("%1 polls in %2 ms").arg(polls).arg(eraseLimitMs)));
     }
 }
 
