@@ -14,3 +14,8 @@ bool start_chip_erase();
 // The word the chip shows while it erases; done is true once it reads as
 // erased. False when the poll did not reach the device.
 bool read_erase_status(bool &done);
+
+// The pause between two erase polls. A chip erase takes seconds, so a poll
+// every 10 ms costs it at most 10 ms, and a stop is seen well within 100 ms;
+// polling without a pause only kept the device and the host busy.
+constexpr int ERASE_POLL_INTERVAL_MS = 10;

@@ -17,6 +17,10 @@ void watch_for_closed_readers();
 // True once a request came; it stays true.
 bool interrupt_requested();
 
+// True once a second request came: the user insists. It ends the one wait
+// that a first request lets run to its end (the flash erase).
+bool interrupt_repeated();
+
 // Ends the process as the request would have without a handler (killed by
 // that signal, which a shell reports as 128 + its number). Returns only when
 // that did not end the process, with the exit status to use instead.

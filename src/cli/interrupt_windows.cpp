@@ -6,7 +6,7 @@
 
 namespace {
 
-std::atomic<bool> g_requested{false};
+std::atomic<int> g_requests{0};
 
 // Windows ends the process once the handler returns from a close, log-off or
 // shut-down event, and after about five seconds at the most: the command gets
@@ -19,7 +19,7 @@ constexpr DWORD kPollMs = 50;
 // Runs on a thread that the system starts for each event.
 BOOL WINAPI note_request(DWORD event)
 {
-    g_requested = true;
+    ++g_requests;
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
         return TRUE;
     for (DWORD waited = 0; waited < kCloseGraceMs; waited += kPollMs)
@@ -42,7 +42,12 @@ void watch_for_closed_readers()
 
 bool interrupt_requested()
 {
-    return g_requested;
+    return g_requests > 0;
+}
+
+bool interrupt_repeated()
+{
+    return g_requests > 1;
 }
 
 int end_as_interrupted()

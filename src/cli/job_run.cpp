@@ -18,7 +18,8 @@ void JobRun::onProgress(int ile, int max)
 
 void JobRun::onPhase(int phase)
 {
-    switch (JobPhase(phase)) {
+    phase_ = JobPhase(phase);
+    switch (phase_) {
     case JobPhase::Preparing: break;
     case JobPhase::Erasing: console_.progress().startPhase("Erasing", false); break;
     case JobPhase::Transferring: console_.progress().startPhase(transferPhase_.toStdString(), true); break;
@@ -40,7 +41,8 @@ void JobRun::onError(int)
 
 void JobRun::onInterrupt()
 {
-    if (!finished_.interrupted)
+    // The erase has no banks: the flash job itself says what a stop does there.
+    if (!finished_.interrupted && phase_ != JobPhase::Erasing)
         console_.problem(QStringLiteral("Interrupted: stopping after the current bank..."));
     finished_.interrupted = true;
 }

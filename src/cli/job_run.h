@@ -2,8 +2,8 @@
 // Runs one transfer job as the workbench does: members set by the caller,
 // signals connected, thread started, an event loop until its final error(int),
 // then the thread is waited for. A stop request (Ctrl-C, SIGTERM, SIGHUP)
-// reaches the job's canceled(). What the run came to is the job's own result,
-// never read from its log lines.
+// reaches the job's canceled(), a second one its stopWaiting(). What the run
+// came to is the job's own result, never read from its log lines.
 
 #include <QEventLoop>
 #include <QObject>
@@ -56,7 +56,7 @@ public:
         auto passOn = [this, &job] {
             if (interrupt_requested()) {
                 onInterrupt();
-                job.canceled();
+                pass_request(job);
             }
         };
         connect(&poll, &QTimer::timeout, this, passOn);
@@ -68,7 +68,7 @@ public:
         // request at once, at each sign of life (canceled() only sets a flag).
         auto stopAtOnce = [&job] {
             if (interrupt_requested())
-                job.canceled();
+                pass_request(job);
         };
         connect(&job, &Job::set_progress, &job, stopAtOnce, Qt::DirectConnection);
         connect(&job, &Job::log, &job, stopAtOnce, Qt::DirectConnection);
@@ -88,6 +88,16 @@ public:
         return finished_;
     }
 
+private:
+    template <typename Job>
+    static void pass_request(Job &job)
+    {
+        if (interrupt_repeated())
+            job.stopWaiting();
+        else
+            job.canceled();
+    }
+
 private slots:
     void onLog(const QString &line);
     void onProgress(int ile, int max);
@@ -101,6 +111,7 @@ private:
 
     Console &console_;
     QString transferPhase_;
+    JobPhase phase_ = JobPhase::Preparing;
     QEventLoop loop_;
     FinishedJob finished_;
 };

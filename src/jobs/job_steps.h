@@ -88,6 +88,7 @@ public:
     explicit JobSteps(JobThread *job) : job_(job), result_(job->result_)
     {
         job->stopFlag = false;
+        job->stopNowFlag = false;
         result_ = JobResult();
         // Announced too, so that a front end (or a test) knows the run is on
         // before it has touched the device.
@@ -96,6 +97,8 @@ public:
 
     JobResult &result() { return result_; }
     bool stopRequested() const { return job_->stopFlag; }
+    // The second stop (stopWaiting()): waiting on is not wanted either.
+    bool stopNowRequested() const { return job_->stopNowFlag; }
 
     // A new phase, announced with its console line; its clock starts.
     void enter(JobPhase phase, const QString &line)

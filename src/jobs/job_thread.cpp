@@ -40,3 +40,9 @@ void JobThread::canceled()
 {
     stopFlag = true;
 }
+
+void JobThread::stopWaiting()
+{
+    stopNowFlag = true;
+    stopFlag = true;
+}

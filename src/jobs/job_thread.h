@@ -1,6 +1,6 @@
 #pragma once
 // What every transfer job has: the stop flag and the Cancel slot that sets
-// it, the file, the device lock a caller may hold for it, the last run's
+// it, the second, stronger stop, the file, the device lock a caller may hold for it, the last run's
 // result, the signals a run reports through and the texts every job shares
 // (a busy or lost device, an input or output file that fails, an unstable
 // read, what a reader leaves behind), translated in the context "JobThread".
@@ -19,6 +19,9 @@ class JobThread : public QThread
     Q_OBJECT
 public:
     std::atomic<bool> stopFlag{false};
+    // Set with stopFlag by stopWaiting(): the user asked again, and a wait
+    // that must otherwise run to its end (the flash erase's) ends now.
+    std::atomic<bool> stopNowFlag{false};
     QString fileName;
     // A lock on the device that the caller holds across several uses (the
     // command line, for a whole command); a run on that device takes no other.
@@ -43,6 +46,10 @@ signals:
 
 public slots:
     void canceled();
+    // A second stop, for the one wait that a first stop does not end: the
+    // flash chip's erase, which a stop lets finish since a chip left partly
+    // erased is worse. Elsewhere it is a stop like canceled().
+    void stopWaiting();
 
 protected:
     explicit JobThread(QObject *parent) : QThread(parent) {}

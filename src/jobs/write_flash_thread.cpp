@@ -92,6 +92,9 @@ void WriteFlashThread::run()
 
     // Erase. From here on a failure leaves the chip erased, wholly or in part.
     JobOutcome outcome = erase(steps);
+    if (outcome == JobOutcome::Cancelled)
+        return steps.finish(outcome, tr("You stopped waiting, but the erase was started and did not finish: the chip "
+                                        "may be partly erased and still busy; unplug the device before the next try."));
     if (outcome != JobOutcome::Success)
         return steps.finish(outcome, tr("The chip may be partly erased."));
     steps.result().banksTotal = plan.banks;
@@ -138,6 +141,7 @@ JobOutcome WriteFlashThread::erase(JobSteps &steps)
     if (!start_chip_erase())
         return JobOutcome::DeviceLost;
     emit set_progress(0, 1);
+    bool stopAnswered = false;
     for (;;) {
         // A poll that fails means the device is gone: waiting on is pointless.
         bool erased = false;
@@ -149,6 +153,16 @@ JobOutcome WriteFlashThread::erase(JobSteps &steps)
         emit set_progress(int(elapsed), eraseLimitMs);
         if (elapsed >= eraseLimitMs)
             return JobOutcome::EraseTimeout;
+        // Nothing stops a chip erase once it runs. A first stop waits for its
+        // end, so that the chip is left whole; a second one leaves it be.
+        if (steps.stopNowRequested())
+            return JobOutcome::Cancelled;
+        if (steps.stopRequested() && !stopAnswered) {
+            stopAnswered = true;
+            emit log(tr("The flash write will stop when the erase ends, since stopping now would leave the chip "
+                        "partly erased. Stop again to stop waiting now."));
+        }
+        QThread::msleep(ERASE_POLL_INTERVAL_MS);
     }
     steps.result().chipErased = true;
     emit set_progress(1, 1);

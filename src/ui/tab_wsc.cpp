@@ -170,6 +170,8 @@ void TabWSC::print_error(int err)
     QThread *ended = std::exchange(startedJob, nullptr);
     // The run is over: nothing is left to stop.
     stopTimer->stop();
+    if (stopWaitingOffered)
+        offerStopWaiting(false);
     if (err == 0) {
         info(tr(">Operation failure."));
         if (ended)

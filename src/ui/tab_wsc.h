@@ -137,8 +137,12 @@ private:
     // Runs every 50 ms while a stop is asked for.
     void keepCancelling();
     // Cancel, or the close question's stop: the bar says so and the request
-    // is repeated until the job's thread returns.
+    // is repeated until the job's thread returns. During the flash erase the
+    // first stop waits for the erase to end, and Cancel then offers to stop
+    // waiting; a second press does that.
     void startStopping();
+    // Cancel as "Stop waiting" (offered, enabled) or back as a spent Cancel.
+    void offerStopWaiting(bool offered);
     // After a failure: what the run left behind, as the job tells it.
     void showClosingLines(QThread *job);
     void showProgressText(int ile, int max);
@@ -199,4 +203,6 @@ private:
     QString phaseLabel;
     // A stop is asked for: the bar says so until the run has ended.
     bool stopping = false;
+    // A stop came during the erase: Cancel offers to stop waiting for it.
+    bool stopWaitingOffered = false;
 };

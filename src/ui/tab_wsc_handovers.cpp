@@ -86,7 +86,18 @@ void TabWSC::startStopping()
 {
     if (!jobRunning())
         return;
-    cancelButton->setEnabled(false);
+    // The second press during the erase: the job stops waiting for it.
+    if (stopWaitingOffered) {
+        writeFlashThread->stopWaiting();
+        offerStopWaiting(false);
+        return;
+    }
+    // A stop lets a running erase finish; what the button offers then is
+    // the second step, which does not wait.
+    if (erasing && !stopping)
+        offerStopWaiting(true);
+    else
+        cancelButton->setEnabled(false);
     stopping = true;
     progressBar->setFormat(tr("Stopping…"));
     // Asked again until the thread returns: a job that had only just started
@@ -94,6 +105,16 @@ void TabWSC::startStopping()
     if (!stopTimer->isActive())
         stopTimer->start(50);
     keepCancelling();
+}
+
+void TabWSC::offerStopWaiting(bool offered)
+{
+    stopWaitingOffered = offered;
+    cancelButton->setText(offered ? tr("Stop waiting") : tr("Cancel"));
+    cancelButton->setToolTip(offered ? tr("Stop waiting for the erase now. The chip may be left partly erased and "
+                                          "still busy; unplug the device before the next try.")
+                                     : QString());
+    cancelButton->setEnabled(offered);
 }
 
 void TabWSC::keepCancelling()

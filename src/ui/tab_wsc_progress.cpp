@@ -45,6 +45,10 @@ void TabWSC::showPhase(int phase)
     erasing = JobPhase(phase) == JobPhase::Erasing;
     //: Before the bar's text while a dump or a save is read again to confirm it.
     phaseLabel = JobPhase(phase) == JobPhase::Confirming ? tr("Confirming") : QString();
+    // The erase is over (or was already when Cancel was pressed): no wait
+    // is left to stop.
+    if (stopWaitingOffered && !erasing)
+        offerStopWaiting(false);
     if (stopping)
         return;  // the bar keeps saying so until the run has ended
     progressBar->setFormat(erasing ? tr("Erasing the flash chip...") : labelled(kPercentOnly));

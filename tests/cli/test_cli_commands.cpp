@@ -110,6 +110,8 @@ private slots:
     void signalsStopCleanly_data();
     void signalsStopCleanly();
     void ctrlCStopsTheCallingShellLoop();
+    void secondStopEndsTheEraseWait_data();
+    void secondStopEndsTheEraseWait();
     void writeSaveFailures_data();
     void writeSaveFailures();
     void flashProgramsWithTheChosenBurnType_data();
@@ -1083,6 +1085,61 @@ void CliCommandsTest::ctrlCStopsTheCallingShellLoop()
     QVERIFY2(shell.exitStatus() == QProcess::CrashExit && shell.exitCode() == SIGINT, qPrintable(err));
     QVERIFY2(!err.contains("went on"), qPrintable(err));
     QVERIFY(!QFileInfo::exists(device.path("dump2.ws")));
+#endif
+}
+
+void CliCommandsTest::secondStopEndsTheEraseWait_data()
+{
+#ifdef Q_OS_WIN
+    QSKIP(kNoCtrlC);
+#else
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::newRow("Ctrl-C twice") << SIGINT << SIGINT;
+    QTest::newRow("SIGTERM, then Ctrl-C") << SIGTERM << SIGINT;
+    QTest::newRow("SIGHUP, then SIGTERM") << SIGHUP << SIGTERM;
+#endif
+}
+
+// The first request during an erase that never ends says at once that the
+// flash stops when the erase ends and how to stop waiting; the second ends
+// the wait, says what that leaves, and the process dies of the first signal.
+void CliCommandsTest::secondStopEndsTheEraseWait()
+{
+#ifndef Q_OS_WIN
+    QFETCH(int, first);
+    QFETCH(int, second);
+    // Held at the erase's first poll, so that the first request comes during the erase.
+    Device device({"--flash", "0x20:0xCA", "--erase-never", "--hold-while", "@gate", "--hold-after", "value=0x0010"},
+                  {{"game.ws", game(8 * kBank, kSramGame)}, {"gate", "shut"}});
+    START(device);
+    QProcess *p = start_cli(device.mount(), {"flash", device.path("game.ws")});
+    QVERIFY(p->waitForStarted());
+    QVERIFY2(wait_for_log(device, "HELD"), qPrintable(device.log()));
+    const pid_t pid = pid_t(p->processId());
+    ::kill(pid, first);
+    QVERIFY(QFile::remove(device.path("gate")));
+    const QString answer = "The flash write will stop when the erase ends, since stopping now would leave the chip "
+                           "partly erased. Stop again to stop waiting now.\n";
+    QString seen;
+    QElapsedTimer waited;
+    waited.start();
+    while (!seen.contains(answer) && p->state() == QProcess::Running && waited.elapsed() < 30000) {
+        p->waitForReadyRead(50);
+        seen += QString::fromLocal8Bit(p->readAllStandardError());
+    }
+    ::kill(pid, second);
+    const Run r = finish(p);
+    const QString err = seen + r.err;
+    QVERIFY2(r.status == -1 && r.signal == first, qPrintable(describe(r) + "\nearlier stderr:\n" + seen));
+    QCOMPARE(err.count(answer), 1);
+    // The job's line stands for the command's own, which speaks of banks.
+    QVERIFY2(!err.contains("current bank"), qPrintable(err));
+    QVERIFY2(err.endsWith("Flashing was interrupted.\nYou stopped waiting, but the erase was started and did not "
+                          "finish: the chip may be partly erased and still busy; unplug the device before the next "
+                          "try.\n"),
+             qPrintable(err));
+    QVERIFY(!device.log().contains("flash_"));
 #endif
 }
 

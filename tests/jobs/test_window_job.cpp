@@ -111,7 +111,7 @@ private slots:
         QTest::addColumn<bool>("stop");
         QTest::newRow("dump, stop") << false << true;
         QTest::newRow("dump, keep going") << false << false;
-        // Closed during the erase, which has no point where a stop is noticed.
+        // Closed during the erase, which a stop lets end.
         QTest::newRow("flash, stop") << true << true;
     }
 
@@ -155,7 +155,9 @@ private slots:
             return;
         }
         QVERIFY(page->console->toPlainText().contains("Stopping the transfer."));
-        QVERIFY(!page->cancelButton->isEnabled());
+        // Only the erase's wait has a second step, which Cancel then offers.
+        QCOMPARE(page->cancelButton->isEnabled(), flash);
+        QCOMPARE(page->cancelButton->text(), QString(flash ? "Stop waiting" : "Cancel"));
         // A second close while stopping asks nothing and changes nothing.
         QVERIFY(!window.close());
         QCOMPARE(answer->texts.size(), 1);

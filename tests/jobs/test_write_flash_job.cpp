@@ -29,6 +29,9 @@ Pairs withoutErasePolls(const Pairs &pairs, int eraseLimit = 80000)
 
 const char *const kEraseCommand = "write_bus addr=0x20AAA len=2 value=0x0080";
 
+const QString kStopAfterErase = "The flash write will stop when the erase ends, since stopping now would leave the "
+                                "chip partly erased. Stop again to stop waiting now.";
+
 } // namespace
 
 class WriteFlashJobTest : public QObject
@@ -50,6 +53,8 @@ private slots:
     void inputReplacedDuringTheEraseChangesNothing();
     void cancel_data();
     void cancel();
+    void stopDuringTheErase_data();
+    void stopDuringTheErase();
 };
 
 void WriteFlashJobTest::programsTopBanksAndReadsBack_data()
@@ -196,6 +201,10 @@ void WriteFlashJobTest::timeLimits()
         const auto last = bench.report.progress[bench.report.progress.size() - 2];
         QCOMPARE(last.second, eraseLimitMs);
         QVERIFY(last.first >= eraseLimitMs);
+        // At most 200 polls a second: the gaps between all polls but the
+        // last lie within the limit, each at least 5 ms long.
+        const int polls = countLines(emu.readLog(), "read_word");
+        QVERIFY2(polls <= eraseLimitMs / 5 + 2, qPrintable(QString("%1 polls in %2 ms").arg(polls).arg(eraseLimitMs)));
     }
 }
 
@@ -359,8 +368,12 @@ void WriteFlashJobTest::cancel()
     bench.pauseAtProgress([&](int ile, int max) {
         if (ile == 0 && max == 1)
             ++phase;
-        else if (ile == 2 * kBank && phase == (whileChecking ? 3 : 2))
+        else if (ile == 2 * kBank && phase == (whileChecking ? 3 : 2)) {
             bench.page->cancelButton->click();
+            // Only the erase's wait has a second step.
+            QCOMPARE(bench.page->cancelButton->text(), QString("Cancel"));
+            QVERIFY(!bench.page->cancelButton->isEnabled());
+        }
     });
     QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
     QCOMPARE(bench.report.outcomes, QList<int>{0});
@@ -371,6 +384,81 @@ void WriteFlashJobTest::cancel()
                                        : QString("You stopped the flash write: the chip was erased and now holds 2 "
                                                  "of the 8 banks of the image.")});
     QCOMPARE(countLines(emu.readLog(), "flash_stable"), (whileChecking ? 8 : 2) * 132);
+}
+
+void WriteFlashJobTest::stopDuringTheErase_data()
+{
+    QTest::addColumn<QStringList>("erase");
+    QTest::addColumn<bool>("stopTwice");
+    QTest::addColumn<int>("polls");
+    QTest::addColumn<bool>("erased");
+    QTest::addColumn<QString>("state");
+    // The gate holds the erase until the second poll has been answered.
+    QTest::newRow("a stop waits for the erase")
+        << QStringList{"--erase-gate", "@gate", "--erase-ms", "0"} << false << 3 << true
+        << "You stopped the flash write: the chip was erased and now holds 0 of the 8 banks of the image.";
+    // No poll follows the second stop: the wait ends at once.
+    QTest::newRow("a second stop ends the wait")
+        << QStringList{"--erase-never"} << true << 2 << false
+        << "You stopped waiting, but the erase was started and did not finish: the chip may be partly erased and "
+           "still busy; unplug the device before the next try.";
+}
+
+// A stop during the erase lets it end, and says so at once; Cancel then
+// offers to stop waiting, which ends the wait whatever the chip is doing.
+void WriteFlashJobTest::stopDuringTheErase()
+{
+    QFETCH(QStringList, erase);
+    QFETCH(bool, stopTwice);
+    QFETCH(int, polls);
+    QFETCH(bool, erased);
+    QFETCH(QString, state);
+    QTemporaryDir dir;
+    const QString gate = dir.filePath("gate");
+    QVERIFY(write_file(gate, "shut"));
+    erase.replaceInStrings("@gate", gate);
+    CartEmu emu(QStringList{"--flash", "0x04:0x0C"} + erase);
+    START(emu);
+    QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
+
+    WorkbenchDriver bench;
+    // Short of the 80 s, so that a wait nothing ends fails soon.
+    const int limit = 30000;
+    bench.page->writeFlashThread->eraseLimitMs = limit;
+    QPushButton *cancel = bench.page->cancelButton;
+    int poll = 0;
+    QString offered;
+    QString offeredTip;
+    bool offerEnabled = false;
+    bench.pauseAtProgress([&](int, int max) {
+        if (max != limit)
+            return;
+        if (++poll == 1) {
+            cancel->click();
+            offered = cancel->text();
+            offeredTip = cancel->toolTip();
+            offerEnabled = cancel->isEnabled();
+        } else if (poll == 2 && stopTwice) {
+            cancel->click();
+        } else if (poll == 2) {
+            QVERIFY(QFile::remove(gate));
+        }
+    });
+    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
+    QCOMPARE(offered, QString("Stop waiting"));
+    QVERIFY(offerEnabled);
+    QVERIFY(offeredTip.contains("partly erased"));
+    QCOMPARE(bench.report.lines.count(kStopAfterErase), 1);
+    QCOMPARE(countLines(emu.readLog(), "read_word"), polls);
+    QCOMPARE(bench.report.outcomes, QList<int>{0});
+    EXPECT_OUTCOME(bench, ">Operation failure.");
+    QCOMPARE(bench.closingLines(), QStringList{state});
+    const JobResult &result = bench.page->writeFlashThread->result();
+    QCOMPARE(result.outcome, JobOutcome::Cancelled);
+    QCOMPARE(result.chipErased, erased);
+    QCOMPARE(countLines(emu.readLog(), "flash_"), 0);
+    QCOMPARE(cancel->text(), QString("Cancel"));
+    QVERIFY(!cancel->isEnabled());
 }
 
 QTEST_MAIN(WriteFlashJobTest)
