@@ -1016,6 +1016,14 @@
         <source>This save was kept for %1, but the cartridge in the slot is %2, a different game or version: it may not read this save, or may damage it.</source>
         <translation>此存档是为 %1 保存的，但插槽中的卡带是 %2，是不同的游戏或版本：它可能无法读取此存档，或可能损坏它。</translation>
     </message>
+    <message>
+        <source>Stop waiting</source>
+        <translation>停止等待</translation>
+    </message>
+    <message>
+        <source>Stop waiting for the erase now. The chip may be left partly erased and still busy; unplug the device before the next try.</source>
+        <translation>立即停止等待擦除。芯片可能只擦除了一部分并且仍在忙碌；下次尝试前请拔下设备。</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>
@@ -1102,6 +1110,14 @@
     <message>
         <source>The flash chip is not a known one, so its size is unknown. It was not erased.</source>
         <translation>该闪存芯片不是已知型号，容量未知。芯片未被擦除。</translation>
+    </message>
+    <message>
+        <source>You stopped waiting, but the erase was started and did not finish: the chip may be partly erased and still busy; unplug the device before the next try.</source>
+        <translation>你已停止等待，但擦除已开始且未完成：芯片可能只擦除了一部分，并且仍在忙碌；下次尝试前请拔下设备。</translation>
+    </message>
+    <message>
+        <source>The flash write will stop when the erase ends, since stopping now would leave the chip partly erased. Stop again to stop waiting now.</source>
+        <translation>擦除结束后将停止写入闪存，因为现在停止会使芯片只擦除了一部分。再次停止可立即停止等待。</translation>
     </message>
 </context>
 <context>

@@ -1016,6 +1016,14 @@
         <source>This save was kept for %1, but the cartridge in the slot is %2, a different game or version: it may not read this save, or may damage it.</source>
         <translation>このセーブは %1 のものとして保管されましたが、スロットのカートリッジは %2 で、別のゲームまたは別のバージョンです。このセーブを読めないか、壊してしまうおそれがあります。</translation>
     </message>
+    <message>
+        <source>Stop waiting</source>
+        <translation>待機を中止</translation>
+    </message>
+    <message>
+        <source>Stop waiting for the erase now. The chip may be left partly erased and still busy; unplug the device before the next try.</source>
+        <translation>消去の完了を待たずに今すぐ中止します。チップは一部だけ消去され、まだ処理中の可能性があります。次に試す前にデバイスを取り外してください。</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>
@@ -1102,6 +1110,14 @@
     <message>
         <source>The flash chip is not a known one, so its size is unknown. It was not erased.</source>
         <translation>このフラッシュチップは既知のものではないため、容量が分かりません。チップは消去されていません。</translation>
+    </message>
+    <message>
+        <source>You stopped waiting, but the erase was started and did not finish: the chip may be partly erased and still busy; unplug the device before the next try.</source>
+        <translation>待機を中止しましたが、消去は開始されたまま完了していません。チップは一部だけ消去され、まだ処理中の可能性があります。次に試す前にデバイスを取り外してください。</translation>
+    </message>
+    <message>
+        <source>The flash write will stop when the erase ends, since stopping now would leave the chip partly erased. Stop again to stop waiting now.</source>
+        <translation>消去が終わった時点でフラッシュ書き込みを停止します。今停止するとチップが一部だけ消去された状態になるためです。もう一度停止すると、すぐに待機を中止します。</translation>
     </message>
 </context>
 <context>
