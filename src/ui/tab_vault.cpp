@@ -68,21 +68,21 @@ TabVault::TabVault(TabWSC *workbench, QWidget *parent)
     messageLabel->setWordWrap(true);
     messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    QVBoxLayout *buttonLayout = new QVBoxLayout;
-    buttonLayout->addWidget(refreshButton);
-    buttonLayout->addWidget(writeBackButton);
-    buttonLayout->addWidget(openFolderButton);
-    buttonLayout->addSpacing(12);
-    buttonLayout->addWidget(emulatorBox);
-    buttonLayout->addWidget(exportButton);
-    buttonLayout->addWidget(importButton);
-    buttonLayout->addStretch();
-    QHBoxLayout *listLayout = new QHBoxLayout;
-    listLayout->addWidget(saveTree);
-    listLayout->addLayout(buttonLayout);
+    // The list the whole width, so that every column shows; the actions
+    // below it, the vault's own in one row, the emulators' in the next.
+    QHBoxLayout *vaultRow = new QHBoxLayout;
+    vaultRow->addWidget(refreshButton);
+    vaultRow->addWidget(writeBackButton);
+    vaultRow->addWidget(openFolderButton);
+    QHBoxLayout *emulatorRow = new QHBoxLayout;
+    emulatorRow->addWidget(emulatorBox);
+    emulatorRow->addWidget(exportButton);
+    emulatorRow->addWidget(importButton);
     QVBoxLayout *pageLayout = new QVBoxLayout;
     pageLayout->addWidget(folderLabel);
-    pageLayout->addLayout(listLayout);
+    pageLayout->addWidget(saveTree);
+    pageLayout->addLayout(vaultRow);
+    pageLayout->addLayout(emulatorRow);
     pageLayout->addWidget(messageLabel);
     setLayout(pageLayout);
 
@@ -146,6 +146,8 @@ void TabVault::refresh()
     if (entries.empty())
         (new QTreeWidgetItem(saveTree, {tr("The save vault is empty.")}))->setFlags(Qt::ItemIsEnabled);
     saveTree->expandAll();
+    for (int column = 0; column < saveTree->columnCount(); ++column)
+        saveTree->resizeColumnToContents(column);
     for (int column = 0; column < saveTree->columnCount(); ++column)
         saveTree->resizeColumnToContents(column);
     if (chosenItem)

@@ -2,7 +2,7 @@
 // LANGUAGE_DIR (none: English), drives it against the device that
 // CARTKIT_DEVICE names, and saves pictures of it to OUTPUT_DIR:
 //   start, tooltip, file-dialog, context-menu, info, [info-unknown-chip],
-//   job (a dump while it runs), job-done, about.
+//   job (a dump while it runs), job-done, saves, about.
 // UNKNOWN_CHIP_DEVICE, when given, is a second device whose flash chip is not
 // in the table. Prints which fonts draw a Han sample in the window and in the
 // console.
@@ -91,6 +91,10 @@ int main(int argc, char *argv[])
             use_language_fonts_and_locale(*language);
     }
 
+    // A vault of the pictures' own, which the save read below fills.
+    QTemporaryDir userData;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(userData.path()));
+
     TabDialog dialog(nullptr);
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog))
@@ -152,6 +156,13 @@ int main(int argc, char *argv[])
     }, 60000);
     ok &= running && save(&dialog, "job");
     ok &= QTest::qWaitFor([page] { return idle(page); }, 120000) && save(&dialog, "job-done");
+
+    // The Saves tab, holding the save that Read RAM keeps there.
+    chooser->answer = work.filePath("game.sav");
+    QTest::mouseClick(page->readRamButton, Qt::LeftButton);
+    ok &= QTest::qWaitFor([page] { return idle(page); }, 120000);
+    dialog.tabWidget->setCurrentIndex(1);
+    ok &= save(&dialog, "saves");
 
     dialog.tabWidget->setCurrentIndex(2);
     ok &= save(&dialog, "about");
