@@ -1,7 +1,6 @@
 // export-save and import-save of the real cartkit-cli binary: the file each
 // emulator takes, what is refused, and that nothing already there is lost.
 #include <QDir>
-#include <QDirIterator>
 #include <QtTest>
 
 #include <memory>
@@ -49,7 +48,6 @@ private:
     QString rom(uint8_t saveCode, const QString &name = "game.wsc");
     QString save(const QByteArray &bytes, const QString &name = "in.sav");
     QString mednafenSave(const QString &romPath) const;
-    QStringList vaultBackups() const;
 
     std::unique_ptr<PrivateUserFolders> folders_;
     std::unique_ptr<QTemporaryDir> dir_;
@@ -80,16 +78,6 @@ QString CliEmulatorSavesTest::mednafenSave(const QString &romPath) const
 {
     return dir_->filePath("mednafen/sav/" + QFileInfo(romPath).completeBaseName() + "." + md5(read_file(romPath))
                           + ".sav");
-}
-
-QStringList CliEmulatorSavesTest::vaultBackups() const
-{
-    QStringList found;
-    QDirIterator it(folders_->dataRoot() + "/cartkit/saves", {"*-backup-*.sav"}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    return found;
 }
 
 void CliEmulatorSavesTest::exportsWhatEachEmulatorTakes_data()
@@ -127,7 +115,7 @@ void CliEmulatorSavesTest::exportsWhatEachEmulatorTakes()
     const QString written = fileName.isEmpty() ? mednafenSave(romPath) : dir_->filePath(fileName);
     QCOMPARE(read_file(written), input.left(size));
     QVERIFY2(r.out.contains(QString("Exported: %1 bytes to %2").arg(size).arg(written)), qPrintable(r.out));
-    QVERIFY(vaultBackups().isEmpty());
+    QVERIFY2(!r.out.contains("Backup:"), qPrintable(r.out));
 }
 
 void CliEmulatorSavesTest::refusesToLoseOrMakeUpBytes_data()
@@ -185,22 +173,27 @@ void CliEmulatorSavesTest::replacesAnExistingSaveOnlyWhenForcedAfterKeepingIt()
     EXPECT_STATUS(refused, 1);
     QVERIFY2(refused.err.contains(target + " already exists: give --force"), qPrintable(refused.err));
     QCOMPARE(read_file(target), old);
-    QVERIFY(vaultBackups().isEmpty());
+    QVERIFY2(!refused.out.contains("Backup:"), qPrintable(refused.out));
 
     const Run r = cli("", {"export-save", savePath, "--rom", romPath, "--for", "mednafen", "--force"});
     EXPECT_STATUS(r, 0);
     QCOMPARE(read_file(target), fresh);
-    const QStringList backups = vaultBackups();
-    QCOMPARE(backups.size(), 1);
-    QCOMPARE(read_file(backups[0]), old);
-    QVERIFY2(backups[0].contains("/BANC23-v0/"), qPrintable(backups[0]));
-    QVERIFY2(r.out.contains("Backup: " + backups[0]), qPrintable(r.out));
+    // Kept in the vault first, in the game's folder (on Windows the user's
+    // own vault, which no variable moves aside).
+    const QRegularExpressionMatch kept = QRegularExpression("Backup: ([^\n]+)\n").match(r.out);
+    QVERIFY2(kept.hasMatch(), qPrintable(r.out));
+    const QString backup = QDir::fromNativeSeparators(kept.captured(1));
+    QCOMPARE(read_file(backup), old);
+    QVERIFY2(backup.contains("/cartkit/saves/BANC23-v0/"), qPrintable(backup));
+#ifndef Q_OS_WIN
+    QVERIFY2(backup.startsWith(folders_->dataRoot() + "/"), qPrintable(backup));
+#endif
 
     // The same save again: nothing to replace, nothing more kept.
     const Run again = cli("", {"export-save", savePath, "--rom", romPath, "--for", "mednafen", "--force"});
     EXPECT_STATUS(again, 0);
     QVERIFY2(again.out.contains("already holds this save: nothing was written"), qPrintable(again.out));
-    QCOMPARE(vaultBackups().size(), 1);
+    QVERIFY2(!again.out.contains("Backup:"), qPrintable(again.out));
 }
 
 void CliEmulatorSavesTest::neverReplacesWhatIsNoFile()
