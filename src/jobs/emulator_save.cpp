@@ -178,8 +178,12 @@ EmulatorSaveOutcome find_emulator_slot(EmulatorTarget target, const QString &rom
 {
     slot = EmulatorSlot();
     slot.target = target;
-    const bool gameFolder = target == EmulatorTarget::Ares && QFileInfo(rom).isDir();
-    slot.romFile = gameFolder ? QDir(rom).filePath(QLatin1String(ARES_GAME_FOLDER_ROM)) : rom;
+    // An ares game folder, named as the folder or by the program.rom in it
+    // (what a file dialog gives): its save is save.ram beside that.
+    const bool folderNamed = QFileInfo(rom).isDir();
+    const bool gameFolder = target == EmulatorTarget::Ares
+                            && (folderNamed || QFileInfo(rom).fileName() == QLatin1String(ARES_GAME_FOLDER_ROM));
+    slot.romFile = folderNamed ? QDir(rom).filePath(QLatin1String(ARES_GAME_FOLDER_ROM)) : rom;
     uint8_t header[HEADER_SIZE];
     const EmulatorSaveOutcome read = read_rom(slot.romFile, header, slot.romMd5);
     if (read != EmulatorSaveOutcome::Done)
@@ -199,7 +203,7 @@ EmulatorSaveOutcome find_emulator_slot(EmulatorTarget target, const QString &rom
         slot.size = stated_sram_bytes(header);
         break;
     case EmulatorTarget::Ares:
-        slot.folder = gameFolder ? QFileInfo(rom).absoluteFilePath() : romFolder;
+        slot.folder = romFolder;
         slot.fileName = gameFolder ? QStringLiteral("save.ram") : name + QStringLiteral(".ram");
         slot.size = slot.sramBytes;
         break;

@@ -41,6 +41,8 @@ private slots:
     void neverReplacesWhatIsNoFile();
     void refusesBadArguments_data();
     void refusesBadArguments();
+    void aresGameFolders_data();
+    void aresGameFolders();
     void importsTheBytesAsTheyAre();
     void exportsAReadFromTheDevice();
 
@@ -243,6 +245,27 @@ void CliEmulatorSavesTest::refusesBadArguments()
     EXPECT_STATUS(r, status);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files).size(), 3);
+}
+
+void CliEmulatorSavesTest::aresGameFolders_data()
+{
+    QTest::addColumn<QString>("given");  // what --rom names, in the game folder "Game.ws"
+    QTest::newRow("the folder") << "Game.ws";
+    QTest::newRow("its program.rom, as a file dialog gives it") << "Game.ws/program.rom";
+}
+
+// A game folder as ares keeps one holds its save as save.ram, however the
+// folder is named.
+void CliEmulatorSavesTest::aresGameFolders()
+{
+    QFETCH(QString, given);
+    QVERIFY(QDir(dir_->path()).mkdir("Game.ws"));
+    QVERIFY(!rom(0x02, "Game.ws/program.rom").isEmpty());
+    const QByteArray bytes = noise(32768, 21);
+    const Run r = cli("", {"export-save", save(bytes), "--rom", dir_->filePath(given), "--for", "ares"});
+    EXPECT_STATUS(r, 0);
+    QCOMPARE(read_file(dir_->filePath("Game.ws/save.ram")), bytes);
+    QCOMPARE(QDir(dir_->filePath("Game.ws")).entryList(QDir::Files), (QStringList{"program.rom", "save.ram"}));
 }
 
 void CliEmulatorSavesTest::importsTheBytesAsTheyAre()
