@@ -1119,6 +1119,18 @@
         <source>The flash write will stop when the erase ends, since stopping now would leave the chip partly erased. Stop again to stop waiting now.</source>
         <translation>擦除结束后将停止写入闪存，因为现在停止会使芯片只擦除了一部分。再次停止可立即停止等待。</translation>
     </message>
+    <message>
+        <source>Nothing on the cartridge was changed.</source>
+        <translation>卡带上的内容没有任何改动。</translation>
+    </message>
+    <message>
+        <source>The image (%1 bytes) is larger than the flash chip (%2 bytes): nothing on the cartridge was changed.</source>
+        <translation>映像（%1 字节）大于闪存芯片（%2 字节）：卡带上的内容没有任何改动。</translation>
+    </message>
+    <message>
+        <source>The erase command was not sent: nothing on the cartridge was changed.</source>
+        <translation>擦除命令没有发出：卡带上的内容没有任何改动。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>

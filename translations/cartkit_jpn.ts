@@ -1119,6 +1119,18 @@
         <source>The flash write will stop when the erase ends, since stopping now would leave the chip partly erased. Stop again to stop waiting now.</source>
         <translation>消去が終わった時点でフラッシュ書き込みを停止します。今停止するとチップが一部だけ消去された状態になるためです。もう一度停止すると、すぐに待機を中止します。</translation>
     </message>
+    <message>
+        <source>Nothing on the cartridge was changed.</source>
+        <translation>カートリッジの内容は何も変更していません。</translation>
+    </message>
+    <message>
+        <source>The image (%1 bytes) is larger than the flash chip (%2 bytes): nothing on the cartridge was changed.</source>
+        <translation>イメージ（%1 バイト）がフラッシュチップ（%2 バイト）より大きいため、カートリッジの内容は何も変更していません。</translation>
+    </message>
+    <message>
+        <source>The erase command was not sent: nothing on the cartridge was changed.</source>
+        <translation>消去コマンドは送信されていません。カートリッジの内容は何も変更していません。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>

@@ -36,10 +36,13 @@ bool enter_autoselect()
     return reset_flash() && unlock() && cycle(kUnlock1, kAutoselectCommand);
 }
 
-bool start_chip_erase()
+bool start_chip_erase(bool &started)
 {
-    return select_rom_bank(0) && reset_flash() && unlock() && cycle(kUnlock1, kEraseSetupCommand) && unlock()
-           && cycle(kUnlock1, kChipEraseCommand);
+    started = false;
+    if (!(select_rom_bank(0) && reset_flash() && unlock() && cycle(kUnlock1, kEraseSetupCommand) && unlock()))
+        return false;
+    started = true;
+    return cycle(kUnlock1, kChipEraseCommand);
 }
 
 bool read_erase_status(bool &done)

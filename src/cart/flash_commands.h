@@ -9,8 +9,11 @@ bool reset_flash();
 // then the autoselect cycles: the window then shows the chip's ids.
 bool enter_autoselect();
 // Bank 0 in the window, reset, then the chip-erase cycles. The chip then
-// erases on its own; poll it with read_erase_status.
-bool start_chip_erase();
+// erases on its own; poll it with read_erase_status. False when a command
+// failed; started then says whether it was the last cycle, the one that
+// starts the erase (the chip may be erasing), or one before it (nothing was
+// erased).
+bool start_chip_erase(bool &started);
 // The word the chip shows while it erases; done is true once it reads as
 // erased. False when the poll did not reach the device.
 bool read_erase_status(bool &done);

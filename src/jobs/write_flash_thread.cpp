@@ -63,13 +63,19 @@ void WriteFlashThread::run()
     DeviceLock device;
     if (!steps.takeDevice(device))
         return;
+    // Until the erase, every ending says that nothing was changed.
+    const QString unchanged = tr("Nothing on the cartridge was changed.");
     FlashChip chip;
     if (!read_flash_chip(chip))
-        return steps.finish(JobOutcome::DeviceLost);
+        return steps.finish(JobOutcome::DeviceLost, unchanged);
     if (!chip.present)
-        return steps.finish(JobOutcome::NoFlashChip);
+        return steps.finish(JobOutcome::NoFlashChip, unchanged);
     if (chip.known && fileSize > chip.sizeBytes())
-        return steps.finish(JobOutcome::ImageTooLarge);
+        return steps.finish(JobOutcome::ImageTooLarge,
+                            tr("The image (%1 bytes) is larger than the flash chip (%2 bytes): nothing on the "
+                               "cartridge was changed.")
+                                .arg(fileSize)
+                                .arg(chip.sizeBytes()));
     // A chip outside the table has no known size: only the user can tell
     // whether the image fits it.
     if (!chip.known && unknown_chip_code(chip.makerId, chip.deviceId) != unknownChipAllowed)
@@ -83,7 +89,7 @@ void WriteFlashThread::run()
     // is the one opened here, whatever happens to its name meanwhile.
     InputImage input(fileName, BANK_SIZE);
     if (!input.open(fileSize))
-        return steps.finish(JobOutcome::InputFile);
+        return steps.finish(JobOutcome::InputFile, unchanged);
 
     // The last moment a stop leaves the cartridge as it was.
     if (steps.stopRequested())
@@ -91,12 +97,15 @@ void WriteFlashThread::run()
                             tr("You stopped the flash write before the erase: nothing on the cartridge was changed."));
 
     // Erase. From here on a failure leaves the chip erased, wholly or in part.
-    JobOutcome outcome = erase(steps);
+    bool eraseStarted = false;
+    JobOutcome outcome = erase(steps, eraseStarted);
     if (outcome == JobOutcome::Cancelled)
         return steps.finish(outcome, tr("You stopped waiting, but the erase was started and did not finish: the chip "
                                         "may be partly erased and still busy; unplug the device before the next try."));
     if (outcome != JobOutcome::Success)
-        return steps.finish(outcome, tr("The chip may be partly erased."));
+        return steps.finish(outcome, eraseStarted ? tr("The chip may be partly erased.")
+                                                   : tr("The erase command was not sent: nothing on the cartridge "
+                                                        "was changed."));
     steps.result().banksTotal = plan.banks;
     // A Cancel pressed during the erase stops the run before the first bank.
     if (steps.stopRequested())
@@ -135,10 +144,10 @@ void WriteFlashThread::run()
     steps.finish(outcome, state);
 }
 
-JobOutcome WriteFlashThread::erase(JobSteps &steps)
+JobOutcome WriteFlashThread::erase(JobSteps &steps, bool &started)
 {
     steps.enter(JobPhase::Erasing, tr("Eraseing rewriteable cartridge, please wait."));
-    if (!start_chip_erase())
+    if (!start_chip_erase(started))
         return JobOutcome::DeviceLost;
     emit set_progress(0, 1);
     bool stopAnswered = false;

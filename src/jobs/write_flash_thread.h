@@ -30,7 +30,9 @@ protected:
     void run() override;
 
 private:
-    JobOutcome erase(JobSteps &steps);
+    // The chip erase and the wait for its end; started says whether the
+    // command that starts it was sent (or tried).
+    JobOutcome erase(JobSteps &steps, bool &started);
     JobOutcome programBanks(JobSteps &steps, const BankPlan &plan, const InputImage &input,
                             const FrameBuilder &builder, uint8_t *bank);
 };

@@ -53,6 +53,8 @@ private slots:
     void inputReplacedDuringTheEraseChangesNothing();
     void cancel_data();
     void cancel();
+    void endingsUpToTheEraseSayWhatItLeft_data();
+    void endingsUpToTheEraseSayWhatItLeft();
     void stopDuringTheErase_data();
     void stopDuringTheErase();
 };
@@ -384,6 +386,54 @@ void WriteFlashJobTest::cancel()
                                        : QString("You stopped the flash write: the chip was erased and now holds 2 "
                                                  "of the 8 banks of the image.")});
     QCOMPARE(countLines(emu.readLog(), "flash_stable"), (whileChecking ? 8 : 2) * 132);
+}
+
+void WriteFlashJobTest::endingsUpToTheEraseSayWhatItLeft_data()
+{
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<int>("imageBanks");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("eraseSent");
+    const QString unchanged = "Nothing on the cartridge was changed.";
+    QTest::newRow("image larger than the chip")
+        << QStringList() << 16
+        << "The image (1048576 bytes) is larger than the flash chip (524288 bytes): nothing on the cartridge was "
+           "changed."
+        << false;
+    // The commands, from the emulator's log: the hand-over's init and its
+    // chip identification (7 in all), the job's init (8) and its own
+    // identification (9 to 14), then for the erase bank 0 (15), reset (16),
+    // two unlock cycles (17, 18), erase setup (19), two more (20, 21) and the
+    // chip erase (22).
+    QTest::newRow("gone in the job's identification") << QStringList{"--unplug-after", "10"} << 8 << unchanged << false;
+    QTest::newRow("gone before the erase setup")
+        << QStringList{"--unplug-after", "18"} << 8
+        << "The erase command was not sent: nothing on the cartridge was changed." << false;
+    QTest::newRow("gone as the chip erase is sent")
+        << QStringList{"--unplug-after", "21"} << 8 << "The chip may be partly erased." << true;
+    QTest::newRow("gone after the chip erase") << QStringList{"--unplug-after", "22"} << 8
+                                               << "The chip may be partly erased." << true;
+}
+
+// Up to the erase nothing is changed, and every ending says so; once the
+// erase command is out, the chip may be partly erased.
+void WriteFlashJobTest::endingsUpToTheEraseSayWhatItLeft()
+{
+    QFETCH(QStringList, fault);
+    QFETCH(int, imageBanks);
+    QFETCH(QString, state);
+    QFETCH(bool, eraseSent);
+    QTemporaryDir dir;
+    CartEmu emu(QStringList{"--flash", "0x04:0x0C"} + fault);
+    START(emu);
+    QVERIFY(write_file(dir.filePath("game.wsc"), patterned(imageBanks * kBank, 4)));
+
+    WorkbenchDriver bench;
+    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
+    EXPECT_OUTCOME(bench, ">Operation failure.");
+    QCOMPARE(bench.closingLines(), QStringList{state});
+    QCOMPARE(countLines(emu.readLog(), kEraseCommand), eraseSent ? 1 : 0);
+    QCOMPARE(countLines(emu.readLog(), "flash_"), 0);
 }
 
 void WriteFlashJobTest::stopDuringTheErase_data()
