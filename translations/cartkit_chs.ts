@@ -1024,6 +1024,18 @@
         <source>Stop waiting for the erase now. The chip may be left partly erased and still busy; unplug the device before the next try.</source>
         <translation>立即停止等待擦除。芯片可能只擦除了一部分并且仍在忙碌；下次尝试前请拔下设备。</translation>
     </message>
+    <message>
+        <source>You chose not to dump: nothing was read from the cartridge.</source>
+        <translation>你选择了不导出：没有从卡带读取任何数据。</translation>
+    </message>
+    <message>
+        <source>Nothing on the cartridge was changed.</source>
+        <translation>卡带上的内容没有任何改动。</translation>
+    </message>
+    <message>
+        <source>You chose not to write: nothing was sent to the cartridge.</source>
+        <translation>你选择了不写入：没有向卡带发送任何数据。</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>

@@ -1024,6 +1024,18 @@
         <source>Stop waiting for the erase now. The chip may be left partly erased and still busy; unplug the device before the next try.</source>
         <translation>消去の完了を待たずに今すぐ中止します。チップは一部だけ消去され、まだ処理中の可能性があります。次に試す前にデバイスを取り外してください。</translation>
     </message>
+    <message>
+        <source>You chose not to dump: nothing was read from the cartridge.</source>
+        <translation>ダンプしないことを選びました。カートリッジからは何も読み出していません。</translation>
+    </message>
+    <message>
+        <source>Nothing on the cartridge was changed.</source>
+        <translation>カートリッジの内容は何も変更していません。</translation>
+    </message>
+    <message>
+        <source>You chose not to write: nothing was sent to the cartridge.</source>
+        <translation>書き込まないことを選びました。カートリッジには何も送っていません。</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>

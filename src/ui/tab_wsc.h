@@ -160,10 +160,13 @@ private:
     // A byte as the console shows codes: "0x0A".
     static QString hexByte(int value);
 
-    // The flash job's consent for the chip in the slot: the code of a chip
-    // outside the table that the user agreed to erase, else -1. Asked on this
-    // thread, before the job starts.
-    int unknownChipConsent();
+    // The chip in the slot, before FLASH asks for a file: false, with the
+    // reason in the console, when there is none, it cannot be asked, or it is
+    // outside the table and the user will not have it erased; else
+    // unknownChipAllowed is the code of such a chip the user agreed to, or -1.
+    bool checkFlashChip(int &unknownChipAllowed);
+    // The console's line when the user answered a save write's question no.
+    static QString notWrittenLine();
 
     // Takes the device into device: true when it is ready to use; otherwise
     // the console says why not and what to do (Info and every hand-over alike).

@@ -142,6 +142,8 @@ void TabWSC::startJob(QThread *job)
     // never share the device link anyway.
     waitForJobs();
     enter_busy_state(this);
+    // Not the last run's 100 % until the first pair comes.
+    resetProgressBar();
     startedJob = job;
     job->start(QThread::NormalPriority);
 }
@@ -206,8 +208,10 @@ void TabWSC::push_read_rom()
     if (!takeHandOverDevice(&header))
         return;
     int dumpSize = setting->getRomSize();
-    if (!confirmDumpSize(header, dumpSize))
+    if (!confirmDumpSize(header, dumpSize)) {
+        info(tr("You chose not to dump: nothing was read from the cartridge."));
         return releaseHandOverDevice();
+    }
     const QString name = chooseFile(true, QStringLiteral("rom"), tr("Read ROM to..."), tr("WS/WSC Rom (*.ws *.wsc)"),
                                   suggested_rom_name(header));
     if (name.isEmpty())
@@ -226,13 +230,20 @@ void TabWSC::push_read_ram()
     CartHeader header;
     if (!takeHandOverDevice(&header))
         return;
+    readRamThread->saveSize = setting->getRamSize();
+    readRamThread->saveType = setting->getRamType();
+    // A size or save type that the job refuses needs no file: the job says
+    // why, and what to do, before it touches a file or the device.
+    if (readRamThread->saveSize <= 0 || readRamThread->saveType != RAM_SRAM) {
+        readRamThread->fileName.clear();
+        readRamThread->heldDevice = handOverDevice.get();
+        return startJob(readRamThread);
+    }
     const QString name = chooseFile(true, QStringLiteral("save"), tr("Read SRAM to..."), tr("WS/WSC Save (*.sav)"),
                                   suggested_save_name(header));
     if (name.isEmpty())
         return releaseHandOverDevice();
     readRamThread->fileName = name;
-    readRamThread->saveSize = setting->getRamSize();
-    readRamThread->saveType = setting->getRamType();
     readRamThread->vaultGame = vault_game_name(header.bytes);
     readRamThread->heldDevice = handOverDevice.get();
     startJob(readRamThread);
@@ -243,6 +254,12 @@ void TabWSC::push_write_flash()
 {
     if (!takeHandOverDevice())
         return;
+    // The chip before the file: a cartridge without one, or one the user
+    // will not have erased, needs no file; and nothing talks to the device
+    // between the file dialog and the job.
+    int unknownChipAllowed = -1;
+    if (!checkFlashChip(unknownChipAllowed))
+        return releaseHandOverDevice();
     const QString name = chooseFile(false, QStringLiteral("rom"), tr("Get ROM File."), tr("WS/WSC ROM Files (*.ws *.wsc)"));
     if (name.isEmpty())
         return releaseHandOverDevice();
@@ -250,28 +267,41 @@ void TabWSC::push_write_flash()
     writeFlashThread->stableMode = setting->getFlaType() == 0;
     writeFlashThread->verify = setting->getCheckType();
     writeFlashThread->fileSize = file_size_of(name);
-    writeFlashThread->unknownChipAllowed = unknownChipConsent();
+    writeFlashThread->unknownChipAllowed = unknownChipAllowed;
     writeFlashThread->heldDevice = handOverDevice.get();
     startJob(writeFlashThread);
     console->appendLiteral(tr("Writing rom to cartridge from file:") + "\n" + printable_file_name(name));
 }
 
-int TabWSC::unknownChipConsent()
+bool TabWSC::checkFlashChip(int &unknownChipAllowed)
 {
-    // The chip is erased whole before anything is programmed, and the size of
-    // a chip outside the table is unknown: the user decides before the job
-    // starts. Anything else that stops the flash is the job's to report.
-    // Asked through the hand-over's device, which is held and ready.
+    // Asked through the hand-over's device, which is held and ready. The job
+    // asks the chip again and reports anything that stops it later.
     FlashChip chip;
-    if (!read_flash_chip(chip) || !chip.present || chip.known)
-        return -1;
+    if (!read_flash_chip(chip)) {
+        info(tr("Lost the connection to the device."));
+        info(tr("Nothing on the cartridge was changed."));
+        return false;
+    }
+    if (!chip.present) {
+        info(writeFlashThread->message(JobOutcome::NoFlashChip));
+        info(tr("Nothing on the cartridge was changed."));
+        return false;
+    }
+    if (chip.known)
+        return true;
+    // The chip is erased whole before anything is programmed, and the size of
+    // a chip outside the table is unknown: the user decides before the job.
     const QString text = tr("The flash chip (maker %1, device %2) is not a known one, so its size is unknown and "
                             "the image may not fit. Erase the chip and flash the image anyway?")
                              .arg(chip.makerId)
                              .arg(chip.deviceId);
-    if (ask(text, {tr("Do not erase"), tr("Erase and flash")}, 0, 0) != 1)
-        return -1;
-    return unknown_chip_code(chip.makerId, chip.deviceId);
+    if (ask(text, {tr("Do not erase"), tr("Erase and flash")}, 0, 0) != 1) {
+        info(writeFlashThread->message(JobOutcome::UnknownChip));
+        return false;
+    }
+    unknownChipAllowed = unknown_chip_code(chip.makerId, chip.deviceId);
+    return true;
 }
 
 void TabWSC::push_write_ram()
@@ -280,12 +310,19 @@ void TabWSC::push_write_ram()
     bool headerRead = false;
     if (!takeHandOverDevice(&header, &headerRead))
         return;
-    if (!confirmSaveTarget(header, headerRead))
+    if (!confirmSaveTarget(header, headerRead)) {
+        info(notWrittenLine());
         return releaseHandOverDevice();
+    }
     const QString name = chooseFile(false, QStringLiteral("save"), tr("Get Save File."), tr("WS/WSC Save Files (*.sav)"));
     if (name.isEmpty())
         return releaseHandOverDevice();
     startWriteRam(header, name);
+}
+
+QString TabWSC::notWrittenLine()
+{
+    return tr("You chose not to write: nothing was sent to the cartridge.");
 }
 
 bool TabWSC::writeVaultSave(const QString &file, const QString &game)
@@ -298,6 +335,7 @@ bool TabWSC::writeVaultSave(const QString &file, const QString &game)
     // RAM's own question about it follows.
     const bool gameKnown = save_fit(header, headerRead, 0) != SaveFit::NoHeader;
     if ((gameKnown && !confirmSaveGame(header, game)) || !confirmSaveTarget(header, headerRead)) {
+        info(notWrittenLine());
         releaseHandOverDevice();
         return false;
     }
@@ -308,6 +346,7 @@ bool TabWSC::startWriteRam(const CartHeader &header, const QString &name)
 {
     const int fileSize = file_size_of(name);
     if (!confirmSaveSize(header, fileSize)) {
+        info(notWrittenLine());
         releaseHandOverDevice();
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,6 +15,7 @@
 #include "cart_emu.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
+#include "read_rom_thread.h"
 #include "write_ram_thread.h"
 #include "test_images.h"
 #include "private_user_folders.h"
@@ -74,6 +76,9 @@ private slots:
     void savesReadAreKeptOnceAndFoldersRemembered();
     void dumpAsksFirst_data();
     void dumpAsksFirst();
+    void refusalsThatNeedNoFileComeFirst_data();
+    void refusalsThatNeedNoFileComeFirst();
+    void eachRunStartsItsBarAtZero();
 
 private:
     QString vaultFolder() const { return dataRoot() + "/cartkit/saves/" + kGameFolder; }
@@ -194,6 +199,7 @@ void WindowChecksTest::writeRamAsksFirst()
     const std::string log = emu.readLog();
     QCOMPARE(countLines(log, "sram_write") > 0, answer == 1);
     if (answer == 0) {
+        QCOMPARE(bench.consoleLines().last(), QString("You chose not to write: nothing was sent to the cartridge."));
         QCOMPARE(countLines(log, "0xC0001"), 0);  // not even a backup began
         QVERIFY(!QDir(dataRoot() + "/cartkit/saves").exists());
     }
@@ -362,6 +368,7 @@ void WindowChecksTest::dumpAsksFirst()
         }
     }
     if (!started) {
+        QCOMPARE(bench.consoleLines().last(), QString("You chose not to dump: nothing was read from the cartridge."));
         QCOMPARE(countLines(emu.readLog(), "0xC0002"), 0);
         QVERIFY(!QFile::exists(out));
         return;
@@ -372,6 +379,65 @@ void WindowChecksTest::dumpAsksFirst()
     QCOMPARE(dumped.size(), bytes);
     if (!emptySlot)
         QVERIFY(dumped == rom.right(bytes));
+}
+
+void WindowChecksTest::refusalsThatNeedNoFileComeFirst_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("lastLines");
+    QTest::newRow("Read RAM before Info: no save size")
+        << "Read RAM"
+        << QStringList{"Error save size.",
+                       "Choose the RAM TYPE and RAM SIZE in the settings, or press Info to take them from the "
+                       "cartridge's header, then try again.",
+                       ">Operation failure."};
+    QTest::newRow("FLASH on a mask ROM")
+        << "FLASH" << QStringList{"Can not flash rewriteable wsc cartridge.", "Nothing on the cartridge was changed."};
+}
+
+// What can be told without a file is told before the file dialog: a panel
+// without a save size, a cartridge without a flash chip.
+void WindowChecksTest::refusalsThatNeedNoFileComeFirst()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, lastLines);
+    QTemporaryDir dir;
+    CartEmu emu = cart(dir, rom_with_header(8, kRom4Mb, kSram32K), patterned(32768, 3));
+    START(emu);
+    QVERIFY(write_file(dir.filePath("game.ws"), patterned(8 * kBank, 5)));
+
+    WorkbenchDriver bench;
+    const bool readRam = button == "Read RAM";
+    QCOMPARE(bench.press(readRam ? bench.page->readRamButton : bench.page->flashButton, dir.filePath("game.ws")),
+             readRam);
+    if (readRam)
+        QVERIFY(bench.waitForOutcome());
+    QVERIFY(bench.chooser->captions.isEmpty());
+    // Up to the outcome, when a job ran.
+    const QStringList console = bench.consoleLines();
+    const int end = readRam ? int(console.lastIndexOf(">Operation failure.")) + 1 : int(console.size());
+    QVERIFY2(console.mid(end - lastLines.size(), lastLines.size()) == lastLines, qPrintable(console.join('\n')));
+    QCOMPARE(countLines(emu.readLog(), "0xC0001"), 0);
+    QCOMPARE(countLines(emu.readLog(), "flash_"), 0);
+}
+
+// A run's bar starts empty, not at the last run's 100 %.
+void WindowChecksTest::eachRunStartsItsBarAtZero()
+{
+    QTemporaryDir dir;
+    CartEmu emu = cart(dir, rom_with_header(8, kRom4Mb, kSram32K), patterned(32768, 3));
+    START(emu);
+    WorkbenchDriver bench;
+    QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("first.ws")));
+    QCOMPARE(bench.page->progressBar->value(), bench.page->progressBar->maximum());
+
+    PhaseHold starting(bench.page->readRomThread, JobPhase::Transferring);
+    QVERIFY(bench.press(bench.page->dumpButton, dir.filePath("second.ws")));
+    QVERIFY(starting.reached());
+    QCoreApplication::processEvents();
+    QCOMPARE(bench.page->progressBar->value(), 0);
+    starting.release();
+    QVERIFY(bench.waitForOutcome());
 }
 
 QTEST_MAIN(WindowChecksTest)

@@ -233,28 +233,32 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased_data()
 {
     QTest::addColumn<QStringList>("chip");
     QTest::addColumn<int>("size");
+    QTest::addColumn<int>("answer");    // to the question about a chip outside the table
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("asked");
     const QStringList slow = {"--flash", "0x04:0x0C"};
     const QStringList big = {"--flash", "0x20:0x99", "--flash-size", "16777216"};
     const QStringList unknown = {"--flash", "0x20:0x7E", "--flash-size", "524288"};
     QTest::addColumn<bool>("advised");  // the size line is followed by what a ROM file must be
-    QTest::newRow("empty") << slow << 0 << "Error file size." << false << true;
-    QTest::newRow("shorter than a bank") << slow << 1000 << "Error file size." << false << true;
-    QTest::newRow("not whole banks") << slow << kBank + 1 << "Error file size." << false << true;
-    QTest::newRow("above 16 MiB") << big << 257 * kBank << "Error file size." << true << true;
-    QTest::newRow("larger than the chip") << slow << 16 * kBank << "The image is larger than the flash chip." << false
-                                          << false;
-    // Its size is unknown: the question's safe answer keeps it as it is.
+    QTest::newRow("empty") << slow << 0 << 0 << "Error file size." << false << true;
+    QTest::newRow("shorter than a bank") << slow << 1000 << 0 << "Error file size." << false << true;
+    QTest::newRow("not whole banks") << slow << kBank + 1 << 0 << "Error file size." << false << true;
+    // Agreed to erase the chip outside the table, so that the size speaks.
+    QTest::newRow("above 16 MiB") << big << 257 * kBank << 1 << "Error file size." << true << true;
+    QTest::newRow("larger than the chip") << slow << 16 * kBank << 0 << "The image is larger than the flash chip."
+                                          << false << false;
+    // Its size is unknown: the question's safe answer keeps it as it is,
+    // before any file is asked for, and no job runs.
     QTest::newRow("chip outside the table, not agreed to")
-        << unknown << 16 * kBank << "The flash chip is not a known one, so its size is unknown. It was not erased."
-        << true << false;
+        << unknown << 16 * kBank << 0
+        << "The flash chip is not a known one, so its size is unknown. It was not erased." << true << false;
 }
 
 void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
 {
     QFETCH(QStringList, chip);
     QFETCH(int, size);
+    QFETCH(int, answer);
     QFETCH(QString, message);
     QFETCH(bool, asked);
     QFETCH(bool, advised);
@@ -264,14 +268,22 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
     QVERIFY(write_file(dir.filePath("game.wsc"), patterned(size, 4)));
 
     WorkbenchDriver bench;
-    bench.asker->answers = {0};  // the question's safe answer
-    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
-    QStringList expected{message};
-    if (advised)
-        expected << QString("A ROM file must hold whole 64 KiB banks, from 64 KiB up to 16 MiB; this one has %1 "
-                            "bytes. Choose a complete ROM image.")
-                        .arg(size);
-    QCOMPARE(bench.report.lines, expected);
+    bench.asker->answers = {answer};
+    const bool declined = asked && answer == 0;
+    QCOMPARE(bench.press(bench.page->flashButton, dir.filePath("game.wsc")), !declined);
+    if (declined) {
+        QCOMPARE(bench.consoleLines().last(), message);
+        QVERIFY(bench.chooser->captions.isEmpty());  // no file was asked for
+    } else {
+        QVERIFY(bench.waitForOutcome());
+        QStringList expected{message};
+        if (advised)
+            expected << QString("A ROM file must hold whole 64 KiB banks, from 64 KiB up to 16 MiB; this one has %1 "
+                                "bytes. Choose a complete ROM image.")
+                            .arg(size);
+        QCOMPARE(bench.report.lines, expected);
+        EXPECT_OUTCOME(bench, ">Operation failure.");
+    }
     QCOMPARE(bench.asker->questions.size(), asked ? 1 : 0);
     if (asked) {
         // No is the default, also for Esc.
@@ -280,7 +292,6 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
         QCOMPARE(q.defaultButton, 0);
         QCOMPARE(q.escapeButton, 0);
     }
-    EXPECT_OUTCOME(bench, ">Operation failure.");
     const std::string log = emu.readLog();
     QCOMPARE(countLines(log, kEraseCommand), 0);
     QCOMPARE(countLines(log, "flash_"), 0);

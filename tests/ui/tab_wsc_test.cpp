@@ -399,6 +399,10 @@ private slots:
         QList<Request> requests;
         page.setFileChooser(new CancellingChooser(&requests));
         page.setQuestionAsker(new GoOnAsker);
+        // A save type and size, as Info sets them: without them Read RAM
+        // refuses before it asks for a file.
+        page.setting->setRamType(1);
+        page.setting->setRamSize(0);
 
         page.dumpButton->click();
         page.readRamButton->click();
