@@ -80,7 +80,7 @@ ExitStatus run_verify(const CliOptions &options, Console &console)
         const QString shown = printable_file_name(path);
         qint64 size = 0;
         const bool readable = check_input_file(path, size, console) == EXIT_OK;
-        // No cartridge is larger: a file that is is not read at all.
+        // No cartridge is larger, so a larger file is not read at all.
         if (readable && size > LARGEST_ROM_BYTES)
             console.problem(QStringLiteral("%1 is not read: its %2 bytes are more than the largest cartridge holds "
                                            "(%3 bytes), so it is not a cartridge image.")
