@@ -63,6 +63,11 @@
         <source>the SHA-256 &quot;%1&quot; of &quot;%2&quot; is not a SHA-256</source>
         <translation>“%2”的 SHA-256“%1”不是 SHA-256</translation>
     </message>
+    <message>
+        <source>%1: %2 bytes, larger than a DAT may be (%3 bytes): not read</source>
+        <extracomment>%2 the file&apos;s size, %3 the largest a DAT may be, both in bytes.</extracomment>
+        <translation>%1：%2 字节，超过 DAT 文件允许的大小（%3 字节）：未读取</translation>
+    </message>
 </context>
 <context>
     <name>DatMatch</name>
@@ -95,6 +100,11 @@
         <source> (CRC32 only)</source>
         <extracomment>Ends a DAT line when the entry gives no hash beside the size and CRC32.</extracomment>
         <translation>（仅凭 CRC32）</translation>
+    </message>
+    <message>
+        <source>; &quot;%1&quot; in %2 agrees by %3 only, a weaker hash, so the stronger decides</source>
+        <extracomment>Ends the MISMATCH line: %1 the game of an entry that agrees, %2 its DAT, %3 the hash it agrees on (MD5, SHA-1 or CRC32), weaker than the one that disagrees.</extracomment>
+        <translation>；%2 中的“%1”仅凭较弱的 %3 一致，因此以较强的哈希为准</translation>
     </message>
 </context>
 <context>
@@ -161,6 +171,14 @@
     <message>
         <source>SHA-256: %1</source>
         <translation>SHA-256：%1</translation>
+    </message>
+    <message>
+        <source>not a cartridge image: every byte of its header is 0x00</source>
+        <translation>不是卡带映像：其文件头的每个字节都是 0x00</translation>
+    </message>
+    <message>
+        <source>not a cartridge image: every byte of its header is 0xFF</source>
+        <translation>不是卡带映像：其文件头的每个字节都是 0xFF</translation>
     </message>
 </context>
 <context>
@@ -1035,6 +1053,14 @@
     <message>
         <source>You chose not to write: nothing was sent to the cartridge.</source>
         <translation>你选择了不写入：没有向卡带发送任何数据。</translation>
+    </message>
+    <message>
+        <source>The slot cannot be read: every byte of the cartridge&apos;s header reads 0x00, as when a dirty contact pulls every data line low. Clean the cartridge&apos;s contacts, reseat it and try again.</source>
+        <translation>无法读取卡槽：卡带文件头的每个字节都读为 0x00，就像脏污的触点把所有数据线都拉低了一样。请清洁卡带的触点，重新插好后再试。</translation>
+    </message>
+    <message>
+        <source>A dump would read %1 of whatever the bus shows, not a game.</source>
+        <translation>导出只会读取总线上显示的任意 %1 数据，而不是游戏。</translation>
     </message>
 </context>
 <context>

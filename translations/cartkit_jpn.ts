@@ -63,6 +63,11 @@
         <source>the SHA-256 &quot;%1&quot; of &quot;%2&quot; is not a SHA-256</source>
         <translation>「%2」の SHA-256「%1」が SHA-256 ではない</translation>
     </message>
+    <message>
+        <source>%1: %2 bytes, larger than a DAT may be (%3 bytes): not read</source>
+        <extracomment>%2 the file&apos;s size, %3 the largest a DAT may be, both in bytes.</extracomment>
+        <translation>%1：%2 バイトで、DAT の上限（%3 バイト）を超えています：読み込みません</translation>
+    </message>
 </context>
 <context>
     <name>DatMatch</name>
@@ -95,6 +100,11 @@
         <source> (CRC32 only)</source>
         <extracomment>Ends a DAT line when the entry gives no hash beside the size and CRC32.</extracomment>
         <translation>（CRC32 のみで照合）</translation>
+    </message>
+    <message>
+        <source>; &quot;%1&quot; in %2 agrees by %3 only, a weaker hash, so the stronger decides</source>
+        <extracomment>Ends the MISMATCH line: %1 the game of an entry that agrees, %2 its DAT, %3 the hash it agrees on (MD5, SHA-1 or CRC32), weaker than the one that disagrees.</extracomment>
+        <translation>；%2 の「%1」はより弱い %3 でのみ一致するため、強いハッシュで判定します</translation>
     </message>
 </context>
 <context>
@@ -161,6 +171,14 @@
     <message>
         <source>SHA-256: %1</source>
         <translation>SHA-256：%1</translation>
+    </message>
+    <message>
+        <source>not a cartridge image: every byte of its header is 0x00</source>
+        <translation>カートリッジのイメージではありません：ヘッダーのすべてのバイトが 0x00 です</translation>
+    </message>
+    <message>
+        <source>not a cartridge image: every byte of its header is 0xFF</source>
+        <translation>カートリッジのイメージではありません：ヘッダーのすべてのバイトが 0xFF です</translation>
     </message>
 </context>
 <context>
@@ -1035,6 +1053,14 @@
     <message>
         <source>You chose not to write: nothing was sent to the cartridge.</source>
         <translation>書き込まないことを選びました。カートリッジには何も送っていません。</translation>
+    </message>
+    <message>
+        <source>The slot cannot be read: every byte of the cartridge&apos;s header reads 0x00, as when a dirty contact pulls every data line low. Clean the cartridge&apos;s contacts, reseat it and try again.</source>
+        <translation>スロットを読み取れません：カートリッジのヘッダーがすべて 0x00 と読めます。汚れた端子がすべてのデータ線を Low に引き下げているときのような状態です。カートリッジの端子を清掃し、差し直してからもう一度試してください。</translation>
+    </message>
+    <message>
+        <source>A dump would read %1 of whatever the bus shows, not a game.</source>
+        <translation>ダンプしてもバス上に見えている何かを %1 読むだけで、ゲームではありません。</translation>
     </message>
 </context>
 <context>

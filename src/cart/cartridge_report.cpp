@@ -28,8 +28,9 @@ CartridgeReport cartridge_report(const FlashChip &flash, const CartHeader &heade
     CartridgeReport report;
     report.flash = flash;
     report.header = header;
-    report.detected = header.game.romBytes != 0;
-    report.blank = flash.present && header_is_blank(header);
+    report.standing = judge_slot_header(header, flash.present);
+    report.detected = report.standing == SlotHeader::Game;
+    report.blank = report.standing == SlotHeader::BlankFlash;
     if (report.detected) {
         report.publisherCode = publisher_code(header.fields.publisherId);
         report.serial = game_serial(header.fields);

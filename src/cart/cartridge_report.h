@@ -9,12 +9,14 @@
 
 #include "flash_chips.h"
 #include "game_header.h"
+#include "header_standing.h"
 
 struct CartridgeReport {
     FlashChip flash;
     CartHeader header;
-    bool detected = false;  // the header states a ROM size: a game answers
-    bool blank = false;     // an erased flash cartridge: a chip answers, every header byte is 0xFF
+    SlotHeader standing = SlotHeader::Empty;
+    bool detected = false;  // standing Game: a game answers
+    bool blank = false;     // standing BlankFlash: an erased flash cartridge
     const char *publisherCode = nullptr;  // null when the id has none
     std::string serial;
     bool saveProbed = false;                 // the header declares SRAM, and its window was read
@@ -34,7 +36,7 @@ enum class ReportLine {
     NoFlashChip,        // a mask ROM, or an empty slot
     KnownFlashChip,     // size, speed, maker and part
     UnknownFlashChip,   // the ids only
-    UnknownRomSize,     // no game: the ROM size code, blank or not
+    UnknownRomSize,     // no game: the ROM size code, whatever the standing
     GameHeader,         // the header's fields and sizes
     Serial,             // the publisher's code and the serial
     FittedSave,         // more save memory fitted than the header states

@@ -8,7 +8,7 @@ namespace {
 
 const int32_t ROM_BYTES_BY_CODE[] = {
     131072, 262144, 524288, 1048576, 2097152,
-    3145728, 4194304, 6291456, 8388608, 16777216,
+    3145728, 4194304, 6291456, 8388608, LARGEST_ROM_BYTES,
 };
 const int ROM_CODE_COUNT = sizeof(ROM_BYTES_BY_CODE) / sizeof(ROM_BYTES_BY_CODE[0]);
 
@@ -97,12 +97,26 @@ const char *save_kind_name(int ramKind)
     }
 }
 
-bool header_is_blank(const CartHeader &header)
+namespace {
+
+bool every_header_byte_is(const CartHeader &header, uint8_t value)
 {
     const HeaderFields &h = header.bytes;
     for (uint8_t byte : {h.publisherId, h.colorFlag, h.gameId, h.version, h.romSizeCode, h.saveTypeCode, h.flags,
-                         h.mapper})
-        if (byte != 0xFF)
+                         h.mapper, uint8_t(h.checksum), uint8_t(h.checksum >> 8)})
+        if (byte != value)
             return false;
-    return h.checksum == 0xFFFF;
+    return true;
+}
+
+} // namespace
+
+bool header_is_blank(const CartHeader &header)
+{
+    return every_header_byte_is(header, 0xFF);
+}
+
+bool header_is_zero(const CartHeader &header)
+{
+    return every_header_byte_is(header, 0x00);
 }

@@ -9,6 +9,9 @@ constexpr int HEADER_SIZE = 10;
 constexpr int HEADER_ROM_SIZE_BYTE = 4;
 constexpr int HEADER_SAVE_TYPE_BYTE = 5;
 
+// The largest ROM a cartridge holds (ROM size code 9).
+constexpr int32_t LARGEST_ROM_BYTES = 16 * 1024 * 1024;
+
 enum RamKind { RAM_NONE = 0, RAM_SRAM = 1, RAM_EEPROM = 2 };
 
 struct GameInfo {
@@ -60,6 +63,9 @@ CartHeader decode_cart_header(const uint8_t *header);
 
 // Every header byte 0xFF: an erased flash chip, or nothing answering the bus.
 bool header_is_blank(const CartHeader &header);
+// Every header byte 0x00: no game's; from the slot, every data line reading
+// low (a dirty contact can pull them all down).
+bool header_is_zero(const CartHeader &header);
 
 // "none", "SRAM" or "EEPROM".
 const char *save_kind_name(int ramKind);

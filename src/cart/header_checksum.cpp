@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "header_standing.h"
+
 namespace {
 
 // The sum of length bytes, eight at a time in four 16-bit lanes: it runs
@@ -66,6 +68,11 @@ ChecksumVerdict HeaderChecksum::verdict() const
     v.stored = h.bytes.checksum;
     v.romBytes = h.game.romBytes;
     v.imageBytes = size_;
+    // A header of zeros sums to its zero checksum: no proof of a game.
+    if (size_ >= HEADER_SIZE && judge_image_header(h) == ImageHeader::NotACartridge) {
+        v.reason = header_is_zero(h) ? ChecksumVerdict::HeaderAllZero : ChecksumVerdict::HeaderAllFF;
+        return v;
+    }
     if (v.romBytes <= 0) {
         v.reason = ChecksumVerdict::NoRomSize;
         return v;

@@ -10,7 +10,7 @@
 
 struct ChecksumVerdict {
     enum Kind { Ok, Mismatch, NotChecked } kind = NotChecked;
-    enum Reason { NoReason, NoRomSize, SmallerThanGame, NotWholeBanks } reason = NoReason;
+    enum Reason { NoReason, NoRomSize, SmallerThanGame, NotWholeBanks, HeaderAllZero, HeaderAllFF } reason = NoReason;
     uint16_t stored = 0;
     uint16_t computed = 0;
     long long imageBytes = 0;  // for SmallerThanGame

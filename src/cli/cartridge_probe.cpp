@@ -62,3 +62,9 @@ QString device_busy_message()
     return QStringLiteral("The device is in use by another program: nothing was sent to it. "
                           "Try again when that program has finished with it.");
 }
+
+QString zero_header_message()
+{
+    return QStringLiteral("The slot cannot be read: every byte of the cartridge header reads 0x00, as when a dirty "
+                          "contact pulls every data line low. Clean the cartridge's contacts and reseat it.");
+}

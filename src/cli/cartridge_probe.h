@@ -15,3 +15,6 @@ ExitStatus open_device(Console &console, DeviceLock &lock);
 QString no_device_message();
 // The text for a device that another program is using.
 QString device_busy_message();
+
+// The text for a slot whose cartridge header reads all 0x00.
+QString zero_header_message();

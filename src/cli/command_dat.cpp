@@ -57,11 +57,17 @@ bool add_dat(const QString &path, const QString &folder, bool force, Console &co
     const QString shown = printable_file_name(path);
     qint64 size = 0;
     QByteArray content;
-    if (check_input_file(path, size, console) != EXIT_OK || !read_whole(path, content, console))
+    QString error;
+    if (check_input_file(path, size, console) != EXIT_OK)
+        return false;
+    if (!dat_size_allowed(shown, size, error)) {
+        console.problem(QStringLiteral("Not added: %1").arg(error));
+        return false;
+    }
+    if (!read_whole(path, content, console))
         return false;
     // What is checked is the very content that is kept.
     DatFile dat;
-    QString error;
     if (!read_dat_content(shown, content, dat, error)) {
         console.problem(QStringLiteral("Not added: %1").arg(error));
         return false;

@@ -10,6 +10,7 @@
 #include "image_digest.h"
 #include "file_checks.h"
 #include "flash_chips.h"
+#include "header_standing.h"
 #include "hex_text.h"
 #include "installed_dats.h"
 #include "publisher_codes.h"
@@ -104,13 +105,24 @@ ExitStatus choose_dump_output(const CliOptions &options, Console &console, Devic
 }
 
 // The ROM size the cartridge's header states; 0 with the reason shown.
+// Whether a flash chip answers is not asked: no standing but Game has a size.
 int header_rom_size(const CartHeader &header, Console &console)
 {
-    if (header.game.romBytes == 0)
+    switch (judge_slot_header(header, false)) {
+    case SlotHeader::Game:
+        return header.game.romBytes;
+    case SlotHeader::AllZero:
+        console.problem(zero_header_message() + QStringLiteral(" Give --size to dump anyway."));
+        break;
+    case SlotHeader::BlankFlash:
+    case SlotHeader::Empty:
+    case SlotHeader::UnknownRomSize:
         console.problem(QStringLiteral("The cartridge header states no ROM size (code %1): is the slot empty? "
                                        "Give --size to dump anyway.")
                             .arg(hex_text(header.bytes.romSizeCode, 2)));
-    return header.game.romBytes;
+        break;
+    }
+    return 0;
 }
 
 // The device for the report: its firmware id, flash chip and the size of the

@@ -157,6 +157,10 @@ ExitStatus run_info(const CliOptions &options, Console &console)
                                           "0xFF, so it holds no game. 'cartkit-cli flash' writes one to it."));
         return EXIT_OK;
     }
+    if (report.standing == SlotHeader::AllZero) {
+        console.problem(zero_header_message());
+        return EXIT_FAILED;
+    }
     if (!report.detected) {
         console.problem(QStringLiteral("No cartridge detected: the header's ROM size code %1 is not a known size.")
                             .arg(hex_byte(report.header.bytes.romSizeCode)));

@@ -8,6 +8,7 @@
 #include "dat_match_text.h"
 #include "user_file_name.h"
 #include "file_checks.h"
+#include "header_standing.h"
 #include "image_digest.h"
 #include "image_json.h"
 #include "installed_dats.h"
@@ -15,13 +16,46 @@
 
 namespace {
 
-// A DAT lists the image, and not as a bad dump; with no DAT to ask, the
-// header checksum is the only judge.
+// The ROM size the header states when the file is not that size, else 0.
+int stated_size_differing(const ImageDigestResult &digest)
+{
+    if (judge_image_header(digest.header) != ImageHeader::Game)
+        return 0;
+    const int stated = digest.header.game.romBytes;
+    return digest.size == stated ? 0 : stated;
+}
+
+// A DAT lists this very file, whole, by a hash that a chance agreement of
+// the CRC32 cannot give.
+bool dats_list_whole_file(const DatMatch &match)
+{
+    return match.vouches() && match.hash != DatHash::Crc32;
+}
+
+// The whole file is judged: it must be a cartridge's image and of the size
+// its header states, unless a DAT lists it whole by a strong hash. Then a
+// DAT lists it, and not as a bad dump; with no DAT to ask, the header
+// checksum is the only judge.
 bool is_good(const ImageDigestResult &digest, const DatIndex &dats, const DatMatch &match)
 {
+    if (judge_image_header(digest.header) == ImageHeader::NotACartridge)
+        return false;
+    if (stated_size_differing(digest) != 0 && !dats_list_whole_file(match))
+        return false;
     if (dats.datCount() == 0)
         return digest.verdict.kind == ChecksumVerdict::Ok;
     return match.vouches();
+}
+
+// The line for a file that is not the size its header states.
+QString size_line(const ImageDigestResult &digest, const DatMatch &match)
+{
+    const QString sizes = QStringLiteral("the header states %1 bytes, the file holds %2")
+                              .arg(stated_size_differing(digest))
+                              .arg(digest.size);
+    if (dats_list_whole_file(match))
+        return QStringLiteral("Header size: %1; a DAT lists the whole file by its %2").arg(sizes, dat_hash_name(match.hash));
+    return QStringLiteral("Header size: MISMATCH: %1").arg(sizes);
 }
 
 } // namespace
@@ -45,7 +79,15 @@ ExitStatus run_verify(const CliOptions &options, Console &console)
     for (const QString &path : options.files) {
         const QString shown = printable_file_name(path);
         qint64 size = 0;
-        if (check_input_file(path, size, console) != EXIT_OK) {
+        const bool readable = check_input_file(path, size, console) == EXIT_OK;
+        // No cartridge is larger, so a larger file is not read at all.
+        if (readable && size > LARGEST_ROM_BYTES)
+            console.problem(QStringLiteral("%1 is not read: its %2 bytes are more than the largest cartridge holds "
+                                           "(%3 bytes), so it is not a cartridge image.")
+                                .arg(shown)
+                                .arg(size)
+                                .arg(LARGEST_ROM_BYTES));
+        if (!readable || size > LARGEST_ROM_BYTES) {
             unreadable = true;
             images.append(unreadable_image_json(shown));
             report.addUnreadable(shown);
@@ -74,6 +116,8 @@ ExitStatus run_verify(const CliOptions &options, Console &console)
         firstBlock = false;
         print_digest(shown, digest, console);
         console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(digest.verdict)));
+        if (stated_size_differing(digest) != 0)
+            console.result(size_line(digest, match));
         if (dats.datCount() > 0)
             console.result(dat_match_line(match));
         console.result(good ? QStringLiteral("Verdict: good") : QStringLiteral("Verdict: NOT GOOD"));

@@ -46,6 +46,18 @@ QJsonValue dat_or_null(const DatMatch &m, QJsonValue (*value)(const DatFile &dat
     return m.dat ? value(*m.dat) : QJsonValue();
 }
 
+QJsonValue dat_file_name(const DatFile &dat)
+{
+    return QJsonValue(printable_file_name(QFileInfo(dat.path).fileName()));
+}
+
+const std::vector<JsonField<DatMatch>> kWeakerFields = {
+    {"hash", "the hash it agrees on (\"crc32\": it gives none)",
+     [](const DatMatch &m) { return QJsonValue(QLatin1String(hash_key(m.weakerHash))); }},
+    {"game", "its game", [](const DatMatch &m) { return QJsonValue(m.weakerRom->game); }},
+    {"datFile", "the file name of its DAT", [](const DatMatch &m) { return dat_file_name(*m.weakerDat); }},
+};
+
 const std::vector<JsonField<DatMatch>> kMatchFields = {
     {"match", "\"match\", \"none\", or the hash that disagrees: \"sha256Mismatch\", \"sha1Mismatch\", \"md5Mismatch\"",
      [](const DatMatch &m) { return QJsonValue(match_name(m)); }},
@@ -66,10 +78,13 @@ const std::vector<JsonField<DatMatch>> kMatchFields = {
      [](const DatMatch &m) { return dat_or_null(m, [](const DatFile &d) { return text_or_null(d.version); }); }},
     {"datFile", "its file name",
      [](const DatMatch &m) {
-         return dat_or_null(m, [](const DatFile &d) {
-             return QJsonValue(printable_file_name(QFileInfo(d.path).fileName()));
-         });
+         return dat_or_null(m, dat_file_name);
      }},
+    {"weaker", "for a mismatch, the entry that agrees on a weaker hash, outweighed; else null:",
+     [](const DatMatch &m) {
+         return m.weakerRom ? QJsonValue(json_object(kWeakerFields, m)) : QJsonValue();
+     },
+     [] { return json_keys(kWeakerFields); }},
 };
 
 } // namespace
@@ -100,6 +115,11 @@ const std::vector<JsonField<ImageFacts>> &image_fields()
          [](const ImageFacts &f) { return QJsonValue(QLatin1String(verdict_name(f.digest.verdict.kind))); }},
         {"headerChecksumText", "that verdict as the results print it",
          [](const ImageFacts &f) { return QJsonValue(verdict_text(f.digest.verdict)); }},
+        {"headerRomBytes", "the ROM size the header states, in bytes; null when it states none",
+         [](const ImageFacts &f) {
+             const int stated = f.digest.header.game.romBytes;
+             return stated != 0 ? QJsonValue(stated) : QJsonValue();
+         }},
         {"dat", "null when no DAT is loaded, else what the DATs say of the image:",
          [](const ImageFacts &f) {
              return f.dats->datCount() > 0 ? QJsonValue(json_object(kMatchFields, f.match)) : QJsonValue();

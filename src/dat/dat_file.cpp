@@ -21,6 +21,18 @@ QString dat_format_name(DatFile::Format format)
     return format == DatFile::LogiqxXml ? QStringLiteral("Logiqx XML") : QStringLiteral("clrmamepro text");
 }
 
+bool dat_size_allowed(const QString &path, qint64 size, QString &error)
+{
+    if (size <= LARGEST_DAT_BYTES)
+        return true;
+    //: %2 the file's size, %3 the largest a DAT may be, both in bytes.
+    error = QCoreApplication::translate("DatFile", "%1: %2 bytes, larger than a DAT may be (%3 bytes): not read")
+                .arg(path)
+                .arg(size)
+                .arg(LARGEST_DAT_BYTES);
+    return false;
+}
+
 bool read_dat_file(const QString &path, DatFile &dat, QString &error)
 {
     QFile file(path);
@@ -28,7 +40,13 @@ bool read_dat_file(const QString &path, DatFile &dat, QString &error)
         error = QCoreApplication::translate("DatFile", "%1: cannot be read: %2").arg(path, file.errorString());
         return false;
     }
-    return read_dat_content(path, file.readAll(), dat, error);
+    if (!dat_size_allowed(path, file.size(), error))
+        return false;
+    // One byte past the limit tells a file that grew since its size was taken.
+    const QByteArray content = file.read(LARGEST_DAT_BYTES + 1);
+    if (!dat_size_allowed(path, content.size(), error))
+        return false;
+    return read_dat_content(path, content, dat, error);
 }
 
 bool read_dat_content(const QString &path, const QByteArray &content, DatFile &dat, QString &error)

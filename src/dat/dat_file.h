@@ -34,7 +34,16 @@ struct DatFile {
 // "Logiqx XML" or "clrmamepro text".
 QString dat_format_name(DatFile::Format format);
 
-// Reads a DAT of either format. On a fault, false and error says
+// The largest DAT read. The WonderSwan DATs are far below it; a file past it
+// would hold millions of entries, a gigabyte in memory and seconds of parsing
+// on every verify, so it is refused before anything of it is parsed.
+constexpr qint64 LARGEST_DAT_BYTES = 64 * 1024 * 1024;
+
+// False when a DAT of size bytes is too large to read, error then saying
+// "<path>: " its size and the limit.
+bool dat_size_allowed(const QString &path, qint64 size, QString &error);
+
+// Reads a DAT of either format, refusing one too large as above. On a fault, false and error says
 // "<path>:<line>: <what>"; dat is then left unspecified. Unknown elements,
 // attributes and fields are skipped.
 bool read_dat_file(const QString &path, DatFile &dat, QString &error);

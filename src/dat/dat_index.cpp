@@ -31,6 +31,12 @@ DatMatch judge_entry(const DatRom &rom, const DatFile &dat, const ImageKeys &ima
     return match;
 }
 
+// DatHash lists the strongest first.
+bool stronger(DatHash a, DatHash b)
+{
+    return int(a) < int(b);
+}
+
 } // namespace
 
 void DatIndex::add(DatFile dat)
@@ -55,17 +61,24 @@ void DatIndex::load(const QStringList &paths, QStringList &errors)
 
 DatMatch DatIndex::find(const ImageKeys &image) const
 {
-    DatMatch result;
+    DatMatch agreed;     // the entry that agrees on the strongest hash
+    DatMatch disagreed;  // the entry whose disagreeing hash is the strongest
     const quint64 key = key_of(image.size, image.crc32);
     for (auto it = bySizeAndCrc_.constFind(key); it != bySizeAndCrc_.cend() && it.key() == key; ++it) {
         const Entry &e = it.value();
         if (e.rom->size != image.size || e.rom->crc32 != image.crc32)
             continue;
         const DatMatch judged = judge_entry(*e.rom, *e.dat, image);
-        if (judged.kind == DatMatch::Match)
-            return judged;
-        if (result.kind == DatMatch::NoMatch)
-            result = judged;
+        DatMatch &kept = judged.kind == DatMatch::Match ? agreed : disagreed;
+        if (kept.kind == DatMatch::NoMatch || stronger(judged.hash, kept.hash))
+            kept = judged;
     }
-    return result;
+    // An equally strong hash that disagrees is another dump that shares the
+    // CRC32; this image is the one that agrees.
+    if (disagreed.kind == DatMatch::NoMatch || (agreed.kind == DatMatch::Match && !stronger(disagreed.hash, agreed.hash)))
+        return agreed;
+    disagreed.weakerRom = agreed.rom;
+    disagreed.weakerDat = agreed.dat;
+    disagreed.weakerHash = agreed.hash;
+    return disagreed;
 }

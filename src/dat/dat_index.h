@@ -31,6 +31,12 @@ struct DatMatch {
     DatHash hash = DatHash::Crc32;
     const DatRom *rom = nullptr;   // for Match and HashMismatch
     const DatFile *dat = nullptr;
+    // HashMismatch only: an entry that does agree, on a weaker hash (its
+    // strongest in weakerHash), outweighed by the one that disagrees; null
+    // when no entry agrees.
+    const DatRom *weakerRom = nullptr;
+    const DatFile *weakerDat = nullptr;
+    DatHash weakerHash = DatHash::Crc32;
 
     // A DAT lists this very image, and not as a known bad dump.
     bool vouches() const { return kind == Match && !rom->badDump(); }
@@ -47,8 +53,10 @@ public:
     int datCount() const { return int(dats_.size()); }
     const DatFile &dat(int i) const { return *dats_[size_t(i)]; }
 
-    // A match where one entry agrees, else a mismatch where one has the
-    // size and CRC32, else none.
+    // Over every DAT, the strongest hash decides: the entry that agrees on
+    // the strongest hash is a match, unless an entry disagrees on a stronger
+    // one (a mismatch then, naming the weaker entry too); a mismatch where
+    // none agrees; none when no entry has the size and CRC32.
     DatMatch find(const ImageKeys &image) const;
 
 private:

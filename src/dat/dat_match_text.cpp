@@ -28,11 +28,20 @@ QString dat_match_line(const DatMatch &match)
     case DatMatch::NoMatch:
         return QCoreApplication::translate("DatMatch", "DAT: no match: no entry of the installed DATs has this "
                                                        "size and CRC32");
-    case DatMatch::HashMismatch:
+    case DatMatch::HashMismatch: {
         //: %3 names the hash: SHA-256, SHA-1 or MD5.
-        return QCoreApplication::translate("DatMatch", "DAT: MISMATCH: the size and CRC32 of \"%1\" in %2 agree, "
-                                                       "but its %3 does not: not the known dump")
-            .arg(printable(match.rom->game), dat_title(*match.dat), dat_hash_name(match.hash));
+        QString line = QCoreApplication::translate("DatMatch", "DAT: MISMATCH: the size and CRC32 of \"%1\" in %2 "
+                                                               "agree, but its %3 does not: not the known dump")
+                           .arg(printable(match.rom->game), dat_title(*match.dat), dat_hash_name(match.hash));
+        if (match.weakerRom)
+            //: Ends the MISMATCH line: %1 the game of an entry that agrees, %2 its DAT, %3 the hash it agrees on
+            //: (MD5, SHA-1 or CRC32), weaker than the one that disagrees.
+            line += QCoreApplication::translate("DatMatch", "; \"%1\" in %2 agrees by %3 only, a weaker hash, "
+                                                            "so the stronger decides")
+                        .arg(printable(match.weakerRom->game), dat_title(*match.weakerDat),
+                             dat_hash_name(match.weakerHash));
+        return line;
+    }
     case DatMatch::Match:
         break;
     }

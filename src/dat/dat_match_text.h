@@ -14,7 +14,8 @@ QString dat_title(const DatFile &dat);
 // One line for a lookup in loaded DATs: the matching game and its DAT, with
 // its status ("BAD DUMP" for a known bad dump) and "CRC32 only" when the
 // entry gives no hash to confirm it; a hash that contradicts a size and
-// CRC32 match as a MISMATCH naming it; or that no entry matches. Text from
+// CRC32 match as a MISMATCH naming it (and the entry that agrees on a
+// weaker hash, when one does); or that no entry matches. Text from
 // the DAT has its control characters escaped, so the line stays one line.
 QString dat_match_line(const DatMatch &match);
 

@@ -220,6 +220,12 @@ QString verdict_text(const ChecksumVerdict &verdict)
         why = QCoreApplication::translate("ImageDigest",
                                           "the dump is larger than the header's ROM size and not whole 64 KiB banks");
         break;
+    case ChecksumVerdict::HeaderAllZero:
+        why = QCoreApplication::translate("ImageDigest", "not a cartridge image: every byte of its header is 0x00");
+        break;
+    case ChecksumVerdict::HeaderAllFF:
+        why = QCoreApplication::translate("ImageDigest", "not a cartridge image: every byte of its header is 0xFF");
+        break;
     case ChecksumVerdict::NoRomSize:
     case ChecksumVerdict::NoReason:
         why = QCoreApplication::translate("ImageDigest", "the header states no ROM size");

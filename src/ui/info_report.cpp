@@ -17,20 +17,33 @@ QString TabWSC::hexByte(int value)
     return QStringLiteral("0x%1").arg(QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0')));
 }
 
-QString TabWSC::unknownSizeAdvice(int code, bool blankFlash)
+QString TabWSC::unknownSizeAdvice(const CartridgeReport &report)
 {
-    const QString hex = hexByte(code);
-    if (blankFlash)
+    const QString hex = hexByte(report.header.bytes.romSizeCode);
+    switch (report.standing) {
+    case SlotHeader::BlankFlash:
         return tr("ROM size code %1: this flash cartridge is blank (its header is all 0xFF). "
                   "There is nothing to dump; FLASH writes a game to it.")
             .arg(hex);
-    if (code == 0xFF)
+    case SlotHeader::Empty:
         return tr("ROM size code %1: the slot reads as empty. Insert the cartridge firmly (clean its "
                   "contacts if needed) and press Info again.")
             .arg(hex);
+    case SlotHeader::AllZero:
+        return zeroHeaderAdvice();
+    case SlotHeader::Game:
+    case SlotHeader::UnknownRomSize:
+        break;
+    }
     return tr("ROM size code %1 is not a known size: the cartridge may be badly seated or its header "
               "unreadable. Reseat it and press Info again.")
         .arg(hex);
+}
+
+QString TabWSC::zeroHeaderAdvice()
+{
+    return tr("The slot cannot be read: every byte of the cartridge's header reads 0x00, as when a dirty contact "
+              "pulls every data line low. Clean the cartridge's contacts, reseat it and try again.");
 }
 
 bool TabWSC::deviceReady(DeviceLock &device)
@@ -113,9 +126,8 @@ void TabWSC::showReportLine(const CartridgeReport &report, ReportLine line)
         break;
     }
     case ReportLine::UnknownRomSize: {
-        const int code = header.bytes.romSizeCode;
-        info(tr("Can not detect cartridge infomation.") + QString::number(code, 10));
-        info(unknownSizeAdvice(code, report.blank));
+        info(tr("Can not detect cartridge infomation.") + QString::number(header.bytes.romSizeCode, 10));
+        info(unknownSizeAdvice(report));
         break;
     }
     case ReportLine::GameHeader:

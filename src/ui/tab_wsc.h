@@ -154,7 +154,9 @@ private:
     // dump, what the installed DATs know of it.
     void showVerification(QThread *job);
     // The line after an unknown ROM size code in the Info report.
-    static QString unknownSizeAdvice(int code, bool blankFlash);
+    static QString unknownSizeAdvice(const CartridgeReport &report);
+    // Why a slot whose header reads all 0x00 cannot be read (Info and Dump alike).
+    static QString zeroHeaderAdvice();
     // One line of the Info report, as the window words it.
     void showReportLine(const CartridgeReport &report, ReportLine line);
     // A byte as the console shows codes: "0x0A".

@@ -4,6 +4,7 @@
 // answer is the default.
 #include "tab_wsc.h"
 
+#include "header_standing.h"
 #include "save_fit.h"
 #include "save_vault.h"
 #include "user_file_name.h"
@@ -25,14 +26,19 @@ int TabWSC::ask(const QString &text, const QStringList &buttons, int defaultButt
 
 bool TabWSC::confirmDumpSize(const CartHeader &header, int &dumpSize)
 {
-    const int headerSize = header.game.romBytes;
-    if (headerSize == 0) {
+    // Whether a flash chip answers is not asked: no standing but Game has a size.
+    const SlotHeader standing = judge_slot_header(header, false);
+    if (standing != SlotHeader::Game) {
         const QString text =
-            tr("The cartridge's header states no ROM size (code %1): the slot looks empty, or the cartridge is "
-               "not seated well. A dump would read %2 of whatever the bus shows, not a game.")
-                .arg(hexByte(header.bytes.romSizeCode), megabits(dumpSize));
+            standing == SlotHeader::AllZero
+                ? zeroHeaderAdvice() + QStringLiteral("\n\n")
+                      + tr("A dump would read %1 of whatever the bus shows, not a game.").arg(megabits(dumpSize))
+                : tr("The cartridge's header states no ROM size (code %1): the slot looks empty, or the cartridge is "
+                     "not seated well. A dump would read %2 of whatever the bus shows, not a game.")
+                      .arg(hexByte(header.bytes.romSizeCode), megabits(dumpSize));
         return ask(text, {tr("Do not dump"), tr("Dump anyway")}, 0, 0) == 1;
     }
+    const int headerSize = header.game.romBytes;
     if (headerSize == dumpSize)
         return true;
     const QString text = tr("The cartridge's header states %1; ROM SIZE is set to %2").arg(megabits(headerSize), megabits(dumpSize))

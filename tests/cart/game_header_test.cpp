@@ -5,6 +5,7 @@
 #include <map>
 
 #include "game_header.h"
+#include "header_standing.h"
 
 namespace {
 
@@ -100,3 +101,39 @@ TEST(SplitHeader, FieldsComeFromTheirOwnBytes)
 }
 
 } // namespace
+
+// Whether a header is a cartridge's: read from the slot, with or without a
+// flash chip answering, and at an image file's end.
+TEST(HeaderStanding, SlotAndImageAlike)
+{
+    struct Case {
+        const char *name;
+        Header bytes;
+        SlotHeader withChip, withoutChip;
+        ImageHeader image;
+    };
+    Header zeroButChecksum{};
+    zeroButChecksum[9] = 0x01;
+    Header ffButOne;
+    ffButOne.fill(0xFF);
+    ffButOne[3] = 0xFE;
+    Header ff;
+    ff.fill(0xFF);
+    const Case cases[] = {
+        {"a game", headerWith(2, 0x02), SlotHeader::Game, SlotHeader::Game, ImageHeader::Game},
+        {"all zeros", Header{}, SlotHeader::AllZero, SlotHeader::AllZero, ImageHeader::NotACartridge},
+        {"zeros but one byte: a 128 KiB game", zeroButChecksum, SlotHeader::Game, SlotHeader::Game, ImageHeader::Game},
+        {"all 0xFF", ff, SlotHeader::BlankFlash, SlotHeader::Empty, ImageHeader::NotACartridge},
+        {"0xFF but one byte", ffButOne, SlotHeader::UnknownRomSize, SlotHeader::UnknownRomSize,
+         ImageHeader::UnknownRomSize},
+        {"unknown ROM size code", headerWith(10, 0x02), SlotHeader::UnknownRomSize, SlotHeader::UnknownRomSize,
+         ImageHeader::UnknownRomSize},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CartHeader h = decode_cart_header(c.bytes.data());
+        EXPECT_EQ(judge_slot_header(h, true), c.withChip);
+        EXPECT_EQ(judge_slot_header(h, false), c.withoutChip);
+        EXPECT_EQ(judge_image_header(h), c.image);
+    }
+}

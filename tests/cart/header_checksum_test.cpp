@@ -91,6 +91,13 @@ TEST(HeaderChecksum, VerdictsOverWholeImagesInAnyPieces)
          ChecksumVerdict::NotChecked, ChecksumVerdict::NotWholeBanks, 0},
         {"shorter than a header", std::vector<uint8_t>(9, 0x03), ChecksumVerdict::NotChecked,
          ChecksumVerdict::NoRomSize, 0},
+        // Zeros sum to the zero they store, under a header that states 128 KiB.
+        {"all zeros", std::vector<uint8_t>(2 * kBank, 0x00), ChecksumVerdict::NotChecked,
+         ChecksumVerdict::HeaderAllZero, 0},
+        {"a game under a zero header", joined(std::vector<uint8_t>(2 * kBank - 10, 0x5A), std::vector<uint8_t>(10, 0)),
+         ChecksumVerdict::NotChecked, ChecksumVerdict::HeaderAllZero, 0},
+        {"all 0xFF", std::vector<uint8_t>(2 * kBank, 0xFF), ChecksumVerdict::NotChecked,
+         ChecksumVerdict::HeaderAllFF, 0},
     };
     for (const VerdictCase &c : cases) {
         for (size_t piece : {size_t(7), size_t(4093), size_t(kBank), c.image.size()}) {

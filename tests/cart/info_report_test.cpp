@@ -216,6 +216,13 @@ void InfoReportTest::cartridges_data()
         << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
                + untold + QStringList{"corrected: save type 0x02 (SRAM 256 Kbit); the header states 0x00"}
         << Panel{"8 Mb", "SRAM", "256 Kbit", 1048576, 1, 32768};
+    // Every data line low: code 0 states 128 KiB and the zeros sum to their zero checksum.
+    QTest::newRow("slot reading zeros")
+        << QStringList{"--rom", "@zeros"} << 2 << 0 << 0 << 0
+        << QStringList{"Can not detect cartridge infomation.0",
+                       "The slot cannot be read: every byte of the cartridge's header reads 0x00, as when a dirty "
+                       "contact pulls every data line low. Clean the cartridge's contacts, reseat it and try again."}
+        << PRESET;
     QTest::newRow("unknown ROM size code")
         << QStringList{"--rom", "@image"} << 1 << 10 << 0x02 << 0x1234
         << QStringList{"Can not detect cartridge infomation.10",
@@ -273,7 +280,11 @@ void InfoReportTest::cartridges()
     EmuFixture emu;
     std::vector<std::string> args;
     for (const QString &o : options) {
-        if (o == "@image") {
+        if (o == "@zeros") {
+            const std::string path = emu.writeScratchFile("zeros.ws", std::vector<uint8_t>(size_t(imageBanks) * 65536));
+            QVERIFY(!path.empty());
+            args.push_back(path);
+        } else if (o == "@image") {
             const std::string path = emu.writeScratchFile("cart.ws", romImage(imageBanks, romCode, saveCode, uint16_t(checksum)));
             QVERIFY(!path.empty());
             args.push_back(path);

@@ -186,6 +186,13 @@ void CliCommandsTest::infoJson_data()
                 "\"speedClass\":null,\"speed\":\"unknown\"}"
         << header << true << false;
     QTest::newRow("empty slot") << QStringList{} << 1 << "null" << blankHeader << false << false;
+    // Code 0 states 128 KiB, and zeros sum to the zero checksum: still no cartridge's header.
+    QTest::newRow("slot reading zeros")
+        << QStringList{"--rom", "@zeros.ws"} << 1 << "null"
+        << "{\"publisher\":0,\"publisherCode\":null,\"serial\":null,\"colour\":false,\"gameId\":0,\"version\":0,"
+           "\"romSizeCode\":0,\"romBytes\":131072,\"saveTypeCode\":0,\"saveKind\":\"none\",\"saveBytes\":0,"
+           "\"statedSaveBytes\":0,\"flags\":0,\"mapper\":0,\"checksum\":0,\"corrected\":[]}"
+        << false << false;
     // An erased flash cartridge is there, only blank: not a failure.
     QTest::newRow("blank flash cartridge")
         << QStringList{"--flash", "0x04:0x0C"} << 0
@@ -202,7 +209,7 @@ void CliCommandsTest::infoJson()
     QFETCH(QString, header);
     QFETCH(bool, detected);
     QFETCH(bool, blank);
-    Device device(emuOptions, {{"game.ws", game(8 * kBank, kSramGame)}});
+    Device device(emuOptions, {{"game.ws", game(8 * kBank, kSramGame)}, {"zeros.ws", QByteArray(2 * kBank, 0)}});
     START(device);
 
     const Run r = cli(device.mount(), {"info", "--json"});
@@ -260,6 +267,16 @@ void CliCommandsTest::infoTextShowsChipAndEveryHeaderByte()
     QVERIFY2(b.out.endsWith("The cartridge is blank: its flash chip answers and its header is all 0xFF, so it "
                             "holds no game. 'cartkit-cli flash' writes one to it.\n"),
              qPrintable(b.out));
+
+    // A slot whose every data line reads low shows its header, then fails.
+    Device zeros({"--rom", "@zeros.ws"}, {{"zeros.ws", QByteArray(2 * kBank, 0)}});
+    START(zeros);
+    const Run z = cli(zeros.mount(), {"info"});
+    EXPECT_STATUS(z, 1);
+    QVERIFY2(z.out.contains("  ROM size:   128 KiB (code 0x00)\n"), qPrintable(z.out));
+    QVERIFY2(z.err.contains("The slot cannot be read: every byte of the cartridge header reads 0x00, as when a dirty "
+                            "contact pulls every data line low. Clean the cartridge's contacts and reseat it.\n"),
+             qPrintable(z.err));
 }
 
 void CliCommandsTest::infoProbesTheSaveChip_data()
@@ -333,6 +350,12 @@ void CliCommandsTest::dumpVerdicts_data()
     const QByteArray small = game(4 * kBank, {0, 0, 0, 0, 0x01, 0, 0, 0});
     QTest::newRow("larger than the game") << small << QStringList() << QStringList{"--size", "524288"} << 0
                                           << small + small << "OK";
+
+    // Zeros sum to the zero they store: no proof of a game.
+    const QByteArray zeros(2 * kBank, 0);
+    QTest::newRow("slot reading zeros, size given")
+        << zeros << QStringList() << QStringList{"--size", "4Mb"} << 0 << QByteArray(8 * kBank, 0)
+        << "not checked (not a cartridge image: every byte of its header is 0x00)";
 }
 
 void CliCommandsTest::dumpVerdicts()
@@ -366,6 +389,9 @@ void CliCommandsTest::dumpRefusals_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("empty slot, size auto") << QStringList() << QStringList() << false << 1
                                            << "The cartridge header states no ROM size (code 0xFF)";
+    QTest::newRow("slot reading zeros, size auto") << QStringList{"--rom", "@zeros.ws"} << QStringList() << false << 1
+                                                   << "The slot cannot be read: every byte of the cartridge header "
+                                                      "reads 0x00";
     QTest::newRow("existing file") << QStringList{"--rom", "@game.ws"} << QStringList() << true << 1
                                    << "already exists: give --force to overwrite it.";
     QTest::newRow("bad size") << QStringList{"--rom", "@game.ws"} << QStringList{"--size", "100000"} << false << 2
@@ -379,7 +405,7 @@ void CliCommandsTest::dumpRefusals()
     QFETCH(bool, fileThere);
     QFETCH(int, status);
     QFETCH(QString, message);
-    Device device(emuOptions, {{"game.ws", game(8 * kBank, kSramGame)}});
+    Device device(emuOptions, {{"game.ws", game(8 * kBank, kSramGame)}, {"zeros.ws", QByteArray(2 * kBank, 0)}});
     START(device);
     const QString out = device.path("dump.ws");
     if (fileThere)

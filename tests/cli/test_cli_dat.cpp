@@ -33,6 +33,7 @@ struct Entry {
     QByteArray image;
     QString extra;        // more fields of the rom block ("flags baddump")
     bool wrongSha1 = false;
+    bool crcOnly = false;  // no SHA-1: size and CRC32 alone
 };
 
 // A clrmamepro text DAT listing the entries' images.
@@ -43,10 +44,10 @@ QByteArray text_dat(const QString &name, const QString &version, const QList<Ent
         QString sum = sha1(e.image);
         if (e.wrongSha1)
             sum[0] = sum[0] == '0' ? '1' : '0';
-        s += QString("\ngame (\n\tname \"%1\"\n\trom ( name \"%1.ws\" size %2 crc %3 sha1 %4 %5)\n)\n")
+        s += QString("\ngame (\n\tname \"%1\"\n\trom ( name \"%1.ws\" size %2 crc %3 %4 %5)\n)\n")
                  .arg(e.game)
                  .arg(e.image.size())
-                 .arg(crc_of(e.image), sum, e.extra);
+                 .arg(crc_of(e.image), e.crcOnly ? QString() : "sha1 " + sum, e.extra);
     }
     return s.toUtf8();
 }
@@ -90,6 +91,10 @@ private slots:
     void verifyJudgesImages_data();
     void verifyJudgesImages();
     void verifyJsonHasABlockPerImage();
+    void verifyRefusesByLength_data();
+    void verifyRefusesByLength();
+    void strongerHashOfAnotherDatDecides();
+    void datsLargerThanTheLimitAreRefused();
     void dumpSaysWhatWasDumped_data();
     void dumpSaysWhatWasDumped();
     void reportsReadBack();
@@ -255,6 +260,29 @@ void CliDatTest::verifyJudgesImages_data()
                .arg(hex4(uint8_t(wrongSum[4 * kBank - 2]) | uint8_t(wrongSum[4 * kBank - 1]) << 8),
                     hex4(header_sum(wrongSum)));
     QTest::newRow("unreadable") << true << QByteArray() << 1 << QString();
+
+    // The whole file is judged, not the header's top of it.
+    const QString larger = "Header size: MISMATCH: the header states 262144 bytes, the file holds 524288\n";
+    QTest::newRow("larger than its header states, no DAT")
+        << false << image(4) + image(4) << 4 << checksumOk + larger + "Verdict: NOT GOOD\n";
+    QTest::newRow("larger, listed whole by its SHA-1")
+        << true << image(5) + image(5) << 0
+        << checksumOk + "Header size: the header states 262144 bytes, the file holds 524288; a DAT lists the whole "
+                        "file by its SHA-1\nDAT: \"Delta\" in Test Set (3)\nVerdict: good\n";
+    QTest::newRow("larger, listed by CRC32 alone")
+        << true << image(6) + image(6) << 4
+        << checksumOk + larger + "DAT: \"Epsilon\" in Test Set (3) (CRC32 only)\nVerdict: NOT GOOD\n";
+    QTest::newRow("smaller than its header states")
+        << false << image(4).right(2 * kBank) << 4
+        << "Header checksum: not checked (the dump is smaller than the header's ROM size: 131072 of 262144 bytes)\n"
+           "Header size: MISMATCH: the header states 262144 bytes, the file holds 131072\nVerdict: NOT GOOD\n";
+    // Zeros state 128 KiB and sum to their zero checksum.
+    QTest::newRow("all zeros") << false << QByteArray(2 * kBank, 0) << 4
+                               << "Header checksum: not checked (not a cartridge image: every byte of its header is "
+                                  "0x00)\nVerdict: NOT GOOD\n";
+    QTest::newRow("all 0xFF") << false << QByteArray(2 * kBank, char(0xFF)) << 4
+                              << "Header checksum: not checked (not a cartridge image: every byte of its header is "
+                                 "0xFF)\nVerdict: NOT GOOD\n";
 }
 
 void CliDatTest::verifyJudgesImages()
@@ -267,7 +295,9 @@ void CliDatTest::verifyJudgesImages()
         QVERIFY(install("test.dat", text_dat("Test Set", "3",
                                              {{"Alpha (Japan) [!]", image(1), "", false},
                                               {"Beta", image(2), "flags baddump ", false},
-                                              {"Gamma", image(3), "", true}})));
+                                              {"Gamma", image(3), "", true},
+                                              {"Delta", image(5) + image(5), "", false},
+                                              {"Epsilon", image(6) + image(6), "", false, true}})));
         QVERIFY(install("broken.xml", kBrokenXml));  // skipped with a note; the other still judges
     }
     const QString path = bytes.isEmpty() ? work("missing.ws") : input("image.ws", bytes);
@@ -318,6 +348,7 @@ void CliDatTest::verifyJsonHasABlockPerImage()
              QString(QCryptographicHash::hash(image(1), QCryptographicHash::Sha256).toHex()));
     QCOMPARE(first["headerChecksum"].toString(), QString("OK"));
     QCOMPARE(first["good"].toBool(), true);
+    QCOMPARE(first["headerRomBytes"].toInt(), 4 * kBank);
     QCOMPARE(first["dat"].toObject(), (QJsonObject{{"match", "match"},
                                                    {"hash", "sha1"},
                                                    {"game", "Alpha"},
@@ -326,10 +357,109 @@ void CliDatTest::verifyJsonHasABlockPerImage()
                                                    {"badDump", false},
                                                    {"datName", "Test Set"},
                                                    {"datVersion", "7"},
-                                                   {"datFile", "test.xml"}}));
+                                                   {"datFile", "test.xml"},
+                                                   {"weaker", QJsonValue()}}));
     QCOMPARE(images[1].toObject()["dat"].toObject()["match"].toString(), QString("none"));
     QCOMPARE(images[1].toObject()["good"].toBool(), false);
     QCOMPARE(images[2].toObject(), (QJsonObject{{"file", work("missing.ws")}, {"readable", false}}));
+}
+
+void CliDatTest::verifyRefusesByLength_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("status");
+    // The largest cartridge's size is read and judged: zeros are no cartridge's.
+    QTest::newRow("16 MiB") << qint64(16 * 1024 * 1024) << 4;
+    QTest::newRow("a byte more") << qint64(16 * 1024 * 1024 + 1) << 1;
+    QTest::newRow("64 GiB") << (qint64(64) << 30) << 1;
+}
+
+// A file larger than any cartridge is refused by its size, not read.
+void CliDatTest::verifyRefusesByLength()
+{
+    QFETCH(qint64, size);
+    QFETCH(int, status);
+    const QString path = work("large.bin");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || !f.resize(size))  // sparse: nothing is written
+        QSKIP("this file system does not hold a sparse file of that size");
+    f.close();
+
+    const Run r = cli(QString(), {"verify", "--json", path});
+    EXPECT_STATUS(r, status);
+    const QJsonObject image = QJsonDocument::fromJson(r.out.toUtf8()).object()["images"].toArray()[0].toObject();
+    const QString refusal = QString("%1 is not read: its %2 bytes are more than the largest cartridge holds (16777216 "
+                                    "bytes), so it is not a cartridge image.")
+                                .arg(path)
+                                .arg(size);
+    if (status == 1) {
+        QCOMPARE(image, (QJsonObject{{"file", path}, {"readable", false}}));
+        QVERIFY2(r.err.contains(refusal), qPrintable(r.err));
+    } else {
+        QCOMPARE(image["size"].toDouble(), double(size));
+        QCOMPARE(image["good"].toBool(true), false);
+        QVERIFY2(!r.err.contains("is not read"), qPrintable(r.err));
+    }
+}
+
+// One DAT lists the image by its CRC32 alone, another by a SHA-1 that
+// disagrees: the SHA-1 decides, and both are named.
+void CliDatTest::strongerHashOfAnotherDatDecides()
+{
+    QVERIFY(install("a.dat", text_dat("Set A", "1", {{"Zeta (CRC)", image(7), "", false, true}})));
+    QVERIFY(install("b.dat", text_dat("Set B", "2", {{"Zeta (SHA-1)", image(7), "", true}})));
+    const QString path = input("zeta.ws", image(7));
+
+    Run r = cli(QString(), {"verify", path});
+    EXPECT_STATUS(r, 4);
+    QVERIFY2(r.out.endsWith("DAT: MISMATCH: the size and CRC32 of \"Zeta (SHA-1)\" in Set B (2) agree, but its SHA-1 "
+                            "does not: not the known dump; \"Zeta (CRC)\" in Set A (1) agrees by CRC32 only, a weaker "
+                            "hash, so the stronger decides\nVerdict: NOT GOOD\n"),
+             qPrintable(r.out));
+
+    r = cli(QString(), {"verify", "--json", path});
+    EXPECT_STATUS(r, 4);
+    const QJsonObject dat =
+        QJsonDocument::fromJson(r.out.toUtf8()).object()["images"].toArray()[0].toObject()["dat"].toObject();
+    QCOMPARE(dat["match"].toString(), QString("sha1Mismatch"));
+    QCOMPARE(dat["game"].toString(), QString("Zeta (SHA-1)"));
+    const QJsonObject weaker = dat["weaker"].toObject();
+    QCOMPARE(weaker, (QJsonObject{{"hash", "crc32"}, {"game", "Zeta (CRC)"}, {"datFile", "a.dat"}}));
+    // The help names exactly these keys.
+    QStringList listed;
+    for (const QString &key : help_keys(cli(QString(), {"--help"}).out,
+                                        "--report REPORT (dump, verify) writes one JSON object with these keys:"))
+        if (key.startsWith("images.dat.weaker."))
+            listed << key.mid(QString("images.dat.weaker.").size());
+    QStringList written = weaker.keys();
+    listed.sort();
+    written.sort();
+    QCOMPARE(listed, written);
+}
+
+// Refused before parsing, saying its size and the limit: by dat add, and in
+// the folder as any DAT that cannot be read (the others still judge).
+void CliDatTest::datsLargerThanTheLimitAreRefused()
+{
+    const qint64 limit = 64 * 1024 * 1024;
+    const QString huge = work("huge.dat");
+    QFile f(huge);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(limit + 1));  // sparse: nothing is written
+    f.close();
+    const QString why = ": 67108865 bytes, larger than a DAT may be (67108864 bytes): not read";
+
+    Run r = cli(QString(), {"dat", "add", huge});
+    EXPECT_STATUS(r, 1);
+    QVERIFY2(r.err.contains("Not added: " + huge + why), qPrintable(r.err));
+    QVERIFY(!QFile::exists(dats() + "/huge.dat"));
+
+    QVERIFY(install("test.xml", xml_dat("Test Set", "Alpha", image(1))));
+    QVERIFY(QDir().mkpath(dats()) && QFile::copy(huge, dats() + "/huge.dat"));
+    r = cli(QString(), {"verify", input("good.ws", image(1))});
+    EXPECT_STATUS(r, 0);
+    QVERIFY2(r.err.contains("DAT skipped: " + dats() + "/huge.dat" + why), qPrintable(r.err));
+    r = cli(QString(), {"dat", "list"});
+    QVERIFY2(r.err.contains("DAT skipped: " + dats() + "/huge.dat" + why), qPrintable(r.err));
 }
 
 void CliDatTest::dumpSaysWhatWasDumped_data()
@@ -468,6 +598,9 @@ void CliDatTest::reportsReadBack()
             if (key.startsWith(shared.first) && info.contains(shared.second + key.mid(shared.first.size())))
                 listed << key;
     }
+    // An entry outweighed by a stronger hash shows only beside a mismatch
+    // (strongerHashOfAnotherDatDecides checks its keys).
+    listed = listed.filter(QRegularExpression("^(?!images\\.dat\\.weaker\\.)"));
     listed.sort();
     written.sort();
     QCOMPARE(listed, written);

@@ -142,6 +142,9 @@ private slots:
     void linesSayWhatAnImageIs();
     void strongestHashDecides_data();
     void strongestHashDecides();
+    void strongestHashDecidesAcrossDats_data();
+    void strongestHashDecidesAcrossDats();
+    void tooLargeADatIsNotRead();
 };
 
 void DatReaderTest::bothFormatsMatch_data()
@@ -324,6 +327,84 @@ void DatReaderTest::strongestHashDecides()
     QCOMPARE(int(m.hash), hash);
     QCOMPARE(m.rom->name, QString("t.ws"));
     QCOMPARE(m.vouches(), kind == DatMatch::Match);
+}
+
+// Two DATs, one entry each for the same image, in the notation above; the
+// entry that decides, and the weaker one that agrees when a stronger hash
+// disagrees.
+void DatReaderTest::strongestHashDecidesAcrossDats_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("hash");
+    QTest::addColumn<QString>("decider");  // the DAT of the entry in rom
+    QTest::addColumn<QString>("weaker");   // the DAT of the weaker entry that agrees; empty: none
+    QTest::addColumn<int>("weakerHash");
+    const int match = DatMatch::Match, mismatch = DatMatch::HashMismatch;
+    const int none = int(DatHash::Crc32);
+    QTest::newRow("CRC32 alone agrees, SHA-1 disagrees")
+        << "---" << "-x-" << mismatch << int(DatHash::Sha1) << "b" << "a" << int(DatHash::Crc32);
+    QTest::newRow("SHA-1 disagrees, CRC32 alone agrees")
+        << "-x-" << "---" << mismatch << int(DatHash::Sha1) << "a" << "b" << int(DatHash::Crc32);
+    QTest::newRow("MD5 agrees, SHA-256 disagrees")
+        << "--=" << "x--" << mismatch << int(DatHash::Sha256) << "b" << "a" << int(DatHash::Md5);
+    QTest::newRow("SHA-1 agrees, MD5 disagrees") << "-=-" << "--x" << match << int(DatHash::Sha1) << "a" << "" << none;
+    // Two dumps that share a CRC32: the image is the one whose SHA-1 agrees.
+    QTest::newRow("SHA-1 disagrees, SHA-1 agrees") << "-x-" << "-=-" << match << int(DatHash::Sha1) << "b" << "" << none;
+    QTest::newRow("CRC32 alone, then SHA-256 agrees")
+        << "---" << "=--" << match << int(DatHash::Sha256) << "b" << "" << none;
+    QTest::newRow("both disagree") << "--x" << "x--" << mismatch << int(DatHash::Sha256) << "b" << "" << none;
+}
+
+void DatReaderTest::strongestHashDecidesAcrossDats()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, kind);
+    QFETCH(int, hash);
+    QFETCH(QString, decider);
+    QFETCH(QString, weaker);
+    QFETCH(int, weakerHash);
+    const Image &i = twin();
+    const auto listed = [&](QChar how, const QString &hash) { return how == '=' ? hash : how == 'x' ? other(hash) : ""; };
+    DatIndex index;
+    for (const auto &[name, entry] : {std::pair<QString, QString>{"a", first}, {"b", second}}) {
+        DatFile dat;
+        dat.path = name;
+        QString error;
+        QVERIFY(add_dat_rom({"Twin", "t.ws", QString::number(i.bytes.size()), crcText(i.crc, false),
+                             listed(entry[1], i.sha1), "", listed(entry[2], i.md5), listed(entry[0], i.sha256)},
+                            dat, error));
+        index.add(dat);
+    }
+    const DatMatch m = index.find(keys(i));
+    QCOMPARE(int(m.kind), kind);
+    QCOMPARE(int(m.hash), hash);
+    QCOMPARE(m.dat->path, decider);
+    QCOMPARE(m.weakerDat ? m.weakerDat->path : QString(), weaker);
+    QCOMPARE(m.weakerRom != nullptr, !weaker.isEmpty());
+    if (m.weakerRom)
+        QCOMPARE(int(m.weakerHash), weakerHash);
+    QCOMPARE(m.vouches(), kind == DatMatch::Match);
+}
+
+// Refused by its size, before a byte of it is parsed; the limit itself is read.
+void DatReaderTest::tooLargeADatIsNotRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("huge.dat");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(LARGEST_DAT_BYTES + 1));  // sparse: nothing is written
+    f.close();
+    DatFile dat;
+    QString error;
+    QVERIFY(!read_dat_file(path, dat, error));
+    QCOMPARE(error, path + ": 67108865 bytes, larger than a DAT may be (67108864 bytes): not read");
+
+    QVERIFY(f.resize(LARGEST_DAT_BYTES));
+    QVERIFY(!read_dat_file(path, dat, error));  // zeros are no DAT, but they were parsed
+    QVERIFY2(!error.contains("larger than a DAT may be"), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(DatReaderTest)

@@ -327,12 +327,13 @@ void ReadRomJobTest::closingWindowStopsDump()
 void ReadRomJobTest::windowShowsWhatWasDumped_data()
 {
     QTest::addColumn<bool>("goodChecksum");
-    QTest::addColumn<QStringList>("dats");  // installed: "match", "broken"
+    QTest::addColumn<QStringList>("dats");  // installed: "match", "broken", "huge" (past the limit)
     QTest::newRow("good checksum, no DAT") << true << QStringList();
     QTest::newRow("bad checksum, no DAT") << false << QStringList();
     QTest::newRow("a DAT that knows it") << true << QStringList{"match"};
     QTest::newRow("a broken DAT beside it") << true << QStringList{"broken", "match"};
     QTest::newRow("only a broken DAT") << true << QStringList{"broken"};
+    QTest::newRow("a DAT past the limit beside it") << true << QStringList{"huge", "match"};
 }
 
 void ReadRomJobTest::windowShowsWhatWasDumped()
@@ -349,6 +350,12 @@ void ReadRomJobTest::windowShowsWhatWasDumped()
     if (dats.contains("broken")) {
         QVERIFY(write_file(broken, "<?xml version=\"1.0\"?>\n<datafile>\n<game name=\"Cut off"));
         datLines << "DAT skipped: " + broken + ":";  // then the reader's line and reason
+    }
+    if (dats.contains("huge")) {
+        QFile huge(datFolder + "/huge.dat");
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(64 * 1024 * 1024 + 1));  // sparse: nothing is written
+        datLines << "DAT skipped: " + huge.fileName()
+                        + ": 67108865 bytes, larger than a DAT may be (67108864 bytes): not read";
     }
     if (dats.contains("match")) {
         const QByteArray xml =

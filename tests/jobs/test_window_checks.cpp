@@ -319,44 +319,57 @@ void WindowChecksTest::savesReadAreKeptOnceAndFoldersRemembered()
 
 void WindowChecksTest::dumpAsksFirst_data()
 {
-    QTest::addColumn<bool>("emptySlot");
+    QTest::addColumn<QString>("slot");  // "game", "empty" or "zeros" (every data line low)
     QTest::addColumn<bool>("infoFirst");
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("bytes");  // dumped; -1: no file dialog, no dump
-    QTest::newRow("header size") << false << false << 0 << 16 * kBank;
-    QTest::newRow("ROM SIZE box") << false << false << 1 << 8 * kBank;
-    QTest::newRow("cancel") << false << false << 2 << -1;
-    QTest::newRow("after Info nothing is asked") << false << true << -1 << 16 * kBank;
-    QTest::newRow("empty slot, not dumped") << true << false << 0 << -1;
-    QTest::newRow("empty slot, dumped anyway") << true << false << 1 << 8 * kBank;
+    QTest::newRow("header size") << "game" << false << 0 << 16 * kBank;
+    QTest::newRow("ROM SIZE box") << "game" << false << 1 << 8 * kBank;
+    QTest::newRow("cancel") << "game" << false << 2 << -1;
+    QTest::newRow("after Info nothing is asked") << "game" << true << -1 << 16 * kBank;
+    QTest::newRow("empty slot, not dumped") << "empty" << false << 0 << -1;
+    QTest::newRow("empty slot, dumped anyway") << "empty" << false << 1 << 8 * kBank;
+    // Its header states 128 KiB; the question is the empty slot's all the same.
+    QTest::newRow("slot reading zeros, not dumped") << "zeros" << false << 0 << -1;
+    QTest::newRow("slot reading zeros, after Info still asked") << "zeros" << true << 0 << -1;
 }
 
 void WindowChecksTest::dumpAsksFirst()
 {
-    QFETCH(bool, emptySlot);
+    QFETCH(QString, slot);
     QFETCH(bool, infoFirst);
     QFETCH(int, answer);
     QFETCH(int, bytes);
     QTemporaryDir dir;
-    const QByteArray rom = rom_with_header(16, kRom8Mb, kSram32K);
+    const bool emptySlot = slot == "empty";
+    const bool zeros = slot == "zeros";
+    const QByteArray rom = zeros ? QByteArray(2 * kBank, 0) : rom_with_header(16, kRom8Mb, kSram32K);
     CartEmu emu = cart(dir, emptySlot ? QByteArray() : rom, QByteArray(32768, 0));
     START(emu);
 
     WorkbenchDriver bench;
     if (infoFirst)
         bench.page->infoButton->click();
+    const int bankSelects = countLines(emu.readLog(), "0xC0002");  // Info's own, if any
     bench.asker->answers = {answer};
     const QString out = dir.filePath("dump.ws");
     const bool started = bench.press(bench.page->dumpButton, out);
     QCOMPARE(started, bytes >= 0);
     QCOMPARE(bench.chooser->captions.size(), bytes >= 0 ? 1 : 0);
-    if (infoFirst) {
+    if (infoFirst && !zeros) {
         QCOMPARE(bench.asker->questions.size(), 0);
     } else {
         QCOMPARE(bench.asker->questions.size(), 1);
         const PresetAsker::Question &q = bench.asker->questions.first();
         QCOMPARE(q.defaultButton, 0);
-        if (emptySlot) {
+        if (zeros) {
+            QCOMPARE(q.text, QString("The slot cannot be read: every byte of the cartridge's header reads 0x00, as "
+                                     "when a dirty contact pulls every data line low. Clean the cartridge's contacts, "
+                                     "reseat it and try again.\n\nA dump would read 4 Mb of whatever the bus shows, "
+                                     "not a game."));
+            QCOMPARE(q.buttons, (QStringList{"Do not dump", "Dump anyway"}));
+            QCOMPARE(q.escapeButton, 0);
+        } else if (emptySlot) {
             QVERIFY2(q.text.startsWith("The cartridge's header states no ROM size (code 0xFF)"), qPrintable(q.text));
             QCOMPARE(q.buttons, (QStringList{"Do not dump", "Dump anyway"}));
             QCOMPARE(q.escapeButton, 0);
@@ -369,7 +382,7 @@ void WindowChecksTest::dumpAsksFirst()
     }
     if (!started) {
         QCOMPARE(bench.consoleLines().last(), QString("You chose not to dump: nothing was read from the cartridge."));
-        QCOMPARE(countLines(emu.readLog(), "0xC0002"), 0);
+        QCOMPARE(countLines(emu.readLog(), "0xC0002"), bankSelects);
         QVERIFY(!QFile::exists(out));
         return;
     }
@@ -377,7 +390,7 @@ void WindowChecksTest::dumpAsksFirst()
     EXPECT_OUTCOME(bench, ">Success!");
     const QByteArray dumped = read_file(out);
     QCOMPARE(dumped.size(), bytes);
-    if (!emptySlot)
+    if (!emptySlot && !zeros)
         QVERIFY(dumped == rom.right(bytes));
 }
 
