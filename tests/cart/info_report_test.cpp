@@ -123,12 +123,12 @@ private slots:
 void InfoReportTest::withoutAWorkingDevice_data()
 {
     QTest::addColumn<QByteArray>("firmwareId");  // empty: no status file
-    QTest::addColumn<QStringList>("expected");
-    // an empty directory is no device, and stands in for the real drives
-    QTest::newRow("no firmware id")
+    QTest::addColumn<QStringList>("expected");   // %1: the device directory
+    // an empty directory is no device: the command line's words for it
+    QTest::newRow("empty device directory")
         << QByteArray() << QStringList{"Can not found WSC Driver.",
-                                       "A drive that looks like the reader was found, but no firmware id could be read from "
-                                       "its K-DRIVER.DMP. Unplug the reader, plug it in again and retry.",
+                                       "No device found: %1 holds no device files (no K-DRIVER.DMP): is the device "
+                                       "mounted there?",
                                        SEPARATOR_MISSING};
     QTest::newRow("foreign firmware id")
         << QByteArray("USB-DISK") << QStringList{"Can not found WSC Driver.",
@@ -157,7 +157,7 @@ void InfoReportTest::withoutAWorkingDevice()
 
     TabWSC tab;
     preset(tab.setting);
-    QCOMPARE(runReport(tab), expected);
+    QCOMPARE(runReport(tab).join('\n'), expected.join('\n').arg(dir.path()));
     const Panel after = panelOf(tab.setting);
     QCOMPARE(after.romSize, PRESET.romSize);
     QCOMPARE(after.ramType, PRESET.ramType);
