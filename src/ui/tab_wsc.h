@@ -137,6 +137,12 @@ private:
     void showReportLine(const CartridgeReport &report, ReportLine line);
     // A byte as the console shows codes: "0x0A".
     static QString hexByte(int value);
+    static QString hexText(unsigned value, int digits);
+    // Info's lines of the publisher, of the flash chip's ids, and of the
+    // header's bytes as stored.
+    void showPublisher(const CartridgeReport &report);
+    void showFlashIds(const FlashChip &chip);
+    void showHeaderBytes(const CartHeader &header);
 
     // The flash job's consent for the chip in the slot: the code of a chip
     // outside the table that the user agreed to erase, else -1. Asked on this
