@@ -42,10 +42,11 @@ function(cartkit_add_test name)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
-  # The window remembers folders and the jobs keep saves in the per-user
-  # folders: each test gets its own, never the user's.
+  # The window remembers folders, the jobs keep saves and the window its
+  # session log in the per-user folders: each test gets its own, never the user's.
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
-  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data
+               XDG_STATE_HOME=${home}/state)
   # Windows has no variable that moves them: there they are one for all the
   # tests (Qt's test mode too puts them in one place), so Qt's tests, the only
   # ones that reach them, take turns instead of removing each other's files.

@@ -125,6 +125,26 @@
         <source>Nothing was sent to it. Try again when that program has finished with it.</source>
         <translation>未向设备发送任何内容。请在该程序用完设备后再试。</translation>
     </message>
+    <message>
+        <source>No device found: the device directory %1 cannot be read by this user (permission denied): run as the user who mounted it, or mount it with allow_other.</source>
+        <extracomment>%1 the device directory that CARTKIT_DEVICE names.</extracomment>
+        <translation>未找到设备：当前用户无法读取设备目录 %1（权限被拒绝）：请以挂载它的用户身份运行，或使用 allow_other 挂载。</translation>
+    </message>
+    <message>
+        <source>No device found: the device directory %1 does not exist.</source>
+        <extracomment>%1 the device directory that CARTKIT_DEVICE names.</extracomment>
+        <translation>未找到设备：设备目录 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>No device found: %1 is not a directory.</source>
+        <extracomment>%1 the path that CARTKIT_DEVICE names.</extracomment>
+        <translation>未找到设备：%1 不是目录。</translation>
+    </message>
+    <message>
+        <source>No device found: %1 holds no device files (no %2): is the device mounted there?</source>
+        <extracomment>%1 the device directory that CARTKIT_DEVICE names, %2 the device&apos;s status file.</extracomment>
+        <translation>未找到设备：%1 中没有设备文件（没有 %2）：设备是否挂载在那里？</translation>
+    </message>
 </context>
 <context>
     <name>ImageDigest</name>
@@ -358,6 +378,14 @@
     </message>
 </context>
 <context>
+    <name>SessionLog</name>
+    <message>
+        <source>The session log %1 could not be written (%2): the console&apos;s lines from here on are not kept in it.</source>
+        <extracomment>%1 the session log&apos;s file, %2 why it could not be written.</extracomment>
+        <translation>无法写入会话日志 %1（%2）：此后的控制台内容将不再记录到其中。</translation>
+    </message>
+</context>
+<context>
     <name>SettingWSC</name>
     <message>
         <source>Settings</source>
@@ -429,6 +457,11 @@
 - 在主机上直接测试您自己编写的游戏 
   （需要可重写卡带）。
 </translation>
+    </message>
+    <message>
+        <source>Session log: %1</source>
+        <extracomment>%1 the folder of the session log&apos;s day files.</extracomment>
+        <translation>会话日志：%1</translation>
     </message>
 </context>
 <context>
@@ -1061,6 +1094,50 @@
     <message>
         <source>A dump would read %1 of whatever the bus shows, not a game.</source>
         <translation>导出只会读取总线上显示的任意 %1 数据，而不是游戏。</translation>
+    </message>
+    <message>
+        <source>FLASH IDS: maker %1, device %2</source>
+        <extracomment>%1 the flash chip&apos;s maker id, %2 its device id, both in hex.</extracomment>
+        <translation>闪存 ID：厂商 %1，器件 %2</translation>
+    </message>
+    <message>
+        <source>COLOUR: yes (%1)</source>
+        <extracomment>%1 the header&apos;s colour byte in hex.</extracomment>
+        <translation>彩色：是 (%1)</translation>
+    </message>
+    <message>
+        <source>COLOUR: no (%1)</source>
+        <translation>彩色：否 (%1)</translation>
+    </message>
+    <message>
+        <source>GAME ID: %1</source>
+        <extracomment>%1 in hex, as the header states it; so the five lines below.</extracomment>
+        <translation>游戏 ID：%1</translation>
+    </message>
+    <message>
+        <source>VERSION: %1</source>
+        <translation>版本：%1</translation>
+    </message>
+    <message>
+        <source>ROM SIZE CODE: %1</source>
+        <translation>ROM 大小代码：%1</translation>
+    </message>
+    <message>
+        <source>SAVE TYPE CODE: %1</source>
+        <translation>存档类型代码：%1</translation>
+    </message>
+    <message>
+        <source>FLAGS: %1</source>
+        <translation>标志：%1</translation>
+    </message>
+    <message>
+        <source>MAPPER: %1</source>
+        <translation>映射器：%1</translation>
+    </message>
+    <message>
+        <source>CHECKSUM: %1 (as the header states it; a dump checks it against the ROM)</source>
+        <extracomment>%1 the 16-bit checksum the header states, in hex.</extracomment>
+        <translation>校验和：%1（卡带头中记录的值；导出时会与 ROM 核对）</translation>
     </message>
 </context>
 <context>

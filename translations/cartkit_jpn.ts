@@ -125,6 +125,26 @@
         <source>Nothing was sent to it. Try again when that program has finished with it.</source>
         <translation>デバイスには何も送っていません。そのプログラムが使い終わってから、もう一度お試しください。</translation>
     </message>
+    <message>
+        <source>No device found: the device directory %1 cannot be read by this user (permission denied): run as the user who mounted it, or mount it with allow_other.</source>
+        <extracomment>%1 the device directory that CARTKIT_DEVICE names.</extracomment>
+        <translation>デバイスが見つかりません：デバイスディレクトリ %1 をこのユーザーは読めません（アクセス拒否）。マウントしたユーザーで実行するか、allow_other を付けてマウントしてください。</translation>
+    </message>
+    <message>
+        <source>No device found: the device directory %1 does not exist.</source>
+        <extracomment>%1 the device directory that CARTKIT_DEVICE names.</extracomment>
+        <translation>デバイスが見つかりません：デバイスディレクトリ %1 は存在しません。</translation>
+    </message>
+    <message>
+        <source>No device found: %1 is not a directory.</source>
+        <extracomment>%1 the path that CARTKIT_DEVICE names.</extracomment>
+        <translation>デバイスが見つかりません：%1 はディレクトリではありません。</translation>
+    </message>
+    <message>
+        <source>No device found: %1 holds no device files (no %2): is the device mounted there?</source>
+        <extracomment>%1 the device directory that CARTKIT_DEVICE names, %2 the device&apos;s status file.</extracomment>
+        <translation>デバイスが見つかりません：%1 にデバイスのファイルがありません（%2 がありません）。デバイスはそこにマウントされていますか？</translation>
+    </message>
 </context>
 <context>
     <name>ImageDigest</name>
@@ -358,6 +378,14 @@
     </message>
 </context>
 <context>
+    <name>SessionLog</name>
+    <message>
+        <source>The session log %1 could not be written (%2): the console&apos;s lines from here on are not kept in it.</source>
+        <extracomment>%1 the session log&apos;s file, %2 why it could not be written.</extracomment>
+        <translation>セッションログ %1 に書き込めませんでした（%2）。これ以降のコンソールの行は記録されません。</translation>
+    </message>
+</context>
+<context>
     <name>SettingWSC</name>
     <message>
         <source>Settings</source>
@@ -429,6 +457,11 @@
 - 自作のゲームを実機で直接テストする 
   （書き換え可能なカートリッジが必要です）
 </translation>
+    </message>
+    <message>
+        <source>Session log: %1</source>
+        <extracomment>%1 the folder of the session log&apos;s day files.</extracomment>
+        <translation>セッションログ：%1</translation>
     </message>
 </context>
 <context>
@@ -1061,6 +1094,50 @@
     <message>
         <source>A dump would read %1 of whatever the bus shows, not a game.</source>
         <translation>ダンプしてもバス上に見えている何かを %1 読むだけで、ゲームではありません。</translation>
+    </message>
+    <message>
+        <source>FLASH IDS: maker %1, device %2</source>
+        <extracomment>%1 the flash chip&apos;s maker id, %2 its device id, both in hex.</extracomment>
+        <translation>フラッシュ ID：メーカー %1、デバイス %2</translation>
+    </message>
+    <message>
+        <source>COLOUR: yes (%1)</source>
+        <extracomment>%1 the header&apos;s colour byte in hex.</extracomment>
+        <translation>カラー：はい (%1)</translation>
+    </message>
+    <message>
+        <source>COLOUR: no (%1)</source>
+        <translation>カラー：いいえ (%1)</translation>
+    </message>
+    <message>
+        <source>GAME ID: %1</source>
+        <extracomment>%1 in hex, as the header states it; so the five lines below.</extracomment>
+        <translation>ゲーム ID：%1</translation>
+    </message>
+    <message>
+        <source>VERSION: %1</source>
+        <translation>バージョン：%1</translation>
+    </message>
+    <message>
+        <source>ROM SIZE CODE: %1</source>
+        <translation>ROM サイズコード：%1</translation>
+    </message>
+    <message>
+        <source>SAVE TYPE CODE: %1</source>
+        <translation>セーブ種別コード：%1</translation>
+    </message>
+    <message>
+        <source>FLAGS: %1</source>
+        <translation>フラグ：%1</translation>
+    </message>
+    <message>
+        <source>MAPPER: %1</source>
+        <translation>マッパー：%1</translation>
+    </message>
+    <message>
+        <source>CHECKSUM: %1 (as the header states it; a dump checks it against the ROM)</source>
+        <extracomment>%1 the 16-bit checksum the header states, in hex.</extracomment>
+        <translation>チェックサム：%1（ヘッダーに記録された値。ダンプ時に ROM と照合されます）</translation>
     </message>
 </context>
 <context>

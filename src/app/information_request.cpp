@@ -26,6 +26,9 @@ Files:
                           A translation in the directory of the executable
                           shows the window in Simplified Chinese or Japanese;
                           Chinese wins when both are there.
+  $XDG_STATE_HOME/cartkit/logs/cartkit-YYYY-MM-DD.log
+                          The console's lines, with their times, one file a
+                          day (default ~/.local/state); seven days are kept.
 )";
 
 } // namespace

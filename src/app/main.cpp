@@ -2,7 +2,9 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "console.h"
 #include "information_request.h"
+#include "session_log.h"
 #include "setting_wsc.h"
 #include "tab_dialog.h"
 #include "tab_wsc.h"
@@ -34,6 +36,8 @@ int main(int argc, char *argv[])
     TabDialog dialog(nullptr);
     // The burn type and the verify choice carry over from the last run.
     dialog.workbench->setting->keepChoicesIn(user_settings().release());
+    // What the console shows is kept on disk, should the window go.
+    dialog.workbench->console->keepLinesIn(std::make_unique<SessionLog>(SessionLog::folder()));
     dialog.show();
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "cartridge_probe.h"
+#include "device_advice.h"
 #include "user_file_name.h"
 #include "image_digest.h"
 #include "platform.h"
@@ -171,7 +172,11 @@ ExitStatus failed_job_status(const FinishedJob &job, const QString &what, Consol
     const JobResult &result = job.result;
     ExitStatus status = EXIT_FAILED;
     if (result.outcome == JobOutcome::NoDevice) {
-        console.problem(no_device_message());
+        // A device directory's fault is the job's own advice too: said once,
+        // unless quiet kept the job's lines back.
+        const QString message = no_device_message();
+        if (console.quiet() || message != DeviceAdvice::noDevice(result.scanMiss))
+            console.problem(message);
         status = EXIT_NO_DEVICE;
     } else if (result.outcome == JobOutcome::Unstable) {
         // The job's lines say which banks and where the first read is kept.

@@ -1,9 +1,20 @@
 #include "device_advice.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "channel.h"
 #include "discovery.h"
+#include "platform.h"
+#include "user_file_name.h"
 
 QString DeviceAdvice::noDevice(ScanMiss miss)
 {
+    // Only that directory was looked at: what is wrong with it says more
+    // than how near the scan came.
+    const QString fault = deviceDirectoryFault();
+    if (!fault.isEmpty())
+        return fault;
     switch (miss) {
     case ScanMiss::FirmwareMismatch:
         return tr("A drive that looks like the reader was found, but its firmware id does not begin with \"WSC\": it is not "
@@ -21,4 +32,31 @@ QString DeviceAdvice::noDevice(ScanMiss miss)
 QString DeviceAdvice::busy()
 {
     return tr("Nothing was sent to it. Try again when that program has finished with it.");
+}
+
+QString DeviceAdvice::deviceDirectoryFault()
+{
+    const QByteArray chosen = qgetenv(DEVICE_ENVIRONMENT);
+    if (chosen.isEmpty())
+        return QString();
+    const QString dir = QFile::decodeName(chosen);
+    const QString shown = printable_file_name(dir);
+    const QFileInfo info(dir);
+    // A FUSE mount without allow_other shows to its owner alone.
+    if (platform::access_denied(chosen.constData()))
+        //: %1 the device directory that CARTKIT_DEVICE names.
+        return tr("No device found: the device directory %1 cannot be read by this user (permission "
+                  "denied): run as the user who mounted it, or mount it with allow_other.")
+            .arg(shown);
+    if (!info.exists())
+        //: %1 the device directory that CARTKIT_DEVICE names.
+        return tr("No device found: the device directory %1 does not exist.").arg(shown);
+    if (!info.isDir())
+        //: %1 the path that CARTKIT_DEVICE names.
+        return tr("No device found: %1 is not a directory.").arg(shown);
+    if (!QFileInfo::exists(QDir(dir).filePath(QLatin1String(STATUS_FILE))))
+        //: %1 the device directory that CARTKIT_DEVICE names, %2 the device's status file.
+        return tr("No device found: %1 holds no device files (no %2): is the device mounted there?")
+            .arg(shown, QLatin1String(STATUS_FILE));
+    return QString();
 }

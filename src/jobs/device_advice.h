@@ -15,4 +15,10 @@ public:
     static QString noDevice(ScanMiss miss);
     // After the line that says another program is using the device.
     static QString busy();
+    // When CARTKIT_DEVICE names a directory that cannot be the device (it is
+    // not there, not a directory, not readable by this user, or holds none
+    // of the device's files): the sentence that says so, which the command
+    // line shows too. Empty when the variable is not set or the directory
+    // holds the status file.
+    static QString deviceDirectoryFault();
 };

@@ -10,6 +10,9 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include "session_log.h"
 
 Console::Console(QWidget *parent) : QTextEdit(parent)
 {
@@ -21,6 +24,23 @@ Console::Console(QWidget *parent) : QTextEdit(parent)
     setPalette(pal);
 
     setFont(consoleFont());
+}
+
+Console::~Console() = default;
+
+void Console::keepLinesIn(std::unique_ptr<SessionLog> log)
+{
+    log_ = std::move(log);
+    writeToLog(toPlainText());
+}
+
+void Console::writeToLog(const QString &plainText)
+{
+    if (!log_ || log_->append(plainText))
+        return;
+    const QString failure = log_->failureLine();
+    log_.reset();
+    appendParagraph(failure, false);
 }
 
 QFont Console::consoleFont()
@@ -68,6 +88,10 @@ void Console::appendParagraph(const QString &text, bool rich)
     else
         cursor.insertText(text, QTextCharFormat());
     cursor.endEditBlock();
+
+    // The separator, a rule and a line break, is a line of dashes there.
+    const QString plain = rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+    writeToLog(rich && plain.trimmed().isEmpty() ? QStringLiteral("----------------------------------------") : plain);
 
     // The newest line is what the user needs, even after scrolling away or a
     // resize that re-wrapped the text.

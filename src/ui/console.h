@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QTextEdit>
+#include <memory>
+
+class SessionLog;
 
 // The workbench's read-only message log. Every line goes in as a new
 // paragraph at the end with fresh formats, whatever paragraph the user
@@ -9,6 +12,12 @@ class Console : public QTextEdit
 {
 public:
     explicit Console(QWidget *parent);
+    ~Console() override;
+
+    // Every line from now on, and those already shown, goes to log too, as
+    // plain text; the first line that cannot be written is followed here by
+    // one that says so, and nothing more is written to it.
+    void keepLinesIn(std::unique_ptr<SessionLog> log);
 
     // Appends a line of our own; one that holds markup (the separator) is
     // rendered as rich text.
@@ -22,4 +31,7 @@ public:
 private:
     static QFont consoleFont();
     void appendParagraph(const QString &text, bool rich);
+    void writeToLog(const QString &plainText);
+
+    std::unique_ptr<SessionLog> log_;
 };

@@ -14,7 +14,12 @@
 // After "Can not detect cartridge infomation.": the code in hex and its likely cause.
 QString TabWSC::hexByte(int value)
 {
-    return QStringLiteral("0x%1").arg(QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+    return hexText(unsigned(value), 2);
+}
+
+QString TabWSC::hexText(unsigned value, int digits)
+{
+    return QStringLiteral("0x%1").arg(QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0')));
 }
 
 QString TabWSC::unknownSizeAdvice(const CartridgeReport &report)
@@ -72,14 +77,20 @@ void TabWSC::push_info()
     // The last job's thread may not have returned yet; it must not share the
     // device link with the report.
     waitForJobs();
+    // An Info that finds no game leaves the panel at its start-up sizes: the
+    // sizes of whatever cartridge was there before must not reach the next
+    // transfer.
     DeviceLock device;
-    if (!deviceReady(device))
+    if (!deviceReady(device)) {
+        setting->resetCartridgeSizes();
         return;
+    }
 
-    // Both exchanges first: nothing is shown, and the panel is not touched,
-    // from bytes read after a command that did not reach the device.
+    // All exchanges first: nothing is shown, and the panel is not set, from
+    // bytes read after a command that did not reach the device.
     CartridgeReport report;
     if (read_cartridge_report(report) != ReportRead::Read) {
+        setting->resetCartridgeSizes();
         info(tr("Lost the connection to the device."));
         info(QStringLiteral("<hr><br>"));
         return;
@@ -93,6 +104,8 @@ void TabWSC::push_info()
         setting->setRamType(game.ramKind);
         setting->ramTypeBox->setCurrentIndex(game.ramKind);
         setting->selectRamSizeBytes(game.ramBytes);
+    } else {
+        setting->resetCartridgeSizes();
     }
     info(QStringLiteral("<hr><br>"));
 }
@@ -115,6 +128,7 @@ void TabWSC::showReportLine(const CartridgeReport &report, ReportLine line)
         }
         //: %1 the flash chip's maker, %2 its part number.
         info(tr("FLASH CHIP: %1 %2").arg(QLatin1String(chip.known->maker), QLatin1String(chip.known->part)));
+        showFlashIds(chip);
         break;
     case ReportLine::UnknownFlashChip: {
         info(tr("\r\n--Flash cart information--"));
@@ -123,11 +137,19 @@ void TabWSC::showReportLine(const CartridgeReport &report, ReportLine line)
         //: Stands between the unknown flash chip's maker id and its device id.
         const QString between = tr(".");
         info(head + QString::number(chip.makerId, 10) + between + QString::number(chip.deviceId, 10));
+        showFlashIds(chip);
         break;
     }
     case ReportLine::UnknownRomSize: {
         info(tr("Can not detect cartridge infomation.") + QString::number(header.bytes.romSizeCode, 10));
         info(unknownSizeAdvice(report));
+        // All 0xFF is what a bus with nothing on it reads, all 0x00 what a
+        // dirty contact gives: only a header with a size code unknown here
+        // has bytes worth showing.
+        if (report.standing == SlotHeader::UnknownRomSize) {
+            showPublisher(report);
+            showHeaderBytes(header);
+        }
         break;
     }
     case ReportLine::GameHeader:
@@ -137,11 +159,9 @@ void TabWSC::showReportLine(const CartridgeReport &report, ReportLine line)
         info(tr("RAM TYPE: ") + QLatin1String(find_row_by_value(ramTypes, game.ramKind)->label));
         break;
     case ReportLine::Serial:
-        //: %1 the publisher's three-letter code (or "?" when it has none), %2 its id in hex.
-        info(tr("PUBLISHER: %1 (%2)")
-                 .arg(report.publisherCode ? QLatin1String(report.publisherCode) : QStringLiteral("?"),
-                      hexByte(header.fields.publisherId)));
+        showPublisher(report);
         info(tr("SERIAL: %1").arg(QString::fromStdString(report.serial)));
+        showHeaderBytes(header);
         break;
     case ReportLine::FittedSave:
         //: %1 the SRAM size on the board, %2 the size the header states, both as the RAM SIZE list shows them.
@@ -176,4 +196,35 @@ void TabWSC::showReportLine(const CartridgeReport &report, ReportLine line)
                  .arg(hexByte(header.bytes.publisherId), hexByte(header.bytes.gameId)));
         break;
     }
+}
+
+void TabWSC::showPublisher(const CartridgeReport &report)
+{
+    //: %1 the publisher's three-letter code (or "?" when it has none), %2 its id in hex.
+    info(tr("PUBLISHER: %1 (%2)")
+             .arg(report.publisherCode ? QLatin1String(report.publisherCode) : QStringLiteral("?"),
+                  hexByte(report.header.fields.publisherId)));
+}
+
+void TabWSC::showFlashIds(const FlashChip &chip)
+{
+    //: %1 the flash chip's maker id, %2 its device id, both in hex.
+    info(tr("FLASH IDS: maker %1, device %2").arg(hexByte(chip.makerId), hexByte(chip.deviceId)));
+}
+
+void TabWSC::showHeaderBytes(const CartHeader &header)
+{
+    const HeaderFields &stored = header.bytes;
+    //: %1 the header's colour byte in hex.
+    info((header.fields.colorFlag ? tr("COLOUR: yes (%1)") : tr("COLOUR: no (%1)")).arg(hexByte(stored.colorFlag)));
+    //: %1 in hex, as the header states it; so the five lines below.
+    info(tr("GAME ID: %1").arg(hexByte(stored.gameId)));
+    info(tr("VERSION: %1").arg(hexByte(stored.version)));
+    info(tr("ROM SIZE CODE: %1").arg(hexByte(stored.romSizeCode)));
+    info(tr("SAVE TYPE CODE: %1").arg(hexByte(stored.saveTypeCode)));
+    info(tr("FLAGS: %1").arg(hexByte(stored.flags)));
+    info(tr("MAPPER: %1").arg(hexByte(stored.mapper)));
+    //: %1 the 16-bit checksum the header states, in hex.
+    info(tr("CHECKSUM: %1 (as the header states it; a dump checks it against the ROM)")
+             .arg(hexText(stored.checksum, 4)));
 }

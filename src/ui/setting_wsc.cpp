@@ -71,13 +71,8 @@ SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
     setLayout(mainLayout);
 
     fill(romSizeBox, romSizes);
-    romSizeBox->setCurrentIndex(0);
-    romSize = romSizes.rows[0].value;
-
     fill(ramTypeBox, ramTypes);
-    ramTypeBox->setCurrentIndex(0);
-    ramType = ramTypes.rows[0].value;
-    setRamType(0);
+    resetCartridgeSizes();
 
     fill(burnTypeBox, burnTypes);
     burnTypeBox->setCurrentIndex(0);
@@ -96,6 +91,14 @@ SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
     connect(ramSizeBox, QOverload<int>::of(&QComboBox::activated), this, &SettingWSC::setRamSize);
     connect(ramTypeBox, QOverload<int>::of(&QComboBox::activated), this, &SettingWSC::setRamType);
     connect(burnTypeBox, QOverload<int>::of(&QComboBox::activated), this, &SettingWSC::setFlaType);
+}
+
+void SettingWSC::resetCartridgeSizes()
+{
+    romSizeBox->setCurrentIndex(0);
+    romSize = romSizes.rows[0].value;
+    ramTypeBox->setCurrentIndex(0);
+    setRamType(0);
 }
 
 void SettingWSC::setRomSize(int index)

@@ -22,6 +22,9 @@ public:
     // current choice stays.
     void selectRomSizeBytes(int bytes);
     void selectRamSizeBytes(int bytes);
+    // The ROM size, save type and save size as they stand at start-up, so
+    // that no transfer takes the sizes of a cartridge that is not known.
+    void resetCartridgeSizes();
     // Takes settings (and owns it from now on): the burn type and the verify
     // choice are read from it now and written to it whenever the user
     // changes them. Without it nothing is kept between runs.

@@ -1,8 +1,11 @@
 #include "tab_about.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include "session_log.h"
 
 TabAbout::TabAbout(QWidget *parent) : QWidget(parent)
 {
@@ -33,6 +36,13 @@ TabAbout::TabAbout(QWidget *parent) : QWidget(parent)
            "  (rewritable cartridge required).\n"),
         groupBox);
     groupLayout->addWidget(descriptionLabel);
+
+    //: %1 the folder of the session log's day files.
+    sessionLogLabel = new QLabel(tr("Session log: %1").arg(QDir::toNativeSeparators(SessionLog::folder())), groupBox);
+    // A folder's name is shown as it stands, and can be copied.
+    sessionLogLabel->setTextFormat(Qt::PlainText);
+    sessionLogLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    groupLayout->addWidget(sessionLogLabel);
 
     pageLayout->addWidget(groupBox);
 }

@@ -6,7 +6,8 @@ class QGroupBox;
 class QLabel;
 class QVBoxLayout;
 
-// The "About" page: product name, notice, web site and what the set does.
+// The "About" page: product name, notice, web site, what the set does and
+// where the session log is.
 class TabAbout : public QWidget
 {
     Q_OBJECT
@@ -19,5 +20,6 @@ public:
     QLabel *noticeLabel;
     QLabel *descriptionLabel;
     QLabel *webLabel;
+    QLabel *sessionLogLabel;  // where the console's lines are kept
     QVBoxLayout *groupLayout;
 };

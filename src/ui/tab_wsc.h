@@ -161,6 +161,12 @@ private:
     void showReportLine(const CartridgeReport &report, ReportLine line);
     // A byte as the console shows codes: "0x0A".
     static QString hexByte(int value);
+    static QString hexText(unsigned value, int digits);
+    // Info's lines of the publisher, of the flash chip's ids, and of the
+    // header's bytes as stored.
+    void showPublisher(const CartridgeReport &report);
+    void showFlashIds(const FlashChip &chip);
+    void showHeaderBytes(const CartHeader &header);
 
     // The chip in the slot, before FLASH asks for a file: false, with the
     // reason in the console, when there is none, it cannot be asked, or it is

@@ -32,8 +32,11 @@ Panel panelOf(SettingWSC *s)
             s->getRomSize(), s->getRamType(), s->getRamSize()};
 }
 
-// A choice the report must either replace from the header or leave alone.
+// A choice the report must replace from the header, or clear when it finds
+// no game, or (a ROM size the list lacks) leave alone.
 const Panel PRESET = {"128 Mb", "SRAM", "1 Mbit", 16777216, 1, 131072};
+// The panel as it starts: what an Info that finds no game leaves.
+const Panel START_UP = {"4 Mb", "NONE", "NONE", 524288, 0, 0};
 
 void preset(SettingWSC *s)
 {
@@ -86,6 +89,20 @@ std::vector<uint8_t> romImage(int banks, uint8_t romCode, uint8_t saveCode, uint
     return image;
 }
 
+// Info's lines of the header's bytes as romImage() writes them.
+QStringList storedBytes(int romCode, int saveCode, int checksum)
+{
+    auto hex = [](int value, int digits) { return "0x" + QString::number(value, 16).toUpper().rightJustified(digits, '0'); };
+    return {"COLOUR: yes (0x01)",
+            "GAME ID: 0x42",
+            "VERSION: 0x00",
+            "ROM SIZE CODE: " + hex(romCode, 2),
+            "SAVE TYPE CODE: " + hex(saveCode, 2),
+            "FLAGS: 0x04",
+            "MAPPER: 0x00",
+            "CHECKSUM: " + hex(checksum, 4) + " (as the header states it; a dump checks it against the ROM)"};
+}
+
 // Save memory of size bytes with no period of its own, as a used save holds.
 std::vector<uint8_t> saveMemory(int size)
 {
@@ -123,12 +140,12 @@ private slots:
 void InfoReportTest::withoutAWorkingDevice_data()
 {
     QTest::addColumn<QByteArray>("firmwareId");  // empty: no status file
-    QTest::addColumn<QStringList>("expected");
-    // an empty directory is no device, and stands in for the real drives
-    QTest::newRow("no firmware id")
+    QTest::addColumn<QStringList>("expected");   // %1: the device directory
+    // an empty directory is no device: the command line's words for it
+    QTest::newRow("empty device directory")
         << QByteArray() << QStringList{"Can not found WSC Driver.",
-                                       "A drive that looks like the reader was found, but no firmware id could be read from "
-                                       "its K-DRIVER.DMP. Unplug the reader, plug it in again and retry.",
+                                       "No device found: %1 holds no device files (no K-DRIVER.DMP): is the device "
+                                       "mounted there?",
                                        SEPARATOR_MISSING};
     QTest::newRow("foreign firmware id")
         << QByteArray("USB-DISK") << QStringList{"Can not found WSC Driver.",
@@ -157,11 +174,14 @@ void InfoReportTest::withoutAWorkingDevice()
 
     TabWSC tab;
     preset(tab.setting);
-    QCOMPARE(runReport(tab), expected);
+    QCOMPARE(runReport(tab).join('\n'), expected.join('\n').arg(dir.path()));
     const Panel after = panelOf(tab.setting);
-    QCOMPARE(after.romSize, PRESET.romSize);
-    QCOMPARE(after.ramType, PRESET.ramType);
-    QCOMPARE(after.ramSize, PRESET.ramSize);
+    QCOMPARE(after.romSize, START_UP.romSize);
+    QCOMPARE(after.ramType, START_UP.ramType);
+    QCOMPARE(after.ramSize, START_UP.ramSize);
+    QCOMPARE(after.romBytes, START_UP.romBytes);
+    QCOMPARE(after.ramKind, START_UP.ramKind);
+    QCOMPARE(after.ramBytes, START_UP.ramBytes);
 }
 
 void InfoReportTest::cartridges_data()
@@ -186,35 +206,39 @@ void InfoReportTest::cartridges_data()
     const QStringList serial{"PUBLISHER: BAN (0x01)", "SERIAL: BANC42"};
     const QStringList untold{"Save chip: size cannot be told by reading"};
 
-    QTest::newRow("empty slot") << QStringList{} << 0 << 0 << 0 << 0x1234 << empty << PRESET;
+    QTest::newRow("empty slot") << QStringList{} << 0 << 0 << 0 << 0x1234 << empty << START_UP;
     QTest::newRow("mask ROM with SRAM")
         << QStringList{"--rom", "@image", "--sram", "32768"} << 2 << 3 << 0x02 << 0x1234
-        << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial + untold
+        << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
+               + storedBytes(3, 0x02, 0x1234) + untold
         << Panel{"8 Mb", "SRAM", "256 Kbit", 1048576, 1, 32768};
     QTest::newRow("mask ROM with EEPROM")
         << QStringList{"--rom", "@image"} << 1 << 2 << 0x10 << 0x1234
         << game + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 128B", "RAM TYPE: EEP"} + serial
+               + storedBytes(2, 0x10, 0x1234)
         << Panel{"4 Mb", "EEP", "1 Kbit", 524288, 2, 128};
     QTest::newRow("3 MiB game keeps the ROM choice")
         << QStringList{"--rom", "@image"} << 1 << 5 << 0x04 << 0x1234
-        << game + QStringList{"ROM SIZE: 3072KB", "RAM SIZE: 262144B", "RAM TYPE: SRAM"} + serial + untold
+        << game + QStringList{"ROM SIZE: 3072KB", "RAM SIZE: 262144B", "RAM TYPE: SRAM"} + serial
+               + storedBytes(5, 0x04, 0x1234) + untold
         << Panel{"128 Mb", "SRAM", "2 Mbit", 16777216, 1, 262144};
     QTest::newRow("unknown save type")
         << QStringList{"--rom", "@image"} << 1 << 4 << 0x30 << 0x1234
         << game + QStringList{"ROM SIZE: 2048KB", "RAM SIZE: 0B", "RAM TYPE: NONE"} + serial
+               + storedBytes(4, 0x30, 0x1234)
         << Panel{"16 Mb", "NONE", "NONE", 2097152, 0, 0};
     // Code 0x01 states 64 Kbit; the cartridges carry 256 Kbit, and all of it
     // is read: reading the chip finds the same.
     QTest::newRow("save code 0x01 is fitted 256 Kbit")
         << QStringList{"--rom", "@image", "--sram", "@save:32768"} << 2 << 3 << 0x01 << 0x1234
         << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
-               + QStringList{"SRAM 256 Kbit fitted (the header states 64 Kbit)",
+               + storedBytes(3, 0x01, 0x1234) + QStringList{"SRAM 256 Kbit fitted (the header states 64 Kbit)",
                              "Save chip: 32 KiB found by reading, as the header says"}
         << Panel{"8 Mb", "SRAM", "256 Kbit", 1048576, 1, 32768};
     QTest::newRow("header known to be wrong")
         << QStringList{"--rom", "@image", "--sram", "32768"} << 2 << 3 << 0x00 << 0xE600
         << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
-               + untold + QStringList{"corrected: save type 0x02 (SRAM 256 Kbit); the header states 0x00"}
+               + storedBytes(3, 0x00, 0xE600) + untold + QStringList{"corrected: save type 0x02 (SRAM 256 Kbit); the header states 0x00"}
         << Panel{"8 Mb", "SRAM", "256 Kbit", 1048576, 1, 32768};
     // Every data line low: code 0 states 128 KiB and the zeros sum to their zero checksum.
     QTest::newRow("slot reading zeros")
@@ -222,49 +246,54 @@ void InfoReportTest::cartridges_data()
         << QStringList{"Can not detect cartridge infomation.0",
                        "The slot cannot be read: every byte of the cartridge's header reads 0x00, as when a dirty "
                        "contact pulls every data line low. Clean the cartridge's contacts, reseat it and try again."}
-        << PRESET;
+        << START_UP;
     QTest::newRow("unknown ROM size code")
         << QStringList{"--rom", "@image"} << 1 << 10 << 0x02 << 0x1234
         << QStringList{"Can not detect cartridge infomation.10",
                        "ROM size code 0x0A is not a known size: the cartridge may be badly seated or its header "
-                       "unreadable. Reseat it and press Info again."}
-        << PRESET;
+                       "unreadable. Reseat it and press Info again.",
+                       "PUBLISHER: ? (0x01)"}
+               + storedBytes(10, 0x02, 0x1234)
+        << START_UP;
     QTest::newRow("blank low-speed flash")
         << QStringList{"--flash", "0x04:0x0C"} << 0 << 0 << 0 << 0x1234
-        << flash + QStringList{"FLASH SIZE: 512KB", "FLASH TYPE: LOW SPEED", "FLASH CHIP: Fujitsu MBM29DL400TC"}
+        << flash + QStringList{"FLASH SIZE: 512KB", "FLASH TYPE: LOW SPEED", "FLASH CHIP: Fujitsu MBM29DL400TC",
+                               "FLASH IDS: maker 0x04, device 0x0C"}
                + blank
-        << PRESET;
+        << START_UP;
     QTest::newRow("blank high-speed flash")
         << QStringList{"--flash", "0x20:0xCA"} << 0 << 0 << 0 << 0x1234
         << flash
-               + QStringList{"FLASH SIZE: 4096KB", "FLASH TYPE: HIGH SPEED", "FLASH CHIP: STMicroelectronics M29W320DT"}
+               + QStringList{"FLASH SIZE: 4096KB", "FLASH TYPE: HIGH SPEED", "FLASH CHIP: STMicroelectronics M29W320DT",
+                             "FLASH IDS: maker 0x20, device 0xCA"}
                + blank
-        << PRESET;
+        << START_UP;
     QTest::newRow("fast flash holding a game")
         << QStringList{"--flash", "0x01:0x7E", "--flash-image", "@image", "--sram", "@save:8192"} << 2 << 4 << 0x02 << 0x1234
-        << flash + QStringList{"FLASH SIZE: 8192KB", "FLASH TYPE: FAST SPEED", "FLASH CHIP: AMD Am29LV640M (MirrorBit)"}
+        << flash + QStringList{"FLASH SIZE: 8192KB", "FLASH TYPE: FAST SPEED", "FLASH CHIP: AMD Am29LV640M (MirrorBit)",
+                               "FLASH IDS: maker 0x01, device 0x7E"}
                + game
                + QStringList{"ROM SIZE: 2048KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
-               + QStringList{"Save chip: 8 KiB found by reading (the header says 32 KiB)"}
+               + storedBytes(4, 0x02, 0x1234) + QStringList{"Save chip: 8 KiB found by reading (the header says 32 KiB)"}
         << Panel{"16 Mb", "SRAM", "256 Kbit", 2097152, 1, 32768};
     QTest::newRow("unknown flash chip")
         << QStringList{"--flash", "0x01:0x22", "--flash-size", "524288", "--flash-class", "0"} << 0 << 0 << 0 << 0x1234
-        << flash + QStringList{"Unknow FLASH SIZE: 1.34"} + blank << PRESET;
-    // Nothing is shown, and the panel is kept, from bytes read after a
+        << flash + QStringList{"Unknow FLASH SIZE: 1.34", "FLASH IDS: maker 0x01, device 0x22"} + blank << START_UP;
+    // Nothing is shown, and the panel is cleared, from bytes read after a
     // command that did not reach the device: here the unlock cycles.
     const QStringList lost{"Lost the connection to the device."};
     QTest::newRow("identification command unwritten")
         << QStringList{"--flash", "0x01:0x7E", "--flash-image", "@image", "--commands-writable", "3"} << 2 << 4 << 0x02 << 0x1234
-        << lost << PRESET;
+        << lost << START_UP;
     // The drive goes after initialisation and the seven identification
     // commands, so the header block never arrives: it must not be decoded
     // from whatever the buffer held.
     QTest::newRow("header lost with the drive")
-        << QStringList{"--rom", "@image", "--unplug-after", "8"} << 1 << 3 << 0x02 << 0x1234 << lost << PRESET;
+        << QStringList{"--rom", "@image", "--unplug-after", "8"} << 1 << 3 << 0x02 << 0x1234 << lost << START_UP;
     // Nor from a header whose save window was cut off as it was read.
     QTest::newRow("save window lost with the drive")
         << QStringList{"--rom", "@image", "--sram", "@save:8192", "--unplug-after", "9"} << 1 << 3 << 0x02 << 0x1234
-        << lost << PRESET;
+        << lost << START_UP;
 }
 
 void InfoReportTest::cartridges()

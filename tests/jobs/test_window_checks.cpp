@@ -97,8 +97,9 @@ void WindowChecksTest::init()
 void WindowChecksTest::deviceComesBeforeTheFile_data()
 {
     QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("deviceDirectory");  // CARTKIT_DEVICE's, in the test's folder
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("advice");  // the cause and what to do
+    QTest::addColumn<QString>("advice");  // the cause and what to do; %1: the device directory
 #ifdef Q_OS_WIN
     // The wine prefix has removable drives labelled WSC with no device files.
     const QString nearest = "A drive that looks like the reader was found, but no firmware id could be read from its "
@@ -107,17 +108,27 @@ void WindowChecksTest::deviceComesBeforeTheFile_data()
     const QString nearest = "No removable drive labelled \"WSC\" was found. Connect the reader, wait until its "
                             "drive is mounted, then try again.";
 #endif
-    QTest::newRow("no device") << false << "Can not found WSC Driver." << nearest;
-    QTest::newRow("in use") << true << "The device is in use by another program."
+    QTest::newRow("no device") << false << QString() << "Can not found WSC Driver." << nearest;
+    // The command line's words for it.
+    QTest::newRow("empty device directory")
+        << false << "empty" << "Can not found WSC Driver."
+        << "No device found: %1 holds no device files (no K-DRIVER.DMP): is the device mounted there?";
+    QTest::newRow("in use") << true << QString() << "The device is in use by another program."
                             << "Nothing was sent to it. Try again when that program has finished with it.";
 }
 
 void WindowChecksTest::deviceComesBeforeTheFile()
 {
     QFETCH(bool, busy);
+    QFETCH(QString, deviceDirectory);
     QFETCH(QString, message);
     QFETCH(QString, advice);
     QTemporaryDir dir;
+    if (!deviceDirectory.isEmpty()) {
+        QVERIFY(QDir(dir.path()).mkdir(deviceDirectory));
+        qputenv("CARTKIT_DEVICE", QFile::encodeName(dir.filePath(deviceDirectory)));
+        advice = advice.arg(dir.filePath(deviceDirectory));
+    }
     CartEmu emu = cart(dir, rom_with_header(8, kRom4Mb, kSram32K), QByteArray(32768, 0));
     std::unique_ptr<DeviceLock> otherUse;
     if (busy) {

@@ -1,7 +1,8 @@
 #pragma once
 // The per-user folders (the save vault, the DAT folder, the remembered
-// settings) of a test's own, never the user's. On Linux they are fresh
-// folders that XDG_DATA_HOME and XDG_CONFIG_HOME point at; Windows has no
+// settings, the session log) of a test's own, never the user's. On Linux they
+// are fresh folders that XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_STATE_HOME
+// point at; Windows has no
 // variable that moves them, so there Qt's test mode puts them aside and what
 // cartkit keeps in them is removed; being one place for every test there, the
 // tests that use them take turns (cmake/CartkitTest.cmake).
@@ -22,11 +23,14 @@ public:
         dataRoot_ = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         QFile::remove(dataRoot_ + "/cartkit");  // a test may put a file in the folder's way
         QDir(dataRoot_ + "/cartkit").removeRecursively();
+        stateRoot_ = dataRoot_;  // Windows keeps state with the data
         QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/cartkit/cartkit.ini");
 #else
         qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state_.path()));
         dataRoot_ = data_.path();
+        stateRoot_ = state_.path();
 #endif
     }
     PrivateUserFolders(const PrivateUserFolders &) = delete;
@@ -34,9 +38,13 @@ public:
 
     // The per-user data folder: cartkit's own folder is "cartkit" in it.
     const QString &dataRoot() const { return dataRoot_; }
+    // The per-user state folder: cartkit's own folder is "cartkit" in it.
+    const QString &stateRoot() const { return stateRoot_; }
 
 private:
     QTemporaryDir data_;
     QTemporaryDir config_;
+    QTemporaryDir state_;
     QString dataRoot_;
+    QString stateRoot_;
 };

@@ -240,7 +240,8 @@ private slots:
         QCOMPARE(page.noticeLabel->text(), QString(kNotice));
 
         QLayout *column = page.groupBox->layout();
-        const QList<QLabel *> order = {page.titleLabel, page.noticeLabel, page.webLabel, page.descriptionLabel};
+        const QList<QLabel *> order = {page.titleLabel, page.noticeLabel, page.webLabel, page.descriptionLabel,
+                                       page.sessionLogLabel};
         QCOMPARE(column->count(), order.size());
         for (int i = 0; i < order.size(); ++i)
             QCOMPARE(column->itemAt(i)->widget(), order[i]);
