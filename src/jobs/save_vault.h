@@ -22,7 +22,8 @@ struct VaultEntry {
     QString path;
 };
 
-// The vault, whether or not it exists yet.
+// The vault, whether or not it exists yet; empty when the user has no data
+// folder at all, and then nothing can be kept.
 QString save_vault_folder();
 
 // A game's folder name: publisher, "C" for a Color game, game id, version

@@ -1,10 +1,8 @@
 #include "user_settings.h"
 
-#include <QStandardPaths>
+#include "user_folders.h"
 
 std::unique_ptr<QSettings> user_settings()
 {
-    return std::make_unique<QSettings>(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                                           + QStringLiteral("/cartkit/cartkit.ini"),
-                                       QSettings::IniFormat);
+    return std::make_unique<QSettings>(cartkit_config_folder() + QStringLiteral("/cartkit.ini"), QSettings::IniFormat);
 }
