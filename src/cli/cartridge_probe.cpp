@@ -49,6 +49,10 @@ QString no_device_message()
         return QStringLiteral("No device found: the device directory %1 does not exist.").arg(shown);
     if (!info.isDir())
         return QStringLiteral("No device found: %1 is not a directory.").arg(shown);
+    if (const char *irregular = irregular_device_file(chosen.toStdString()))
+        return QStringLiteral("No device found: %1/%2 is not a regular file (a FIFO, a device or a socket), so "
+                              "%1 is not the device.")
+            .arg(shown, QLatin1String(irregular));
     if (!QFileInfo::exists(QDir(dir).filePath(QLatin1String(STATUS_FILE))))
         return QStringLiteral("No device found: %1 holds no device files (no %2): is the device mounted there?")
             .arg(shown, QLatin1String(STATUS_FILE));

@@ -11,6 +11,9 @@ QString DeviceAdvice::noDevice(ScanMiss miss)
     case ScanMiss::FirmwareUnreadable:
         return tr("A drive that looks like the reader was found, but no firmware id could be read from its K-DRIVER.DMP. "
                   "Unplug the reader, plug it in again and retry.");
+    case ScanMiss::DeviceFileSpecial:
+        return tr("A drive that looks like the reader was found, but one of its files CMD.CMD, K-DRIVER.DMP and "
+                  "DUMP.ROM is not a regular file: it is not the reader. Run 'cartkit-cli devices' to see which.");
     case ScanMiss::NoCandidate:
         break;
     }
