@@ -61,7 +61,7 @@ void WriteFlashThread::run()
                                "bytes. Choose a complete ROM image.")
                                 .arg(fileSize));
     DeviceLock device;
-    if (!steps.takeDevice(device))
+    if (!steps.takeDevice(device, FileRole::Input))
         return;
     FlashChip chip;
     if (!read_flash_chip(chip))

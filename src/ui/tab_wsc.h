@@ -161,7 +161,8 @@ private:
     int ask(const QString &text, const QStringList &buttons, int defaultButton, int escapeButton);
     // A file dialog that starts in the folder last used for files of the kind
     // ("rom" or "save"), offering suggestedName there, and remembers the
-    // folder chosen.
+    // folder chosen. Empty when cancelled, or when the choice is no regular
+    // file (the console says so).
     QString chooseFile(bool forSaving, const QString &kind, const QString &caption, const QString &filter,
                        const std::string &suggestedName = std::string());
 
