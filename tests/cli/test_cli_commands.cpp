@@ -15,6 +15,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -148,6 +149,8 @@ private slots:
 #ifndef Q_OS_WIN
     void specialDeviceFilesEndEveryCommandAtOnce_data();
     void specialDeviceFilesEndEveryCommandAtOnce();
+    void theVaultFollowsTheXdgRules_data();
+    void theVaultFollowsTheXdgRules();
 #endif
 
 private:
@@ -1510,6 +1513,42 @@ void CliCommandsTest::specialDeviceFilesEndEveryCommandAtOnce()
         QVERIFY2(r.err.contains(message), qPrintable(describe(r)));
     }
     QVERIFY(!QFileInfo::exists(dir.filePath("out.ws")) && !QFileInfo::exists(dir.filePath("out.sav")));
+}
+
+// Where the vault is, as 'saves' shows it. In the columns "@" is the test's
+// folder; a null HOME is unset, and "~" in folder the user database's home.
+void CliCommandsTest::theVaultFollowsTheXdgRules_data()
+{
+    QTest::addColumn<QString>("dataHome");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("XDG_DATA_HOME") << "@data" << "@home" << "@data/cartkit/saves";
+    QTest::newRow("a relative XDG_DATA_HOME is ignored") << "data" << "@home"
+                                                          << "@home/.local/share/cartkit/saves";
+    QTest::newRow("no HOME") << QString() << QString() << "~/.local/share/cartkit/saves";
+    QTest::newRow("a relative HOME") << QString() << "home" << "~/.local/share/cartkit/saves";
+}
+
+void CliCommandsTest::theVaultFollowsTheXdgRules()
+{
+    QFETCH(QString, dataHome);
+    QFETCH(QString, home);
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    const auto expand = [&](QString text) {
+        return text.replace("@", dir.path() + "/").replace("~", QFile::decodeName(::getpwuid(::getuid())->pw_dir));
+    };
+    const QByteArray ownHome = qgetenv("HOME");
+    const auto restore = qScopeGuard([&] { qputenv("HOME", ownHome); });
+    for (const auto &[name, value] : {std::pair<const char *, QString>{"XDG_DATA_HOME", dataHome}, {"HOME", home}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, QFile::encodeName(expand(value)));
+    }
+    const Run r = cli(QString(), {"saves"}, dir.path());
+    EXPECT_STATUS(r, 0);
+    QVERIFY2(r.out.startsWith("Folder: " + expand(folder) + "\n"), qPrintable(describe(r)));
 }
 #endif
 
