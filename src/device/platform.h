@@ -76,7 +76,9 @@ PathKind path_kind(const char *path);
 // True when path, which must exist, lies on the volume of the directory root:
 // anywhere on that volume when root is its top (a mount point, a drive), else
 // in root's own tree. Links, ".." and other mounts of the same volume (bind
-// mounts) count where they lead. False when either cannot be examined.
+// mounts, subst drives) count where they lead: Linux compares the device and
+// inode numbers, Windows the volume serial number and file index. False when
+// either cannot be examined.
 bool is_on_volume(const char *path, const char *root);
 
 // The per-user folders: data (the save vault, the DATs) and configuration

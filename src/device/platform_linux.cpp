@@ -435,9 +435,8 @@ bool is_on_volume(const char *path, const char *root)
     std::string at = resolved;
     std::free(resolved);
     struct stat st;
-    if (::stat(at.c_str(), &st) != 0) return false;
     // Every mount of a volume, bind mounts too, shows its device number.
-    if (top.mountPoint) return st.st_dev == top.volume;
+    if (top.mountPoint) return ::stat(at.c_str(), &st) == 0 && st.st_dev == top.volume;
     // A root inside a volume (a folder named by CARTKIT_DEVICE): only its own
     // tree, reached wherever it is mounted again, is the device's.
     for (;;) {
@@ -454,8 +453,8 @@ bool absolute(const char *path)
     return path && path[0] == '/';
 }
 
-// $HOME when it names a folder, else the user database's home: without HOME
-// (a service, "env -i") the folders must still be the user's own, not "/".
+// $HOME when it is absolute, else the user database's home: without HOME (a
+// service, "env -i") the folders must still be the user's own, not "/".
 std::string home_folder()
 {
     const char *home = std::getenv("HOME");
@@ -474,7 +473,8 @@ std::string xdg_folder(const char *variable, const char *underHome)
     const char *chosen = std::getenv(variable);
     if (absolute(chosen)) return chosen;
     const std::string home = home_folder();
-    return home.empty() ? std::string() : (home == "/" ? std::string() : home) + underHome;
+    if (home.empty()) return std::string();
+    return (home == "/" ? std::string() : home) + underHome;  // "/.config", never "//.config"
 }
 
 } // namespace

@@ -451,17 +451,14 @@ std::wstring directory_name(const char *root)
 
 bool is_on_volume(const char *path, const char *root)
 {
-    const std::wstring rootName = directory_name(root);
-    const VolumeIdentity top = file_identity(rootName);
+    const VolumeIdentity top = file_identity(directory_name(root));
     std::wstring at = final_name(wide_name(path));
     if (!top.found || at.empty())
         return false;
-    // A drive: anything on its volume, by the volume's serial number.
-    wchar_t volumePath[MAX_PATH + 1];
-    const std::wstring rootFinal = final_name(rootName);
-    if (GetVolumePathNameW(rootName.c_str(), volumePath, MAX_PATH + 1) && final_name(volumePath) == rootFinal)
-        return file_identity(at).volume == top.volume;
-    // A folder inside a volume: its own tree only.
+    // Up from the name the system resolved (links, junctions, subst drives
+    // followed) to the top of its drive, looking for root's directory by its
+    // volume's serial number and file index, under whatever name it is
+    // reached. A drive's root is the top of every name on it.
     for (;;) {
         const VolumeIdentity here = file_identity(at);
         if (here.found && here.volume == top.volume && here.node == top.node)
