@@ -145,6 +145,15 @@
         <extracomment>%1 the device directory that CARTKIT_DEVICE names, %2 the device&apos;s status file.</extracomment>
         <translation>未找到设备：%1 中没有设备文件（没有 %2）：设备是否挂载在那里？</translation>
     </message>
+    <message>
+        <source>A drive that looks like the reader was found, but one of its files CMD.CMD, K-DRIVER.DMP and DUMP.ROM is not a regular file: it is not the reader. Run &apos;cartkit-cli devices&apos; to see which.</source>
+        <translation>找到了一个看起来像读写器的驱动器，但其文件 CMD.CMD、K-DRIVER.DMP 和 DUMP.ROM 中有一个不是普通文件：它不是读写器。运行 &apos;cartkit-cli devices&apos; 查看是哪一个。</translation>
+    </message>
+    <message>
+        <source>No device found: %1/%2 is not a regular file (a FIFO, a device or a socket), so %1 is not the device.</source>
+        <extracomment>%1 the device directory that CARTKIT_DEVICE names, %2 one of its device files.</extracomment>
+        <translation>未找到设备：%1/%2 不是普通文件（是 FIFO、设备或套接字），所以 %1 不是该设备。</translation>
+    </message>
 </context>
 <context>
     <name>ImageDigest</name>
@@ -257,6 +266,16 @@
     <message>
         <source>UNSTABLE: banks %1 read differently; clean the contacts and dump again.</source>
         <translation>不稳定：存储块 %1 两次读取的结果不同；请清洁卡带触点后重新导出。</translation>
+    </message>
+    <message>
+        <source>%1 is on the cartridge reader itself; copy it to your computer first.</source>
+        <extracomment>%1 is the file chosen; the cartridge reader shows itself as a drive.</extracomment>
+        <translation>%1 位于卡带读写器本身上；请先将其复制到您的电脑。</translation>
+    </message>
+    <message>
+        <source>%1 is on the cartridge reader itself; choose a file on your computer.</source>
+        <extracomment>%1 is the file chosen; the cartridge reader shows itself as a drive.</extracomment>
+        <translation>%1 位于卡带读写器本身上；请选择您电脑上的文件。</translation>
     </message>
 </context>
 <context>
@@ -1138,6 +1157,23 @@
         <source>CHECKSUM: %1 (as the header states it; a dump checks it against the ROM)</source>
         <extracomment>%1 the 16-bit checksum the header states, in hex.</extracomment>
         <translation>校验和：%1（卡带头中记录的值；导出时会与 ROM 核对）</translation>
+    </message>
+    <message>
+        <source>a directory</source>
+        <translation>目录</translation>
+    </message>
+    <message>
+        <source>a FIFO, a device or a socket</source>
+        <translation>FIFO、设备或套接字</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (%2): choose a file to write.</source>
+        <extracomment>%1 is the file chosen, %2 what it is instead.</extracomment>
+        <translation>%1 不是普通文件（%2）：请选择要写入的文件。</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (%2): choose a file to read.</source>
+        <translation>%1 不是普通文件（%2）：请选择要读取的文件。</translation>
     </message>
 </context>
 <context>

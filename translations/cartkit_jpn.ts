@@ -145,6 +145,15 @@
         <extracomment>%1 the device directory that CARTKIT_DEVICE names, %2 the device&apos;s status file.</extracomment>
         <translation>デバイスが見つかりません：%1 にデバイスのファイルがありません（%2 がありません）。デバイスはそこにマウントされていますか？</translation>
     </message>
+    <message>
+        <source>A drive that looks like the reader was found, but one of its files CMD.CMD, K-DRIVER.DMP and DUMP.ROM is not a regular file: it is not the reader. Run &apos;cartkit-cli devices&apos; to see which.</source>
+        <translation>リーダーらしきドライブが見つかりましたが、そのファイル CMD.CMD、K-DRIVER.DMP、DUMP.ROM のいずれかが通常のファイルではないため、リーダーではありません。どれかは &apos;cartkit-cli devices&apos; で確認できます。</translation>
+    </message>
+    <message>
+        <source>No device found: %1/%2 is not a regular file (a FIFO, a device or a socket), so %1 is not the device.</source>
+        <extracomment>%1 the device directory that CARTKIT_DEVICE names, %2 one of its device files.</extracomment>
+        <translation>デバイスが見つかりません：%1/%2 は通常のファイルではない（FIFO、デバイスまたはソケット）ため、%1 はデバイスではありません。</translation>
+    </message>
 </context>
 <context>
     <name>ImageDigest</name>
@@ -257,6 +266,16 @@
     <message>
         <source>UNSTABLE: banks %1 read differently; clean the contacts and dump again.</source>
         <translation>不安定：バンク %1 の読み出し結果が一致しません。端子を清掃してからダンプし直してください。</translation>
+    </message>
+    <message>
+        <source>%1 is on the cartridge reader itself; copy it to your computer first.</source>
+        <extracomment>%1 is the file chosen; the cartridge reader shows itself as a drive.</extracomment>
+        <translation>%1 はカートリッジリーダー自体の上にあります。先にコンピューターへコピーしてください。</translation>
+    </message>
+    <message>
+        <source>%1 is on the cartridge reader itself; choose a file on your computer.</source>
+        <extracomment>%1 is the file chosen; the cartridge reader shows itself as a drive.</extracomment>
+        <translation>%1 はカートリッジリーダー自体の上にあります。コンピューター上のファイルを選んでください。</translation>
     </message>
 </context>
 <context>
@@ -1138,6 +1157,23 @@
         <source>CHECKSUM: %1 (as the header states it; a dump checks it against the ROM)</source>
         <extracomment>%1 the 16-bit checksum the header states, in hex.</extracomment>
         <translation>チェックサム：%1（ヘッダーに記録された値。ダンプ時に ROM と照合されます）</translation>
+    </message>
+    <message>
+        <source>a directory</source>
+        <translation>ディレクトリ</translation>
+    </message>
+    <message>
+        <source>a FIFO, a device or a socket</source>
+        <translation>FIFO、デバイス、またはソケット</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (%2): choose a file to write.</source>
+        <extracomment>%1 is the file chosen, %2 what it is instead.</extracomment>
+        <translation>%1 は通常のファイルではありません（%2）。書き込むファイルを選んでください。</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (%2): choose a file to read.</source>
+        <translation>%1 は通常のファイルではありません（%2）。読み込むファイルを選んでください。</translation>
     </message>
 </context>
 <context>

@@ -6,14 +6,16 @@
 
 namespace {
 
-QString verdict_text(ScanVerdict verdict)
+QString verdict_text(const ScanEntry &entry)
 {
-    switch (verdict) {
+    switch (entry.verdict) {
     case ScanVerdict::Taken: return QStringLiteral("taken: this is the device");
     case ScanVerdict::NotRemovable: return QStringLiteral("skipped: not a removable drive");
     case ScanVerdict::LabelMismatch: return QStringLiteral("skipped: the label does not begin with \"WSC\"");
     case ScanVerdict::FirmwareUnreadable: return QStringLiteral("skipped: no firmware id could be read from K-DRIVER.DMP");
     case ScanVerdict::FirmwareMismatch: return QStringLiteral("skipped: the firmware id does not begin with \"WSC\"");
+    case ScanVerdict::DeviceFileSpecial:
+        return QStringLiteral("skipped: its %1 is not a regular file").arg(QLatin1String(entry.irregularFile));
     }
     return QString();
 }
@@ -47,7 +49,7 @@ ExitStatus run_devices(const CliOptions &, Console &console)
         console.result(QStringLiteral("  firmware id: %1")
                            .arg(entry.firmwareBytesRead > 0 ? QLatin1Char('"') + firmware_text(entry) + QLatin1Char('"')
                                                             : QStringLiteral("-")));
-        console.result(QStringLiteral("  verdict:     %1").arg(verdict_text(entry.verdict)));
+        console.result(QStringLiteral("  verdict:     %1").arg(verdict_text(entry)));
     }
     if (!entries.empty() && !entries.front().volumeChecked)
         console.result(QStringLiteral("(%1 names the only candidate; its label and removability are not tested)")

@@ -213,6 +213,9 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
         ReportDevice facts;
         if (!read_report_device(console, header.header, facts))
             return EXIT_FAILED;
+        status = check_off_device(options.report, FileRole::Output, console);
+        if (status != EXIT_OK)
+            return status;
         report.setDevice(facts);
     }
 

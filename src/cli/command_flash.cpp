@@ -15,13 +15,17 @@ namespace {
 constexpr qint64 kMaxImage = 256LL * BANK_SIZE;
 
 // The chip is erased whole before anything is programmed, so every reason
-// to refuse must be found before the job starts. A chip outside the table has
+// to refuse must be found before the job starts: first an image on the
+// device itself (its DUMP.ROM reads the chip that the erase empties). A chip outside the table has
 // no known size: erasing it takes --force. Its ids go to unknownChip.
-ExitStatus check_flash_chip(qint64 imageSize, bool force, DeviceLock &device, Console &console, int &unknownChip)
+ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, DeviceLock &device, Console &console,
+                            int &unknownChip)
 {
-    const ExitStatus opened = open_device(console, device);
-    if (opened != EXIT_OK)
-        return opened;
+    ExitStatus status = open_device(console, device);
+    if (status == EXIT_OK)
+        status = check_off_device(file, FileRole::Input, console);
+    if (status != EXIT_OK)
+        return status;
     FlashChip chip;
     if (!read_flash_chip(chip)) {
         console.problem(QStringLiteral("Lost the connection to the device."));
@@ -72,7 +76,7 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
     DeviceLock device;  // held from the chip check to the end of the flash
     console.holdFirmwareLines();  // the job's own scan shows the FW line
     int unknownChip = -1;
-    status = check_flash_chip(fileSize, options.force, device, console, unknownChip);
+    status = check_flash_chip(options.file, fileSize, options.force, device, console, unknownChip);
     if (status != EXIT_OK)
         return status;
 

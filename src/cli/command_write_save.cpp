@@ -48,12 +48,15 @@ QString reason_not_to_write(qint64 fileSize, const QString &shownFile, CartHeade
 }
 
 // Looks at the cartridge before anything is written to it or beside the file.
-ExitStatus check_cartridge_takes(qint64 fileSize, const QString &shownFile, bool force, DeviceLock &device,
+ExitStatus check_cartridge_takes(const QString &file, qint64 fileSize, bool force, DeviceLock &device,
                                  CartHeader &header, Console &console)
 {
-    const ExitStatus opened = open_device(console, device);
-    if (opened != EXIT_OK)
-        return opened;
+    ExitStatus status = open_device(console, device);
+    if (status == EXIT_OK)
+        status = check_off_device(file, FileRole::Input, console);
+    if (status != EXIT_OK)
+        return status;
+    const QString shownFile = printable_file_name(file);
     const QString reason = reason_not_to_write(fileSize, shownFile, header);
     if (reason.isEmpty())
         return EXIT_OK;
@@ -88,7 +91,7 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
     DeviceLock device;
     console.holdFirmwareLines();  // the job's own scan shows the FW line
     CartHeader header;
-    status = check_cartridge_takes(fileSize, shownFile, options.force, device, header, console);
+    status = check_cartridge_takes(options.file, fileSize, options.force, device, header, console);
     if (status != EXIT_OK)
         return status;
 

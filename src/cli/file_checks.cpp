@@ -6,6 +6,7 @@
 
 #include "cartridge_probe.h"
 #include "device_advice.h"
+#include "user_file_checks.h"
 #include "user_file_name.h"
 #include "image_digest.h"
 #include "platform.h"
@@ -15,13 +16,13 @@ ExitStatus check_output_file(const QString &path, bool force, Console &console)
 {
     const QFileInfo info(path);
     const QString shown = printable_file_name(path);
-    // A FIFO would block the job (and Ctrl-C with it); a device or a
-    // directory cannot take an image that later replaces it whole.
-    if (info.exists() && !info.isFile()) {
+    const platform::PathKind kind = user_file_kind(path);
+    if (kind == platform::PathKind::Directory || kind == platform::PathKind::Special) {
         console.problem(QStringLiteral("%1 is not a regular file (%2): give the name of a file to write, "
                                        "or - for standard output.")
-                            .arg(shown, info.isDir() ? QStringLiteral("a directory")
-                                                     : QStringLiteral("a FIFO, a device or a socket")));
+                            .arg(shown, kind == platform::PathKind::Directory
+                                            ? QStringLiteral("a directory")
+                                            : QStringLiteral("a FIFO, a device or a socket")));
         return EXIT_FAILED;
     }
     // A dangling link counts too: writing through it would create its target.
@@ -155,16 +156,29 @@ ExitStatus failed_image_status(const FinishedJob &job, const QString &what, cons
 ExitStatus check_input_file(const QString &path, qint64 &size, Console &console)
 {
     const QFileInfo info(path);
-    if (!info.exists()) {
+    const platform::PathKind kind = user_file_kind(path);
+    if (kind == platform::PathKind::Missing) {
         console.problem(QStringLiteral("%1 does not exist.").arg(printable_file_name(path)));
         return EXIT_FAILED;
     }
-    if (!info.isFile() || !info.isReadable()) {
+    if (kind != platform::PathKind::Regular || !info.isReadable()) {
         console.problem(QStringLiteral("%1 is not a readable regular file.").arg(printable_file_name(path)));
         return EXIT_FAILED;
     }
     size = info.size();
     return EXIT_OK;
+}
+
+ExitStatus check_off_device(const QString &path, FileRole role, Console &console)
+{
+    if (!user_file_on_device(path, role))
+        return EXIT_OK;
+    console.problem(role == FileRole::Input
+                        ? QStringLiteral("%1 is on the cartridge reader itself; copy it to your computer first.")
+                              .arg(printable_file_name(path))
+                        : QStringLiteral("%1 is on the cartridge reader itself; choose a file on your computer.")
+                              .arg(printable_file_name(path)));
+    return EXIT_FAILED;
 }
 
 ExitStatus failed_job_status(const FinishedJob &job, const QString &what, Console &console)

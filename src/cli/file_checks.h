@@ -12,6 +12,7 @@
 #include "console.h"
 #include "exit_status.h"
 #include "job_run.h"
+#include "user_file_checks.h"
 
 // EXIT_OK when path may be written: absent, or a regular file and force
 // given. Anything else (a FIFO, a device, a directory) is refused.
@@ -47,6 +48,11 @@ bool deliver_image(const ImageOutput &output, Console &console);
 
 // EXIT_OK when path is a readable regular file; its size goes to size.
 ExitStatus check_input_file(const QString &path, qint64 &size, Console &console);
+
+// EXIT_OK unless path is on the volume of the device this thread holds
+// (user_file_on_device); then the reason is shown. The jobs refuse their own
+// files so; this is for the other files a command writes (its report).
+ExitStatus check_off_device(const QString &path, FileRole role, Console &console);
 
 // "Standard output received SENT of the TOTAL bytes of the image: ...".
 QString sent_line(qint64 sent, qint64 total);

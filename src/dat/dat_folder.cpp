@@ -1,9 +1,9 @@
 #include "dat_folder.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 #include "dat_index.h"
+#include "user_folders.h"
 
 namespace {
 
@@ -17,13 +17,16 @@ const QStringList &dat_name_filters()
 
 QString dat_folder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/cartkit/dats");
+    const QString own = cartkit_data_folder();
+    return own.isEmpty() ? QString() : own + QStringLiteral("/dats");
 }
 
 QStringList installed_dat_paths()
 {
-    const QDir folder(dat_folder());
     QStringList paths;
+    if (dat_folder().isEmpty())
+        return paths;  // no folder at all: never the working directory's files
+    const QDir folder(dat_folder());
     // QDir matches the filters without regard to case unless told otherwise.
     for (const QString &name : folder.entryList(dat_name_filters(), QDir::Files, QDir::Name))
         paths << folder.filePath(name);

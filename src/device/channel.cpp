@@ -57,6 +57,12 @@ const std::string &device_root()
     return link ? link->root : none;
 }
 
+bool is_on_device(const std::string &path)
+{
+    const DeviceLink *link = held_link();
+    return link && platform::is_on_volume(path.c_str(), link->root.c_str());
+}
+
 std::string join_path(const std::string &root, const char *fileName)
 {
     std::string path = root;

@@ -25,6 +25,10 @@ void set_device_root(const std::string &root);
 // True while the root still shows the volume noted when it was set.
 bool device_still_there();
 const std::string &device_root();
+// True when path, which must exist, lies on the device's own volume (see
+// platform::is_on_volume): no file of the user's may be read from there or
+// written there. False while this thread holds no DeviceLock.
+bool is_on_device(const std::string &path);
 std::string device_path(const char *fileName);
 // root, a path separator (unless root ends with one) and fileName.
 std::string join_path(const std::string &root, const char *fileName);

@@ -48,6 +48,15 @@ void read_firmware_id(ScanEntry &entry)
 
 } // namespace
 
+const char *irregular_device_file(const std::string &root)
+{
+    for (const char *name : {STATUS_FILE, DATA_FILE, COMMAND_FILE}) {
+        if (platform::path_kind(join_path(root, name).c_str()) == platform::PathKind::Special)
+            return name;
+    }
+    return nullptr;
+}
+
 void set_firmware_line_sink(FirmwareLineSink sink)
 {
     g_firmwareLineSink = sink ? std::move(sink) : FirmwareLineSink(print_firmware_line);
@@ -65,6 +74,8 @@ std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes
             entry.verdict = ScanVerdict::NotRemovable;
         } else if (checkVolume && !begins_with_prefix(volume.label.c_str(), prefix)) {
             entry.verdict = ScanVerdict::LabelMismatch;
+        } else if ((entry.irregularFile = irregular_device_file(volume.root))) {
+            entry.verdict = ScanVerdict::DeviceFileSpecial;
         } else {
             read_firmware_id(entry);
             if (entry.firmwareBytesRead == 0)
@@ -97,6 +108,8 @@ ScanMiss scan_miss(const std::vector<ScanEntry> &entries)
     for (const ScanEntry &entry : entries) {
         if (entry.verdict == ScanVerdict::FirmwareMismatch)
             return ScanMiss::FirmwareMismatch;
+        if (entry.verdict == ScanVerdict::DeviceFileSpecial)
+            return ScanMiss::DeviceFileSpecial;
         if (entry.verdict == ScanVerdict::FirmwareUnreadable)
             miss = ScanMiss::FirmwareUnreadable;
     }

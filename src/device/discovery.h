@@ -22,6 +22,7 @@ enum class ScanVerdict {
     LabelMismatch,
     FirmwareUnreadable,  // label matched, the status file gave no id
     FirmwareMismatch,    // label matched, the id does not begin with the prefix
+    DeviceFileSpecial,   // label matched, a device file there is a FIFO, a socket or a device (irregularFile)
 };
 
 struct ScanEntry {
@@ -31,6 +32,7 @@ struct ScanEntry {
     int firmwareBytesRead = 0;           // of the 16
     std::string firmwareText;            // as the FW line shows it (escaped)
     ScanVerdict verdict = ScanVerdict::NotRemovable;
+    const char *irregularFile = nullptr;  // on DeviceFileSpecial: COMMAND_FILE, STATUS_FILE or DATA_FILE
 };
 
 // Looks at the candidates in order and stops at the first one taken: the
@@ -51,11 +53,18 @@ void set_firmware_line_sink(FirmwareLineSink sink);
 std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes, const char *prefix,
                                     bool checkVolume);
 
+// The first of the device's three files under root that is a FIFO, a socket
+// or a device; null when there is none. It opens nothing: a FIFO's open waits
+// for a writer. Such a root is never the device, which serves regular files
+// only. (A directory in a file's place fails at once, as any unopenable file.)
+const char *irregular_device_file(const std::string &root);
+
 // Why a scan took no device: how near its best candidate came.
 enum class ScanMiss {
     NoCandidate,         // no volume passed the removable and label tests
     FirmwareUnreadable,  // one did, but gave no firmware id
     FirmwareMismatch,    // one did, but its id does not begin with the prefix
+    DeviceFileSpecial,   // one did, but a device file there is a FIFO, a socket or a device
 };
 ScanMiss scan_miss(const std::vector<ScanEntry> &entries);
 

@@ -67,6 +67,29 @@ bool process_running(long long id);
 // place of (never a device, a pipe or a directory).
 bool is_replaceable(const char *path);
 
+// What is at a path, links followed. Special is anything else (a FIFO, a
+// socket, a device): opening one can block, and it neither holds an image nor
+// takes one, so no transfer uses it.
+enum class PathKind { Missing, Regular, Directory, Special };
+PathKind path_kind(const char *path);
+
+// True when path, which must exist, lies on the volume of the directory root:
+// anywhere on that volume when root is its top (a mount point, a drive), else
+// in root's own tree. Links, ".." and other mounts of the same volume (bind
+// mounts, subst drives) count where they lead: Linux compares the device and
+// inode numbers, Windows the volume serial number and file index. False when
+// either cannot be examined.
+bool is_on_volume(const char *path, const char *root);
+
+// The per-user folders: data (the save vault, the DATs) and configuration
+// (the window's settings). On Linux $XDG_DATA_HOME and $XDG_CONFIG_HOME when
+// absolute (a relative one is ignored, as the XDG rules say), else
+// ~/.local/share and ~/.config, the home being $HOME when absolute, else the
+// user database's; on Windows both are %LOCALAPPDATA% when absolute, else the
+// system's Local AppData folder. Empty when none can be found.
+std::string user_data_folder();
+std::string user_config_folder();
+
 // One user of a device at a time, across processes and users: an exclusive
 // lock named by the device root, taken at once or not at all. The system
 // drops it when its holder ends, however it ends.

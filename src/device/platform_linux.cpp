@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <signal.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,17 +62,31 @@ AlignedBuffer aligned_buffer(size_t size)
     return AlignedBuffer(static_cast<uint8_t *>(p));
 }
 
+// Opens without waiting and keeps only a regular file: a FIFO in the device's
+// place would otherwise block the open (and every signal with it) until some
+// other program opened its far end. Both the device and its emulator serve
+// regular files, which ignore O_NONBLOCK; it is cleared all the same.
+int open_regular(const char *path, int flags, mode_t mode)
+{
+    int fd;
+    do fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return fd;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    return fd;
+}
+
 // Opens with O_DIRECT; a file system that refuses it at open (tmpfs: EINVAL)
 // gets an ordinary open.
 int open_device_file(const char *path, int flags, mode_t mode = 0)
 {
-    int fd;
-    do fd = ::open(path, flags | O_DIRECT | O_CLOEXEC, mode);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0 && errno == EINVAL) {
-        do fd = ::open(path, flags | O_CLOEXEC, mode);
-        while (fd < 0 && errno == EINTR);
-    }
+    int fd = open_regular(path, flags | O_DIRECT, mode);
+    if (fd < 0 && errno == EINVAL) fd = open_regular(path, flags, mode);
     return fd;
 }
 
@@ -198,7 +213,7 @@ int write_device_file(const char *path, const uint8_t *buffer, int count, const 
     // way (the command channel only ever sends whole sectors).
     const bool unbuffered = length % kSector == 0;
     const int fd = unbuffered ? open_device_file(path, O_WRONLY | O_CREAT | O_TRUNC, 0666)
-                              : ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+                              : open_regular(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) return 0;
     // The device may have gone between the caller's check and the create: then
     // the file is on whatever lies under the path now, and must not stay there.
@@ -321,7 +336,11 @@ int read_file_at(const char *path, uint8_t *destination, int count, int offset)
 
 File *open_file(const char *path)
 {
-    return wrap_stream(std::fopen(path, "rbe"));
+    const int fd = open_regular(path, O_RDONLY, 0);
+    if (fd < 0) return nullptr;
+    FILE *stream = ::fdopen(fd, "rb");
+    if (!stream) ::close(fd);
+    return wrap_stream(stream);
 }
 
 long long file_size(File *file)
@@ -395,6 +414,79 @@ bool is_replaceable(const char *path)
     struct stat st;
     if (::stat(path, &st) != 0) return errno == ENOENT;
     return S_ISREG(st.st_mode);
+}
+
+PathKind path_kind(const char *path)
+{
+    struct stat st;
+    if (::stat(path, &st) != 0) return PathKind::Missing;
+    if (S_ISREG(st.st_mode)) return PathKind::Regular;
+    return S_ISDIR(st.st_mode) ? PathKind::Directory : PathKind::Special;
+}
+
+bool is_on_volume(const char *path, const char *root)
+{
+    const VolumeIdentity top = volume_identity(root);
+    char *resolved = ::realpath(path, nullptr);
+    if (!top.found || !resolved) {
+        std::free(resolved);
+        return false;
+    }
+    std::string at = resolved;
+    std::free(resolved);
+    struct stat st;
+    // Every mount of a volume, bind mounts too, shows its device number.
+    if (top.mountPoint) return ::stat(at.c_str(), &st) == 0 && st.st_dev == top.volume;
+    // A root inside a volume (a folder named by CARTKIT_DEVICE): only its own
+    // tree, reached wherever it is mounted again, is the device's.
+    for (;;) {
+        if (::stat(at.c_str(), &st) == 0 && st.st_dev == top.volume && st.st_ino == top.node) return true;
+        if (at == "/") return false;
+        at = parent_directory(at);
+    }
+}
+
+namespace {
+
+bool absolute(const char *path)
+{
+    return path && path[0] == '/';
+}
+
+// $HOME when it is absolute, else the user database's home: without HOME (a
+// service, "env -i") the folders must still be the user's own, not "/".
+std::string home_folder()
+{
+    const char *home = std::getenv("HOME");
+    if (absolute(home)) return home;
+    std::vector<char> buffer(16384);
+    struct passwd entry;
+    struct passwd *found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found
+        || !absolute(found->pw_dir))
+        return std::string();
+    return found->pw_dir;
+}
+
+std::string xdg_folder(const char *variable, const char *underHome)
+{
+    const char *chosen = std::getenv(variable);
+    if (absolute(chosen)) return chosen;
+    const std::string home = home_folder();
+    if (home.empty()) return std::string();
+    return (home == "/" ? std::string() : home) + underHome;  // "/.config", never "//.config"
+}
+
+} // namespace
+
+std::string user_data_folder()
+{
+    return xdg_folder("XDG_DATA_HOME", "/.local/share");
+}
+
+std::string user_config_folder()
+{
+    return xdg_folder("XDG_CONFIG_HOME", "/.config");
 }
 
 // An advisory lock on the device root directory itself: every process, of any

@@ -4,6 +4,7 @@
 #include "platform.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <atomic>
 #include <cctype>
@@ -96,6 +97,13 @@ DWORD read_unbuffered(HANDLE handle, uint8_t *memory, long long offset, DWORD le
     return delivered;
 }
 
+// Only a file on a disk: a pipe or a character device under a device file's
+// name (or a user's) would block a read, or take none of its bytes.
+bool disk_file(HANDLE handle)
+{
+    return GetFileType(handle) == FILE_TYPE_DISK;
+}
+
 } // namespace
 
 DeviceAccessAudit device_access_audit()
@@ -118,7 +126,7 @@ int read_device_file(const char *path, uint8_t *destination, int count, int offs
         return 0;
     Handle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_FLAG_NO_BUFFERING, nullptr));
-    if (!file.valid())
+    if (!file.valid() || !disk_file(file.get()))
         return 0;
 
     if (on_sector(reinterpret_cast<uintptr_t>(destination)) && on_sector(offset) && on_sector(count))
@@ -148,6 +156,12 @@ int write_device_file(const char *path, const uint8_t *buffer, int count, const 
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
     if (created == INVALID_HANDLE_VALUE)
         return 0;
+    // A pipe or a device under the name is not the device's file; it is not
+    // ours to remove either.
+    if (!disk_file(created)) {
+        CloseHandle(created);
+        return 0;
+    }
     // The drive may have gone between the caller's check and the create: a
     // file made on whatever now answers to the letter must not stay there.
     BY_HANDLE_FILE_INFORMATION info;
@@ -263,8 +277,13 @@ File *open_file(const char *path)
     const std::wstring name = wide_name(path);
     if (name.empty())
         return nullptr;
-    return wrap_handle(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE && !disk_file(handle)) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    return wrap_handle(handle);
 }
 
 long long file_size(File *file)
@@ -370,6 +389,135 @@ bool is_replaceable(const char *path)
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return GetLastError() == ERROR_FILE_NOT_FOUND;
     return !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+}
+
+PathKind path_kind(const char *path)
+{
+    const std::wstring name = wide_name(path);
+    const DWORD attributes = name.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return PathKind::Missing;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return PathKind::Directory;
+    return attributes & FILE_ATTRIBUTE_DEVICE ? PathKind::Special : PathKind::Regular;
+}
+
+namespace {
+
+// The longest name the wide-character calls take, terminator included.
+constexpr DWORD kLongestName = 32768;
+
+// What names a file or directory wherever it is reached from: its volume's
+// serial number and its file index. found is false when it cannot be opened.
+VolumeIdentity file_identity(const std::wstring &name)
+{
+    VolumeIdentity identity;
+    Handle handle(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!handle.valid() || !GetFileInformationByHandle(handle.get(), &info))
+        return identity;
+    identity.found = true;
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.node = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return identity;
+}
+
+// name with links and junctions resolved, as the system reaches it.
+std::wstring final_name(const std::wstring &name)
+{
+    Handle handle(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle.valid())
+        return std::wstring();
+    std::wstring resolved(kLongestName, L'\0');
+    const DWORD length = GetFinalPathNameByHandleW(handle.get(), &resolved[0], kLongestName, FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= kLongestName)
+        return std::wstring();
+    resolved.resize(length);
+    return resolved;
+}
+
+// "E:" and "E:\" as the directory the system opens.
+std::wstring directory_name(const char *root)
+{
+    std::wstring name = wide_name(root);
+    if (name.size() == 2 && name[1] == L':')
+        name += L'\\';
+    return name;
+}
+
+} // namespace
+
+bool is_on_volume(const char *path, const char *root)
+{
+    const VolumeIdentity top = file_identity(directory_name(root));
+    std::wstring at = final_name(wide_name(path));
+    if (!top.found || at.empty())
+        return false;
+    // Up from the name the system resolved (links, junctions, subst drives
+    // followed) to the top of its drive, looking for root's directory by its
+    // volume's serial number and file index, under whatever name it is
+    // reached. A drive's root is the top of every name on it.
+    for (;;) {
+        const VolumeIdentity here = file_identity(at);
+        if (here.found && here.volume == top.volume && here.node == top.node)
+            return true;
+        if (at.size() >= 2 && at[at.size() - 2] == L':' && at.back() == L'\\')
+            return false;  // the top of a drive
+        const size_t separator = at.find_last_of(L"\\/");
+        if (separator == std::wstring::npos || separator < 4)
+            return false;  // nothing left beyond the "\\?\" prefix
+        at = at.substr(0, separator);
+        if (at.back() == L':')
+            at += L'\\';
+    }
+}
+
+namespace {
+
+bool absolute_name(const std::wstring &name)
+{
+    return (name.size() >= 3 && name[1] == L':' && (name[2] == L'\\' || name[2] == L'/'))
+           || (name.size() >= 2 && (name[0] == L'\\' || name[0] == L'/') && (name[1] == L'\\' || name[1] == L'/'));
+}
+
+std::string utf8_name(const std::wstring &wide)
+{
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string name(size_t(length > 0 ? length : 0), '\0');
+    if (length > 0)
+        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), int(wide.size()), &name[0], length, nullptr, nullptr);
+    return name;
+}
+
+// %LOCALAPPDATA% when it names a folder absolutely, else the system's own
+// Local AppData folder.
+std::string local_app_data()
+{
+    std::wstring chosen(kLongestName, L'\0');
+    const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", &chosen[0], kLongestName);
+    chosen.resize(length < kLongestName ? length : 0);
+    if (absolute_name(chosen))
+        return utf8_name(chosen);
+    PWSTR known = nullptr;
+    std::string folder;
+    if (SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known) == S_OK && known)
+        folder = utf8_name(known);
+    CoTaskMemFree(known);
+    return folder;
+}
+
+} // namespace
+
+std::string user_data_folder()
+{
+    return local_app_data();
+}
+
+std::string user_config_folder()
+{
+    return local_app_data();
 }
 
 // A named mutex in the global namespace, one per device root, so that users

@@ -22,6 +22,9 @@ QString DeviceAdvice::noDevice(ScanMiss miss)
     case ScanMiss::FirmwareUnreadable:
         return tr("A drive that looks like the reader was found, but no firmware id could be read from its K-DRIVER.DMP. "
                   "Unplug the reader, plug it in again and retry.");
+    case ScanMiss::DeviceFileSpecial:
+        return tr("A drive that looks like the reader was found, but one of its files CMD.CMD, K-DRIVER.DMP and "
+                  "DUMP.ROM is not a regular file: it is not the reader. Run 'cartkit-cli devices' to see which.");
     case ScanMiss::NoCandidate:
         break;
     }
@@ -54,6 +57,11 @@ QString DeviceAdvice::deviceDirectoryFault()
     if (!info.isDir())
         //: %1 the path that CARTKIT_DEVICE names.
         return tr("No device found: %1 is not a directory.").arg(shown);
+    if (const char *irregular = irregular_device_file(chosen.toStdString()))
+        //: %1 the device directory that CARTKIT_DEVICE names, %2 one of its device files.
+        return tr("No device found: %1/%2 is not a regular file (a FIFO, a device or a socket), so %1 is not the "
+                  "device.")
+            .arg(shown, QLatin1String(irregular));
     if (!QFileInfo::exists(QDir(dir).filePath(QLatin1String(STATUS_FILE))))
         //: %1 the device directory that CARTKIT_DEVICE names, %2 the device's status file.
         return tr("No device found: %1 holds no device files (no %2): is the device mounted there?")

@@ -20,6 +20,8 @@ enum class JobOutcome {
     DeviceLost,      // a command or a reply failed on the way
     OutputFile,      // the output file could not be made or written
     InputFile,       // the input file is gone or shorter than chosen
+    InputOnDevice,   // the input file is on the device's own volume
+    OutputOnDevice,  // the output file would be on the device's own volume
     SizeRefused,     // a size the job cannot transfer
     NotSupported,    // a save type other than SRAM
     NoFlashChip,

@@ -23,6 +23,7 @@
 #include "job_result.h"
 #include "job_thread.h"
 #include "output_file.h"
+#include "user_file_checks.h"
 #include "user_file_name.h"
 
 // One command sector went out whole (write_io, write_bus, device_init).
@@ -112,11 +113,17 @@ public:
     qint64 phaseTime() const { return phaseClock_.elapsed(); }
 
     // Finds the device, takes it for this run and initialises it; false when
-    // the run has ended.
-    bool takeDevice(DeviceLock &lock)
+    // the run has ended. The job's file, in its role, must not be on the
+    // device's own volume: that is known only once the device is found, and
+    // is refused before any command that changes the cartridge.
+    bool takeDevice(DeviceLock &lock, FileRole role)
     {
         switch (take_device(lock, job_->heldDevice, &result_.scanMiss)) {
-        case DeviceTaken::Ready: return true;
+        case DeviceTaken::Ready:
+            if (!user_file_on_device(job_->fileName, role))
+                return true;
+            finish(role == FileRole::Input ? JobOutcome::InputOnDevice : JobOutcome::OutputOnDevice);
+            return false;
         case DeviceTaken::NoDevice: refuse(JobOutcome::NoDevice, DeviceAdvice::noDevice(result_.scanMiss)); break;
         case DeviceTaken::Busy: refuse(JobOutcome::DeviceBusy, DeviceAdvice::busy()); break;
         case DeviceTaken::InitFailed: finish(JobOutcome::InitFailed); break;
@@ -130,7 +137,7 @@ public:
     // each said in a line here. False when the run has ended.
     bool startReading(DeviceLock &device, const QString &line)
     {
-        if (!takeDevice(device))
+        if (!takeDevice(device, FileRole::Output))
             return false;
         enter(JobPhase::Transferring, line);
         output_.emplace(user_file_name(job_->fileName).toStdString());

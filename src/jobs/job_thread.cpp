@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "user_file_name.h"
+
 QString JobThread::message(JobOutcome outcome) const
 {
     const QString own = ownMessage(outcome);
@@ -11,6 +13,14 @@ QString JobThread::message(JobOutcome outcome) const
     case JobOutcome::DeviceBusy: return tr("The device is in use by another program.");
     case JobOutcome::DeviceLost: return tr("Lost the connection to the device.");
     case JobOutcome::InputFile: return tr("Can not read the input file.");
+    case JobOutcome::InputOnDevice:
+        //: %1 is the file chosen; the cartridge reader shows itself as a drive.
+        return tr("%1 is on the cartridge reader itself; copy it to your computer first.")
+            .arg(printable_file_name(fileName));
+    case JobOutcome::OutputOnDevice:
+        //: %1 is the file chosen; the cartridge reader shows itself as a drive.
+        return tr("%1 is on the cartridge reader itself; choose a file on your computer.")
+            .arg(printable_file_name(fileName));
     case JobOutcome::OutputFile: return tr("Can not write the output file. Is the disk full?");
     case JobOutcome::Unstable:
         return unstableLine(tr("UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts "

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <algorithm>
 #include <iterator>
 
@@ -12,6 +11,7 @@
 #include "output_file.h"
 #include "publisher_codes.h"
 #include "user_file_name.h"
+#include "user_folders.h"
 
 namespace {
 
@@ -69,12 +69,14 @@ bool write_synced(const QString &path, const QByteArray &bytes)
 
 QString save_vault_folder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/cartkit/saves");
+    const QString own = cartkit_data_folder();
+    return own.isEmpty() ? QString() : own + QStringLiteral("/saves");
 }
 
 QString vault_game_folder(const QString &game)
 {
-    return save_vault_folder() + QLatin1Char('/') + game;
+    const QString vault = save_vault_folder();
+    return vault.isEmpty() ? QString() : vault + QLatin1Char('/') + game;
 }
 
 QString vault_game_name(const HeaderFields &h)
@@ -95,6 +97,8 @@ QString vault_game_name(const HeaderFields &h)
 
 QString keep_in_vault(const QString &game, VaultKind kind, const QByteArray &image, const QDateTime &when)
 {
+    if (save_vault_folder().isEmpty())
+        return QString();
     QDir folder(vault_game_folder(game));
     if (!folder.mkpath(QStringLiteral(".")))
         return QString();
@@ -117,6 +121,8 @@ QString keep_in_vault(const QString &game, VaultKind kind, const QByteArray &ima
 std::vector<VaultEntry> vault_entries()
 {
     std::vector<VaultEntry> entries;
+    if (save_vault_folder().isEmpty())
+        return entries;  // no folder at all: never the working directory's
     const QDir vault(save_vault_folder());
     for (const QString &game : vault.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QDir folder(vault.filePath(game));

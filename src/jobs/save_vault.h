@@ -22,7 +22,8 @@ struct VaultEntry {
     QString path;
 };
 
-// The vault, whether or not it exists yet.
+// The vault, whether or not it exists yet; empty when the user has no data
+// folder at all, and then nothing can be kept.
 QString save_vault_folder();
 // A game's folder in it (game: vault_game_name()), whether or not it exists yet.
 QString vault_game_folder(const QString &game);

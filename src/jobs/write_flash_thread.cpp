@@ -61,7 +61,7 @@ void WriteFlashThread::run()
                                "bytes. Choose a complete ROM image.")
                                 .arg(fileSize));
     DeviceLock device;
-    if (!steps.takeDevice(device))
+    if (!steps.takeDevice(device, FileRole::Input))
         return;
     // Until the erase, every ending says that nothing was changed.
     const QString unchanged = tr("Nothing on the cartridge was changed.");

@@ -41,7 +41,7 @@ void WriteRamThread::run()
                                "this one has %1 bytes. Choose the right save file.")
                                 .arg(fileSize));
     DeviceLock device;
-    if (!steps.takeDevice(device))
+    if (!steps.takeDevice(device, FileRole::Input))
         return;
 
     WorkBuffer buffer(2 * BANK_SIZE);

@@ -88,7 +88,8 @@ public:
     int ask(const QString &text, const QStringList &buttons, int defaultButton, int escapeButton);
     // A file dialog that starts in the folder last used for files of the kind
     // ("rom" or "save"), offering suggestedName there, and remembers the
-    // folder chosen.
+    // folder chosen. Empty when cancelled, or when the choice is no regular
+    // file (the console says so).
     QString chooseFile(bool forSaving, const QString &kind, const QString &caption, const QString &filter,
                        const std::string &suggestedName = std::string());
     // A folder dialog that starts in dir.

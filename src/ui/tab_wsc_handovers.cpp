@@ -21,6 +21,7 @@
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "setting_wsc.h"
+#include "user_file_checks.h"
 #include "user_file_name.h"
 #include "write_flash_thread.h"
 #include "write_ram_thread.h"
@@ -187,13 +188,27 @@ void TabWSC::releaseHandOverDevice()
 QString TabWSC::chooseFile(bool forSaving, const QString &kind, const QString &caption, const QString &filter,
                            const std::string &suggestedName)
 {
-    const QString folder = remembered_folder(kind);
+    QString folder = remembered_folder(kind);
+    // The dialog offers the reader's own drive like any other; it never
+    // starts there (the hand-over holds the device, so its volume is known).
+    if (user_file_on_device(folder, FileRole::Input))
+        folder = QDir::homePath();
     const QString start = suggestedName.empty() ? folder : QDir(folder).filePath(QString::fromStdString(suggestedName));
     const QString name = forSaving ? fileChooser->saveFileName(this, caption, start, filter)
                                    : fileChooser->openFileName(this, caption, start, filter);
-    if (!name.isEmpty())
-        remember_folder(kind, name);
-    return name;
+    if (name.isEmpty())
+        return name;
+    remember_folder(kind, name);
+    // The same rule as the command line's: a FIFO would hold the job (and
+    // Cancel with it), a device or a directory gives or takes no image.
+    const platform::PathKind found = user_file_kind(name);
+    if (found != platform::PathKind::Directory && found != platform::PathKind::Special)
+        return name;
+    const QString what = found == platform::PathKind::Directory ? tr("a directory") : tr("a FIFO, a device or a socket");
+    //: %1 is the file chosen, %2 what it is instead.
+    info(forSaving ? tr("%1 is not a regular file (%2): choose a file to write.").arg(printable_file_name(name), what)
+                   : tr("%1 is not a regular file (%2): choose a file to read.").arg(printable_file_name(name), what));
+    return QString();
 }
 
 QString TabWSC::chooseFolder(const QString &caption, const QString &dir)

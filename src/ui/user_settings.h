@@ -6,5 +6,4 @@
 #include <QSettings>
 #include <memory>
 
-// Found through QStandardPaths, so that Qt's test mode moves it aside too.
 std::unique_ptr<QSettings> user_settings();

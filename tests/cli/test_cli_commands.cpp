@@ -15,6 +15,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -150,6 +151,14 @@ private slots:
     void deviceDirectoryMessages_data();
     void deviceDirectoryMessages();
     void deviceDirectoryOfAnotherUser();
+    void filesOnTheReaderAreRefused_data();
+    void filesOnTheReaderAreRefused();
+#ifndef Q_OS_WIN
+    void specialDeviceFilesEndEveryCommandAtOnce_data();
+    void specialDeviceFilesEndEveryCommandAtOnce();
+    void theVaultFollowsTheXdgRules_data();
+    void theVaultFollowsTheXdgRules();
+#endif
 
 private:
     QTemporaryDir noDats_;
@@ -1551,6 +1560,158 @@ void CliCommandsTest::deviceDirectoryOfAnotherUser()
              qPrintable(err));
 #endif
 }
+
+// A file on the reader's own volume, however it is named, is neither read
+// nor written: its DUMP.ROM shows the cartridge that a flash erases first.
+// In args and shown, %M is the device's mount and @ the test's folder.
+void CliCommandsTest::filesOnTheReaderAreRefused_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("link");  // made at @link, naming %M/DUMP.ROM; "bind": @bound mounts %M again
+    const QString input = " is on the cartridge reader itself; copy it to your computer first.";
+    const QString output = " is on the cartridge reader itself; choose a file on your computer.";
+    QTest::newRow("flash its DUMP.ROM") << QStringList{"flash", "%M/DUMP.ROM"} << "%M/DUMP.ROM" + input << "";
+    QTest::newRow("flash through ..") << QStringList{"flash", "%M/../%N/DUMP.ROM"} << "%M/../%N/DUMP.ROM" + input
+                                      << "";
+    QTest::newRow("write-save its status file") << QStringList{"write-save", "%M/K-DRIVER.DMP"}
+                                                << "%M/K-DRIVER.DMP" + input << "";
+    QTest::newRow("dump into it") << QStringList{"dump", "%M/game.ws", "--size", "4Mb"} << "%M/game.ws" + output
+                                  << "";
+    QTest::newRow("read-save into it") << QStringList{"read-save", "%M/game.sav", "--size", "8192"}
+                                       << "%M/game.sav" + output << "";
+    QTest::newRow("the dump's report into it")
+        << QStringList{"dump", "@game.ws", "--size", "4Mb", "--report", "%M/report.json"}
+        << "%M/report.json" + output << "";
+#ifndef Q_OS_WIN
+    QTest::newRow("flash through a link") << QStringList{"flash", "@link"} << "@link" + input << "link";
+    QTest::newRow("flash through a bind mount") << QStringList{"flash", "@bound/DUMP.ROM"}
+                                                << "@bound/DUMP.ROM" + input << "bind";
+#endif
+}
+
+void CliCommandsTest::filesOnTheReaderAreRefused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, shown);
+    QFETCH(QString, link);
+    Device device({"--demo"});
+    START(device);
+    const auto expand = [&](QString text) {
+        return text.replace("%M", device.mount())
+            .replace("%N", QFileInfo(device.mount()).fileName())
+            .replace("@", device.dir.path() + "/");
+    };
+#ifndef Q_OS_WIN
+    if (link == "link")
+        QVERIFY(QFile::link(device.mount() + "/DUMP.ROM", device.path("link")));
+    if (link == "bind") {
+        QVERIFY(QDir().mkpath(device.path("bound")));
+        QProcess mount;
+        mount.start("mount", {"--bind", device.mount(), device.path("bound")});
+        if (!mount.waitForFinished(30000) || mount.exitCode() != 0)
+            QSKIP("no bind mount here");
+    }
+    const QString bound = device.path("bound");
+    const auto unbind = qScopeGuard([&] {
+        if (link == "bind")
+            QProcess::execute("umount", {"-l", bound});
+    });
+#endif
+    for (QString &a : args)
+        a = expand(a);
+    const Run r = cli(device.mount(), args);
+    EXPECT_STATUS(r, 1);
+    QVERIFY2(r.err.contains(expand(shown)), qPrintable(describe(r)));
+    // Refused before anything that changes the cartridge: no erase (0x80
+    // opens it), no save written, no report or image made.
+    QVERIFY2(!device.log().contains("write_bus addr=0x20AAA len=2 value=0x0080"), qPrintable(device.log()));
+    QVERIFY(!device.log().contains("sram_write"));
+    QVERIFY(!QFileInfo::exists(device.path("game.ws")));
+}
+
+#ifndef Q_OS_WIN
+// A FIFO, a socket or a device node in the place of one of the device's
+// files would hold every command in its open, deaf to signals: such a
+// directory is no device, said at once. Each run is bounded.
+void CliCommandsTest::specialDeviceFilesEndEveryCommandAtOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("status file") << "K-DRIVER.DMP";
+    QTest::newRow("data file") << "DUMP.ROM";
+    QTest::newRow("command file") << "CMD.CMD";
+}
+
+void CliCommandsTest::specialDeviceFilesEndEveryCommandAtOnce()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString device = dir.filePath("device");
+    QVERIFY(QDir().mkpath(device));
+    // Otherwise a device: a status file with the firmware id, a data file.
+    QByteArray status(0x8000 + 1024, '\0');
+    status.replace(0x8000, 8, "WSC-FAKE");
+    QVERIFY(write_file(device + "/K-DRIVER.DMP", status));
+    QVERIFY(write_file(device + "/DUMP.ROM", QByteArray(kBank, '\0')));
+    QFile::remove(device + "/" + name);
+    QCOMPARE(::mkfifo(QFile::encodeName(device + "/" + name).constData(), 0600), 0);
+    QVERIFY(write_file(dir.filePath("in.sav"), noise(8192, 1)));
+    QVERIFY(write_file(dir.filePath("in.ws"), noise(kBank, 1)));
+    const QString message = QString("No device found: %1/%2 is not a regular file (a FIFO, a device or a socket), "
+                                    "so %1 is not the device.")
+                                .arg(device, name);
+    const QList<QStringList> commands = {
+        {"devices"},
+        {"info"},
+        {"dump", dir.filePath("out.ws"), "--size", "4Mb"},
+        {"read-save", dir.filePath("out.sav"), "--size", "8192"},
+        {"write-save", dir.filePath("in.sav")},
+        {"flash", dir.filePath("in.ws")},
+    };
+    for (const QStringList &args : commands) {
+        const Run r = finish(start_cli(device, args), 20000);
+        EXPECT_STATUS(r, 3);
+        QVERIFY2(r.err.contains(message), qPrintable(describe(r)));
+    }
+    QVERIFY(!QFileInfo::exists(dir.filePath("out.ws")) && !QFileInfo::exists(dir.filePath("out.sav")));
+}
+
+// Where the vault is, as 'saves' shows it. In the columns "@" is the test's
+// folder; a null HOME is unset, and "~" in folder the user database's home.
+void CliCommandsTest::theVaultFollowsTheXdgRules_data()
+{
+    QTest::addColumn<QString>("dataHome");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("XDG_DATA_HOME") << "@data" << "@home" << "@data/cartkit/saves";
+    QTest::newRow("a relative XDG_DATA_HOME is ignored") << "data" << "@home"
+                                                          << "@home/.local/share/cartkit/saves";
+    QTest::newRow("no HOME") << QString() << QString() << "~/.local/share/cartkit/saves";
+    QTest::newRow("a relative HOME") << QString() << "home" << "~/.local/share/cartkit/saves";
+}
+
+void CliCommandsTest::theVaultFollowsTheXdgRules()
+{
+    QFETCH(QString, dataHome);
+    QFETCH(QString, home);
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    const auto expand = [&](QString text) {
+        return text.replace("@", dir.path() + "/").replace("~", QFile::decodeName(::getpwuid(::getuid())->pw_dir));
+    };
+    const QByteArray ownHome = qgetenv("HOME");
+    const auto restore = qScopeGuard([&] { qputenv("HOME", ownHome); });
+    for (const auto &[name, value] : {std::pair<const char *, QString>{"XDG_DATA_HOME", dataHome}, {"HOME", home}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, QFile::encodeName(expand(value)));
+    }
+    const Run r = cli(QString(), {"saves"}, dir.path());
+    EXPECT_STATUS(r, 0);
+    QVERIFY2(r.out.startsWith("Folder: " + expand(folder) + "\n"), qPrintable(describe(r)));
+}
+#endif
 
 QTEST_GUILESS_MAIN(CliCommandsTest)
 #include "test_cli_commands.moc"

@@ -7,6 +7,10 @@
 
 #include <cstring>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 class Discovery : public TempDirTest {
@@ -150,6 +154,32 @@ TEST_F(Discovery, AMissSaysHowNearTheBestCandidateCame)
         EXPECT_EQ(scan_miss(scan(c.volumes, &out)), c.miss) << c.volumes.size();
     }
 }
+
+#ifndef _WIN32
+// A FIFO, a socket or a device node in a device file's place: not the device,
+// found without opening it (the open of a FIFO would wait for a writer), and
+// the next candidate is still looked at.
+TEST_F(Discovery, AVolumeWithASpecialDeviceFileIsSkippedUnopened)
+{
+    for (const char *name : {STATUS_FILE, DATA_FILE, COMMAND_FILE}) {
+        const auto odd = volume(std::string("odd-") + name, true, "WSC", "WSC FW");
+        const fs::path file = fs::path(odd.root) / name;
+        fs::remove(file);
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        const auto real = volume(std::string("real-") + name, true, "WSC", "WSC REAL");
+        std::string out;
+        const auto entries = scan({odd, real}, &out);
+        ASSERT_EQ(entries.size(), 2u) << name;
+        EXPECT_EQ(entries[0].verdict, ScanVerdict::DeviceFileSpecial) << name;
+        ASSERT_NE(entries[0].irregularFile, nullptr) << name;
+        EXPECT_STREQ(entries[0].irregularFile, name);
+        EXPECT_EQ(entries[0].firmwareBytesRead, 0) << "its status file is not read";
+        EXPECT_EQ(entries[1].verdict, ScanVerdict::Taken) << name;
+        EXPECT_EQ(out, "FW:WSC REAL\n");
+        EXPECT_EQ(scan_miss({entries[0]}), ScanMiss::DeviceFileSpecial) << name;
+    }
+}
+#endif
 
 TEST_F(Discovery, DeviceBytesAreEscapedOnTheFwLine)
 {

@@ -116,7 +116,6 @@ void ReadRamJobTest::failuresEndHonestly_data()
     // init, bank 0 select, its 8 piece reads, bank 1 select: then the drive is gone.
     QTest::newRow("unplugged mid-run") << (cart + QStringList{"--unplug-after", "13"}) << "save.sav"
                                        << "Lost the connection to the device." << kBank;
-    QTest::newRow("output not a regular file") << cart << kDeviceNode << "Can not create the output file." << -1;
 }
 
 void ReadRamJobTest::failuresEndHonestly()
@@ -134,8 +133,7 @@ void ReadRamJobTest::failuresEndHonestly()
     QVERIFY2(bench.report.lines.contains(message), qPrintable(bench.report.lines.join('|')));
     QCOMPARE(bench.report.outcomes, QList<int>{0});
     EXPECT_OUTCOME(bench, ">Operation failure.");
-    if (out != kDeviceNode)
-        QVERIFY(!QFile::exists(out));
+    QVERIFY(!QFile::exists(out));
     if (bytesLeft < 0) {
         QVERIFY(!QFile::exists(out + ".part"));
     } else {

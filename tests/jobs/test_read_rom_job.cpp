@@ -203,7 +203,6 @@ void ReadRomJobTest::failuresEndHonestly_data()
 
     const QStringList none;
     QTest::newRow("output not creatable") << none << "missing/dump.ws" << "Can not create the output file." << -1;
-    QTest::newRow("output not a regular file") << none << kDeviceNode << "Can not create the output file." << -1;
 #ifndef Q_OS_WIN
     // One byte more than a name may hold: said as such, not as a full disk.
     // (Windows refuses so long a path whole, name or not.)
@@ -241,8 +240,7 @@ void ReadRomJobTest::failuresEndHonestly()
     } unmount{smallDisk ? dir.filePath("small") : QString()};
     const QString out = QDir::isAbsolutePath(output) ? output : dir.filePath(smallDisk ? output.mid(1) : output);
     // An older file under the name, which every failure must leave as it was.
-    const bool old = out != kDeviceNode && QFileInfo(out).absoluteDir().exists()
-                     && QFileInfo(out).fileName().size() < 256;
+    const bool old = QFileInfo(out).absoluteDir().exists() && QFileInfo(out).fileName().size() < 256;
     if (old)
         QVERIFY(write_file(out, "an older dump"));
 

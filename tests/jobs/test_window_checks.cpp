@@ -1,7 +1,8 @@
 // What the window checks before a transfer: the device before any file
 // dialog, the cartridge's header before a dump or a save write (with the
 // user's answer to each question), the backup in the save vault before a
-// save write, and the vault's copies of the saves read.
+// save write, the vault's copies of the saves read, and the files chosen
+// (never on the reader's own drive, never a FIFO or a device).
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,10 @@
 #include <QtTest>
 #include <zlib.h>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 #include "device_lock.h"
 #include "cart_emu.h"
 #include "setting_wsc.h"
@@ -19,6 +24,7 @@
 #include "write_ram_thread.h"
 #include "test_images.h"
 #include "private_user_folders.h"
+#include "remembered_folders.h"
 #include "qtest_start.h"
 
 namespace {
@@ -79,8 +85,17 @@ private slots:
     void refusalsThatNeedNoFileComeFirst_data();
     void refusalsThatNeedNoFileComeFirst();
     void eachRunStartsItsBarAtZero();
+    void filesOnTheReaderAreRefused_data();
+    void filesOnTheReaderAreRefused();
+    void dialogsStartOutsideTheReader();
+#ifndef Q_OS_WIN
+    // Windows has no FIFO in its file system.
+    void specialFilesAreRefused_data();
+    void specialFilesAreRefused();
+#endif
 
 private:
+    static QPushButton *button(const WorkbenchDriver &bench, const QString &name);
     QString vaultFolder() const { return dataRoot() + "/cartkit/saves/" + kGameFolder; }
     // The per-user data folder the vault goes in.
     QString dataRoot() const { return folders->dataRoot(); }
@@ -463,6 +478,116 @@ void WindowChecksTest::eachRunStartsItsBarAtZero()
     starting.release();
     QVERIFY(bench.waitForOutcome());
 }
+
+QPushButton *WindowChecksTest::button(const WorkbenchDriver &bench, const QString &name)
+{
+    const QMap<QString, QPushButton *> buttons = {{"Dump", bench.page->dumpButton},
+                                                 {"Read RAM", bench.page->readRamButton},
+                                                 {"FLASH", bench.page->flashButton},
+                                                 {"Write RAM", bench.page->writeRamButton}};
+    return buttons.value(name);
+}
+
+// Every button's file on the reader's own drive, which the dialogs offer like
+// any other: refused once the device is found, before the cartridge changes.
+void WindowChecksTest::filesOnTheReaderAreRefused_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("file");  // in the device's mount
+    QTest::addColumn<QString>("says");
+    const QString input = " is on the cartridge reader itself; copy it to your computer first.";
+    const QString output = " is on the cartridge reader itself; choose a file on your computer.";
+    QTest::newRow("Dump") << "Dump" << "game.ws" << output;
+    QTest::newRow("Read RAM") << "Read RAM" << "game.sav" << output;
+    QTest::newRow("FLASH") << "FLASH" << "DUMP.ROM" << input;
+    QTest::newRow("Write RAM") << "Write RAM" << "K-DRIVER.DMP" << input;
+}
+
+void WindowChecksTest::filesOnTheReaderAreRefused()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, file);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    // A flash cartridge with a save: every button gets as far as its file.
+    CartEmu emu({"--demo"});
+    START(emu);
+    const QString chosen = QString::fromStdString(emu.mountPoint()) + "/" + file;
+
+    WorkbenchDriver bench;
+    // A save size, which the save read checks first.
+    bench.pick(bench.page->setting->ramTypeBox, "SRAM");
+    bench.pick(bench.page->setting->ramSizeBox, "2 Mbit");
+    QVERIFY(bench.run(WindowChecksTest::button(bench, button), chosen));
+    EXPECT_OUTCOME(bench, ">Operation failure.");
+    QVERIFY2(bench.consoleLines().contains(chosen + says), qPrintable(bench.consoleLines().join('\n')));
+    const std::string log = emu.readLog();
+    QCOMPARE(countLines(log, "write_bus addr=0x20AAA len=2 value=0x0080"), 0);  // the erase
+    QCOMPARE(countLines(log, "sram_write"), 0);
+    QCOMPARE(countLines(log, "0xC0001"), 0);  // not even a backup began
+}
+
+// A folder remembered on the reader's drive is not where a dialog starts.
+void WindowChecksTest::dialogsStartOutsideTheReader()
+{
+    QTemporaryDir dir;
+    CartEmu emu({"--demo"});
+    START(emu);
+    const QString mount = QString::fromStdString(emu.mountPoint());
+    remember_folder("rom", mount + "/DUMP.ROM");
+    remember_folder("save", mount + "/K-DRIVER.DMP");
+
+    WorkbenchDriver bench;
+    QVERIFY(!bench.press(bench.page->flashButton, QString()));  // the dialog cancelled
+    QVERIFY(!bench.press(bench.page->writeRamButton, QString()));
+    QCOMPARE(bench.chooser->startFolders, (QStringList{QDir::homePath(), QDir::homePath()}));
+}
+
+#ifndef Q_OS_WIN
+// The command line's rule in the window: no FIFO, socket, device or
+// directory as an input or an output. A FIFO would hold the job, and Cancel
+// with it; the others neither give an image nor take one.
+void WindowChecksTest::specialFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("file");  // "@" stands for a FIFO of the test's
+    QTest::addColumn<QString>("says");
+    const QString special = " is not a regular file (a FIFO, a device or a socket): choose a file to ";
+    QTest::newRow("Dump to a FIFO") << "Dump" << "@" << special + "write.";
+    QTest::newRow("Dump to a device") << "Dump" << kDeviceNode << special + "write.";
+    QTest::newRow("Read RAM to a FIFO") << "Read RAM" << "@" << special + "write.";
+    QTest::newRow("Read RAM to a device") << "Read RAM" << kDeviceNode << special + "write.";
+    QTest::newRow("FLASH from a FIFO") << "FLASH" << "@" << special + "read.";
+    QTest::newRow("FLASH from a directory") << "FLASH" << "/" << " is not a regular file (a directory): choose a "
+                                                                 "file to read.";
+    QTest::newRow("Write RAM from a FIFO") << "Write RAM" << "@" << special + "read.";
+    QTest::newRow("Write RAM from a device") << "Write RAM" << "/dev/zero" << special + "read.";
+}
+
+void WindowChecksTest::specialFilesAreRefused()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, file);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    CartEmu emu({"--demo"});
+    START(emu);
+    if (file == "@") {
+        file = dir.filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    }
+
+    WorkbenchDriver bench;
+    // A save size, which the save read checks before its file.
+    bench.pick(bench.page->setting->ramTypeBox, "SRAM");
+    bench.pick(bench.page->setting->ramSizeBox, "256 Kbit");
+    QVERIFY(!bench.press(WindowChecksTest::button(bench, button), file));
+    QCOMPARE(bench.consoleLines().last(), file + says);
+    QCOMPARE(bench.asker->questions.size(), 0);
+    QVERIFY(bench.page->flashButton->isEnabled());
+    QCOMPARE(countLines(emu.readLog(), "0xC0001"), 0);
+}
+#endif
 
 QTEST_MAIN(WindowChecksTest)
 #include "test_window_checks.moc"

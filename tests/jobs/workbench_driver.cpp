@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QThread>
 #include <sstream>
 #include <type_traits>
@@ -18,6 +17,7 @@
 
 #include "console.h"
 #include "job_thread.h"
+#include "private_user_folders.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "write_flash_thread.h"
@@ -81,9 +81,8 @@ WorkbenchDriver::WorkbenchDriver(TabWSC *windowPage)
       asker(new PresetAsker)
 {
 #ifdef Q_OS_WIN
-    // The vault and the remembered folders go to the per-user folders, which
-    // no variable moves on Windows: Qt's test mode puts them aside.
-    QStandardPaths::setTestModeEnabled(true);
+    // The vault and the remembered folders go to the per-user folders: aside.
+    put_user_folders_aside();
 #endif
     page->setFileChooser(chooser);
     page->setQuestionAsker(asker);

@@ -4,12 +4,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
 
 #include "console.h"
+#include "private_user_folders.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "setting_wsc.h"
@@ -186,7 +186,7 @@ class TabWSCTest : public QObject
 private slots:
 #ifdef Q_OS_WIN
     // The folders the hand-overs remember go aside, not into the user's settings.
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() { put_user_folders_aside(); }
 #endif
     void fresh_page()
     {
