@@ -328,6 +328,10 @@
         <source>Confirmed: all %1 reads of every bank match.</source>
         <translation>已确认：每个存储块的全部 %1 次读取结果都一致。</translation>
     </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>没有写入任何文件。</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -394,6 +398,10 @@
     <message>
         <source>Confirmed: all %1 reads of every bank match.</source>
         <translation>已确认：每个存储块的全部 %1 次读取结果都一致。</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>没有写入任何文件。</translation>
     </message>
 </context>
 <context>

@@ -328,6 +328,10 @@
         <source>Confirmed: all %1 reads of every bank match.</source>
         <translation>確認済み：全バンクの %1 回の読み出し結果がすべて一致しました。</translation>
     </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>ファイルは何も書き込んでいません。</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -394,6 +398,10 @@
     <message>
         <source>Confirmed: all %1 reads of every bank match.</source>
         <translation>確認済み：全バンクの %1 回の読み出し結果がすべて一致しました。</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>ファイルは何も書き込んでいません。</translation>
     </message>
 </context>
 <context>

@@ -147,8 +147,10 @@ public:
                                .arg(printable_file_name(from_user_file_name(QByteArray::fromStdString(left)))));
         if (output_->isOpen())
             return true;
-        finishWith(JobOutcome::OutputFile, output_->nameTooLong() ? JobThread::tr("File name too long")
-                                                                  : JobThread::tr("Can not create the output file."));
+        finishWith(JobOutcome::OutputFile,
+                   output_->nameTooLong() ? JobThread::tr("File name too long")
+                                          : JobThread::tr("Can not create the output file."),
+                   job_->untouchedLine());
         return false;
     }
 
@@ -330,14 +332,18 @@ public:
         finishWith(outcome, advice);
     }
 
-    // The same with a message of the caller's choosing.
+    // The same with a message of the caller's choosing. A failure before
+    // the run began its work says what that leaves (the job's untouched
+    // line), unless stateLine says it.
     void finishWith(JobOutcome outcome, const QString &message, const QString &stateLine = QString())
     {
         result_.outcome = outcome;
         if (!message.isEmpty())
             emit job_->log(message);
-        if (!stateLine.isEmpty())
-            result_.closingLines << stateLine;
+        const bool untouched = outcome != JobOutcome::Success && result_.phase == JobPhase::Preparing;
+        const QString left = stateLine.isEmpty() && untouched ? job_->untouchedLine() : stateLine;
+        if (!left.isEmpty())
+            result_.closingLines << left;
         emit job_->set_progress(1, 1);
         emit job_->error(outcome == JobOutcome::Success ? 1 : 0);
     }

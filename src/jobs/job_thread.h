@@ -57,6 +57,10 @@ protected:
     // The job's own line for an ending, translated in its own context; empty
     // for an ending without one, or for one whose shared text fits.
     virtual QString ownMessage(JobOutcome outcome) const = 0;
+    // What a run that ended before its work began leaves, for people: "No
+    // file was written." for a reader, that the cartridge was not changed
+    // for a writer.
+    virtual QString untouchedLine() const = 0;
     // The line for an unstable read, the banks and the first difference of
     // the result filled in: withOffset has %1 the banks and %2 the first
     // differing offset, withoutOffset %1 alone.

@@ -13,6 +13,11 @@
 
 ReadRamThread::ReadRamThread(QObject *parent) : JobThread(parent) {}
 
+QString ReadRamThread::untouchedLine() const
+{
+    return tr("No file was written.");
+}
+
 QString ReadRamThread::ownMessage(JobOutcome outcome) const
 {
     switch (outcome) {

@@ -19,6 +19,7 @@ public:
 
 protected:
     QString ownMessage(JobOutcome outcome) const override;
+    QString untouchedLine() const override;
     void run() override;
 
 private:

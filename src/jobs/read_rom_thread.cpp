@@ -11,6 +11,11 @@
 
 ReadROMThread::ReadROMThread(QObject *parent) : JobThread(parent) {}
 
+QString ReadROMThread::untouchedLine() const
+{
+    return tr("No file was written.");
+}
+
 QString ReadROMThread::ownMessage(JobOutcome outcome) const
 {
     switch (outcome) {

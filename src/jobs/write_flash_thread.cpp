@@ -32,6 +32,11 @@ FrameBuilder choose_builder(bool stableMode, int speedClass)
 
 WriteFlashThread::WriteFlashThread(QObject *parent) : JobThread(parent) {}
 
+QString WriteFlashThread::untouchedLine() const
+{
+    return tr("Nothing on the cartridge was changed.");
+}
+
 QString WriteFlashThread::ownMessage(JobOutcome outcome) const
 {
     switch (outcome) {
@@ -63,13 +68,13 @@ void WriteFlashThread::run()
     DeviceLock device;
     if (!steps.takeDevice(device, FileRole::Input))
         return;
-    // Until the erase, every ending says that nothing was changed.
-    const QString unchanged = tr("Nothing on the cartridge was changed.");
+    // Until the erase, every ending says that nothing was changed (the
+    // untouched line).
     FlashChip chip;
     if (!read_flash_chip(chip))
-        return steps.finish(JobOutcome::DeviceLost, unchanged);
+        return steps.finish(JobOutcome::DeviceLost);
     if (!chip.present)
-        return steps.finish(JobOutcome::NoFlashChip, unchanged);
+        return steps.finish(JobOutcome::NoFlashChip);
     if (chip.known && fileSize > chip.sizeBytes())
         return steps.finish(JobOutcome::ImageTooLarge,
                             tr("The image (%1 bytes) is larger than the flash chip (%2 bytes): nothing on the "
@@ -89,7 +94,7 @@ void WriteFlashThread::run()
     // is the one opened here, whatever happens to its name meanwhile.
     InputImage input(fileName, BANK_SIZE);
     if (!input.open(fileSize))
-        return steps.finish(JobOutcome::InputFile, unchanged);
+        return steps.finish(JobOutcome::InputFile);
 
     // The last moment a stop leaves the cartridge as it was.
     if (steps.stopRequested())

@@ -27,6 +27,7 @@ public:
 
 protected:
     QString ownMessage(JobOutcome outcome) const override;
+    QString untouchedLine() const override;
     void run() override;
 
 private:

@@ -12,6 +12,11 @@
 
 WriteRamThread::WriteRamThread(QObject *parent) : JobThread(parent) {}
 
+QString WriteRamThread::untouchedLine() const
+{
+    return tr("Nothing was written to the cartridge.");
+}
+
 QString WriteRamThread::ownMessage(JobOutcome outcome) const
 {
     switch (outcome) {
