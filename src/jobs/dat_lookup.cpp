@@ -4,8 +4,3 @@ DatMatch look_up_image(const DatIndex &dats, const ImageDigestResult &image)
 {
     return dats.find(ImageKeys{image.size, image.crc32, image.md5, image.sha1, image.sha256});
 }
-
-bool dats_vouch_for(const DatIndex &dats, const ImageDigestResult &image)
-{
-    return look_up_image(dats, image).vouches();
-}

@@ -6,7 +6,3 @@
 #include "image_digest.h"
 
 DatMatch look_up_image(const DatIndex &dats, const ImageDigestResult &image);
-
-// True when a loaded DAT lists this very image (its size, CRC32 and every
-// hash the entry gives) and not as a known bad dump.
-bool dats_vouch_for(const DatIndex &dats, const ImageDigestResult &image);

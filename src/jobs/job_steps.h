@@ -26,17 +26,6 @@
 #include "user_file_checks.h"
 #include "user_file_name.h"
 
-// One command sector went out whole (write_io, write_bus, device_init).
-inline bool command_sent(int written)
-{
-    return written == SECTOR_SIZE;
-}
-
-inline bool read_whole(int delivered, int wanted)
-{
-    return delivered >= wanted;
-}
-
 // "<prefix><number><unit>" with nothing in between.
 inline QString time_line(const QString &prefix, qint64 amount, const QString &unit)
 {
