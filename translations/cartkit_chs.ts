@@ -156,6 +156,45 @@
     </message>
 </context>
 <context>
+    <name>EmulatorSave</name>
+    <message>
+        <source>%1 cannot be read as a ROM image.</source>
+        <translation>无法将 %1 作为 ROM 映像读取。</translation>
+    </message>
+    <message>
+        <source>%1 holds less than one 64 KiB bank: it is not a ROM image.</source>
+        <translation>%1 不足一个 64 KiB 的存储体：它不是 ROM 映像。</translation>
+    </message>
+    <message>
+        <source>The header of %1 declares no SRAM save (save type code %2).</source>
+        <translation>%1 的文件头未声明 SRAM 存档（存档类型代码 %2）。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read.</source>
+        <translation>无法读取 %1。</translation>
+    </message>
+    <message>
+        <source>%1 is empty.</source>
+        <translation>%1 是空的。</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 不是普通文件。</translation>
+    </message>
+    <message>
+        <source>The folder of %1 does not exist.</source>
+        <translation>%1 所在的文件夹不存在。</translation>
+    </message>
+    <message>
+        <source>%1 could not be kept in the save vault, so it was not replaced.</source>
+        <translation>无法将 %1 保存到存档库，因此未替换它。</translation>
+    </message>
+    <message>
+        <source>%1 could not be written.</source>
+        <translation>无法写入 %1。</translation>
+    </message>
+</context>
+<context>
     <name>ImageDigest</name>
     <message>
         <source>OK</source>
@@ -615,42 +654,6 @@
     <message>
         <source>WS/WSC ROM Files (*.ws *.wsc);;All files (*)</source>
         <translation>WS/WSC ROM 文件 (*.ws *.wsc);;所有文件 (*)</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read as a ROM image.</source>
-        <translation>无法将 %1 作为 ROM 映像读取。</translation>
-    </message>
-    <message>
-        <source>%1 holds less than one 64 KiB bank: it is not a ROM image.</source>
-        <translation>%1 不足一个 64 KiB 的存储体：它不是 ROM 映像。</translation>
-    </message>
-    <message>
-        <source>The header of %1 declares no SRAM save (save type code %2).</source>
-        <translation>%1 的文件头未声明 SRAM 存档（存档类型代码 %2）。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read.</source>
-        <translation>无法读取 %1。</translation>
-    </message>
-    <message>
-        <source>%1 is empty.</source>
-        <translation>%1 是空的。</translation>
-    </message>
-    <message>
-        <source>%1 is not a regular file.</source>
-        <translation>%1 不是普通文件。</translation>
-    </message>
-    <message>
-        <source>The folder of %1 does not exist.</source>
-        <translation>%1 所在的文件夹不存在。</translation>
-    </message>
-    <message>
-        <source>%1 could not be kept in the save vault, so it was not replaced.</source>
-        <translation>无法将 %1 保存到存档库，因此未替换它。</translation>
-    </message>
-    <message>
-        <source>%1 could not be written.</source>
-        <translation>无法写入 %1。</translation>
     </message>
     <message>
         <source>Nothing was written.</source>

@@ -156,6 +156,45 @@
     </message>
 </context>
 <context>
+    <name>EmulatorSave</name>
+    <message>
+        <source>%1 cannot be read as a ROM image.</source>
+        <translation>%1 を ROM イメージとして読み込めません。</translation>
+    </message>
+    <message>
+        <source>%1 holds less than one 64 KiB bank: it is not a ROM image.</source>
+        <translation>%1 は 64 KiB のバンク 1 つに満たないため、ROM イメージではありません。</translation>
+    </message>
+    <message>
+        <source>The header of %1 declares no SRAM save (save type code %2).</source>
+        <translation>%1 のヘッダーは SRAM セーブを宣言していません（セーブ種別コード %2）。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read.</source>
+        <translation>%1 を読み込めません。</translation>
+    </message>
+    <message>
+        <source>%1 is empty.</source>
+        <translation>%1 は空です。</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 は通常のファイルではありません。</translation>
+    </message>
+    <message>
+        <source>The folder of %1 does not exist.</source>
+        <translation>%1 のフォルダーが存在しません。</translation>
+    </message>
+    <message>
+        <source>%1 could not be kept in the save vault, so it was not replaced.</source>
+        <translation>%1 をセーブ保管庫に保管できなかったため、置き換えませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 could not be written.</source>
+        <translation>%1 を書き込めませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>ImageDigest</name>
     <message>
         <source>OK</source>
@@ -615,42 +654,6 @@
     <message>
         <source>WS/WSC ROM Files (*.ws *.wsc);;All files (*)</source>
         <translation>WS/WSC ROM ファイル (*.ws *.wsc);;すべてのファイル (*)</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read as a ROM image.</source>
-        <translation>%1 を ROM イメージとして読み込めません。</translation>
-    </message>
-    <message>
-        <source>%1 holds less than one 64 KiB bank: it is not a ROM image.</source>
-        <translation>%1 は 64 KiB のバンク 1 つに満たないため、ROM イメージではありません。</translation>
-    </message>
-    <message>
-        <source>The header of %1 declares no SRAM save (save type code %2).</source>
-        <translation>%1 のヘッダーは SRAM セーブを宣言していません（セーブ種別コード %2）。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read.</source>
-        <translation>%1 を読み込めません。</translation>
-    </message>
-    <message>
-        <source>%1 is empty.</source>
-        <translation>%1 は空です。</translation>
-    </message>
-    <message>
-        <source>%1 is not a regular file.</source>
-        <translation>%1 は通常のファイルではありません。</translation>
-    </message>
-    <message>
-        <source>The folder of %1 does not exist.</source>
-        <translation>%1 のフォルダーが存在しません。</translation>
-    </message>
-    <message>
-        <source>%1 could not be kept in the save vault, so it was not replaced.</source>
-        <translation>%1 をセーブ保管庫に保管できなかったため、置き換えませんでした。</translation>
-    </message>
-    <message>
-        <source>%1 could not be written.</source>
-        <translation>%1 を書き込めませんでした。</translation>
     </message>
     <message>
         <source>Nothing was written.</source>

@@ -13,24 +13,12 @@ QString shown(const QString &path)
 }
 
 // The problem line for an ending that wrote nothing; empty for one that did.
+// The endings that --force overrules say so; the rest are worded once, for
+// both front ends.
 QString refusal(const EmulatorSaveResult &r)
 {
     const QString emulator = QLatin1String(emulator_target_name(r.slot.target));
     switch (r.outcome) {
-    case EmulatorSaveOutcome::Done:
-    case EmulatorSaveOutcome::AlreadyThere:
-        return QString();
-    case EmulatorSaveOutcome::RomUnreadable:
-        return QStringLiteral("%1 cannot be read as a ROM image.").arg(shown(r.slot.romFile));
-    case EmulatorSaveOutcome::RomTooSmall:
-        return QStringLiteral("%1 holds less than one 64 KiB bank: it is not a ROM image.").arg(shown(r.slot.romFile));
-    case EmulatorSaveOutcome::NoSram:
-        return QStringLiteral("The header of %1 declares no SRAM save (save type code %2).")
-            .arg(shown(r.slot.romFile), hex_text(r.slot.saveTypeCode, 2));
-    case EmulatorSaveOutcome::SaveUnreadable:
-        return QStringLiteral("%1 cannot be read.").arg(shown(r.source));
-    case EmulatorSaveOutcome::SaveEmpty:
-        return QStringLiteral("%1 is empty.").arg(shown(r.source));
     case EmulatorSaveOutcome::DroppedPartDiffers:
         return QStringLiteral("%1 holds %2 bytes; %3 takes %4 bytes for this game, and the %5 bytes past them are "
                               "not all one value: the game may keep data there. Give --force to export the first "
@@ -58,16 +46,9 @@ QString refusal(const EmulatorSaveResult &r)
     case EmulatorSaveOutcome::TargetExists:
         return QStringLiteral("%1 already exists: give --force to replace it (it is kept in the save vault first).")
             .arg(shown(r.target));
-    case EmulatorSaveOutcome::TargetNotFile:
-        return QStringLiteral("%1 is not a regular file.").arg(shown(r.target));
-    case EmulatorSaveOutcome::FolderMissing:
-        return QStringLiteral("The folder of %1 does not exist.").arg(shown(r.target));
-    case EmulatorSaveOutcome::BackupFailed:
-        return QStringLiteral("%1 could not be kept in the save vault, so it was not replaced.").arg(shown(r.target));
-    case EmulatorSaveOutcome::WriteFailed:
-        break;
+    default:
+        return emulator_save_problem(r, shown);
     }
-    return QStringLiteral("%1 could not be written.").arg(shown(r.target));
 }
 
 // EXIT_OK when the result wrote what it should, its lines shown.

@@ -1,5 +1,7 @@
 #include "emulator_save.h"
 
+#include <QCoreApplication>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -296,4 +298,37 @@ EmulatorSaveResult import_emulator_save(const QString &file, const QString &rom,
     // The user's own file: replaced when forced, as the other commands do, without a vault copy.
     place(save, QString(), force, QDateTime(), result);
     return result;
+}
+
+QString emulator_save_problem(const EmulatorSaveResult &r, QString (*shown)(const QString &path))
+{
+    switch (r.outcome) {
+    case EmulatorSaveOutcome::Done:
+    case EmulatorSaveOutcome::AlreadyThere:
+    case EmulatorSaveOutcome::DroppedPartDiffers:
+    case EmulatorSaveOutcome::TooSmall:
+    case EmulatorSaveOutcome::TooLarge:
+    case EmulatorSaveOutcome::TargetExists:
+        return QString();
+    case EmulatorSaveOutcome::RomUnreadable:
+        return QCoreApplication::translate("EmulatorSave", "%1 cannot be read as a ROM image.").arg(shown(r.slot.romFile));
+    case EmulatorSaveOutcome::RomTooSmall:
+        return QCoreApplication::translate("EmulatorSave", "%1 holds less than one 64 KiB bank: it is not a ROM image.").arg(shown(r.slot.romFile));
+    case EmulatorSaveOutcome::NoSram:
+        return QCoreApplication::translate("EmulatorSave", "The header of %1 declares no SRAM save (save type code %2).")
+            .arg(shown(r.slot.romFile), QString::asprintf("0x%02X", r.slot.saveTypeCode));
+    case EmulatorSaveOutcome::SaveUnreadable:
+        return QCoreApplication::translate("EmulatorSave", "%1 cannot be read.").arg(shown(r.source));
+    case EmulatorSaveOutcome::SaveEmpty:
+        return QCoreApplication::translate("EmulatorSave", "%1 is empty.").arg(shown(r.source));
+    case EmulatorSaveOutcome::TargetNotFile:
+        return QCoreApplication::translate("EmulatorSave", "%1 is not a regular file.").arg(shown(r.target));
+    case EmulatorSaveOutcome::FolderMissing:
+        return QCoreApplication::translate("EmulatorSave", "The folder of %1 does not exist.").arg(shown(r.target));
+    case EmulatorSaveOutcome::BackupFailed:
+        return QCoreApplication::translate("EmulatorSave", "%1 could not be kept in the save vault, so it was not replaced.").arg(shown(r.target));
+    case EmulatorSaveOutcome::WriteFailed:
+        break;
+    }
+    return QCoreApplication::translate("EmulatorSave", "%1 could not be written.").arg(shown(r.target));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Saves for the console's emulators: where each one looks for a game's save,
 // how large it takes it, and the export to it and the import from it. Both
-// front ends call these and word the endings themselves, from the result's
-// facts, so that they end alike.
+// front ends call these; the endings that need no answer from the user are
+// worded here, once (emulator_save_problem), the others by each front end
+// from the result's facts (a --force hint, a question).
 //
 //   emulator_target_named("mednafen", target)        the --for value
 //   find_emulator_slot(target, rom, folder, slot)    where and how large
@@ -112,3 +113,10 @@ EmulatorSaveResult export_emulator_save(const EmulatorExport &request);
 // file: the emulator's save; rom: the game's ROM image, whose header says how
 // large its SRAM is; output: the save file to write, replaced only when forced.
 EmulatorSaveResult import_emulator_save(const QString &file, const QString &rom, const QString &output, bool force);
+
+// The line for an ending that wrote nothing and that no answer of the user's
+// changes (an unreadable ROM, a missing folder, a failed write), translated in
+// the context "EmulatorSave", with each path as shown(path) gives it; empty for
+// a success and for the endings the user can overrule (DroppedPartDiffers,
+// TooSmall, TooLarge, TargetExists).
+QString emulator_save_problem(const EmulatorSaveResult &result, QString (*shown)(const QString &path));

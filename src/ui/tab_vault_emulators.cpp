@@ -40,37 +40,8 @@ QString rom_filter()
 
 QString TabVault::refusal(const EmulatorSaveResult &r)
 {
-    switch (r.outcome) {
-    case EmulatorSaveOutcome::Done:
-    case EmulatorSaveOutcome::AlreadyThere:
-        return QString();
-    case EmulatorSaveOutcome::RomUnreadable:
-        return tr("%1 cannot be read as a ROM image.").arg(shown(r.slot.romFile));
-    case EmulatorSaveOutcome::RomTooSmall:
-        return tr("%1 holds less than one 64 KiB bank: it is not a ROM image.").arg(shown(r.slot.romFile));
-    case EmulatorSaveOutcome::NoSram:
-        return tr("The header of %1 declares no SRAM save (save type code %2).")
-            .arg(shown(r.slot.romFile), QString::asprintf("0x%02X", r.slot.saveTypeCode));
-    case EmulatorSaveOutcome::SaveUnreadable:
-        return tr("%1 cannot be read.").arg(shown(r.source));
-    case EmulatorSaveOutcome::SaveEmpty:
-        return tr("%1 is empty.").arg(shown(r.source));
-    case EmulatorSaveOutcome::DroppedPartDiffers:
-    case EmulatorSaveOutcome::TooSmall:
-    case EmulatorSaveOutcome::TooLarge:
-    case EmulatorSaveOutcome::TargetExists:
-        // The question said why, and the user chose not to go on.
-        return QString();
-    case EmulatorSaveOutcome::TargetNotFile:
-        return tr("%1 is not a regular file.").arg(shown(r.target));
-    case EmulatorSaveOutcome::FolderMissing:
-        return tr("The folder of %1 does not exist.").arg(shown(r.target));
-    case EmulatorSaveOutcome::BackupFailed:
-        return tr("%1 could not be kept in the save vault, so it was not replaced.").arg(shown(r.target));
-    case EmulatorSaveOutcome::WriteFailed:
-        break;
-    }
-    return tr("%1 could not be written.").arg(shown(r.target));
+    // The endings a question stands for were answered no: the question said why.
+    return emulator_save_problem(r, shown);
 }
 
 bool TabVault::askToGoOn(const QString &text, const QString &stop, const QString &goOn)
