@@ -104,7 +104,7 @@ private slots:
         const QStringList lines = console_lines(page.console);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], kStartLine);
-        QVERIFY2(lines[1].startsWith("The session log " + QDir::toNativeSeparators(logs()) + "/cartkit-"),
+        QVERIFY2(lines[1].startsWith("The session log " + QDir::toNativeSeparators(logs() + "/cartkit-")),
                  qPrintable(lines[1]));
         QVERIFY(lines[1].endsWith("the console's lines from here on are not kept in it."));
         QCOMPARE(lines.mid(2), (QStringList{"one", "two"}));
