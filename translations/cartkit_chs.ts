@@ -248,6 +248,27 @@
         <source>not a cartridge image: every byte of its header is 0xFF</source>
         <translation>不是卡带映像：其文件头的每个字节都是 0xFF</translation>
     </message>
+    <message>
+        <source>Overdump: %1.</source>
+        <extracomment>%1 says the period, as &quot;the image repeats every 1 MiB: ...&quot;.</extracomment>
+        <translation>过量导出：%1。</translation>
+    </message>
+    <message>
+        <source>The header states %1 bytes; the dump holds %2, and what lies past the ROM does not repeat it.</source>
+        <translation>卡带头所述为 %1 字节；导出结果有 %2 字节，ROM 之后的部分并不是它的重复。</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>%1 KiB</source>
+        <translation>%1 KiB</translation>
+    </message>
+    <message>
+        <source>the image repeats every %1: the ROM is %1; the rest are mirrors</source>
+        <translation>映像每 %1 重复一次：ROM 为 %1；其余部分都是镜像</translation>
+    </message>
 </context>
 <context>
     <name>JobThread</name>

@@ -248,6 +248,27 @@
         <source>not a cartridge image: every byte of its header is 0xFF</source>
         <translation>カートリッジのイメージではありません：ヘッダーのすべてのバイトが 0xFF です</translation>
     </message>
+    <message>
+        <source>Overdump: %1.</source>
+        <extracomment>%1 says the period, as &quot;the image repeats every 1 MiB: ...&quot;.</extracomment>
+        <translation>オーバーダンプ：%1。</translation>
+    </message>
+    <message>
+        <source>The header states %1 bytes; the dump holds %2, and what lies past the ROM does not repeat it.</source>
+        <translation>ヘッダーの記載は %1 バイト、ダンプは %2 バイトで、ROM より後ろの部分は ROM の繰り返しではありません。</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>%1 KiB</source>
+        <translation>%1 KiB</translation>
+    </message>
+    <message>
+        <source>the image repeats every %1: the ROM is %1; the rest are mirrors</source>
+        <translation>イメージは %1 ごとに繰り返しています。ROM は %1 で、残りはミラーです</translation>
+    </message>
 </context>
 <context>
     <name>JobThread</name>

@@ -169,6 +169,10 @@ ExitStatus deliver_dump(const CliOptions &options, Console &console, const Image
     const DatMatch match = look_up_image(dats, digest);
     if (dats.datCount() > 0)
         console.result(dat_match_line(match));
+    // A size given larger than the ROM: whether the rest mirrors it.
+    const QString oversized = oversized_dump_line(output.jobFile, digest);
+    if (!oversized.isEmpty())
+        console.result(oversized);
     if (!options.report.isEmpty()) {
         report.addImage({output.shownName, digest, &dats, match, std::nullopt,
                          CartridgeReads{result.passes, result.unstableBanks, result.differences}});

@@ -1,8 +1,11 @@
 #include "commands.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <optional>
 
 #include "dat_lookup.h"
 #include "dat_match_text.h"
@@ -12,6 +15,7 @@
 #include "image_digest.h"
 #include "image_json.h"
 #include "installed_dats.h"
+#include "mirror_period.h"
 #include "run_report.h"
 
 namespace {
@@ -58,6 +62,19 @@ QString size_line(const ImageDigestResult &digest, const DatMatch &match)
     return QStringLiteral("Header size: MISMATCH: %1").arg(sizes);
 }
 
+// The period with which the file repeats its start (an overdump), if it
+// does; the file is small enough to look at whole (no cartridge is larger).
+std::optional<qint64> file_mirror_period(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    const std::optional<int64_t> period =
+        mirror_period(reinterpret_cast<const uint8_t *>(bytes.constData()), bytes.size());
+    return period ? std::optional<qint64>(*period) : std::nullopt;
+}
+
 } // namespace
 
 ExitStatus run_verify(const CliOptions &options, Console &console)
@@ -101,11 +118,25 @@ ExitStatus run_verify(const CliOptions &options, Console &console)
             report.addUnreadable(shown);
             continue;
         }
-        const DatMatch match = look_up_image(dats, digest);
-        const bool good = is_good(digest, dats, match);
+        // An overdump is judged by its ROM, the first period, with the whole
+        // file's digests beside it; unless a DAT lists the whole file as it is.
+        const std::optional<qint64> period =
+            dats_list_whole_file(look_up_image(dats, digest)) ? std::nullopt : file_mirror_period(path);
+        ImageDigestResult rom = digest;
+        if (period && !digest_file(path, rom, *period)) {
+            console.problem(QStringLiteral("%1 could not be read to its end.").arg(shown));
+            unreadable = true;
+            images.append(unreadable_image_json(shown));
+            report.addUnreadable(shown);
+            continue;
+        }
+        const DatMatch match = look_up_image(dats, rom);
+        const bool good = is_good(rom, dats, match);
         allGood = allGood && good;
         // Read from a file, not a cartridge: no reads to tell of.
-        const ImageFacts facts{shown, digest, &dats, match, good, std::nullopt};
+        ImageFacts facts{shown, rom, &dats, match, good, std::nullopt};
+        if (period)
+            facts.wholeFile = digest;
         report.addImage(facts);
         if (options.json) {
             images.append(image_json(facts));
@@ -115,9 +146,14 @@ ExitStatus run_verify(const CliOptions &options, Console &console)
             console.result(QString());
         firstBlock = false;
         print_digest(shown, digest, console);
-        console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(digest.verdict)));
-        if (stated_size_differing(digest) != 0)
-            console.result(size_line(digest, match));
+        if (period) {
+            console.result(QCoreApplication::translate("ImageDigest", "Overdump: %1.").arg(mirror_line(*period)));
+            console.result(QStringLiteral("The ROM, the first %1 bytes:").arg(*period));
+            print_digest_lines(rom, console);
+        }
+        console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(rom.verdict)));
+        if (stated_size_differing(rom) != 0)
+            console.result(size_line(rom, match));
         if (dats.datCount() > 0)
             console.result(dat_match_line(match));
         console.result(good ? QStringLiteral("Verdict: good") : QStringLiteral("Verdict: NOT GOOD"));

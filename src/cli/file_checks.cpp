@@ -218,6 +218,11 @@ ExitStatus failed_job_status(const FinishedJob &job, const QString &what, Consol
 void print_digest(const QString &shownName, const ImageDigestResult &digest, Console &console)
 {
     console.result(QStringLiteral("File:   %1").arg(shownName));
+    print_digest_lines(digest, console);
+}
+
+void print_digest_lines(const ImageDigestResult &digest, Console &console)
+{
     console.result(QStringLiteral("Size:   %1 bytes").arg(digest.size));
     console.result(QStringLiteral("CRC32:  %1").arg(crc32_text(digest.crc32)));
     console.result(QStringLiteral("MD5:    %1").arg(digest.md5));

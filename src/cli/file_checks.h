@@ -69,3 +69,5 @@ ExitStatus failed_job_status(const FinishedJob &job, const QString &what, Consol
 struct ImageDigestResult;
 // Its shown name, size, CRC32 and SHA-1 as result lines.
 void print_digest(const QString &shownName, const ImageDigestResult &digest, Console &console);
+// The same without the file's line: size and hashes.
+void print_digest_lines(const ImageDigestResult &digest, Console &console);

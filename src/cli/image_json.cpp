@@ -58,6 +58,14 @@ const std::vector<JsonField<DatMatch>> kWeakerFields = {
     {"datFile", "the file name of its DAT", [](const DatMatch &m) { return dat_file_name(*m.weakerDat); }},
 };
 
+const std::vector<JsonField<ImageDigestResult>> kWholeFileFields = {
+    {"size", "in bytes", [](const ImageDigestResult &d) { return QJsonValue(d.size); }},
+    {"crc32", "its CRC32", [](const ImageDigestResult &d) { return QJsonValue(crc32_text(d.crc32)); }},
+    {"md5", "its MD5", [](const ImageDigestResult &d) { return QJsonValue(d.md5); }},
+    {"sha1", "its SHA-1", [](const ImageDigestResult &d) { return QJsonValue(d.sha1); }},
+    {"sha256", "its SHA-256", [](const ImageDigestResult &d) { return QJsonValue(d.sha256); }},
+};
+
 const std::vector<JsonField<DatMatch>> kMatchFields = {
     {"match", "\"match\", \"none\", or the hash that disagrees: \"sha256Mismatch\", \"sha1Mismatch\", \"md5Mismatch\"",
      [](const DatMatch &m) { return QJsonValue(match_name(m)); }},
@@ -120,6 +128,13 @@ const std::vector<JsonField<ImageFacts>> &image_fields()
              const int stated = f.digest.header.game.romBytes;
              return stated != 0 ? QJsonValue(stated) : QJsonValue();
          }},
+        {"wholeFile",
+         "for an overdump (a file that repeats its ROM: size and the hashes above are the ROM's, the file's first "
+         "period), the whole file; else null:",
+         [](const ImageFacts &f) {
+             return f.wholeFile ? QJsonValue(json_object(kWholeFileFields, *f.wholeFile)) : QJsonValue();
+         },
+         [] { return json_keys(kWholeFileFields); }},
         {"dat", "null when no DAT is loaded, else what the DATs say of the image:",
          [](const ImageFacts &f) {
              return f.dats->datCount() > 0 ? QJsonValue(json_object(kMatchFields, f.match)) : QJsonValue();

@@ -29,6 +29,8 @@ struct ImageFacts {
     DatMatch match;
     std::optional<bool> good;               // verify's verdict; none for a dump
     std::optional<CartridgeReads> reads;    // none for an image read from disk
+    // For an overdump, judged by its first period (digest): the whole file's.
+    std::optional<ImageDigestResult> wholeFile;
 };
 
 // "OK", "MISMATCH" or "not checked".

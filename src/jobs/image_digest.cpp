@@ -1,5 +1,8 @@
 #include "image_digest.h"
 
+#include "header_standing.h"
+#include "mirror_period.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
@@ -173,23 +176,52 @@ ImageDigestResult ImageDigest::finish() const
     return r;
 }
 
-bool digest_file(const QString &path, ImageDigestResult &result)
+bool digest_file(const QString &path, ImageDigestResult &result, qint64 length)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    const qint64 wanted = length < 0 ? file.size() : length;
     ImageDigest digest;
     std::vector<uint8_t> buffer(HeaderChecksum::kBlock);
-    for (;;) {
-        const qint64 got = file.read(reinterpret_cast<char *>(buffer.data()), qint64(buffer.size()));
-        if (got < 0)
-            return false;
-        if (got == 0)
+    for (qint64 left = wanted; left > 0;) {
+        const qint64 got = file.read(reinterpret_cast<char *>(buffer.data()), std::min(left, qint64(buffer.size())));
+        if (got <= 0)
             break;
         digest.add(buffer.data(), int(got));
+        left -= got;
     }
     result = digest.finish();
-    return result.size == file.size();
+    // A whole file grown meanwhile is not whole: nothing past its size is read.
+    return result.size == wanted && (length >= 0 || file.atEnd());
+}
+
+QString oversized_dump_line(const QString &file, const ImageDigestResult &digest)
+{
+    const int stated = digest.header.game.romBytes;
+    if (judge_image_header(digest.header) != ImageHeader::Game || digest.size <= stated)
+        return QString();
+    QFile image(file);
+    const QByteArray bytes = image.open(QIODevice::ReadOnly) ? image.readAll() : QByteArray();
+    const std::optional<int64_t> period =
+        mirror_period(reinterpret_cast<const uint8_t *>(bytes.constData()), bytes.size());
+    if (period)
+        //: %1 says the period, as "the image repeats every 1 MiB: ...".
+        return QCoreApplication::translate("ImageDigest", "Overdump: %1.").arg(mirror_line(*period));
+    return QCoreApplication::translate("ImageDigest",
+                                       "The header states %1 bytes; the dump holds %2, and what lies past the ROM "
+                                       "does not repeat it.")
+        .arg(stated)
+        .arg(digest.size);
+}
+
+QString mirror_line(qint64 period)
+{
+    const QString size = period % (1024 * 1024) == 0
+                             ? QCoreApplication::translate("ImageDigest", "%1 MiB").arg(period / (1024 * 1024))
+                             : QCoreApplication::translate("ImageDigest", "%1 KiB").arg(period / 1024);
+    return QCoreApplication::translate("ImageDigest", "the image repeats every %1: the ROM is %1; the rest are mirrors")
+        .arg(size);
 }
 
 QString crc32_text(quint32 crc)

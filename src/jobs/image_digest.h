@@ -50,9 +50,9 @@ private:
     std::unique_ptr<Worker> worker_;  // started by the first add()
 };
 
-// The digests of a whole file, read a bank at a time; false when it cannot
-// be opened or read to its end.
-bool digest_file(const QString &path, ImageDigestResult &result);
+// The digests of a whole file, or of its first length bytes, read a bank at
+// a time; false when it cannot be opened or read that far.
+bool digest_file(const QString &path, ImageDigestResult &result, qint64 length = -1);
 
 // "CRC32" is eight lower-case hex digits.
 QString crc32_text(quint32 crc);
@@ -61,6 +61,16 @@ QString crc32_text(quint32 crc);
 // translated in the context "ImageDigest" (untranslated where no translator
 // is installed, as in the command-line tool).
 QString verdict_text(const ChecksumVerdict &verdict);
+
+// For an image that repeats its first period bytes (an overdump): the line
+// that names it, "the image repeats every 1 MiB: the ROM is 1 MiB; the rest
+// are mirrors", in the context "ImageDigest".
+QString mirror_line(qint64 period);
+
+// After a dump larger than the ROM its header states (digest, of file): the
+// line that says whether the rest repeats the ROM (an overdump, its period
+// named) or not; empty for a dump no larger than its ROM.
+QString oversized_dump_line(const QString &file, const ImageDigestResult &digest);
 
 // The console lines after a successful dump: size, CRC32, SHA-1, SHA-256,
 // header checksum.

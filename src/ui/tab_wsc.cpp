@@ -207,8 +207,12 @@ void TabWSC::showVerification(QThread *job)
     // is read once it has.
     job->wait();
     QStringList lines;
-    if (job == readRomThread && readRomThread->result().digest)
-        lines << dump_digest_lines(*readRomThread->result().digest) << readRomThread->datLines();
+    if (job == readRomThread && readRomThread->result().digest) {
+        const ImageDigestResult &digest = *readRomThread->result().digest;
+        lines << dump_digest_lines(digest) << readRomThread->datLines()
+              << oversized_dump_line(readRomThread->fileName, digest);
+        lines.removeAll(QString());
+    }
     else if (job == readRamThread && readRamThread->result().digest)
         lines << save_digest_lines(*readRamThread->result().digest);
     for (const QString &line : lines)

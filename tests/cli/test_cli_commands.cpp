@@ -359,6 +359,10 @@ void CliCommandsTest::dumpVerdicts_data()
     const QByteArray small = game(4 * kBank, {0, 0, 0, 0, 0x01, 0, 0, 0});
     QTest::newRow("larger than the game") << small << QStringList() << QStringList{"--size", "524288"} << 0
                                           << small + small << "OK";
+    // Past the ROM its header states, no mirror of it: no overdump to name.
+    const QByteArray notMirrored = noise(4 * kBank, 77) + small;
+    QTest::newRow("larger than the game, not a mirror")
+        << notMirrored << QStringList() << QStringList{"--size", "524288"} << 0 << notMirrored << "OK";
 
     // Zeros sum to the zero they store: no proof of a game.
     const QByteArray zeros(2 * kBank, 0);
@@ -387,6 +391,20 @@ void CliCommandsTest::dumpVerdicts()
     QVERIFY2(r.out.contains("Header checksum: " + verdict + "\n"), qPrintable(r.out));
     // A stuck bit reads the same every time: stable, only wrong.
     QVERIFY2(r.err.contains("Confirmed: a second read of every bank matches.\n"), qPrintable(r.err));
+    // A size past the ROM a game's header states says at the end what the rest holds.
+    const int stated = 128 * 1024 << int(uint8_t(rom[rom.size() - 6]));
+    const bool game = rom.right(10) != QByteArray(10, '\0');
+    QString last;
+    if (game && expected.size() > stated)
+        last = expected.left(stated) == expected.mid(stated)
+                   ? QString("Overdump: the image repeats every %1 KiB: the ROM is %1 KiB; the rest are mirrors.\n")
+                         .arg(stated / 1024)
+                   : QString("The header states %1 bytes; the dump holds %2, and what lies past the ROM does not "
+                             "repeat it.\n")
+                         .arg(stated)
+                         .arg(expected.size());
+    QVERIFY2(last.isEmpty() ? !r.out.contains("past the ROM") && !r.out.contains("Overdump") : r.out.endsWith(last),
+             qPrintable(r.out));
 }
 
 void CliCommandsTest::dumpRefusals_data()

@@ -28,6 +28,15 @@ QString crc_of(const QByteArray &bytes)
     return QString::number(quint32(crc), 16).toUpper().rightJustified(8, '0');
 }
 
+// The size and hash lines that follow a file's line, as verify prints them.
+QString digest_lines(const QByteArray &bytes)
+{
+    return QString("Size:   %1 bytes\nCRC32:  %2\nMD5:    %3\nSHA-1:  %4\nSHA-256: %5\n")
+        .arg(bytes.size())
+        .arg(crc_of(bytes).toLower(), QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex(), sha1(bytes),
+             QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
 struct Entry {
     QString game;
     QByteArray image;
@@ -91,6 +100,7 @@ private slots:
     void verifyJudgesImages_data();
     void verifyJudgesImages();
     void verifyJsonHasABlockPerImage();
+    void verifyJsonOfAnOverdump();
     void verifyRefusesByLength_data();
     void verifyRefusesByLength();
     void strongerHashOfAnotherDatDecides();
@@ -264,18 +274,27 @@ void CliDatTest::verifyJudgesImages_data()
     // The whole file is judged, not the header's top of it.
     const QString larger = "Header size: MISMATCH: the header states 262144 bytes, the file holds 524288\n";
     QTest::newRow("larger than its header states, no DAT")
-        << false << image(4) + image(4) << 4 << checksumOk + larger + "Verdict: NOT GOOD\n";
+        << false << image(7) + image(4) << 4 << checksumOk + larger + "Verdict: NOT GOOD\n";
     QTest::newRow("larger, listed whole by its SHA-1")
         << true << image(5) + image(5) << 0
         << checksumOk + "Header size: the header states 262144 bytes, the file holds 524288; a DAT lists the whole "
                         "file by its SHA-1\nDAT: \"Delta\" in Test Set (3)\nVerdict: good\n";
     QTest::newRow("larger, listed by CRC32 alone")
-        << true << image(6) + image(6) << 4
+        << true << image(8) + image(6) << 4
         << checksumOk + larger + "DAT: \"Epsilon\" in Test Set (3) (CRC32 only)\nVerdict: NOT GOOD\n";
     QTest::newRow("smaller than its header states")
         << false << image(4).right(2 * kBank) << 4
         << "Header checksum: not checked (the dump is smaller than the header's ROM size: 131072 of 262144 bytes)\n"
            "Header size: MISMATCH: the header states 262144 bytes, the file holds 131072\nVerdict: NOT GOOD\n";
+    // An overdump: the ROM read again past its end. Its ROM, the first
+    // period, is what is judged.
+    const QString overdump = "Overdump: the image repeats every 256 KiB: the ROM is 256 KiB; the rest are mirrors.\n"
+                             "The ROM, the first 262144 bytes:\n";
+    QTest::newRow("overdump, no DAT") << false << image(4) + image(4) << 0
+                                      << overdump + digest_lines(image(4)) + checksumOk + "Verdict: good\n";
+    QTest::newRow("overdump four times, its ROM in the DAT")
+        << true << image(1) + image(1) + image(1) + image(1) << 0
+        << overdump + digest_lines(image(1)) + checksumOk + "DAT: \"Alpha (Japan) [!]\" in Test Set (3)\nVerdict: good\n";
     // Zeros state 128 KiB and sum to their zero checksum.
     QTest::newRow("all zeros") << false << QByteArray(2 * kBank, 0) << 4
                                << "Header checksum: not checked (not a cartridge image: every byte of its header is "
@@ -297,7 +316,7 @@ void CliDatTest::verifyJudgesImages()
                                               {"Beta", image(2), "flags baddump ", false},
                                               {"Gamma", image(3), "", true},
                                               {"Delta", image(5) + image(5), "", false},
-                                              {"Epsilon", image(6) + image(6), "", false, true}})));
+                                              {"Epsilon", image(8) + image(6), "", false, true}})));
         QVERIFY(install("broken.xml", kBrokenXml));  // skipped with a note; the other still judges
     }
     const QString path = bytes.isEmpty() ? work("missing.ws") : input("image.ws", bytes);
@@ -309,13 +328,7 @@ void CliDatTest::verifyJudgesImages()
         QCOMPARE(r.out, QString());
         return;
     }
-    QCOMPARE(r.out, QString("File:   %1\nSize:   %2 bytes\nCRC32:  %3\nMD5:    %4\nSHA-1:  %5\nSHA-256: %6\n")
-                            .arg(path)
-                            .arg(bytes.size())
-                            .arg(crc_of(bytes).toLower(),
-                                 QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex(), sha1(bytes),
-                                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())
-                        + lines);
+    QCOMPARE(r.out, QString("File:   %1\n").arg(path) + digest_lines(bytes) + lines);
     QCOMPARE(r.err.contains("DAT skipped: " + dats() + "/broken.xml:4: "), withDat);
 }
 
@@ -362,6 +375,35 @@ void CliDatTest::verifyJsonHasABlockPerImage()
     QCOMPARE(images[1].toObject()["dat"].toObject()["match"].toString(), QString("none"));
     QCOMPARE(images[1].toObject()["good"].toBool(), false);
     QCOMPARE(images[2].toObject(), (QJsonObject{{"file", work("missing.ws")}, {"readable", false}}));
+}
+
+// An overdump's block is its ROM's, the first period; the whole file's
+// digests are beside it, under the keys the help names.
+void CliDatTest::verifyJsonOfAnOverdump()
+{
+    const QByteArray rom = image(11);
+    const Run r = cli(QString(), {"verify", "--json", input("over.ws", rom + rom)});
+    EXPECT_STATUS(r, 0);
+    const QJsonObject block = QJsonDocument::fromJson(r.out.toUtf8()).object()["images"].toArray()[0].toObject();
+    QCOMPARE(block["size"].toInt(), rom.size());
+    QCOMPARE(block["sha1"].toString(), sha1(rom));
+    QCOMPARE(block["good"].toBool(), true);
+    const QJsonObject whole = block["wholeFile"].toObject();
+    QCOMPARE(whole, (QJsonObject{{"size", 2 * rom.size()},
+                                 {"crc32", crc_of(rom + rom).toLower()},
+                                 {"md5", QString(QCryptographicHash::hash(rom + rom, QCryptographicHash::Md5).toHex())},
+                                 {"sha1", sha1(rom + rom)},
+                                 {"sha256",
+                                  QString(QCryptographicHash::hash(rom + rom, QCryptographicHash::Sha256).toHex())}}));
+    QStringList listed;
+    for (const QString &key : help_keys(cli(QString(), {"--help"}).out,
+                                        "--report REPORT (dump, verify) writes one JSON object with these keys:"))
+        if (key.startsWith("images.wholeFile."))
+            listed << key.mid(QString("images.wholeFile.").size());
+    QStringList written = whole.keys();
+    listed.sort();
+    written.sort();
+    QCOMPARE(listed, written);
 }
 
 void CliDatTest::verifyRefusesByLength_data()
@@ -601,6 +643,8 @@ void CliDatTest::reportsReadBack()
     // An entry outweighed by a stronger hash shows only beside a mismatch
     // (strongerHashOfAnotherDatDecides checks its keys).
     listed = listed.filter(QRegularExpression("^(?!images\\.dat\\.weaker\\.)"));
+    // The whole file's digests show only for an overdump (verifyJsonOfAnOverdump checks them).
+    listed = listed.filter(QRegularExpression("^(?!images\\.wholeFile\\.)"));
     listed.sort();
     written.sort();
     QCOMPARE(listed, written);

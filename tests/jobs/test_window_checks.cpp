@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -85,6 +86,7 @@ private slots:
     void refusalsThatNeedNoFileComeFirst_data();
     void refusalsThatNeedNoFileComeFirst();
     void eachRunStartsItsBarAtZero();
+    void dumpPastTheRomNamesTheOverdump();
     void filesOnTheReaderAreRefused_data();
     void filesOnTheReaderAreRefused();
     void dialogsStartOutsideTheReader();
@@ -477,6 +479,23 @@ void WindowChecksTest::eachRunStartsItsBarAtZero()
     QCOMPARE(bench.page->progressBar->value(), 0);
     starting.release();
     QVERIFY(bench.waitForOutcome());
+}
+
+// A dump of the box's 8 Mb of a 4 Mb game: the console says the rest mirrors the ROM.
+void WindowChecksTest::dumpPastTheRomNamesTheOverdump()
+{
+    QTemporaryDir dir;
+    CartEmu emu = cart(dir, rom_with_header(8, kRom4Mb, kSram32K), patterned(32768, 3));
+    START(emu);
+    WorkbenchDriver bench;
+    bench.pick(bench.page->setting->romSizeBox, "8 Mb");
+    bench.asker->answers = {1};  // the box's size
+    QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("over.ws")));
+    EXPECT_OUTCOME(bench, ">Success!");
+    QCOMPARE(QFileInfo(dir.filePath("over.ws")).size(), qint64(16 * kBank));
+    QVERIFY2(bench.consoleLines().contains(
+                 "Overdump: the image repeats every 512 KiB: the ROM is 512 KiB; the rest are mirrors."),
+             qPrintable(bench.consoleLines().join('\n')));
 }
 
 QPushButton *WindowChecksTest::button(const WorkbenchDriver &bench, const QString &name)
