@@ -90,7 +90,8 @@ constexpr CliCommand kCommands[] = {
      "verdict and what the installed DATs say of it. An image is good when a DAT lists it (and not as a "
      "bad dump), or, with no DAT installed, when its header checksum is correct; and never when its header is "
      "all 0x00 or all 0xFF, or when the file is not the size its header states (unless a DAT lists the whole "
-     "file by MD5, SHA-1 or SHA-256). A file larger than 16 MiB, the largest cartridge, is refused unread.",
+     "file by MD5, SHA-1 or SHA-256). An overdump, a file that repeats its ROM, is named and judged by the ROM, "
+     "its first period. A file larger than 16 MiB, the largest cartridge, is refused unread.",
      run_verify},
     {"dat add", "FILE...", {"force"},
      "Check each DAT file (Logiqx XML or clrmamepro text) and copy the good ones into the DAT folder; a "
