@@ -18,13 +18,25 @@ namespace {
 constexpr qint64 kMaxSave = 256LL * BANK_SIZE;
 
 // Why the header says this save must not be written; empty when it fits.
-QString reason_not_to_write(qint64 fileSize, const QString &shownFile, CartHeader &header)
+// A save the vault kept for another game or version than the cartridge's.
+QString reason_not_to_write_elsewhere(const QString &file, const QString &shownFile, const CartHeader &header)
+{
+    const QString game = vault_game_of(file);
+    const QString inSlot = vault_game_name(header.bytes);
+    if (game.isEmpty() || game == inSlot)
+        return QString();
+    return QStringLiteral("%1 was kept in the save vault for %2, but the cartridge in the slot is %3, a different "
+                          "game or version: it may not read this save, or may damage it.")
+        .arg(shownFile, printable_file_name(game), inSlot);
+}
+
+QString reason_not_to_write(const QString &file, qint64 fileSize, const QString &shownFile, CartHeader &header)
 {
     const bool read = read_cartridge_header(header);
     const QString code = hex_text(header.bytes.saveTypeCode, 2);
     switch (save_fit(header, read, fileSize)) {
     case SaveFit::Fits:
-        return QString();
+        return reason_not_to_write_elsewhere(file, shownFile, header);
     case SaveFit::NoHeader:
         if (!read)
             return QStringLiteral("The cartridge header could not be read from the device.");
@@ -57,7 +69,7 @@ ExitStatus check_cartridge_takes(const QString &file, qint64 fileSize, bool forc
     if (status != EXIT_OK)
         return status;
     const QString shownFile = printable_file_name(file);
-    const QString reason = reason_not_to_write(fileSize, shownFile, header);
+    const QString reason = reason_not_to_write(file, fileSize, shownFile, header);
     if (reason.isEmpty())
         return EXIT_OK;
     if (force) {

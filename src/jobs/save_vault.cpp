@@ -79,6 +79,15 @@ QString vault_game_folder(const QString &game)
     return vault.isEmpty() ? QString() : vault + QLatin1Char('/') + game;
 }
 
+QString vault_game_of(const QString &file)
+{
+    const QString vault = QFileInfo(save_vault_folder()).canonicalFilePath();
+    const QFileInfo folder(QFileInfo(file).canonicalPath());
+    if (vault.isEmpty() || folder.filePath().isEmpty() || QFileInfo(folder.path()).canonicalFilePath() != vault)
+        return QString();
+    return folder.fileName();
+}
+
 QString vault_game_name(const HeaderFields &h)
 {
     const uint8_t fields[] = {h.publisherId, h.colorFlag, h.gameId, h.version, h.romSizeCode, h.saveTypeCode,

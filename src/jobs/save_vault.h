@@ -38,6 +38,10 @@ QString vault_game_name(const HeaderFields &header);
 // it could not be kept.
 QString keep_in_vault(const QString &game, VaultKind kind, const QByteArray &image, const QDateTime &when);
 
+// The game whose folder of the vault file lies in (a save the vault kept),
+// else empty.
+QString vault_game_of(const QString &file);
+
 // Every save in the vault, by game, oldest first: the order every list of it
 // shows.
 std::vector<VaultEntry> vault_entries();

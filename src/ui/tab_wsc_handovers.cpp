@@ -332,6 +332,13 @@ void TabWSC::push_write_ram()
     const QString name = chooseFile(false, QStringLiteral("save"), tr("Get Save File."), tr("WS/WSC Save Files (*.sav)"));
     if (name.isEmpty())
         return releaseHandOverDevice();
+    // A save the vault kept for another game, picked by its file: asked as
+    // the Saves tab asks.
+    const QString game = vault_game_of(name);
+    if (!game.isEmpty() && save_fit(header, headerRead, 0) != SaveFit::NoHeader && !confirmSaveGame(header, game)) {
+        info(notWrittenLine());
+        return releaseHandOverDevice();
+    }
     startWriteRam(header, name);
 }
 

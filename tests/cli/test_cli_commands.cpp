@@ -108,6 +108,7 @@ private slots:
     void unstableBackupWritesNothing();
     void writeSaveChecksTheCartridgeFirst_data();
     void writeSaveChecksTheCartridgeFirst();
+    void vaultSaveOfAnotherGameNeedsForce();
     void signalsStopCleanly_data();
     void signalsStopCleanly();
     void ctrlCStopsTheCallingShellLoop();
@@ -1000,6 +1001,37 @@ void CliCommandsTest::writeSaveChecksTheCartridgeFirst()
     EXPECT_STATUS(forced, 0);
     QVERIFY2(forced.err.contains(message), qPrintable(forced.err));
     QVERIFY(device.log().contains("sram_write"));
+}
+
+// A save the vault kept for another game, written by its path: refused as
+// the window's question refuses it, unless forced.
+void CliCommandsTest::vaultSaveOfAnotherGameNeedsForce()
+{
+#ifdef Q_OS_WIN
+    QSKIP("on Windows the vault is the user's own %LOCALAPPDATA%\\cartkit\\saves, and no variable moves it for a "
+          "program the test starts");
+#else
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QString other = data.path() + "/cartkit/saves/BANC99-v1";
+    QVERIFY(QDir().mkpath(other));
+    const QString kept = other + "/20260101-000000-read-00000000.sav";
+    QVERIFY(write_file(kept, noise(8192, 31)));
+    Device device({"--rom", "@game.ws", "--sram", "32768"}, {{"game.ws", game(8 * kBank, kSramGame)}});
+    START(device);
+
+    const Run refused = cli(device.mount(), {"write-save", kept});
+    EXPECT_STATUS(refused, 1);
+    QVERIFY2(refused.err.contains(kept + " was kept in the save vault for BANC99-v1, but the cartridge in the slot is "
+                                         "BANC23-v4, a different game or version: it may not read this save, or may "
+                                         "damage it. Give --force to write anyway.\n"),
+             qPrintable(refused.err));
+    QVERIFY(!device.log().contains("0xC0001"));  // not even the backup began
+
+    const Run forced = cli(device.mount(), {"write-save", kept, "--force", "--no-verify"});
+    EXPECT_STATUS(forced, 0);
+    QVERIFY(device.log().contains("sram_write"));
+#endif
 }
 
 void CliCommandsTest::signalsStopCleanly_data()

@@ -87,6 +87,7 @@ private slots:
     void refusalsThatNeedNoFileComeFirst();
     void eachRunStartsItsBarAtZero();
     void dumpPastTheRomNamesTheOverdump();
+    void vaultSaveOfAnotherGameAsksFirst();
     void filesOnTheReaderAreRefused_data();
     void filesOnTheReaderAreRefused();
     void dialogsStartOutsideTheReader();
@@ -496,6 +497,31 @@ void WindowChecksTest::dumpPastTheRomNamesTheOverdump()
     QVERIFY2(bench.consoleLines().contains(
                  "Overdump: the image repeats every 512 KiB: the ROM is 512 KiB; the rest are mirrors."),
              qPrintable(bench.consoleLines().join('\n')));
+}
+
+// Write RAM given a save the vault kept for another game asks as the Saves
+// tab does; the safe answer sends nothing.
+void WindowChecksTest::vaultSaveOfAnotherGameAsksFirst()
+{
+    QTemporaryDir dir;
+    const QByteArray before = patterned(32768, 3);
+    CartEmu emu = cart(dir, rom_with_header(8, kRom4Mb, kSram32K), before);
+    START(emu);
+    const QString other = dataRoot() + "/cartkit/saves/BANC99-v1";
+    QVERIFY(QDir().mkpath(other));
+    const QString kept = other + "/20260101-000000-read-00000000.sav";
+    QVERIFY(write_file(kept, patterned(8192, 4)));
+
+    WorkbenchDriver bench;
+    bench.asker->answers = {0};
+    QVERIFY(!bench.press(bench.page->writeRamButton, kept));
+    QCOMPARE(bench.asker->questions.size(), 1);
+    QVERIFY2(bench.asker->questions.first().text.startsWith("This save was kept for BANC99-v1, but the cartridge in "
+                                                           "the slot is " + kGameFolder),
+             qPrintable(bench.asker->questions.first().text));
+    QCOMPARE(bench.asker->questions.first().defaultButton, 0);
+    QCOMPARE(bench.consoleLines().last(), QString("You chose not to write: nothing was sent to the cartridge."));
+    QCOMPARE(countLines(emu.readLog(), "0xC0001"), 0);
 }
 
 QPushButton *WindowChecksTest::button(const WorkbenchDriver &bench, const QString &name)
