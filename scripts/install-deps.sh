@@ -31,6 +31,10 @@ if [ "${1:-}" = "--emulators" ]; then
   # writes, run headless on Xvfb.
   packages=(mednafen xvfb xauth)
 fi
+if [ "${1:-}" = "--debian13" ]; then
+  # scripts/test-debian13.sh: the fresh Debian 13 roots it builds and installs in.
+  packages=(debootstrap)
+fi
 # The Debian package, its manual pages and icons, and the checks run on it.
 [ -n "${1:-}" ] || packages+=(dpkg-dev file help2man librsvg2-bin bash-completion
                               lintian desktop-file-utils appstream)
