@@ -1,7 +1,7 @@
 # Cross build for 64-bit Windows with mingw-w64; tests run through wine.
 #   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake -DCARTKIT_CORE_ONLY=ON ...
 # With Qt for Windows (scripts/build-qt-windows.sh prints its folder), the whole program:
-#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake -DCARTKIT_QT_WINDOWS=<folder> \
+#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake -DCARTKIT_QT_WINDOWS=<folder> -DCARTKIT_QT_MAJOR=5 \
 #         -DQt5LinguistTools_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt5LinguistTools ...
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -16,7 +16,7 @@ if [ ! -x "$emu" ]; then
 fi
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCARTKIT_CORE_ONLY=OFF \
-  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw64.cmake" -DCARTKIT_QT_WINDOWS="$qt" \
+  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw64.cmake" -DCARTKIT_QT_WINDOWS="$qt" -DCARTKIT_QT_MAJOR=5 \
   -DQt5LinguistTools_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt5LinguistTools \
   -DCARTKIT_NATIVE_EMU="$emu" >/dev/null
 cmake --build "$build" -j"$(nproc)"

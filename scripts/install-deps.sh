@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
-# skipping those already present. Usage: install-deps.sh [--windows|--screenshots|--vm|--emulators]
+# skipping those already present. Usage: install-deps.sh [--windows|--screenshots|--vm|--emulators|--qt6]
 source "$(dirname "$0")/lib.sh"
 
 packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools
@@ -25,6 +25,11 @@ if [ "${1:-}" = "--vm" ]; then
   # kmod and cpio build its initramfs; the FAT volume is made with dosfstools
   # and mtools; socat speaks to qemu's monitor to unplug the stick.
   packages=(qemu-system-x86 busybox-static dosfstools mtools nbdkit nbdkit-plugin-dev kmod cpio socat)
+fi
+if [ "${1:-}" = "--qt6" ]; then
+  # A build on Qt 6 (-DCARTKIT_QT_MAJOR=6) besides the one on Qt 5: its
+  # libraries, lrelease and lupdate, and its own translations.
+  packages=(qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n)
 fi
 if [ "${1:-}" = "--emulators" ]; then
   # tests/emulators: the console's emulator whose save files export-save

@@ -44,7 +44,7 @@ if [ ! -f "$qt/lib/cmake/Qt5Widgets/Qt5WidgetsConfig.cmake" ]; then
 fi
 
 sanitized_build "-fsanitize=thread -fno-omit-frame-pointer" \
-  -DCMAKE_PREFIX_PATH="$qt" -DQt5LinguistTools_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt5LinguistTools
+  -DCMAKE_PREFIX_PATH="$qt" -DCARTKIT_QT_MAJOR=5 -DQt5LinguistTools_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt5LinguistTools
 
 reports=$(fresh_dir "$build/tsan-reports")
 # Reports also go to files: the emulator and the CLI run as processes of their own.

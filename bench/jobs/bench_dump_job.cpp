@@ -116,7 +116,9 @@ void print_digest_costs(int banks)
     const qint64 crcOnly = cost_per_bank(banks, [&](const uint8_t *p) { crc = crc32(crc, p, kBank); });
     const qint64 hashesOnly = cost_per_bank(banks, [&](const uint8_t *p) { hashes.add(p, kBank); });
     const auto qt = [&](QCryptographicHash &h) {
-        return cost_per_bank(banks, [&](const uint8_t *p) { h.addData(reinterpret_cast<const char *>(p), kBank); });
+        return cost_per_bank(banks, [&](const uint8_t *p) {
+            h.addData(QByteArray::fromRawData(reinterpret_cast<const char *>(p), kBank));
+        });
     };
     const qint64 qtMd5 = qt(md5), qtSha1 = qt(sha1), qtSha256 = qt(sha256);
     const qint64 sumOnly = cost_per_bank(banks, [&](const uint8_t *p) { sum.add(p, kBank); });

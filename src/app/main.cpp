@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 #include "console.h"
@@ -29,7 +28,7 @@ int main(int argc, char *argv[])
     QTranslator qtTranslator;
     const Language *language =
         install_translation(app, translator, qtTranslator, QCoreApplication::applicationDirPath(),
-                            QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+                            qt_translations_dir());
     if (language)
         use_language_fonts_and_locale(*language);
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -44,11 +45,22 @@ const Language *install_translation(QCoreApplication &app, QTranslator &translat
                                {dir, QFileInfo(path).canonicalPath(), qtTranslationsDir});
         // A file of ours that does not load leaves the English texts, the same
         // as no file at all.
-        translator.load(path);
-        app.installTranslator(&translator);
+        if (translator.load(path))
+            app.installTranslator(&translator);
         return &language;
     }
     return nullptr;
+}
+
+QString qt_translations_dir()
+{
+    // The one call that Qt 5 and Qt 6 spell differently: Qt 5 has no path(),
+    // Qt 6 deprecates location().
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
 }
 
 void use_language_fonts_and_locale(const Language &language)

@@ -23,6 +23,9 @@ const Language *install_translation(QCoreApplication &app, QTranslator &translat
                                     QTranslator &qtTranslator, const QString &dir,
                                     const QString &qtTranslationsDir);
 
+// Where Qt's own translations were installed with it.
+QString qt_translations_dir();
+
 // Makes the locale and the fonts follow the language, so that Han characters
 // take the glyph forms the language's readers expect. Before the first window.
 void use_language_fonts_and_locale(const Language &language);

@@ -10,6 +10,7 @@
 #include "discovery.h"
 #include "file_names.h"
 #include "interrupt.h"
+#include "line_safe_text.h"
 #include "standard_streams.h"
 
 namespace {
@@ -45,7 +46,12 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("cartkit-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CARTKIT_VERSION));
-    keep_file_name_bytes();
+    if (const int lost = keep_file_name_bytes(argc, argv)) {
+        print(stderr, QStringLiteral("cartkit-cli: '%1' is not UTF-8, and this build, on Qt %2, cannot keep such a "
+                                     "name's bytes: rename the file, or use a build on Qt 5.\n")
+                          .arg(QString::fromStdString(line_safe_text(argv[lost])), QLatin1String(qVersion())));
+        return EXIT_USAGE;
+    }
     watch_for_interrupts();
     watch_for_closed_readers();
 

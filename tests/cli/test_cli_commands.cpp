@@ -60,6 +60,10 @@ const char kFullDevice[] = "Z:/dev/full";
 #ifndef Q_OS_WIN
 const char kFullDevice[] = "/dev/full";
 
+// Qt 6 reads every name as UTF-8: a build on it refuses a name that is not,
+// where one on Qt 5 keeps its bytes.
+constexpr bool kKeepsNamesThatAreNotUtf8 = QT_VERSION_MAJOR < 6;
+
 // The names in dir, as the system has them (no conversion of any byte).
 QList<QByteArray> raw_entries(const QString &dir)
 {
@@ -1289,6 +1293,15 @@ void CliCommandsTest::fileNamesKeepEveryByte()
     QVERIFY(shell.waitForFinished(60000));
     const QString out = QString::fromLocal8Bit(shell.readAllStandardOutput());
     const QString err = QString::fromLocal8Bit(shell.readAllStandardError());
+    if (!kKeepsNamesThatAreNotUtf8) {
+        // Refused by the name as given, before a file of any name was made.
+        QCOMPARE(shell.exitCode(), 2);
+        QVERIFY2(err.contains("cartkit-cli: '" + device.dir.path() + "/sa\\xffve\\x0ax.sav' is not UTF-8"),
+                 qPrintable(err));
+        for (const QByteArray &entry : raw_entries(device.dir.path()))
+            QVERIFY2(!entry.endsWith("x.sav"), entry.constData());
+        return;
+    }
     QVERIFY2(shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0, qPrintable(out + err));
     QVERIFY(raw_entries(device.dir.path()).contains(QByteArray("sa\xffve\nx.sav")));
     QFile file;
@@ -1407,17 +1420,23 @@ void CliCommandsTest::failedOutputsNameOnlyWhatIsThere()
     Device again({"--rom", "@game.ws", "--unplug-after", "3"}, {{"game.ws", game(8 * kBank, kSramGame)}});
     START(again);
     QProcess shell;
+    // A line break in the name and, where the build keeps such names, a byte
+    // that is not UTF-8: as printf writes it, as the run shows it, as it is.
+    const char *const name[3] = {"du\\377mp\\nx.ws", "du\\xffmp\\x0ax.ws", "du\xffmp\nx.ws"};
+    const char *const utf8Name[3] = {"du\\nmp x.ws", "du\\x0amp x.ws", "du\nmp x.ws"};
+    const char *const *const odd = kKeepsNamesThatAreNotUtf8 ? name : utf8Name;
     // What was kept is said once, even under -q.
-    shell.start("sh", {"-c", "\"$0\" -q --device \"$1\" dump \"$2/$(printf 'du\\377mp\\nx.ws')\" --size 4Mb",
+    shell.start("sh", {"-c", QString("\"$0\" -q --device \"$1\" dump \"$2/$(printf '%1')\" --size 4Mb").arg(odd[0]),
                        CARTKIT_CLI, again.mount(), again.dir.path()});
     QVERIFY(shell.waitForFinished(60000));
     const QString err = QString::fromLocal8Bit(shell.readAllStandardError());
     QCOMPARE(shell.exitCode(), 1);
-    const QString part = again.dir.path() + "/du\\xffmp\\x0ax.ws.part";
+    const QString part = again.dir.path() + "/" + odd[1] + ".part";
     QVERIFY2(err.count(part) == 1 && err.contains("Incomplete file kept: " + part + " (1 of 8 banks read).\n"),
              qPrintable(err));
-    QVERIFY(raw_entries(again.dir.path()).contains(QByteArray("du\xffmp\nx.ws.part")));
-    ::unlink((QFile::encodeName(again.dir.path()) + "/du\xffmp\nx.ws.part").constData());
+    const QByteArray raw = QByteArray(odd[2]) + ".part";
+    QVERIFY(raw_entries(again.dir.path()).contains(raw));
+    ::unlink((QFile::encodeName(again.dir.path()) + "/" + raw).constData());
 #endif
 }
 

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QGlyphRun>
-#include <QLibraryInfo>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -86,7 +85,7 @@ int main(int argc, char *argv[])
     QTranslator qtTranslator;
     if (!languageDir.isEmpty()) {
         const Language *language = install_translation(app, translator, qtTranslator, languageDir,
-                                                       QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+                                                       qt_translations_dir());
         if (language)
             use_language_fonts_and_locale(*language);
     }

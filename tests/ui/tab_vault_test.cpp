@@ -359,7 +359,7 @@ private slots:
         const QString target = "game." + QCryptographicHash::hash(cartridge_rom(), QCryptographicHash::Md5).toHex()
                                + ".sav";
         const QByteArray older = patterned(32768, 24);
-        for (const QString &folder : {"window", "cli"}) {
+        for (const QString &folder : {QStringLiteral("window"), QStringLiteral("cli")}) {
             QVERIFY(QDir(dir.path()).mkpath(folder));
             if (fileThere)
                 QVERIFY(write_file(dir.filePath(folder + "/" + target), older));

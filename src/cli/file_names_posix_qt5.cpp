@@ -93,11 +93,12 @@ private:
 
 } // namespace
 
-void keep_file_name_bytes()
+int keep_file_name_bytes(int argc, char *argv[])
 {
     QTextCodec *locale = QTextCodec::codecForLocale();
-    if (!locale || locale->mibEnum() != 106)  // other encodings map every byte already
-        return;
-    // Qt keeps the codecs it is given until it exits.
-    QTextCodec::setCodecForLocale(new ByteKeepingUtf8);
+    // Other encodings map every byte already. Qt keeps the codecs it is given
+    // until it exits.
+    if (locale && locale->mibEnum() == 106)
+        QTextCodec::setCodecForLocale(new ByteKeepingUtf8);
+    return first_argument_qt_changes(argc, argv);
 }
