@@ -48,9 +48,10 @@ run_logged() {
   fail "$* ended with status $status (log: $log)"
 }
 
-mkdir -p "$cache" "$archives/partial" "$out"
+mkdir -p "$cache" "$archives/partial"
 exec 9>"$cache/lock"
 flock 9
+fresh_dir "$out" >/dev/null
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/cartkit-debian13.XXXXXX")
 mounts=()
 window_pid=""
@@ -124,12 +125,14 @@ grep -h "tests passed" "$out/native-tests.log"
 run_logged "$out/check-package.log" in_root "$builder" timeout 600 "$tree/scripts/check-package.sh" --built
 tail -n 1 "$out/check-package.log"
 deb=$(ls "$builder$tree"/build/package/cartkit_*.deb)
-rm -f "$out"/cartkit_*.deb
 cp "$deb" "$out/"
 deb=$out/$(basename "$deb")
 version=$(dpkg-deb -f "$deb" Version)
 echo "$deb"
-echo "Depends: $(dpkg-deb -f "$deb" Depends)"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+# A plain build takes Qt 6 where the release has 6.5 or later, as this one.
+grep -q 'libqt6core' <<<"$depends" || fail "the package is not built on Qt 6"
 echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 
 echo "--- installing it with apt in a second fresh root"
