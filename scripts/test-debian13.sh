@@ -36,16 +36,24 @@ fail() {
   exit 1
 }
 
-# `run_logged LOG COMMAND...` runs COMMAND (which sets its own time limit with
-# timeout) with its output in LOG; on failure shows the end of LOG.
+# `run_logged LOG COMMAND...` runs COMMAND, a program that sets its own time
+# limit with timeout, with its output in LOG; on failure shows the end of LOG.
+# It runs in the background so that a signal to this script ends it at once
+# (bash acts on a trap only once its foreground command is done).
+step_pid=""
 run_logged() {
   local log=$1 status=0
   shift
-  "$@" >"$log" 2>&1 || status=$?
+  "$@" >"$log" 2>&1 &
+  step_pid=$!
+  wait "$step_pid" || status=$?
+  step_pid=""
   [ "$status" -eq 0 ] && return 0
   tail -n 40 "$log" >&2
-  [ "$status" -eq 124 ] && fail "$* took longer than its limit (log: $log)"
-  fail "$* ended with status $status (log: $log)"
+  local step
+  step=$(basename "$log" .log)
+  [ "$status" -eq 124 ] && fail "$step took longer than its limit (log: $log)"
+  fail "$step ended with status $status (log: $log)"
 }
 
 mkdir -p "$cache" "$archives/partial"
@@ -56,8 +64,10 @@ work=$(mktemp -d "${TMPDIR:-/var/tmp}/cartkit-debian13.XXXXXX")
 mounts=()
 window_pid=""
 cleanup() {
-  local i
-  [ -z "$window_pid" ] || kill "$window_pid" 2>/dev/null || true
+  local i pid
+  for pid in $step_pid $window_pid; do
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+  done
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
     umount "${mounts[$i]}" 2>/dev/null || umount -l "${mounts[$i]}" || true
   done
@@ -92,7 +102,8 @@ new_root() {
 }
 
 # `in_root DIR [NAME=VALUE...] COMMAND...` runs COMMAND in DIR with a clean
-# environment, as root.
+# environment, as root; `chroot DIR "${root_env[@]}" ...` where the process
+# itself is wanted (run_logged, the window).
 root_env=(/usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive)
 in_root() {
   local dir=$1
@@ -118,11 +129,11 @@ mkdir -p "$builder$tree"
 (cd "$top" && git ls-files -z --cached --others --exclude-standard | xargs -0 -r ls -d 2>/dev/null | tar -cf - -T -) |
   tar -C "$builder$tree" -xf -
 in_root "$builder" apt-get update -qq
-run_logged "$out/install-deps.log" in_root "$builder" timeout 1800 "$tree/scripts/install-deps.sh"
-run_logged "$out/build.log" in_root "$builder" timeout 3600 "$tree/scripts/build.sh"
-run_logged "$out/native-tests.log" in_root "$builder" timeout 1200 ctest --test-dir "$tree/build" --output-on-failure -j2
+run_logged "$out/install-deps.log" chroot "$builder" "${root_env[@]}" timeout 1800 "$tree/scripts/install-deps.sh"
+run_logged "$out/build.log" chroot "$builder" "${root_env[@]}" timeout 3600 "$tree/scripts/build.sh"
+run_logged "$out/native-tests.log" chroot "$builder" "${root_env[@]}" timeout 1200 ctest --test-dir "$tree/build" --output-on-failure -j2
 grep -h "tests passed" "$out/native-tests.log"
-run_logged "$out/check-package.log" in_root "$builder" timeout 600 "$tree/scripts/check-package.sh" --built
+run_logged "$out/check-package.log" chroot "$builder" "${root_env[@]}" timeout 600 "$tree/scripts/check-package.sh" --built
 tail -n 1 "$out/check-package.log"
 deb=$(ls "$builder$tree"/build/package/cartkit_*.deb)
 cp "$deb" "$out/"
@@ -140,7 +151,7 @@ installer=$work/install
 new_root "$installer"
 cp "$deb" "$installer/root/"
 in_root "$installer" apt-get update -qq
-run_logged "$out/apt-install.log" in_root "$installer" timeout 1200 apt-get install -y "/root/$(basename "$deb")"
+run_logged "$out/apt-install.log" chroot "$installer" "${root_env[@]}" timeout 1200 apt-get install -y "/root/$(basename "$deb")"
 # Each name, or one of its alternatives, must be installed: a name the release
 # does not have is skipped by apt when recommended.
 for field in Depends Recommends; do
@@ -163,7 +174,7 @@ got=$(in_root "$installer" cartkit-cli --version)
 echo "$got"
 
 status=0
-got=$(in_root "$installer" timeout 60 cartkit-cli info 2>&1) || status=$?
+got=$(chroot "$installer" "${root_env[@]}" timeout 60 cartkit-cli info 2>&1) || status=$?
 echo "cartkit-cli info (no device), status $status: $got"
 [ "$status" -eq 3 ] || fail "cartkit-cli info with no device ended with status $status, not 3"
 grep -qF 'No device found: no removable volume labelled "WSC..."' <<<"$got" ||
