@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
-# skipping those already present. Usage: install-deps.sh [--windows|--screenshots|--vm|--emulators|--qt6]
+# skipping those already present. Usage: install-deps.sh [--windows|--screenshots|--vm|--emulators|--qt6|--debian13]
 source "$(dirname "$0")/lib.sh"
 
-packages=(cmake ninja-build g++ pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools
+qt5=(qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n)
+qt6=(qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n)
+# The Qt a plain build takes (cmake/CartkitQt.cmake): Qt 6 where the release
+# has 6.5 or later, as Debian 13; else Qt 5 (Debian 12's Qt 6 is 6.4).
+case "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" in
+  trixie) qt=("${qt6[@]}") ;;
+  *) qt=("${qt5[@]}") ;;
+esac
+packages=(cmake ninja-build g++ pkg-config "${qt[@]}"
           googletest libgtest-dev zlib1g-dev libssl-dev libfuse3-dev fuse3 xvfb xauth
-          fonts-dejavu-core fonts-noto-cjk qttranslations5-l10n clang)
+          fonts-dejavu-core fonts-noto-cjk clang)
 if [ "${1:-}" = "--windows" ]; then
   # Qt for Windows is built from Debian's source (scripts/build-qt-windows.sh):
   # make, perl, patch and xz unpack and build it; Debian's Linux Qt gives
@@ -29,12 +37,16 @@ fi
 if [ "${1:-}" = "--qt6" ]; then
   # A build on Qt 6 (-DCARTKIT_QT_MAJOR=6) besides the one on Qt 5: its
   # libraries, lrelease and lupdate, and its own translations.
-  packages=(qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n)
+  packages=("${qt6[@]}")
 fi
 if [ "${1:-}" = "--emulators" ]; then
   # tests/emulators: the console's emulator whose save files export-save
   # writes, run headless on Xvfb.
   packages=(mednafen xvfb xauth)
+fi
+if [ "${1:-}" = "--debian13" ]; then
+  # scripts/test-debian13.sh: the fresh Debian 13 roots it builds and installs in.
+  packages=(debootstrap)
 fi
 # The Debian package, its manual pages and icons, and the checks run on it.
 [ -n "${1:-}" ] || packages+=(dpkg-dev file help2man librsvg2-bin bash-completion

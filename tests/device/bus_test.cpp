@@ -5,6 +5,8 @@
 #include "bus.h"
 #include "flash_frames.h"
 
+#include <algorithm>
+
 namespace {
 
 using BusTest = TempDirTest;

@@ -3,6 +3,7 @@
 
 #include "device_fixture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <sstream>

@@ -6,6 +6,7 @@
 #include "cipher.h"
 #include "flash_frames.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace {

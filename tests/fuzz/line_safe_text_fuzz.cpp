@@ -1,5 +1,6 @@
 // Bytes from outside (the device's firmware id, a volume label, a file name)
 // made safe for one line of output.
+#include <cstdint>
 #include <string>
 
 #include "fuzz_check.h"

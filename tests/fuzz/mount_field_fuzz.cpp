@@ -1,4 +1,5 @@
 // One mountinfo field with the kernel's octal escapes.
+#include <cstdint>
 #include <string>
 
 #include "fuzz_check.h"

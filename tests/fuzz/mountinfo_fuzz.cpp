@@ -1,4 +1,5 @@
 // /proc/self/mountinfo text, as the volume list reads it.
+#include <cstdint>
 #include <string>
 
 #include "fuzz_check.h"

@@ -1,4 +1,5 @@
 // The text of a sysfs "removable" attribute.
+#include <cstdint>
 #include <string>
 
 #include "linux_mounts.h"

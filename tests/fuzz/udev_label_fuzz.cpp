@@ -1,4 +1,5 @@
 // A /dev/disk/by-label name with udev's \xNN escapes.
+#include <cstdint>
 #include <string>
 
 #include "fuzz_check.h"
