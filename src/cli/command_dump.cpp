@@ -152,7 +152,7 @@ void report_unstable_dump(RunReport &report, const JobResult &result, const DatI
     if (result.unstableFile.isEmpty() || !digest_file(result.unstableFile, digest))
         return;
     report.addImage({printable_file_name(result.unstableFile), digest, &dats, look_up_image(dats, digest),
-                     std::nullopt, CartridgeReads{result.passes, result.unstableBanks, result.differences}});
+                     std::nullopt, CartridgeReads{result.passes, result.unstableBanks, result.differences}, std::nullopt});
     write_report(path, report.json(), console);
 }
 
@@ -175,7 +175,7 @@ ExitStatus deliver_dump(const CliOptions &options, Console &console, const Image
         console.result(oversized);
     if (!options.report.isEmpty()) {
         report.addImage({output.shownName, digest, &dats, match, std::nullopt,
-                         CartridgeReads{result.passes, result.unstableBanks, result.differences}});
+                         CartridgeReads{result.passes, result.unstableBanks, result.differences}, std::nullopt});
         if (!write_report(options.report, report.json(), console)) {
             console.problem(QStringLiteral("The image %1 is complete.").arg(output.shownName));
             return EXIT_FAILED;

@@ -62,17 +62,24 @@ QString size_line(const ImageDigestResult &digest, const DatMatch &match)
     return QStringLiteral("Header size: MISMATCH: %1").arg(sizes);
 }
 
-// The period with which the file repeats its start (an overdump), if it
-// does; the file is small enough to look at whole (no cartridge is larger).
-std::optional<qint64> file_mirror_period(const QString &path)
+// For an overdump, a file that repeats its start: the period and the
+// digests of the ROM, the first period. False for any other file. The file
+// is small enough to look at whole (no cartridge is larger).
+bool overdump_rom(const QString &path, qint64 &period, ImageDigestResult &rom)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return false;
     const QByteArray bytes = file.readAll();
-    const std::optional<int64_t> period =
-        mirror_period(reinterpret_cast<const uint8_t *>(bytes.constData()), bytes.size());
-    return period ? std::optional<qint64>(*period) : std::nullopt;
+    const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
+    const std::optional<int64_t> found = mirror_period(data, bytes.size());
+    if (!found)
+        return false;
+    ImageDigest digest;
+    digest.add(data, int(*found));
+    rom = digest.finish();
+    period = *found;
+    return true;
 }
 
 } // namespace
@@ -120,23 +127,16 @@ ExitStatus run_verify(const CliOptions &options, Console &console)
         }
         // An overdump is judged by its ROM, the first period, with the whole
         // file's digests beside it; unless a DAT lists the whole file as it is.
-        const std::optional<qint64> period =
-            dats_list_whole_file(look_up_image(dats, digest)) ? std::nullopt : file_mirror_period(path);
+        qint64 period = 0;
         ImageDigestResult rom = digest;
-        if (period && !digest_file(path, rom, *period)) {
-            console.problem(QStringLiteral("%1 could not be read to its end.").arg(shown));
-            unreadable = true;
-            images.append(unreadable_image_json(shown));
-            report.addUnreadable(shown);
-            continue;
-        }
+        const bool overdump =
+            !dats_list_whole_file(look_up_image(dats, digest)) && overdump_rom(path, period, rom);
         const DatMatch match = look_up_image(dats, rom);
         const bool good = is_good(rom, dats, match);
         allGood = allGood && good;
         // Read from a file, not a cartridge: no reads to tell of.
-        ImageFacts facts{shown, rom, &dats, match, good, std::nullopt};
-        if (period)
-            facts.wholeFile = digest;
+        const ImageFacts facts{shown, rom, &dats, match, good, std::nullopt,
+                               overdump ? std::optional<ImageDigestResult>(digest) : std::nullopt};
         report.addImage(facts);
         if (options.json) {
             images.append(image_json(facts));
@@ -146,9 +146,9 @@ ExitStatus run_verify(const CliOptions &options, Console &console)
             console.result(QString());
         firstBlock = false;
         print_digest(shown, digest, console);
-        if (period) {
-            console.result(QCoreApplication::translate("ImageDigest", "Overdump: %1.").arg(mirror_line(*period)));
-            console.result(QStringLiteral("The ROM, the first %1 bytes:").arg(*period));
+        if (overdump) {
+            console.result(QCoreApplication::translate("ImageDigest", "Overdump: %1.").arg(mirror_line(period)));
+            console.result(QStringLiteral("The ROM, the first %1 bytes:").arg(period));
             print_digest_lines(rom, console);
         }
         console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(rom.verdict)));

@@ -408,12 +408,11 @@ namespace {
 constexpr DWORD kLongestName = 32768;
 
 // What names a file or directory wherever it is reached from: its volume's
-// serial number and its file index. found is false when it cannot be opened.
-VolumeIdentity file_identity(const std::wstring &name)
+// serial number and its file index, from a handle opened for its
+// attributes. found is false when it could not be opened.
+VolumeIdentity identity_of(const Handle &handle)
 {
     VolumeIdentity identity;
-    Handle handle(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info;
     if (!handle.valid() || !GetFileInformationByHandle(handle.get(), &info))
         return identity;
@@ -421,6 +420,13 @@ VolumeIdentity file_identity(const std::wstring &name)
     identity.volume = info.dwVolumeSerialNumber;
     identity.node = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     return identity;
+}
+
+VolumeIdentity file_identity(const std::wstring &name)
+{
+    return identity_of(Handle(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
 }
 
 // name with links and junctions resolved, as the system reaches it.
@@ -593,19 +599,12 @@ void unlock_device(DeviceLockHandle *lock)
 // The volume serial number and file index of the root directory.
 VolumeIdentity volume_identity(const char *root)
 {
-    VolumeIdentity identity;
     std::string directory(root);
     if (directory.size() == 2 && directory[1] == ':')
         directory += '\\';
-    Handle handle(CreateFileA(directory.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!handle.valid() || !GetFileInformationByHandle(handle.get(), &info))
-        return identity;
-    identity.found = true;
-    identity.volume = info.dwVolumeSerialNumber;
-    identity.node = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return identity;
+    return identity_of(Handle(CreateFileA(directory.c_str(), FILE_READ_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
 }
 
 std::vector<Volume> list_volumes()

@@ -176,24 +176,23 @@ ImageDigestResult ImageDigest::finish() const
     return r;
 }
 
-bool digest_file(const QString &path, ImageDigestResult &result, qint64 length)
+bool digest_file(const QString &path, ImageDigestResult &result)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const qint64 wanted = length < 0 ? file.size() : length;
     ImageDigest digest;
     std::vector<uint8_t> buffer(HeaderChecksum::kBlock);
-    for (qint64 left = wanted; left > 0;) {
-        const qint64 got = file.read(reinterpret_cast<char *>(buffer.data()), std::min(left, qint64(buffer.size())));
-        if (got <= 0)
+    for (;;) {
+        const qint64 got = file.read(reinterpret_cast<char *>(buffer.data()), qint64(buffer.size()));
+        if (got < 0)
+            return false;
+        if (got == 0)
             break;
         digest.add(buffer.data(), int(got));
-        left -= got;
     }
     result = digest.finish();
-    // A whole file grown meanwhile is not whole: nothing past its size is read.
-    return result.size == wanted && (length >= 0 || file.atEnd());
+    return result.size == file.size();
 }
 
 QString oversized_dump_line(const QString &file, const ImageDigestResult &digest)

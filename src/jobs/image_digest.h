@@ -50,9 +50,9 @@ private:
     std::unique_ptr<Worker> worker_;  // started by the first add()
 };
 
-// The digests of a whole file, or of its first length bytes, read a bank at
-// a time; false when it cannot be opened or read that far.
-bool digest_file(const QString &path, ImageDigestResult &result, qint64 length = -1);
+// The digests of a whole file, read a bank at a time; false when it cannot
+// be opened or read to its end.
+bool digest_file(const QString &path, ImageDigestResult &result);
 
 // "CRC32" is eight lower-case hex digits.
 QString crc32_text(quint32 crc);

@@ -7,22 +7,12 @@
 #include <vector>
 
 #include "mirror_period.h"
+#include "test_images.h"
 
 namespace {
 
 constexpr int64_t kKiB = 1024;
 using Bytes = std::vector<uint8_t>;
-
-Bytes noise(int64_t size, uint32_t seed)
-{
-    Bytes bytes(size_t(size), 0);
-    uint32_t x = 0x9E3779B9u * seed;
-    for (uint8_t &b : bytes) {
-        x = x * 1664525u + 1013904223u;
-        b = uint8_t(x >> 24);
-    }
-    return bytes;
-}
 
 Bytes times(const Bytes &rom, int count)
 {
@@ -40,17 +30,17 @@ struct Case {
 
 std::vector<Case> cases()
 {
-    const Bytes rom = noise(512 * kKiB, 1);
+    const Bytes rom = noise_bytes(512 * kKiB, 1);
     Bytes oneByteOff = times(rom, 2);
     oneByteOff.back() ^= 1;
-    const Bytes half = noise(64 * kKiB, 2);
+    const Bytes half = noise_bytes(64 * kKiB, 2);
     Bytes shortOfWhole = times(rom, 2);
     shortOfWhole.pop_back();
     return {
         {"a ROM read once", rom, std::nullopt},
         {"read twice", times(rom, 2), 512 * kKiB},
         {"read four times", times(rom, 4), 512 * kKiB},
-        {"the smallest cartridge, twice", times(noise(128 * kKiB, 3), 2), 128 * kKiB},
+        {"the smallest cartridge, twice", times(noise_bytes(128 * kKiB, 3), 2), 128 * kKiB},
         {"a repeat below the smallest cartridge is no ROM", times(half, 4), 128 * kKiB},
         {"one byte of the mirror differs", oneByteOff, std::nullopt},
         {"all one value", Bytes(size_t(1024 * kKiB), 0xFF), std::nullopt},

@@ -8,23 +8,12 @@
 #include <vector>
 
 #include "save_probe.h"
+#include "test_images.h"
 
 namespace {
 
 constexpr int kWindow = 65536;
 using Bytes = std::vector<uint8_t>;
-
-// Bytes with no period of their own, the same for the same seed.
-Bytes noise(int size, uint32_t seed)
-{
-    Bytes bytes(size_t(size), 0);
-    uint32_t x = 0x9E3779B9u * seed;
-    for (uint8_t &b : bytes) {
-        x = x * 1664525u + 1013904223u;
-        b = uint8_t(x >> 24);
-    }
-    return bytes;
-}
 
 // A chip of chip bytes as the window shows it: repeated across length.
 Bytes mirrored(const Bytes &chip, int length = kWindow)
@@ -43,24 +32,24 @@ struct ProbeCase {
 
 std::vector<ProbeCase> cases()
 {
-    Bytes oneByteApart = mirrored(noise(8192, 1));
+    Bytes oneByteApart = mirrored(noise_bytes(8192, 1));
     oneByteApart[kWindow - 1] ^= 0x01;
     Bytes dataThenZeros(kWindow, 0);
-    const Bytes written = noise(8192, 2);
+    const Bytes written = noise_bytes(8192, 2);
     std::copy(written.begin(), written.end(), dataThenZeros.begin());
-    Bytes equalHalves = noise(32768, 3);
+    Bytes equalHalves = noise_bytes(32768, 3);
     std::copy(equalHalves.begin(), equalHalves.begin() + 16384, equalHalves.begin() + 16384);
     Bytes nearlyEqualHalves = equalHalves;
     nearlyEqualHalves[20000] ^= 0x80;
     return {
         {"all zero (unused memory)", Bytes(kWindow, 0x00), std::nullopt},
         {"all 0xFF (no chip answers)", Bytes(kWindow, 0xFF), std::nullopt},
-        {"2 KiB chip", mirrored(noise(2048, 4)), 2048},
-        {"8 KiB chip", mirrored(noise(8192, 5)), 8192},
-        {"32 KiB chip", mirrored(noise(32768, 6)), 32768},
-        {"64 KiB of data: no repeat", noise(kWindow, 7), std::nullopt},
+        {"2 KiB chip", mirrored(noise_bytes(2048, 4)), 2048},
+        {"8 KiB chip", mirrored(noise_bytes(8192, 5)), 8192},
+        {"32 KiB chip", mirrored(noise_bytes(32768, 6)), 32768},
+        {"64 KiB of data: no repeat", noise_bytes(kWindow, 7), std::nullopt},
         // A period below 2 KiB is data of the chip, not the chip's size.
-        {"1 KiB pattern", mirrored(noise(1024, 8)), 2048},
+        {"1 KiB pattern", mirrored(noise_bytes(1024, 8)), 2048},
         // The whole read repeats, not only its first periods.
         {"one byte apart in the last repeat", oneByteApart, std::nullopt},
         {"data then zeroed memory", dataThenZeros, std::nullopt},
@@ -68,8 +57,8 @@ std::vector<ProbeCase> cases()
         // probe only warns.
         {"32 KiB save with equal halves", mirrored(equalHalves), 16384},
         {"32 KiB save whose halves differ in one byte", mirrored(nearlyEqualHalves), 32768},
-        {"a repeat seen twice in a shorter read", mirrored(noise(8192, 9), 16384), 8192},
-        {"a chip seen once is no repeat", noise(8192, 9), std::nullopt},
+        {"a repeat seen twice in a shorter read", mirrored(noise_bytes(8192, 9), 16384), 8192},
+        {"a chip seen once is no repeat", noise_bytes(8192, 9), std::nullopt},
     };
 }
 
@@ -95,7 +84,7 @@ TEST(ProbeSaveSize, AgreesWithTheFittedSave)
 {
     const CartHeader fitted = header(0x03, 0x01);
     ASSERT_TRUE(save_probe_applies(fitted));
-    const Bytes window = mirrored(noise(32768, 10));
+    const Bytes window = mirrored(noise_bytes(32768, 10));
     EXPECT_EQ(probe_save_size(window.data(), kWindow), fitted.game.ramBytes);
     EXPECT_NE(fitted.game.ramBytes, fitted.statedRamBytes);
 }

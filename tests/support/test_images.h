@@ -4,8 +4,21 @@
 // operator[] and size() (QByteArray, std::vector<uint8_t>).
 
 #include <cstdint>
+#include <vector>
 
 inline constexpr int kBank = 65536;
+
+// Bytes with no period of their own, the same for the same seed.
+inline std::vector<uint8_t> noise_bytes(int64_t size, uint32_t seed)
+{
+    std::vector<uint8_t> bytes(size_t(size), 0);
+    uint32_t x = 0x9E3779B9u * seed;
+    for (uint8_t &b : bytes) {
+        x = x * 1664525u + 1013904223u;
+        b = uint8_t(x >> 24);
+    }
+    return bytes;
+}
 
 // The header checksum: the sum of every byte but the checksum's own two.
 template <class Bytes>
