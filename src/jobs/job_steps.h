@@ -242,6 +242,11 @@ public:
                     return JobOutcome::Cancelled;
             }
             result_.passes = pass;
+            // A save below one bank has no point of its own where a stop is
+            // seen: it is seen between its reads, which would keep a stop
+            // waiting for seconds on a slow device.
+            if (!plan.stepwise() && pass < passes && stopRequested())
+                return JobOutcome::Cancelled;
         }
         for (const auto &[offset, values] : seen) {
             ReadDifference difference{offset, {}};

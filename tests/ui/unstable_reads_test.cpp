@@ -48,6 +48,7 @@ private slots:
     void unstableReadKeepsTheChosenFile();
     void unstableBackupWritesNothing();
     void stopInTheBackupsSecondReadWritesNothing();
+    void stopInASmallSavesLaterReadsKeepsNothing();
     void noReadIsOverruled_data();
     void noReadIsOverruled();
 
@@ -188,6 +189,34 @@ void UnstableReadsTest::stopInTheBackupsSecondReadWritesNothing()
     QVERIFY(!vaultExists());
     emu.stopEmulator();
     QVERIFY(read_file(emu.saveFile()) == before);
+}
+
+// A save below one bank is one read a pass: a stop in its later reads is
+// seen between them, the first read kept unconfirmed, nothing in the vault.
+void UnstableReadsTest::stopInASmallSavesLaterReadsKeepsNothing()
+{
+    CartEmu emu = cart(kSram32K, patterned(32768, 14), {});
+    START(emu);
+    const QString out = dir->filePath("save.sav");
+    QVERIFY(write_file(out, "keep me"));
+
+    WorkbenchDriver bench;
+    bench.pick(bench.page->setting->ramTypeBox, "SRAM");
+    bench.pick(bench.page->setting->ramSizeBox, "256 Kbit");
+    PhaseHold confirming(bench.page->readRamThread, JobPhase::Confirming);
+    QVERIFY(bench.press(bench.page->readRamButton, out));
+    QVERIFY(confirming.reached());
+    bench.page->cancelButton->click();
+    confirming.release();
+    QVERIFY(bench.waitForOutcome());
+
+    QCOMPARE(bench.page->readRamThread->result().outcome, JobOutcome::Cancelled);
+    QCOMPARE(bench.page->readRamThread->result().passes, 2);  // the read under way ended first
+    QCOMPARE(bench.closingLines(),
+             (QStringList{"You stopped the save read. Nothing on the cartridge was changed.",
+                          QString("Not confirmed: the whole first read is kept as %1.part; %1 was not changed.").arg(out)}));
+    QCOMPARE(read_file(out), QByteArray("keep me"));
+    QVERIFY(!vaultExists());
 }
 
 void UnstableReadsTest::noReadIsOverruled_data()
