@@ -296,6 +296,9 @@ public:
                                 .arg(result_.banksDone)
                                 .arg(result_.banksTotal);
         }
+        // Nothing could be kept (a full disk takes no copy either).
+        if (outcome != JobOutcome::Success && keep && stateLine.isEmpty())
+            stateLine = job_->untouchedLine();
         if (!result_.removedPartialFile.isEmpty())
             emit job_->log(JobThread::tr("Removed %1, an incomplete copy from an earlier run.")
                                .arg(printable_file_name(result_.removedPartialFile)));

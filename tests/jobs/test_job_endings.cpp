@@ -1,6 +1,7 @@
 // Every way each job can end, run straight against the emulator: the last
 // lines it leaves say what state the cartridge and the files are in.
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -82,6 +83,8 @@ void JobEndingsTest::everyEndingSaysWhatItLeft_data()
     row("save read, no save size", "save read", rom, "no size", JobOutcome::SizeRefused, {noFile});
     row("save read, EEPROM", "save read", rom, "EEPROM", JobOutcome::NotSupported, {noFile});
     row("save read, no device", "save read", none, "", JobOutcome::NoDevice, {noFile});
+    // A file system of 16 KiB: the save does not fit, nor does any copy of it.
+    row("save read, disk full", "save read", rom, "small disk", JobOutcome::OutputFile, {noFile});
     row("save read, reads differently", "save read",
         rom + QStringList{"--flaky-bit", "sram:300:0000000001"}, "", JobOutcome::Unstable,
         {"^The first read is kept as OUT\\.unstable; OUT was not changed\\.$"});
@@ -128,6 +131,21 @@ void JobEndingsTest::everyEndingSaysWhatItLeft()
         START(*emu);
     }
     QString out = dir.filePath(variant == "missing folder" ? "missing/out.bin" : "out.bin");
+    struct Unmount {
+        QString path;
+        ~Unmount()
+        {
+            if (!path.isEmpty())
+                QProcess::execute("umount", {path});
+        }
+    } unmount;
+    if (variant == "small disk") {
+        QVERIFY(QDir(dir.path()).mkdir("small"));
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=16k", "tmpfs", dir.filePath("small")}) != 0)
+            QSKIP("a small file system cannot be mounted here");
+        unmount.path = dir.filePath("small");
+        out = dir.filePath("small/out.bin");
+    }
 
     ReadROMThread dump;
     ReadRamThread saveRead;
