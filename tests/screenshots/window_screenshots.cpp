@@ -156,7 +156,9 @@ int main(int argc, char *argv[])
     ok &= running && save(&dialog, "job");
     ok &= QTest::qWaitFor([page] { return idle(page); }, 120000) && save(&dialog, "job-done");
 
-    // The Saves tab, holding the save that Read RAM keeps there.
+    // The Saves tab, holding the save that Read RAM keeps there; Info first
+    // gives the panel the demo's save size (the unknown chip's Info cleared it).
+    QTest::mouseClick(page->infoButton, Qt::LeftButton);
     chooser->answer = work.filePath("game.sav");
     QTest::mouseClick(page->readRamButton, Qt::LeftButton);
     ok &= QTest::qWaitFor([page] { return idle(page); }, 120000);
