@@ -4,7 +4,7 @@
 #include "device_advice.h"
 #include "device_lock.h"
 #include "discovery.h"
-#include "user_file_name.h"
+#include "printable_text.h"
 
 #include <QFile>
 

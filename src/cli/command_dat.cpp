@@ -10,7 +10,7 @@
 
 #include "dat_folder.h"
 #include "dat_match_text.h"
-#include "user_file_name.h"
+#include "printable_text.h"
 #include "file_checks.h"
 
 namespace {

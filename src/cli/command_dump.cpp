@@ -6,7 +6,7 @@
 #include "dat_lookup.h"
 #include "dat_match_text.h"
 #include "device_lock.h"
-#include "user_file_name.h"
+#include "printable_text.h"
 #include "image_digest.h"
 #include "file_checks.h"
 #include "flash_chips.h"
@@ -15,7 +15,6 @@
 #include "installed_dats.h"
 #include "publisher_codes.h"
 #include "job_run.h"
-#include "line_safe_text.h"
 #include "read_rom_thread.h"
 #include "run_report.h"
 #include "save_probe.h"
@@ -139,7 +138,7 @@ bool read_report_device(Console &console, const CartHeader &header, ReportDevice
     QByteArray id(reinterpret_cast<const char *>(firmware_id()), FIRMWARE_ID_SIZE);
     while (id.endsWith('\0'))
         id.chop(1);
-    facts.firmwareId = QString::fromStdString(line_safe_text(id.toStdString()));
+    facts.firmwareId = printable_text(id);
     return true;
 }
 

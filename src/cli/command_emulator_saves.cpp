@@ -3,7 +3,7 @@
 #include "emulator_save.h"
 #include "file_checks.h"
 #include "hex_text.h"
-#include "user_file_name.h"
+#include "printable_text.h"
 
 namespace {
 

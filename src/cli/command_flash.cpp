@@ -3,7 +3,7 @@
 #include "bus.h"
 #include "cartridge_probe.h"
 #include "device_lock.h"
-#include "user_file_name.h"
+#include "printable_text.h"
 #include "flash_chips.h"
 #include "hex_text.h"
 #include "file_checks.h"

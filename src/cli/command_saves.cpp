@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "user_file_name.h"
+#include "printable_text.h"
 #include "image_digest.h"
 #include "save_vault.h"
 

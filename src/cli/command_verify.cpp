@@ -9,7 +9,7 @@
 
 #include "dat_lookup.h"
 #include "dat_match_text.h"
-#include "user_file_name.h"
+#include "printable_text.h"
 #include "file_checks.h"
 #include "header_standing.h"
 #include "image_digest.h"

@@ -4,7 +4,7 @@
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
 #include "device_lock.h"
-#include "user_file_name.h"
+#include "printable_text.h"
 #include "image_digest.h"
 #include "file_checks.h"
 #include "hex_text.h"

@@ -7,7 +7,7 @@
 #include "cartridge_probe.h"
 #include "device_advice.h"
 #include "user_file_checks.h"
-#include "user_file_name.h"
+#include "printable_text.h"
 #include "image_digest.h"
 #include "platform.h"
 #include "standard_streams.h"

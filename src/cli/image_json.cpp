@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "user_file_name.h"
+#include "printable_text.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "info_json.h"
 #include "file_checks.h"
 #include "output_file.h"
+#include "printable_text.h"
 #include "user_file_name.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "channel.h"
 #include "discovery.h"
 #include "platform.h"
-#include "user_file_name.h"
+#include "printable_text.h"
 
 QString DeviceAdvice::noDevice(ScanMiss miss)
 {

@@ -24,6 +24,7 @@
 #include "job_thread.h"
 #include "output_file.h"
 #include "user_file_checks.h"
+#include "printable_text.h"
 #include "user_file_name.h"
 
 // "<prefix><number><unit>" with nothing in between.

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "user_file_name.h"
+#include "printable_text.h"
 
 QString JobThread::message(JobOutcome outcome) const
 {

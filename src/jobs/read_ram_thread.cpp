@@ -9,7 +9,7 @@
 #include "job_steps.h"
 #include "read_passes.h"
 #include "save_vault.h"
-#include "work_buffer.h"
+#include "aligned_buffer.h"
 
 ReadRamThread::ReadRamThread(QObject *parent) : JobThread(parent) {}
 
@@ -65,7 +65,7 @@ void ReadRamThread::run()
         return;
 
     // Transfer: save banks from bank 0, or the whole of a save below one bank.
-    WorkBuffer buffer(BANK_SIZE);
+    platform::AlignedBuffer buffer(BANK_SIZE);
     const bool small = saveSize < BANK_SIZE;
     const BankPlan plan{small ? 1 : saveSize / BANK_SIZE, small ? saveSize : BANK_SIZE, saveSize};
     const auto readBank = [&](int i, uint8_t *destination) {

@@ -7,7 +7,7 @@
 #include "dat_lookup.h"
 #include "dat_match_text.h"
 #include "job_steps.h"
-#include "work_buffer.h"
+#include "aligned_buffer.h"
 
 ReadROMThread::ReadROMThread(QObject *parent) : JobThread(parent) {}
 
@@ -63,7 +63,7 @@ void ReadROMThread::run()
         return;
 
     // Transfer: the top banks of the bank space, into the output file.
-    WorkBuffer buffer(BANK_SIZE);
+    platform::AlignedBuffer buffer(BANK_SIZE);
     const BankPlan plan{dumpSize / BANK_SIZE, BANK_SIZE, dumpSize};
     const int firstBank = first_rom_bank(plan.banks);
     const auto readBank = [&](int i, uint8_t *destination) { return read_rom_bank(firstBank + i, destination); };

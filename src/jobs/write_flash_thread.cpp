@@ -8,7 +8,7 @@
 #include "flash_commands.h"
 #include "flash_frames.h"
 #include "job_steps.h"
-#include "work_buffer.h"
+#include "aligned_buffer.h"
 
 struct FrameBuilder {
     int (*program)(int address, const uint8_t *source, int length);
@@ -86,7 +86,7 @@ void WriteFlashThread::run()
     if (!chip.known && unknown_chip_code(chip.makerId, chip.deviceId) != unknownChipAllowed)
         return steps.finish(JobOutcome::UnknownChip);
 
-    WorkBuffer buffer(2 * BANK_SIZE);
+    platform::AlignedBuffer buffer(2 * BANK_SIZE);
     uint8_t *const firstHalf = buffer.data();
     uint8_t *const lastHalf = buffer.data() + BANK_SIZE;
     const BankPlan plan{fileSize / BANK_SIZE, BANK_SIZE, fileSize};

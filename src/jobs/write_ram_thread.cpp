@@ -8,7 +8,7 @@
 #include "job_steps.h"
 #include "read_passes.h"
 #include "save_vault.h"
-#include "work_buffer.h"
+#include "aligned_buffer.h"
 
 WriteRamThread::WriteRamThread(QObject *parent) : JobThread(parent) {}
 
@@ -49,7 +49,7 @@ void WriteRamThread::run()
     if (!steps.takeDevice(device, FileRole::Input))
         return;
 
-    WorkBuffer buffer(2 * BANK_SIZE);
+    platform::AlignedBuffer buffer(2 * BANK_SIZE);
     uint8_t *const firstHalf = buffer.data();
     uint8_t *const lastHalf = buffer.data() + BANK_SIZE;
     const bool small = fileSize < BANK_SIZE;

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "user_file_name.h"
+#include "printable_text.h"
 #ifdef Q_OS_WIN
 #include "save_vault.h"
 #endif

@@ -15,7 +15,7 @@
 
 #include "image_digest.h"
 #include "tab_wsc.h"
-#include "user_file_name.h"
+#include "printable_text.h"
 
 namespace {
 

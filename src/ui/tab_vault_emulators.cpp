@@ -11,7 +11,7 @@
 
 #include "emulator_save.h"
 #include "tab_wsc.h"
-#include "user_file_name.h"
+#include "printable_text.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "read_rom_thread.h"
 #include "setting_wsc.h"
 #include "user_file_checks.h"
-#include "user_file_name.h"
+#include "printable_text.h"
 #include "write_flash_thread.h"
 #include "write_ram_thread.h"
 

@@ -7,7 +7,7 @@
 #include "header_standing.h"
 #include "save_fit.h"
 #include "save_vault.h"
-#include "user_file_name.h"
+#include "printable_text.h"
 
 namespace {
 

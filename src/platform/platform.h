@@ -1,7 +1,8 @@
 #pragma once
-// The one seam between the device link and the operating system. Each back end
-// (platform_linux.cpp, platform_windows.cpp) implements all of it; nothing else
-// in the program calls the system for files or volumes.
+// The one seam between the program and the operating system. Each back end
+// (platform_linux.cpp, platform_windows.cpp) implements all of it, with what
+// both do alike in platform_shared.cpp; nothing else in the program calls the
+// system for files or volumes.
 
 #include <cstddef>
 #include <cstdint>

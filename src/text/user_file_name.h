@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QString>
 
-#include "line_safe_text.h"
-
 inline QByteArray user_file_name(const QString &fileName)
 {
 #ifdef Q_OS_WIN
@@ -25,10 +23,4 @@ inline QString from_user_file_name(const QByteArray &name)
 #else
     return QFile::decodeName(name);
 #endif
-}
-
-// A file name for a line of text, as the system has it (line_safe_text.h).
-inline QString printable_file_name(const QString &name)
-{
-    return QString::fromStdString(line_safe_text(user_file_name(name).toStdString()));
 }

@@ -5,6 +5,8 @@
 
 #include "platform.h"
 #include "platform_linux.h"
+#include "platform_shared.h"
+#include "aligned_buffer.h"
 #include "linux_mounts.h"
 
 #include <dirent.h>
@@ -16,13 +18,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <new>
 #include <sstream>
 
@@ -35,32 +35,8 @@ struct File {
 namespace {
 
 constexpr size_t kSector = kDeviceSector;
-constexpr size_t kMemoryAlignment = 4096;  // a page: enough for any logical block size
-
-std::atomic<long> g_accesses{0};
-std::atomic<long> g_misaligned{0};
 
 bool aligned(uintptr_t value) { return value % kSector == 0; }
-
-void audit(const void *memory, size_t length, off_t offset)
-{
-    ++g_accesses;
-    if (!aligned(reinterpret_cast<uintptr_t>(memory)) || !aligned(length)
-        || !aligned(static_cast<uintptr_t>(offset)))
-        ++g_misaligned;
-}
-
-struct AlignedFree {
-    void operator()(uint8_t *p) const { std::free(p); }
-};
-using AlignedBuffer = std::unique_ptr<uint8_t, AlignedFree>;
-
-AlignedBuffer aligned_buffer(size_t size)
-{
-    void *p = nullptr;
-    if (posix_memalign(&p, kMemoryAlignment, std::max(size, kSector)) != 0) return nullptr;
-    return AlignedBuffer(static_cast<uint8_t *>(p));
-}
 
 // Opens without waiting and keeps only a regular file: a FIFO in the device's
 // place would otherwise block the open (and every signal with it) until some
@@ -90,27 +66,11 @@ int open_device_file(const char *path, int flags, mode_t mode = 0)
     return fd;
 }
 
-// Reads whole sectors at an aligned offset into aligned memory, going on after a
-// partial read until the file ends. Returns the bytes read.
-size_t read_aligned(int fd, uint8_t *memory, size_t length, off_t offset)
-{
-    size_t done = 0;
-    while (done < length) {
-        audit(memory + done, length - done, offset + static_cast<off_t>(done));
-        const ssize_t n = ::pread(fd, memory + done, length - done, offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-        if (done % kSector != 0) break;  // a tail shorter than a sector is the end of the file
-    }
-    return done;
-}
-
 size_t write_aligned(int fd, const uint8_t *memory, size_t length)
 {
     size_t done = 0;
     while (done < length) {
-        audit(memory + done, length - done, static_cast<off_t>(done));
+        audit_device_access(memory + done, static_cast<long long>(done), length - done);
         const ssize_t n = ::pwrite(fd, memory + done, length - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
@@ -166,43 +126,20 @@ std::string label_of(const std::string &byLabelDir, const std::string &name)
 
 } // namespace
 
-DeviceAccessAudit device_access_audit()
-{
-    DeviceAccessAudit a;
-    a.accesses = g_accesses;
-    a.misaligned = g_misaligned;
-    return a;
-}
-
-void reset_device_access_audit()
-{
-    g_accesses = 0;
-    g_misaligned = 0;
-}
-
 int read_device_file(const char *path, uint8_t *destination, int count, int offset)
 {
     if (count < 0 || offset < 0) return 0;
     const int fd = open_device_file(path, O_RDONLY);
     if (fd < 0) return 0;
-    size_t delivered = 0;
-    const uintptr_t where = reinterpret_cast<uintptr_t>(destination);
-    if (aligned(where) && aligned(static_cast<size_t>(count)) && aligned(static_cast<size_t>(offset))) {
-        delivered = read_aligned(fd, destination, static_cast<size_t>(count), offset);
-    } else {
-        // Bounce: read the whole sectors around the request, copy out the part asked for.
-        const size_t start = static_cast<size_t>(offset) / kSector * kSector;
-        const size_t lead = static_cast<size_t>(offset) - start;
-        const size_t span = (lead + static_cast<size_t>(count) + kSector - 1) / kSector * kSector;
-        AlignedBuffer bounce = aligned_buffer(span);
-        if (bounce) {
-            const size_t got = read_aligned(fd, bounce.get(), span, static_cast<off_t>(start));
-            delivered = got > lead ? std::min(got - lead, static_cast<size_t>(count)) : 0;
-            std::memcpy(destination, bounce.get() + lead, delivered);
-        }
-    }
+    const auto pread_sectors = [fd](uint8_t *memory, size_t length, long long at) -> size_t {
+        ssize_t n;
+        do n = ::pread(fd, memory, length, static_cast<off_t>(at));
+        while (n < 0 && errno == EINTR);
+        return n > 0 ? static_cast<size_t>(n) : 0;
+    };
+    const int delivered = read_through_sectors(pread_sectors, destination, count, offset);
     ::close(fd);
-    return static_cast<int>(delivered);
+    return delivered;
 }
 
 int write_device_file(const char *path, const uint8_t *buffer, int count, const VolumeIdentity *volume)
@@ -227,14 +164,15 @@ int write_device_file(const char *path, const uint8_t *buffer, int count, const 
     }
     size_t written = 0;
     if (unbuffered) {
-        AlignedBuffer copy;
-        const uint8_t *source = buffer;
-        if (length > 0 && !aligned(reinterpret_cast<uintptr_t>(buffer))) {
-            copy = aligned_buffer(length);
-            if (copy) std::memcpy(copy.get(), buffer, length);
-            source = copy.get();
+        if (length == 0 || aligned(reinterpret_cast<uintptr_t>(buffer))) {
+            written = write_aligned(fd, buffer, length);
+        } else {
+            AlignedBuffer copy(length);
+            if (copy.data()) {
+                std::memcpy(copy.data(), buffer, length);
+                written = write_aligned(fd, copy.data(), length);
+            }
         }
-        if (source) written = write_aligned(fd, source, length);
     } else {
         while (written < length) {
             const ssize_t n = ::write(fd, buffer + written, length - written);

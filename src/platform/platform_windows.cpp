@@ -2,11 +2,11 @@
 // reads of the device's files, write-through for its command file.
 
 #include "platform.h"
+#include "platform_shared.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
-#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <mutex>
@@ -21,44 +21,6 @@ struct File {
 };
 
 namespace {
-
-std::atomic<long> g_accesses{0};
-std::atomic<long> g_misaligned{0};
-
-bool on_sector(unsigned long long value)
-{
-    return value % kDeviceSector == 0;
-}
-
-// FILE_FLAG_NO_BUFFERING wants sector-aligned offsets, lengths and memory.
-// Wine does not enforce that, so a slip would pass every test and fail only on
-// a real machine: every unbuffered call is checked here and counted.
-void audit(const void *memory, long long offset, DWORD length)
-{
-    ++g_accesses;
-    if (!on_sector(reinterpret_cast<uintptr_t>(memory)) || !on_sector(offset) || !on_sector(length))
-        ++g_misaligned;
-}
-
-// Sector-aligned memory for unbuffered reads (VirtualAlloc hands out whole pages).
-class AlignedBuffer
-{
-public:
-    explicit AlignedBuffer(size_t size)
-        : data_(static_cast<uint8_t *>(VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)))
-    {}
-    ~AlignedBuffer()
-    {
-        if (data_)
-            VirtualFree(data_, 0, MEM_RELEASE);
-    }
-    AlignedBuffer(const AlignedBuffer &) = delete;
-    AlignedBuffer &operator=(const AlignedBuffer &) = delete;
-    uint8_t *data() const { return data_; }
-
-private:
-    uint8_t *data_;
-};
 
 class Handle
 {
@@ -85,18 +47,6 @@ bool seek_to(HANDLE handle, long long offset)
     return SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) != 0;
 }
 
-// One unbuffered read at an aligned offset into aligned memory.
-DWORD read_unbuffered(HANDLE handle, uint8_t *memory, long long offset, DWORD length)
-{
-    audit(memory, offset, length);
-    if (!seek_to(handle, offset))
-        return 0;
-    DWORD delivered = 0;
-    if (!ReadFile(handle, memory, length, &delivered, nullptr))
-        return 0;
-    return delivered;
-}
-
 // Only a file on a disk: a pipe or a character device under a device file's
 // name (or a user's) would block a read, or take none of its bytes.
 bool disk_file(HANDLE handle)
@@ -106,46 +56,23 @@ bool disk_file(HANDLE handle)
 
 } // namespace
 
-DeviceAccessAudit device_access_audit()
-{
-    DeviceAccessAudit result;
-    result.accesses = g_accesses;
-    result.misaligned = g_misaligned;
-    return result;
-}
-
-void reset_device_access_audit()
-{
-    g_accesses = 0;
-    g_misaligned = 0;
-}
-
 int read_device_file(const char *path, uint8_t *destination, int count, int offset)
 {
     if (count <= 0 || offset < 0)
         return 0;
+    // FILE_FLAG_NO_BUFFERING wants sector-aligned offsets, lengths and memory;
+    // wine does not enforce that, so the shared reader audits every call.
     Handle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_FLAG_NO_BUFFERING, nullptr));
     if (!file.valid() || !disk_file(file.get()))
         return 0;
-
-    if (on_sector(reinterpret_cast<uintptr_t>(destination)) && on_sector(offset) && on_sector(count))
-        return int(read_unbuffered(file.get(), destination, offset, DWORD(count)));
-
-    // Widen the request to whole sectors in an aligned bounce buffer and hand
-    // the caller only the bytes it asked for.
-    const long long first = offset - offset % kDeviceSector;
-    const long long lead = offset - first;
-    const long long span = (lead + count + kDeviceSector - 1) / kDeviceSector * kDeviceSector;
-    AlignedBuffer bounce{size_t(span)};
-    if (!bounce.data())
-        return 0;
-    const long long delivered = read_unbuffered(file.get(), bounce.data(), first, DWORD(span));
-    if (delivered <= lead)
-        return 0;
-    const int useful = int(delivered - lead < count ? delivered - lead : count);
-    std::memcpy(destination, bounce.data() + lead, size_t(useful));
-    return useful;
+    const auto read_sectors = [&file](uint8_t *memory, size_t length, long long at) -> size_t {
+        DWORD delivered = 0;
+        if (!seek_to(file.get(), at) || !ReadFile(file.get(), memory, DWORD(length), &delivered, nullptr))
+            return 0;
+        return delivered;
+    };
+    return read_through_sectors(read_sectors, destination, count, offset);
 }
 
 int write_device_file(const char *path, const uint8_t *buffer, int count, const VolumeIdentity *volume)

@@ -1,0 +1,37 @@
+#pragma once
+// Memory that the device's unbuffered reads can land in directly: aligned to a
+// page, which covers every sector size a drive may have. The work buffer of a
+// run and the back ends' bounce buffers are all of this one kind.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "platform.h"
+
+namespace platform {
+
+constexpr std::size_t kMemoryAlignment = 4096;
+
+class AlignedBuffer
+{
+public:
+    // At least one sector, so that even an empty request has aligned memory.
+    // data() is null when the memory cannot be had.
+    explicit AlignedBuffer(std::size_t size)
+        : data_(static_cast<uint8_t *>(::operator new[](std::max(size, std::size_t(kDeviceSector)),
+                                                        std::align_val_t(kMemoryAlignment), std::nothrow)))
+    {
+    }
+    ~AlignedBuffer() { ::operator delete[](data_, std::align_val_t(kMemoryAlignment)); }
+    AlignedBuffer(const AlignedBuffer &) = delete;
+    AlignedBuffer &operator=(const AlignedBuffer &) = delete;
+
+    uint8_t *data() const { return data_; }
+
+private:
+    uint8_t *data_;
+};
+
+} // namespace platform
