@@ -19,7 +19,7 @@ struct SaveType {
 };
 
 // The EEPROM codes do not rise with the size: 0x50 is smaller than 0x20.
-const SaveType SAVE_TYPES[] = {
+constexpr SaveType SAVE_TYPES[] = {
     {0x01, 8192, RAM_SRAM},
     {0x02, 32768, RAM_SRAM},
     {0x03, 131072, RAM_SRAM},
@@ -29,6 +29,15 @@ const SaveType SAVE_TYPES[] = {
     {0x20, 2048, RAM_EEPROM},
     {0x50, 1024, RAM_EEPROM},
 };
+
+constexpr int32_t largest_save_type()
+{
+    int32_t largest = 0;
+    for (const SaveType &type : SAVE_TYPES)
+        largest = type.bytes > largest ? type.bytes : largest;
+    return largest;
+}
+static_assert(largest_save_type() == LARGEST_SAVE_BYTES, "LARGEST_SAVE_BYTES is the largest save type's size");
 
 void decode_codes(int romCode, int saveCode, GameInfo &info)
 {

@@ -11,6 +11,8 @@ constexpr int HEADER_SAVE_TYPE_BYTE = 5;
 
 // The largest ROM a cartridge holds (ROM size code 9).
 constexpr int32_t LARGEST_ROM_BYTES = 16 * 1024 * 1024;
+// The largest save a header states (save type code 0x05, 4 Mbit of SRAM).
+constexpr int32_t LARGEST_SAVE_BYTES = 524288;
 
 enum RamKind { RAM_NONE = 0, RAM_SRAM = 1, RAM_EEPROM = 2 };
 

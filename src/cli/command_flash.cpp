@@ -8,11 +8,11 @@
 #include "hex_text.h"
 #include "file_checks.h"
 #include "job_run.h"
+#include "size_limits.h"
 #include "write_flash_thread.h"
 
 namespace {
 
-constexpr qint64 kMaxImage = 256LL * BANK_SIZE;
 
 // The chip is erased whole before anything is programmed, so every reason
 // to refuse must be found before the job starts: first an image on the
@@ -66,7 +66,7 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
     ExitStatus status = check_input_file(options.file, fileSize, console);
     if (status != EXIT_OK)
         return status;
-    if (fileSize < BANK_SIZE || fileSize > kMaxImage || fileSize % BANK_SIZE != 0) {
+    if (!rom_size_fits(fileSize)) {
         console.problem(QStringLiteral("%1 holds %2 bytes: a ROM image must be whole 64 KiB banks, "
                                        "1 to 256 of them.")
                             .arg(printable_file_name(options.file))

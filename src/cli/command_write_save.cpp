@@ -11,11 +11,11 @@
 #include "job_run.h"
 #include "save_fit.h"
 #include "save_vault.h"
+#include "size_limits.h"
 #include "write_ram_thread.h"
 
 namespace {
 
-constexpr qint64 kMaxSave = 256LL * BANK_SIZE;
 
 // Why the header says this save must not be written; empty when it fits.
 // A save the vault kept for another game or version than the cartridge's.
@@ -90,12 +90,12 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
     if (status != EXIT_OK)
         return status;
     const QString shownFile = printable_file_name(options.file);
-    if (fileSize == 0 || fileSize > kMaxSave || (fileSize > BANK_SIZE && fileSize % BANK_SIZE != 0)) {
+    if (!save_size_fits(fileSize)) {
         console.problem(QStringLiteral("%1 holds %2 bytes: a save must hold 1 to 65536 bytes, or whole "
                                        "64 KiB banks up to %3 bytes.")
                             .arg(shownFile)
                             .arg(fileSize)
-                            .arg(kMaxSave));
+                            .arg(LARGEST_SAVE_BYTES));
         return EXIT_FAILED;
     }
     // Held from the header check to the end, so that nothing comes between

@@ -4,10 +4,9 @@
 
 #include "bus.h"
 #include "settings_catalogue.h"
+#include "size_limits.h"
 
 namespace {
-
-constexpr int kMaxBytes = 256 * BANK_SIZE;  // the whole 16 MiB bank space
 
 // A plain decimal or 0x-hex byte count; -1 when the text is not one.
 qlonglong parse_byte_count(const QString &text)
@@ -35,9 +34,9 @@ SizeArgument accepted(int bytes, bool automatic = false)
     return s;
 }
 
-QString out_of_range(qlonglong bytes)
+QString out_of_range(qlonglong bytes, int most)
 {
-    return QStringLiteral("%1 bytes is outside 1 to %2").arg(bytes).arg(kMaxBytes);
+    return QStringLiteral("%1 bytes is outside 1 to %2").arg(bytes).arg(most);
 }
 
 } // namespace
@@ -57,9 +56,9 @@ SizeArgument parse_rom_size(const QString &text)
     if (bytes < 0)
         return refused(QStringLiteral("'%1' is not a ROM size: use auto, 4Mb, 8Mb, 16Mb, 32Mb, 64Mb, "
                                       "128Mb or a byte count").arg(text));
-    if (bytes < 1 || bytes > kMaxBytes)
-        return refused(out_of_range(bytes));
-    if (bytes % BANK_SIZE != 0)
+    if (bytes < 1 || bytes > LARGEST_ROM_BYTES)
+        return refused(out_of_range(bytes, LARGEST_ROM_BYTES));
+    if (!rom_size_fits(bytes))
         return refused(QStringLiteral("%1 bytes is not a whole number of 64 KiB banks").arg(bytes));
     return accepted(int(bytes));
 }
@@ -72,9 +71,9 @@ SizeArgument parse_save_size(const QString &text)
     const qlonglong bytes = parse_byte_count(value);
     if (bytes < 0)
         return refused(QStringLiteral("'%1' is not a save size: use auto or a byte count").arg(text));
-    if (bytes < 1 || bytes > kMaxBytes)
-        return refused(out_of_range(bytes));
-    if (bytes > BANK_SIZE && bytes % BANK_SIZE != 0)
+    if (bytes < 1 || bytes > LARGEST_SAVE_BYTES)
+        return refused(out_of_range(bytes, LARGEST_SAVE_BYTES));
+    if (!save_size_fits(bytes))
         return refused(QStringLiteral("%1 bytes: a save above 64 KiB must be whole 64 KiB banks").arg(bytes));
     return accepted(int(bytes));
 }

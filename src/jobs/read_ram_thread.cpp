@@ -10,6 +10,7 @@
 #include "read_passes.h"
 #include "save_vault.h"
 #include "aligned_buffer.h"
+#include "size_limits.h"
 
 ReadRamThread::ReadRamThread(QObject *parent) : JobThread(parent) {}
 
@@ -54,7 +55,7 @@ void ReadRamThread::run()
     JobSteps steps(this);
 
     // Preamble.
-    if (saveSize <= 0)
+    if (!save_size_fits(saveSize))
         return steps.refuse(JobOutcome::SizeRefused,
                             tr("Choose the RAM TYPE and RAM SIZE in the settings, or press Info to take them "
                                "from the cartridge's header, then try again."));

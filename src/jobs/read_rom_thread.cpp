@@ -8,6 +8,7 @@
 #include "dat_match_text.h"
 #include "job_steps.h"
 #include "aligned_buffer.h"
+#include "size_limits.h"
 
 ReadROMThread::ReadROMThread(QObject *parent) : JobThread(parent) {}
 
@@ -54,9 +55,9 @@ void ReadROMThread::run()
     JobSteps steps(this);
     datLines_.clear();
 
-    // Preamble. A size outside one bank .. the whole bank space would put the
-    // first bank below 0 or dump nothing and still call it a success.
-    if (dumpSize < BANK_SIZE || dumpSize > ROM_BANK_COUNT * BANK_SIZE)
+    // Preamble. A size that no ROM has would put the first bank below 0, dump
+    // nothing or drop a part bank, and still call it a success.
+    if (!rom_size_fits(dumpSize))
         return steps.finish(JobOutcome::SizeRefused);
     DeviceLock device;
     if (!steps.startReading(device, tr("Start dumping,please wait")))

@@ -9,6 +9,7 @@
 #include "flash_frames.h"
 #include "job_steps.h"
 #include "aligned_buffer.h"
+#include "size_limits.h"
 
 struct FrameBuilder {
     int (*program)(int address, const uint8_t *source, int length);
@@ -60,7 +61,7 @@ void WriteFlashThread::run()
 
     // Preamble. Only whole banks that fit the bank space can be programmed,
     // and the erase cannot be taken back: refuse anything else before it.
-    if (fileSize < BANK_SIZE || fileSize % BANK_SIZE != 0 || fileSize / BANK_SIZE > ROM_BANK_COUNT)
+    if (!rom_size_fits(fileSize))
         return steps.refuse(JobOutcome::SizeRefused,
                             tr("A ROM file must hold whole 64 KiB banks, from 64 KiB up to 16 MiB; this one has %1 "
                                "bytes. Choose a complete ROM image.")

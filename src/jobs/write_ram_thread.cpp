@@ -9,6 +9,7 @@
 #include "read_passes.h"
 #include "save_vault.h"
 #include "aligned_buffer.h"
+#include "size_limits.h"
 
 WriteRamThread::WriteRamThread(QObject *parent) : JobThread(parent) {}
 
@@ -38,13 +39,15 @@ void WriteRamThread::run()
 {
     JobSteps steps(this);
 
-    // Preamble. Above one bank only whole banks can be written; a partial last
-    // bank would be dropped without a word.
-    if (fileSize <= 0 || (fileSize > BANK_SIZE && fileSize % BANK_SIZE != 0))
+    // Preamble. Above one bank only whole banks can be written (a partial last
+    // bank would be dropped without a word), and no save is larger than the
+    // largest a header states.
+    if (!save_size_fits(fileSize))
         return steps.refuse(JobOutcome::SizeRefused,
-                            tr("A save file must not be empty, and above 64 KiB it must hold whole 64 KiB banks; "
+                            tr("A save file must hold 1 to 65536 bytes, or whole 64 KiB banks up to %2 bytes; "
                                "this one has %1 bytes. Choose the right save file.")
-                                .arg(fileSize));
+                                .arg(fileSize)
+                                .arg(LARGEST_SAVE_BYTES));
     DeviceLock device;
     if (!steps.takeDevice(device, FileRole::Input))
         return;

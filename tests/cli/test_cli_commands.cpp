@@ -711,6 +711,11 @@ void CliCommandsTest::writeSaveFailures_data()
     QTest::newRow("part of a bank above 64 KiB") << QStringList() << kBank + 1 << 1
                                                  << "holds 65537 bytes: a save must hold 1 to 65536 bytes" << false;
     QTest::newRow("empty file") << QStringList() << 0 << 1 << "holds 0 bytes" << false;
+    // A bank more than the largest save a header states (4 Mbit) was taken
+    // until the command line and the jobs shared one limit.
+    QTest::newRow("a bank above the largest save")
+        << QStringList() << 9 * kBank << 1 << "holds 589824 bytes: a save must hold 1 to 65536 bytes, or whole "
+                                              "64 KiB banks up to 524288 bytes." << false;
 }
 
 void CliCommandsTest::writeSaveFailures()

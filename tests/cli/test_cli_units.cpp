@@ -70,6 +70,9 @@ void CliUnitsTest::saveSizes_data()
     QTest::newRow("odd size below a bank") << "1000" << true << 1000;
     QTest::newRow("two banks") << "131072" << true << 131072;
     QTest::newRow("a bank and a bit") << "65537" << false << 0;
+    QTest::newRow("the largest save") << "524288" << true << 524288;
+    QTest::newRow("a bank above the largest save") << "589824" << false << 0;
+    QTest::newRow("the largest ROM is no save") << "16777216" << false << 0;
     QTest::newRow("names are for ROMs") << "4Mb" << false << 0;
 }
 

@@ -121,6 +121,7 @@ void WriteRamJobTest::refusedSizesTouchNothing_data()
     QTest::addColumn<int>("size");
     QTest::newRow("empty") << 0;
     QTest::newRow("above a bank, not whole banks") << kBank + 512;
+    QTest::newRow("a bank above the largest save") << 9 * kBank;
 }
 
 void WriteRamJobTest::refusedSizesTouchNothing()
@@ -135,7 +136,7 @@ void WriteRamJobTest::refusedSizesTouchNothing()
     QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
     QCOMPARE(bench.report.lines,
              (QStringList{"Error file size.",
-                          QString("A save file must not be empty, and above 64 KiB it must hold whole 64 KiB banks; "
+                          QString("A save file must hold 1 to 65536 bytes, or whole 64 KiB banks up to 524288 bytes; "
                                   "this one has %1 bytes. Choose the right save file.")
                               .arg(size)}));
     EXPECT_OUTCOME(bench, ">Operation failure.");
