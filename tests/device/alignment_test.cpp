@@ -5,6 +5,7 @@
 #include "device_fixture.h"
 
 #include "platform.h"
+#include "platform_shared.h"
 
 #include "bus.h"
 
@@ -64,6 +65,37 @@ TEST_F(Alignment, ChannelOperationsStayAligned)
     EXPECT_EQ(send_sectors(sectors.data() + 1, 1024), 1024) << "an unaligned command buffer";
     EXPECT_EQ(read_bytes(dir / "CMD.CMD"), std::vector<uint8_t>(sectors.begin() + 1, sectors.end()));
     expect_all_aligned();
+}
+
+// A system may deliver fewer whole sectors than asked before the file ends
+// (a FUSE server answering in pieces, a network drive): the read goes on to
+// the end, where the Windows back end once took the first short read for it.
+TEST(SectorReads, ShortReadsGoOnToTheEndOfTheFile)
+{
+    const std::vector<uint8_t> file = pattern(9 * 512 + 100, 23);
+    std::vector<uint8_t> memory(16384);
+    uint8_t *base = memory.data() + (4096 - reinterpret_cast<uintptr_t>(memory.data()) % 4096);
+    for (size_t piece : {size_t(512), size_t(1024), size_t(1536)}) {
+        const platform::SectorRead inPieces = [&](uint8_t *at, size_t length, long long offset) -> size_t {
+            if (offset >= static_cast<long long>(file.size())) return 0;
+            const size_t n = std::min({length, piece, file.size() - size_t(offset)});
+            std::copy_n(file.begin() + offset, n, at);
+            return n;
+        };
+        for (int skew : {0, 1})
+            for (int offset : {0, 100, 1024})
+                for (int length : {512, 4096, 8192}) {
+                    SCOPED_TRACE(testing::Message() << "piece " << piece << " skew " << skew << " offset " << offset
+                                                    << " length " << length);
+                    platform::reset_device_access_audit();
+                    uint8_t *destination = base + skew;
+                    std::fill(destination, destination + length, 0xA5);
+                    const int expected = std::min(length, static_cast<int>(file.size()) - offset);
+                    ASSERT_EQ(platform::read_through_sectors(inPieces, destination, length, offset), expected);
+                    ASSERT_TRUE(std::equal(destination, destination + expected, file.begin() + offset));
+                    ASSERT_EQ(platform::device_access_audit().misaligned, 0);
+                }
+    }
 }
 
 #ifndef _WIN32
