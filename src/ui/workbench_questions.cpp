@@ -1,7 +1,8 @@
-// The questions a hand-over asks before a dump or a save write, when the
-// cartridge's header says that going on would give a wrong file or damage
-// the save. Each names what is wrong and what going on would do; the safe
-// answer is the default.
+// The questions a hand-over asks before a dump, a flash or a save write,
+// when the cartridge says that going on would give a wrong file or damage
+// what it holds. Each names what is wrong and what going on would do; the
+// safe answer is the default. Which reasons a write has is decided with the
+// command line's (write_doubts.h).
 #include "workbench_controller.h"
 
 #include "header_standing.h"
