@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -76,8 +75,7 @@ Job *create_job(TabWSC *page)
 } // namespace
 
 TabWSC::TabWSC(QWidget *parent)
-    : QWidget(parent), fileChooser(new DialogFileChooser), questionAsker(new MessageBoxAsker),
-      stopTimer(new QTimer(this))
+    : QWidget(parent), fileChooser(new DialogFileChooser), questionAsker(new MessageBoxAsker)
 {
     setting = new SettingWSC(this);
 
@@ -127,11 +125,9 @@ TabWSC::TabWSC(QWidget *parent)
     // Without a parent: the page's end waits for a running job before it
     // deletes them, which the widget tree would not.
     readRomThread = create_job<ReadROMThread>(this);
-    readRomThread->lookUpDats = true;
     readRamThread = create_job<ReadRamThread>(this);
     writeRamThread = create_job<WriteRamThread>(this);
     writeFlashThread = create_job<WriteFlashThread>(this);
-    connect(stopTimer, &QTimer::timeout, this, &TabWSC::keepCancelling);
     connect(cancelButton, &QPushButton::clicked, this, &TabWSC::startStopping);
 
     setProgressClock(nullptr);
@@ -169,7 +165,6 @@ void TabWSC::print_error(int err)
 {
     QThread *ended = std::exchange(startedJob, nullptr);
     // The run is over: nothing is left to stop.
-    stopTimer->stop();
     if (stopWaitingOffered)
         offerStopWaiting(false);
     if (err == 0) {
@@ -210,7 +205,7 @@ void TabWSC::showVerification(QThread *job)
     if (job == readRomThread && readRomThread->result().digest) {
         const ImageDigestResult &digest = *readRomThread->result().digest;
         lines << dump_digest_lines(digest) << readRomThread->datLines()
-              << oversized_dump_line(readRomThread->fileName, digest);
+              << oversized_dump_line(readRomThread->result().writtenFile, digest);
         lines.removeAll(QString());
     }
     else if (job == readRamThread && readRamThread->result().digest)

@@ -18,7 +18,6 @@ class QPushButton;
 class QVBoxLayout;
 class QHBoxLayout;
 class QThread;
-class QTimer;
 class ReadROMThread;
 class ReadRamThread;
 class WriteRamThread;
@@ -74,8 +73,7 @@ public:
     bool jobRunning() const;
     // True while the running job writes to the cartridge (flash or save write).
     bool jobWritesCartridge() const;
-    // Asks the running job to stop, says so in the console and keeps asking
-    // until its thread has returned.
+    // Asks the running job to stop and says so in the console.
     void stopRunningJob();
 
     // Write RAM with file, a save the vault kept for game (its folder there),
@@ -132,13 +130,12 @@ public slots:
 private:
     // A job's last report can arrive before its thread has returned.
     void waitForJobs();
-    // Waits for every job's thread to return, then starts job in the busy
-    // state.
-    void startJob(QThread *job);
-    // Runs every 50 ms while a stop is asked for.
-    void keepCancelling();
-    // Cancel, or the close question's stop: the bar says so and the request
-    // is repeated until the job's thread returns. During the flash erase the
+    // Waits for every job's thread to return, then starts a run of request
+    // (with the hand-over's device) on job in the busy state.
+    template <class Job, class Request>
+    void startJob(Job *job, Request request);
+    // Cancel, or the close question's stop: the bar says so and the running
+    // job is asked once to stop. During the flash erase the
     // first stop waits for the erase to end, and Cancel then offers to stop
     // waiting; a second press does that.
     void startStopping();
@@ -204,7 +201,6 @@ private:
     std::unique_ptr<DeviceLock> handOverDevice;
     // The job started last, until print_error has reported its ending.
     QThread *startedJob = nullptr;
-    QTimer *stopTimer;
     std::function<qint64()> clock;
     // Where the running phase began, for the rate and the time left.
     qint64 phaseStartMs = 0;

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <climits>
 
 #include "cartridge_header.h"
@@ -45,13 +44,11 @@ int file_size_of(const QString &name)
     return size > INT_MAX ? INT_MAX : int(size);
 }
 
-// Cancels again until the job ends: one that had only just started clears
-// its flag on entry, and a single request would be lost.
-template <class Job>
-void stop_and_delete(Job *job)
+// A stop reaches the run however early it comes.
+void stop_and_delete(JobThread *job)
 {
-    while (!job->wait(50))
-        job->canceled();
+    job->canceled();
+    job->wait();
     delete job;
 }
 
@@ -101,11 +98,9 @@ void TabWSC::startStopping()
         cancelButton->setEnabled(false);
     stopping = true;
     progressBar->setFormat(tr("Stopping…"));
-    // Asked again until the thread returns: a job that had only just started
-    // clears its flag on entry, and a single request would be lost.
-    if (!stopTimer->isActive())
-        stopTimer->start(50);
-    keepCancelling();
+    for (JobThread *job : std::initializer_list<JobThread *>{readRomThread, readRamThread, writeRamThread,
+                                                              writeFlashThread})
+        job->canceled();
 }
 
 void TabWSC::offerStopWaiting(bool offered)
@@ -118,25 +113,14 @@ void TabWSC::offerStopWaiting(bool offered)
     cancelButton->setEnabled(offered);
 }
 
-void TabWSC::keepCancelling()
-{
-    if (!jobRunning()) {
-        stopTimer->stop();
-        return;
-    }
-    readRomThread->canceled();
-    readRamThread->canceled();
-    writeRamThread->canceled();
-    writeFlashThread->canceled();
-}
-
 void TabWSC::waitForJobs()
 {
     for (QThread *job : jobs())
         job->wait();
 }
 
-void TabWSC::startJob(QThread *job)
+template <class Job, class Request>
+void TabWSC::startJob(Job *job, Request request)
 {
     // The previous run's last report can arrive before its thread has
     // returned; QThread::start would then do nothing, and two runs must
@@ -146,7 +130,8 @@ void TabWSC::startJob(QThread *job)
     // Not the last run's 100 % until the first pair comes.
     resetProgressBar();
     startedJob = job;
-    job->start(QThread::NormalPriority);
+    request.heldDevice = handOverDevice.get();
+    job->start(request);
 }
 
 TabWSC::~TabWSC()
@@ -179,9 +164,6 @@ bool TabWSC::takeHandOverDevice(CartHeader *header, bool *headerRead)
 
 void TabWSC::releaseHandOverDevice()
 {
-    for (const DeviceLock **held : {&readRomThread->heldDevice, &readRamThread->heldDevice,
-                                    &writeRamThread->heldDevice, &writeFlashThread->heldDevice})
-        *held = nullptr;
     handOverDevice.reset();
 }
 
@@ -231,11 +213,12 @@ void TabWSC::push_read_rom()
                                   suggested_rom_name(header));
     if (name.isEmpty())
         return releaseHandOverDevice();
-    readRomThread->fileName = name;
-    readRomThread->dumpSize = dumpSize;
-    readRomThread->passes = setting->getPasses();
-    readRomThread->heldDevice = handOverDevice.get();
-    startJob(readRomThread);
+    ReadRomRequest request;
+    request.fileName = name;
+    request.dumpSize = dumpSize;
+    request.passes = setting->getPasses();
+    request.lookUpDats = true;
+    startJob(readRomThread, request);
     console->appendLiteral(tr("Reading data from ROM to file:") + "\n" + printable_file_name(name));
 }
 
@@ -245,23 +228,20 @@ void TabWSC::push_read_ram()
     CartHeader header;
     if (!takeHandOverDevice(&header))
         return;
-    readRamThread->saveSize = setting->getRamSize();
-    readRamThread->saveType = setting->getRamType();
+    ReadRamRequest request;
+    request.saveSize = setting->getRamSize();
+    request.saveType = setting->getRamType();
     // A size or save type that the job refuses needs no file: the job says
     // why, and what to do, before it touches a file or the device.
-    if (readRamThread->saveSize <= 0 || readRamThread->saveType != RAM_SRAM) {
-        readRamThread->fileName.clear();
-        readRamThread->heldDevice = handOverDevice.get();
-        return startJob(readRamThread);
-    }
+    if (request.saveSize <= 0 || request.saveType != RAM_SRAM)
+        return startJob(readRamThread, request);
     const QString name = chooseFile(true, QStringLiteral("save"), tr("Read SRAM to..."), tr("WS/WSC Save (*.sav)"),
                                   suggested_save_name(header));
     if (name.isEmpty())
         return releaseHandOverDevice();
-    readRamThread->fileName = name;
-    readRamThread->vaultGame = vault_game_name(header.bytes);
-    readRamThread->heldDevice = handOverDevice.get();
-    startJob(readRamThread);
+    request.fileName = name;
+    request.vaultGame = vault_game_name(header.bytes);
+    startJob(readRamThread, request);
     console->appendLiteral(tr("Reading save to file:") + "\n" + printable_file_name(name));
 }
 
@@ -278,13 +258,13 @@ void TabWSC::push_write_flash()
     const QString name = chooseFile(false, QStringLiteral("rom"), tr("Get ROM File."), tr("WS/WSC ROM Files (*.ws *.wsc)"));
     if (name.isEmpty())
         return releaseHandOverDevice();
-    writeFlashThread->fileName = name;
-    writeFlashThread->stableMode = setting->getFlaType() == 0;
-    writeFlashThread->verify = setting->getCheckType();
-    writeFlashThread->fileSize = file_size_of(name);
-    writeFlashThread->unknownChipAllowed = unknownChipAllowed;
-    writeFlashThread->heldDevice = handOverDevice.get();
-    startJob(writeFlashThread);
+    WriteFlashRequest request;
+    request.fileName = name;
+    request.stableMode = setting->getFlaType() == 0;
+    request.verify = setting->getCheckType();
+    request.fileSize = file_size_of(name);
+    request.unknownChipAllowed = unknownChipAllowed;
+    startJob(writeFlashThread, request);
     console->appendLiteral(tr("Writing rom to cartridge from file:") + "\n" + printable_file_name(name));
 }
 
@@ -372,14 +352,14 @@ bool TabWSC::startWriteRam(const CartHeader &header, const QString &name)
         releaseHandOverDevice();
         return false;
     }
-    writeRamThread->fileName = name;
-    writeRamThread->verify = setting->getCheckType();
-    writeRamThread->fileSize = fileSize;
+    WriteRamRequest request;
+    request.fileName = name;
+    request.verify = setting->getCheckType();
+    request.fileSize = fileSize;
     // Kept in the save vault before the first byte is written.
-    writeRamThread->backupSize = backup_size(header, fileSize);
-    writeRamThread->backupGame = vault_game_name(header.bytes);
-    writeRamThread->heldDevice = handOverDevice.get();
-    startJob(writeRamThread);
+    request.backupSize = backup_size(header, fileSize);
+    request.backupGame = vault_game_name(header.bytes);
+    startJob(writeRamThread, request);
     console->appendLiteral(tr("Writing save to cartridge from file:") + "\n" + printable_file_name(name));
     return true;
 }

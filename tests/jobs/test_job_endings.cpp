@@ -7,13 +7,14 @@
 #include <QtTest>
 
 #include "cart_emu.h"
+#include "job_harness.h"
+#include "job_test_support.h"
 #include "private_user_folders.h"
 #include "qtest_start.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "test_files.h"
 #include "test_images.h"
-#include "workbench_driver.h"
 #include "write_flash_thread.h"
 #include "write_ram_thread.h"
 
@@ -23,14 +24,6 @@ constexpr int kBanks = 8;
 const QByteArray kGame = with_header(patterned(kBanks * kBank, 51), 0x02, 0x02);  // 4 Mbit, 32 KiB SRAM
 const QByteArray kSave = patterned(32768, 52);
 const QStringList kFlashChip = {"--flash", "0x04:0x0C"};  // 512 KiB, in the table
-
-// A run of job to its end on this thread's behalf; its result.
-const JobResult &run(JobThread &job)
-{
-    job.start();
-    job.wait();
-    return job.result();
-}
 
 } // namespace
 
@@ -147,54 +140,55 @@ void JobEndingsTest::everyEndingSaysWhatItLeft()
         out = dir.filePath("small/out.bin");
     }
 
-    ReadROMThread dump;
-    ReadRamThread saveRead;
-    WriteRamThread saveWrite;
-    WriteFlashThread flash;
-    JobThread *chosen = nullptr;
+    // A stop given with the request, before the thread starts, or as the
+    // later reads begin.
+    JobHarness harness;
+    if (variant == "stop when confirming")
+        harness.stopAt({JobPhase::Confirming});
+    const auto common = [&](JobRequest &request) {
+        request.fileName = out;
+        if (variant == "stop at once")
+            request.stop.stop();
+    };
+    bool ended = false;
     if (job == "dump") {
-        dump.fileName = out;
-        dump.dumpSize = kBanks * kBank;
-        chosen = &dump;
+        ReadRomRequest request;
+        common(request);
+        request.dumpSize = kBanks * kBank;
+        ReadROMThread dump;
+        ended = harness.run(dump, request);
     } else if (job == "save read") {
-        saveRead.fileName = out;
-        saveRead.saveSize = variant == "no size" ? 0 : 32768;
-        saveRead.saveType = variant == "EEPROM" ? RAM_EEPROM : RAM_SRAM;
-        chosen = &saveRead;
+        ReadRamRequest request;
+        common(request);
+        request.saveSize = variant == "no size" ? 0 : 32768;
+        request.saveType = variant == "EEPROM" ? RAM_EEPROM : RAM_SRAM;
+        ReadRamThread saveRead;
+        ended = harness.run(saveRead, request);
     } else if (job == "save write") {
         QVERIFY(write_file(out, variant == "empty file" ? QByteArray() : patterned(8192, 53)));
-        saveWrite.fileName = out;
-        saveWrite.fileSize = variant == "empty file" ? 0 : 8192;
-        saveWrite.verify = variant == "verify";
-        saveWrite.backupSize = 32768;
-        saveWrite.backupGame = "ENDINGS";
+        WriteRamRequest request;
+        common(request);
+        request.fileSize = variant == "empty file" ? 0 : 8192;
+        request.verify = variant == "verify";
+        request.backupSize = 32768;
+        request.backupGame = "ENDINGS";
         if (variant == "file gone")
             QVERIFY(QFile::remove(out));
-        chosen = &saveWrite;
+        WriteRamThread saveWrite;
+        ended = harness.run(saveWrite, request);
     } else {
         const int banks = variant == "16 banks" ? 16 : kBanks;
         QVERIFY(write_file(out, patterned(banks * kBank, 54)));
-        flash.fileName = out;
-        flash.fileSize = banks * kBank;
+        WriteFlashRequest request;
+        common(request);
+        request.fileSize = banks * kBank;
+        WriteFlashThread flash;
         if (variant == "short erase limit")
             flash.eraseLimitMs = 300;
-        chosen = &flash;
+        ended = harness.run(flash, request);
     }
-    // A stop before the job looks at it (it never clears one given to it)
-    // or as its later reads begin.
-    if (variant == "stop at once")
-        QObject::connect(chosen, &JobThread::phase_started, chosen, [chosen] { chosen->canceled(); },
-                         Qt::DirectConnection);
-    if (variant == "stop when confirming")
-        QObject::connect(
-            chosen, &JobThread::phase_started, chosen,
-            [chosen](int phase) {
-                if (phase == int(JobPhase::Confirming))
-                    chosen->canceled();
-            },
-            Qt::DirectConnection);
-
-    const JobResult &result = run(*chosen);
+    QVERIFY(ended);
+    const JobResult &result = harness.result();
     QCOMPARE(int(result.outcome), outcome);
     const QStringList lines = result.closingLines;
     QVERIFY2(lines.size() == closing.size(), qPrintable(lines.join('\n')));

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "cart_emu.h"
+#include "job_harness.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
 #include "write_flash_thread.h"
@@ -304,16 +305,16 @@ void WriteFlashJobTest::inputGoneBeforeErase()
     START(emu);
     QVERIFY(write_file(dir.filePath("game.wsc"), patterned(kBank, 4)));
 
-    // The job as the hand-over left it, for an image of two banks that has
-    // shrunk since.
-    WorkbenchDriver bench;
-    WriteFlashThread *job = bench.page->writeFlashThread;
-    job->fileName = dir.filePath("game.wsc");
-    job->fileSize = 2 * kBank;
-    job->start();
-    QVERIFY(bench.waitForOutcome());
-    QCOMPARE(bench.report.lines, QStringList{"Can not read the input file."});
-    QCOMPARE(bench.report.outcomes, QList<int>{0});
+    // The request as the hand-over made it, for an image of two banks that
+    // has shrunk since.
+    WriteFlashRequest request;
+    request.fileName = dir.filePath("game.wsc");
+    request.fileSize = 2 * kBank;
+    WriteFlashThread job;
+    JobHarness harness;
+    QVERIFY(harness.run(job, request));
+    QCOMPARE(harness.record().lines, QStringList{"Can not read the input file."});
+    QCOMPARE(harness.record().endings, QList<int>{0});
     QCOMPARE(countLines(emu.readLog(), kEraseCommand), 0);
 }
 

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "cart_emu.h"
+#include "job_harness.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
 #include "write_ram_thread.h"
@@ -160,17 +161,17 @@ void WriteRamJobTest::inputGoneAfterHandOver()
     if (bytesLeft >= 0)
         QVERIFY(write_file(dir.filePath("in.sav"), patterned(bytesLeft, 2)));
 
-    // The job as the hand-over left it, for a file of two banks that has
-    // changed since.
-    WorkbenchDriver bench;
-    WriteRamThread *job = bench.page->writeRamThread;
-    job->fileName = dir.filePath("in.sav");
-    job->fileSize = 2 * kBank;
-    job->verify = true;
-    job->start();
-    QVERIFY(bench.waitForOutcome());
-    QCOMPARE(bench.report.lines.last(), QString("Can not read the input file."));
-    QCOMPARE(bench.report.outcomes, QList<int>{0});
+    // The request as the hand-over made it, for a file of two banks that
+    // has changed since.
+    WriteRamRequest request;
+    request.fileName = dir.filePath("in.sav");
+    request.fileSize = 2 * kBank;
+    request.verify = true;
+    WriteRamThread job;
+    JobHarness harness;
+    QVERIFY(harness.run(job, request));
+    QCOMPARE(harness.record().lines.last(), QString("Can not read the input file."));
+    QCOMPARE(harness.record().endings, QList<int>{0});
     QCOMPARE(countLines(emu.readLog(), "sram_write"), 0);
 }
 
