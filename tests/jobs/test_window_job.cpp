@@ -1,6 +1,9 @@
 // The main window around a running job, against the emulator: Esc never
-// closes it, closing asks first and waits for the stopped job, and a job
-// started right after the previous run's last report is not lost.
+// closes it, closing asks first and waits for the stopped job, the page's
+// end stops a dump, and a job started right after the previous run's last
+// report is not lost.
+#include <QComboBox>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
@@ -10,6 +13,7 @@
 #include "console.h"
 #include "cart_emu.h"
 #include "read_rom_thread.h"
+#include "setting_wsc.h"
 #include "tab_dialog.h"
 #include "write_flash_thread.h"
 #include "workbench_driver.h"
@@ -224,6 +228,32 @@ private slots:
         QCOMPARE(lines.value(outcome + 1),
                  QString("You stopped the flash write before the erase: nothing on the cartridge was changed."));
         QCOMPARE(page->progressBar->format(), QString("%p%"));
+    }
+
+    // Closing the window during a dump: the page's end stops the job, which
+    // keeps what it read as the incomplete file and closes it.
+    void closingWindowStopsDump()
+    {
+        QTemporaryDir dir;
+        CartEmu emu = CartEmu::withRom(dir.path(), patterned(8 * kBank, 5), {"--command-delay-ms", "100"});
+        START(emu);
+
+        WorkbenchDriver bench;
+        bench.pick(bench.page->setting->romSizeBox, "128 Mb");
+        bool started = false;
+        bench.onProgress = [&](int, int) { started = true; };
+        const QString out = dir.filePath("dump.ws");
+        bench.chooser->answer = out;
+        bench.page->dumpButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(started, 30000);
+        bench.destroyPage();  // what closing the window does to the page
+
+        QVERIFY(!QFile::exists(out));
+        const qint64 size = QFileInfo(out + ".part").size();
+        QVERIFY(size > 0);
+        QVERIFY(size < 256 * kBank);
+        QCOMPARE(size % kBank, 0);
+        QVERIFY(!processHoldsOpen(out + ".part"));
     }
 
     // The job's thread is held just after its last report until the page has
