@@ -75,6 +75,8 @@ void JobHarness::watch(JobThread &job)
     QObject::connect(job_, &JobThread::set_progress, job_,
                      [this](int ile, int max) {
                          record_.progress.append({ile, max});
+                         if (progressHook_)
+                             progressHook_(ile, max);
                          // The erase's pairs count milliseconds, not bytes.
                          if (phase_ != JobPhase::Erasing && ile > 0 && ile % kBank == 0)
                              reached(phase_, ile / kBank);

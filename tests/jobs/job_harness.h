@@ -46,6 +46,9 @@ public:
     // At point, the run's stop is asked for as Cancel does (canceled()), or
     // as the second stop does (stopWaiting()).
     void stopAt(RunPoint point, bool stopWaiting = false);
+    // Every progress pair, on the job's thread as it comes; the run waits
+    // for hook (the erase's pairs, which name no bank, among them).
+    void onProgress(std::function<void(int ile, int max)> hook) { progressHook_ = std::move(hook); }
     // Holds the run, the first time it reaches point, until release(): what
     // the test does in between (on its own thread) happens at exactly that
     // point of the run.
@@ -97,9 +100,9 @@ private:
 
     JobRecord record_;
     std::vector<Action> actions_;
+    std::function<void(int, int)> progressHook_;
     JobThread *job_ = nullptr;
     JobPhase phase_ = JobPhase::Preparing;
     QSemaphore reached_;
     QSemaphore released_;
-    bool waiting_ = false;  // the run is held or may be
 };
