@@ -687,4 +687,4 @@ void WindowChecksTest::specialFilesAreRefused()
 #endif
 
 QTEST_MAIN(WindowChecksTest)
-#include "test_window_checks.moc"
+#include "window_checks_test.moc"

@@ -207,4 +207,4 @@ void WindowResultsTest::namesShowTheirControlCharacters()
 }
 
 QTEST_MAIN(WindowResultsTest)
-#include "test_window_results.moc"
+#include "window_results_test.moc"

@@ -406,4 +406,4 @@ private slots:
 };
 
 QTEST_MAIN(WindowJobTest)
-#include "test_window_job.moc"
+#include "window_job_test.moc"
