@@ -2,48 +2,22 @@
 // What every transfer job has: the request's common part (the file, the
 // device lock a caller may hold for it, the run's stop token), the Cancel
 // slot and the second, stronger stop that set the running request's token,
-// the last run's result, the signals a run reports through and the texts every job shares
-// (a busy or lost device, an input or output file that fails, an unstable
-// read, what a reader leaves behind), translated in the context "JobThread".
+// the last run's result, the signals a run reports through and the texts
+// every job shares (a busy or lost device, an input or output file that
+// fails, an unstable read, what a reader leaves behind), translated in the
+// context "JobThread".
 // The texts that are a job's own (the device and size messages every job
-// names, the lines of its run()) stay in its class, and so in its context.
+// names, the lines of its work()) stay in its class, and so in its context.
 
 #include <QMutex>
 #include <QString>
 #include <QThread>
-#include <atomic>
-#include <memory>
 
 #include "device_lock.h"
 #include "job_result.h"
+#include "stop_token.h"
 
 class JobSteps;
-
-// One run's stop: the caller sets it, the run only reads it. Copies share
-// it, so a caller may keep one and stop the run it gave the other to; a new
-// request brings a new token, so that no stop meant for a run that has ended
-// reaches the next.
-class StopToken
-{
-public:
-    void stop() const { state_->stop = true; }
-    // The second, stronger stop: the user asked again, and a wait that must
-    // otherwise run to its end (the flash erase's) ends now.
-    void stopNow() const
-    {
-        state_->stopNow = true;
-        state_->stop = true;
-    }
-    bool stopped() const { return state_->stop; }
-    bool stoppedNow() const { return state_->stopNow; }
-
-private:
-    struct State {
-        std::atomic<bool> stop{false};
-        std::atomic<bool> stopNow{false};
-    };
-    std::shared_ptr<State> state_ = std::make_shared<State>();
-};
 
 // What every job's request holds; each job's own request adds its fields.
 struct JobRequest {
