@@ -35,11 +35,6 @@ void JobHarness::stopAt(RunPoint point, bool stopWaiting)
     });
 }
 
-void JobHarness::holdAt(RunPoint point)
-{
-    at(point, [this] { hold(); });
-}
-
 bool JobHarness::held()
 {
     return reached_.tryAcquire(1, kHoldLimitMs);

@@ -3,7 +3,8 @@
 // test started (the emulator), and records every report of the run in order:
 // its lines, progress pairs, phases, later reads and its ending. It can act
 // at a named point of the run (a phase begins, a bank of a phase is done):
-// stop it, or do what the test needs there while the run waits.
+// stop it, or do there, on the job's thread, what the test needs while the
+// run waits.
 
 #include <QList>
 #include <QPair>
@@ -49,13 +50,6 @@ public:
     // Every progress pair, on the job's thread as it comes; the run waits
     // for hook (the erase's pairs, which name no bank, among them).
     void onProgress(std::function<void(int ile, int max)> hook) { progressHook_ = std::move(hook); }
-    // Holds the run, the first time it reaches point, until release(): what
-    // the test does in between (on its own thread) happens at exactly that
-    // point of the run.
-    void holdAt(RunPoint point);
-    // Waits until the run is held; false on a time-out.
-    bool held();
-    void release();
 
     // Runs request on job to its end; false when it did not end in time (it
     // is then stopped and waited for). The record holds the run's reports.
@@ -96,7 +90,11 @@ private:
     bool finish(JobThread &job, int timeoutMs);
     // On the job's thread: the actions due now.
     void reached(JobPhase phase, int banks);
+    // Holds the job's thread until release(); held() waits for that on the
+    // test's, false on a time-out.
     void hold();
+    bool held();
+    void release();
 
     JobRecord record_;
     std::vector<Action> actions_;

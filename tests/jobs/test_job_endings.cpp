@@ -1,5 +1,6 @@
-// Every way each job can end, run straight against the emulator: the last
-// lines it leaves say what state the cartridge and the files are in.
+// Every way each job can end, run through the harness against the emulator:
+// the last lines it leaves say what state the cartridge and the files are
+// in, and its result says the same as data.
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -52,14 +53,17 @@ void JobEndingsTest::everyEndingSaysWhatItLeft_data()
     QTest::addColumn<QString>("variant");       // what the row changes in the request
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QStringList>("closing");   // patterns of the closing lines; OUT is the file
+    QTest::addColumn<int>("changed");           // the CartridgeChange the result tells
     const QStringList rom = {"--rom", "@rom", "--sram", "@sram"};
     const QStringList none = {"none"};
     const QString noFile = "^No file was written\\.$";
     const QString notWritten = "^Nothing was written to the cartridge\\.$";
     const QString unchanged = "^Nothing on the cartridge was changed\\.$";
+    // Only a writer past its first write command changes the cartridge.
     auto row = [](const char *name, const QString &job, const QStringList &cartridge, const QString &variant,
-                  JobOutcome outcome, const QStringList &closing) {
-        QTest::newRow(name) << job << cartridge << variant << int(outcome) << closing;
+                  JobOutcome outcome, const QStringList &closing,
+                  CartridgeChange changed = CartridgeChange::None) {
+        QTest::newRow(name) << job << cartridge << variant << int(outcome) << closing << int(changed);
     };
 
     row("dump, no device", "dump", none, "", JobOutcome::NoDevice, {noFile});
@@ -91,7 +95,8 @@ void JobEndingsTest::everyEndingSaysWhatItLeft_data()
     // write (a select, the frames), the check's select: its read is gone.
     row("save write, gone in its check", "save write", rom + QStringList{"--unplug-after", "54"}, "verify",
         JobOutcome::DeviceLost,
-        {"^The save was written, but its check failed at 0x000000: the backup is at .+-backup-[0-9a-f]{8}\\.sav\\.$"});
+        {"^The save was written, but its check failed at 0x000000: the backup is at .+-backup-[0-9a-f]{8}\\.sav\\.$"},
+        CartridgeChange::Whole);
 
     row("flash, no device", "flash", none, "", JobOutcome::NoDevice, {unchanged});
     row("flash, mask ROM", "flash", rom, "", JobOutcome::NoFlashChip, {unchanged});
@@ -101,7 +106,7 @@ void JobEndingsTest::everyEndingSaysWhatItLeft_data()
     row("flash, chip outside the table", "flash", {"--flash", "0x20:0x7E", "--flash-size", "524288"}, "",
         JobOutcome::UnknownChip, {unchanged});
     row("flash, erase never ends", "flash", kFlashChip + QStringList{"--erase-never"}, "short erase limit",
-        JobOutcome::EraseTimeout, {"^The chip may be partly erased\\.$"});
+        JobOutcome::EraseTimeout, {"^The chip may be partly erased\\.$"}, CartridgeChange::Partial);
     row("flash, stopped before the erase", "flash", kFlashChip, "stop at once", JobOutcome::Cancelled,
         {"^You stopped the flash write before the erase: nothing on the cartridge was changed\\.$"});
 }
@@ -113,6 +118,7 @@ void JobEndingsTest::everyEndingSaysWhatItLeft()
     QFETCH(QString, variant);
     QFETCH(int, outcome);
     QFETCH(QStringList, closing);
+    QFETCH(int, changed);
     QTemporaryDir dir;
     QVERIFY(write_file(dir.filePath("rom"), kGame) && write_file(dir.filePath("sram"), kSave));
     cartridge.replaceInStrings("@rom", dir.filePath("rom")).replaceInStrings("@sram", dir.filePath("sram"));
@@ -190,6 +196,8 @@ void JobEndingsTest::everyEndingSaysWhatItLeft()
     QVERIFY(ended);
     const JobResult &result = harness.result();
     QCOMPARE(int(result.outcome), outcome);
+    QCOMPARE(int(result.cartridge), changed);
+    QVERIFY(result.writtenFile.isEmpty());
     const QStringList lines = result.closingLines;
     QVERIFY2(lines.size() == closing.size(), qPrintable(lines.join('\n')));
     for (int i = 0; i < closing.size(); ++i) {

@@ -44,6 +44,7 @@ private slots:
     void cancelDuringTheSecondReadKeepsTheFirstReadUnconfirmed();
     void failuresEndHonestly_data();
     void failuresEndHonestly();
+    void leftoversOfAKilledWriterAreRemoved();
 
 private:
     std::unique_ptr<PrivateUserFolders> folders;
@@ -236,6 +237,48 @@ void ReadRomJobTest::failuresEndHonestly()
         QCOMPARE(QFileInfo(out).absoluteDir().entryList({"cartkit-*"}, QDir::Files | QDir::Hidden), QStringList());
     if (output.startsWith("missing/"))  // nothing read once the file was refused
         QCOMPARE(countLines(emu.readLog(), "write_io"), 0);
+}
+
+// A writer killed mid-run leaves its temporary file beside the name; the
+// next dump to that name removes it, says so and names it in its result.
+// The leftover is made from a run's own temporary file, as a writer that
+// is no longer running would have left it.
+void ReadRomJobTest::leftoversOfAKilledWriterAreRemoved()
+{
+    QTemporaryDir dir;
+    const QByteArray rom = patterned(8 * kBank, 9);
+    CartEmu emu = CartEmu::withRom(dir.path(), rom);
+    START(emu);
+    const QString out = dir.filePath("dump.ws");
+
+    ReadROMThread job;
+    JobHarness first;
+    QStringList own;
+    QString leftover;
+    first.at({JobPhase::Transferring, 1}, [&] {
+        own = QDir(dir.path()).entryList({"cartkit-*.tmp"}, QDir::Files | QDir::Hidden);
+        // "cartkit-HHHHHHHH-PID-N.tmp": the same name of a process id no system hands out.
+        QStringList parts = own.value(0).split('-');
+        if (parts.size() != 4)
+            return;
+        parts[2] = "999999999";
+        leftover = dir.filePath(parts.join('-'));
+        QFile::copy(dir.filePath(own.first()), leftover);
+    });
+    QVERIFY(first.run(job, dump_request(out, 8)));
+    QCOMPARE(own.size(), 1);
+    QVERIFY2(!leftover.isEmpty(), qPrintable(own.first()));
+    QVERIFY(first.result().success());
+    QVERIFY(first.result().removedLeftovers.isEmpty());
+    QVERIFY(QFile::exists(leftover));
+
+    JobHarness next;
+    QVERIFY(next.run(job, dump_request(out, 8)));
+    QVERIFY(next.result().success());
+    QCOMPARE(next.result().removedLeftovers, QStringList{leftover});
+    QVERIFY(next.record().lines.contains("Removed " + leftover + ", left by an earlier run that was stopped."));
+    QVERIFY(!QFile::exists(leftover));
+    QVERIFY(read_file(out) == rom);
 }
 
 QTEST_GUILESS_MAIN(ReadRomJobTest)

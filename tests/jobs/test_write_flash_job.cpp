@@ -355,20 +355,19 @@ void WriteFlashJobTest::inputReplacedDuringTheEraseChangesNothing()
     const QByteArray opened = patterned(8 * kBank, 40);
     QVERIFY(write_file(image, opened));
 
-    bool replaced = false;
+    bool replaced = false;  // on the job's thread: every step went as planned
     JobHarness harness;
     harness.at({JobPhase::Erasing}, [&] {
-        replaced = true;
-        QVERIFY(QFile::remove(image));
-        QVERIFY(write_file(dir.filePath("other.wsc"), patterned(8 * kBank, 41)));
+        const QString other = dir.filePath("other.wsc");
+        replaced = QFile::remove(image) && write_file(other, patterned(8 * kBank, 41));
 #ifdef Q_OS_WIN
         // Windows keeps a removed file's name until its last handle closes:
         // nothing can take that name while the job holds the file.
-        QVERIFY(!QFile::rename(dir.filePath("other.wsc"), image));
+        replaced = replaced && !QFile::rename(other, image);
 #else
-        QVERIFY(QFile::rename(dir.filePath("other.wsc"), image));
+        replaced = replaced && QFile::rename(other, image);
 #endif
-        QVERIFY(QFile::remove(gate));
+        replaced = QFile::remove(gate) && replaced;
     });
     WriteFlashRequest request = flash_request(image, 8 * kBank);
     request.verify = false;
@@ -499,6 +498,7 @@ void WriteFlashJobTest::stopDuringTheErase()
     const int limit = 30000;
     job.eraseLimitMs = limit;
     int poll = 0;
+    bool opened = false;
     JobHarness harness;
     harness.onProgress([&](int, int max) {
         if (max != limit)
@@ -508,9 +508,10 @@ void WriteFlashJobTest::stopDuringTheErase()
         else if (poll == 2 && stopTwice)
             job.stopWaiting();
         else if (poll == 2)
-            QVERIFY(QFile::remove(gate));
+            opened = QFile::remove(gate);
     });
     QVERIFY(harness.run(job, flash_request(dir.filePath("game.wsc"), 8 * kBank)));
+    QCOMPARE(opened, !stopTwice);
     const JobRecord &record = harness.record();
     QCOMPARE(record.lines.count(kStopAfterErase), 1);
     QCOMPARE(countLines(emu.readLog(), "read_word"), polls);
