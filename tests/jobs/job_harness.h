@@ -53,6 +53,7 @@ public:
 
     // Runs request on job to its end; false when it did not end in time (it
     // is then stopped and waited for). The record holds the run's reports.
+    // The timeout is a guard against a hung run, never a measure.
     template <class Job, class Request>
     bool run(Job &job, const Request &request, int timeoutMs = 120000)
     {
@@ -60,8 +61,8 @@ public:
         job.start(request);
         return finish(job, timeoutMs);
     }
-    // The same, the run's start held until the test calls release(): the
-    // thread has begun, the run has not.
+    // The same, whileHeld called on the test's thread once the job's thread
+    // has begun and before the run does.
     template <class Job, class Request>
     bool runHeldAtStart(Job &job, const Request &request, const std::function<void()> &whileHeld,
                         int timeoutMs = 120000)
