@@ -1,11 +1,9 @@
 #pragma once
 // What every transfer job has: the stop flag and the Cancel slot that sets
 // it, the second, stronger stop, the file, the device lock a caller may hold for it, the last run's
-// result, the signals a run reports through and the texts every job shares
-// (a busy or lost device, an input or output file that fails, an unstable
-// read, what a reader leaves behind), translated in the context "JobThread".
-// The texts that are a job's own (the device and size messages every job
-// names, the lines of its run()) stay in its class, and so in its context.
+// result and the signals a run reports through. How a run ended is told in
+// the sentences of the outcome table (outcome_texts.h); the lines of a job's
+// run() stay in its class, and so in its context.
 
 #include <QString>
 #include <QThread>
@@ -13,6 +11,7 @@
 
 #include "device_lock.h"
 #include "job_result.h"
+#include "outcome_texts.h"
 
 class JobThread : public QThread
 {
@@ -29,7 +28,7 @@ public:
 
     // How the last run ended; read it once the thread has finished.
     const JobResult &result() const { return result_; }
-    // The console line for an ending: the job's own, else a shared text.
+    // The console line for an ending, in this job's words (outcome_text).
     QString message(JobOutcome outcome) const;
     // An offset in an image as the console shows it: "0x0312A4".
     static QString offsetText(qint64 offset);
@@ -54,17 +53,10 @@ public slots:
 protected:
     explicit JobThread(QObject *parent) : QThread(parent) {}
 
-    // The job's own line for an ending, translated in its own context; empty
-    // for an ending without one, or for one whose shared text fits.
-    virtual QString ownMessage(JobOutcome outcome) const = 0;
-    // What a run that ended before its work began leaves, for people: "No
-    // file was written." for a reader, that the cartridge was not changed
-    // for a writer.
-    virtual QString untouchedLine() const = 0;
-    // The line for an unstable read, the banks and the first difference of
-    // the result filled in: withOffset has %1 the banks and %2 the first
-    // differing offset, withoutOffset %1 alone.
-    QString unstableLine(const QString &withOffset, const QString &withoutOffset) const;
+    // Which job this is, for the sentences of its endings.
+    virtual JobKind kind() const = 0;
+    // What a run that ended before its work began leaves (untouched_text).
+    QString untouchedLine() const { return untouched_text(kind()); }
 
     // Set by the run, on its own thread.
     JobResult result_;

@@ -18,8 +18,7 @@ public:
     QString vaultGame;
 
 protected:
-    QString ownMessage(JobOutcome outcome) const override;
-    QString untouchedLine() const override;
+    JobKind kind() const override { return JobKind::SaveRead; }
     void run() override;
 
 private:

@@ -32,8 +32,7 @@ public:
     const QStringList &datLines() const { return datLines_; }
 
 protected:
-    QString ownMessage(JobOutcome outcome) const override;
-    QString untouchedLine() const override;
+    JobKind kind() const override { return JobKind::Dump; }
     void run() override;
 
 private:

@@ -26,8 +26,7 @@ public:
     int bankLimitMs = 5000;
 
 protected:
-    QString ownMessage(JobOutcome outcome) const override;
-    QString untouchedLine() const override;
+    JobKind kind() const override { return JobKind::Flash; }
     void run() override;
 
 private:

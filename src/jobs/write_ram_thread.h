@@ -22,8 +22,7 @@ public:
     QString backupGame;
 
 protected:
-    QString ownMessage(JobOutcome outcome) const override;
-    QString untouchedLine() const override;
+    JobKind kind() const override { return JobKind::SaveWrite; }
     void run() override;
 
 private:
