@@ -135,6 +135,12 @@ QString outcome_text(JobKind job, JobOutcome outcome, const QString &fileName, c
     return text;
 }
 
+QString outcome_text(JobOutcome outcome, const QString &fileName)
+{
+    const Sentence *row = find(JobKind::Dump, outcome);
+    return row && row->jobs == kEveryJob ? outcome_text(JobKind::Dump, outcome, fileName) : QString();
+}
+
 QString untouched_text(JobKind job)
 {
     for (const Untouched &row : kUntouched)

@@ -24,6 +24,10 @@ enum class JobKind : unsigned {
 QString outcome_text(JobKind job, JobOutcome outcome, const QString &fileName = QString(),
                      const JobResult &result = JobResult());
 
+// The same for an ending every job words alike (a lost device, a file on
+// the device), as a front end says it of its own checks.
+QString outcome_text(JobOutcome outcome, const QString &fileName = QString());
+
 // What a run that ended before its work began leaves, for people: that no
 // file was written for a reader, that the cartridge was not changed for a
 // writer.

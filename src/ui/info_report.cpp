@@ -7,6 +7,7 @@
 #include "discovery.h"
 #include "channel.h"
 #include "device_lock.h"
+#include "outcome_texts.h"
 #include "settings_catalogue.h"
 #include "setting_wsc.h"
 #include "tab_wsc.h"
@@ -58,15 +59,15 @@ bool TabWSC::deviceReady(DeviceLock &device)
     case DeviceTaken::Ready:
         return true;
     case DeviceTaken::NoDevice:
-        info(tr("Can not found WSC Driver."));
+        info(outcome_text(JobOutcome::NoDevice));
         info(DeviceAdvice::noDevice(miss));
         break;
     case DeviceTaken::Busy:
-        info(tr("The device is in use by another program."));
+        info(outcome_text(JobOutcome::DeviceBusy));
         info(DeviceAdvice::busy());
         break;
     case DeviceTaken::InitFailed:
-        info(tr("Initialize device error."));
+        info(outcome_text(JobOutcome::InitFailed));
         break;
     }
     return false;
@@ -91,7 +92,7 @@ void TabWSC::push_info()
     CartridgeReport report;
     if (read_cartridge_report(report) != ReportRead::Read) {
         setting->resetCartridgeSizes();
-        info(tr("Lost the connection to the device."));
+        info(outcome_text(JobOutcome::DeviceLost));
         info(QStringLiteral("<hr><br>"));
         return;
     }

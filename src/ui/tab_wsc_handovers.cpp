@@ -13,6 +13,7 @@
 #include "cartridge_header.h"
 #include "console.h"
 #include "device_lock.h"
+#include "outcome_texts.h"
 #include "flash_chips.h"
 #include "publisher_codes.h"
 #include "remembered_folders.h"
@@ -294,13 +295,13 @@ bool TabWSC::checkFlashChip(int &unknownChipAllowed)
     // asks the chip again and reports anything that stops it later.
     FlashChip chip;
     if (!read_flash_chip(chip)) {
-        info(tr("Lost the connection to the device."));
-        info(tr("Nothing on the cartridge was changed."));
+        info(outcome_text(JobOutcome::DeviceLost));
+        info(untouched_text(JobKind::Flash));
         return false;
     }
     if (!chip.present) {
         info(writeFlashThread->message(JobOutcome::NoFlashChip));
-        info(tr("Nothing on the cartridge was changed."));
+        info(untouched_text(JobKind::Flash));
         return false;
     }
     if (chip.known)

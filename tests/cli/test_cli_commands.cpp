@@ -794,10 +794,12 @@ void CliCommandsTest::flashFailures_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("erased");
     QTest::addColumn<QStringList>("extra");
-    QTest::newRow("mask ROM") << QStringList{"--rom", "@game.ws"} << 8 << 1 << "No flash chip answers" << false
-                              << QStringList();
+    QTest::newRow("mask ROM") << QStringList{"--rom", "@game.ws"} << 8 << 1
+                              << "Can not flash rewriteable wsc cartridge.\nNothing on the cartridge was changed.\n"
+                              << false << QStringList();
     QTest::newRow("image larger than the chip") << QStringList{"--demo"} << 16 << 1
-                                                << "The image (1048576 bytes) is larger than the flash chip (524288 bytes)."
+                                                << "The image (1048576 bytes) is larger than the flash chip (524288 "
+                                                   "bytes): nothing on the cartridge was changed.\n"
                                                 << false << QStringList();
     QTest::newRow("stuck bit found by verification")
         << QStringList{"--flash", "0x20:0xCA", "--stuck-bit", QString("rom:%1").arg(kSpace - 2 * kBank + 5)} << 8 << 4
