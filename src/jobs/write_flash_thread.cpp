@@ -109,18 +109,22 @@ void WriteFlashThread::run()
     JobResult &done = steps.result();
     if (outcome == JobOutcome::VerifyMismatch)
         done.banksDone = done.banksTotal - int(done.mismatchOffsets.size());
-    QString state;
+    steps.finish(outcome, erasedChipLine(outcome, done));
+}
+
+QString WriteFlashThread::erasedChipLine(JobOutcome outcome, const JobResult &done) const
+{
     if (outcome == JobOutcome::Cancelled && done.banksDone == done.banksTotal)
-        state = tr("You stopped it: the whole image was programmed, but not checked.");
-    else if (outcome == JobOutcome::Cancelled)
-        state = tr("You stopped the flash write: the chip was erased and now holds %1 of the %2 banks of the image.")
-                    .arg(done.banksDone)
-                    .arg(done.banksTotal);
-    else if (outcome != JobOutcome::Success)
-        state = tr("The chip was erased and now holds %1 of the %2 banks of the image.")
-                    .arg(done.banksDone)
-                    .arg(done.banksTotal);
-    steps.finish(outcome, state);
+        return tr("You stopped it: the whole image was programmed, but not checked.");
+    if (outcome == JobOutcome::Cancelled)
+        return tr("You stopped the flash write: the chip was erased and now holds %1 of the %2 banks of the image.")
+            .arg(done.banksDone)
+            .arg(done.banksTotal);
+    if (outcome != JobOutcome::Success)
+        return tr("The chip was erased and now holds %1 of the %2 banks of the image.")
+            .arg(done.banksDone)
+            .arg(done.banksTotal);
+    return QString();
 }
 
 JobOutcome WriteFlashThread::erase(JobSteps &steps, bool &started)

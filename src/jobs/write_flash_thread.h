@@ -35,4 +35,6 @@ private:
     JobOutcome erase(JobSteps &steps, bool &started);
     JobOutcome programBanks(JobSteps &steps, const BankPlan &plan, const InputImage &input,
                             const FrameBuilder &builder, uint8_t *bank);
+    // What the chip holds after an ending past the erase; empty for a success.
+    QString erasedChipLine(JobOutcome outcome, const JobResult &done) const;
 };
