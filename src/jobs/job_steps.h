@@ -191,7 +191,7 @@ public:
                 return JobOutcome::InputFile;
             if (std::memcmp(fromCart, fromFile, size_t(plan.bankLength)) != 0) {
                 result_.mismatchOffsets.push_back(j * BANK_SIZE);
-                emit job_->log(job_->message(JobOutcome::VerifyMismatch) + QString::number(j * BANK_SIZE));
+                emit job_->log(mismatch_text(j * BANK_SIZE));
             }
             result_.banksChecked = j + 1;
             return JobOutcome::Success;

@@ -58,8 +58,6 @@ const Sentence kSentences[] = {
      QT_TRANSLATE_NOOP("WriteFlashThread", "Time out. connection is not good.")},
     {JobOutcome::BankTimeout, unsigned(JobKind::Flash), "WriteFlashThread",
      QT_TRANSLATE_NOOP("WriteFlashThread", "Time out! Please try stable burn/flash mode!")},
-    // Followed by the bank's offset, one line per bank that differed.
-    {JobOutcome::VerifyMismatch, kWriters, "JobThread", QT_TRANSLATE_NOOP("JobThread", "Check error, bolock  :")},
     {JobOutcome::Unstable, unsigned(JobKind::Dump) | unsigned(JobKind::Flash), "JobThread",
      QT_TRANSLATE_NOOP("JobThread", "UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts "
                                     "and dump again."),
@@ -147,6 +145,11 @@ QString untouched_text(JobKind job)
         if ((row.jobs & unsigned(job)) != 0)
             return translated(row.context, row.text);
     return QString();
+}
+
+QString mismatch_text(int offset)
+{
+    return QCoreApplication::translate("JobThread", "Check error, bolock  :") + QString::number(offset);
 }
 
 QString image_too_large_text(qint64 imageBytes, qint64 chipBytes)

@@ -33,6 +33,11 @@ QString outcome_text(JobOutcome outcome, const QString &fileName = QString());
 // writer.
 QString untouched_text(JobKind job);
 
+// A writer's check has no sentence for its ending: it says each bank that
+// read back differently as it finds it, in this line; offset is the bank's
+// in the file.
+QString mismatch_text(int offset);
+
 // The flash job's line for an image larger than its chip, which is refused
 // before anything on the cartridge changes.
 QString image_too_large_text(qint64 imageBytes, qint64 chipBytes);

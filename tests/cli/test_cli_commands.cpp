@@ -805,6 +805,11 @@ void CliCommandsTest::flashFailures_data()
         << QStringList{"--flash", "0x20:0xCA", "--stuck-bit", QString("rom:%1").arg(kSpace - 2 * kBank + 5)} << 8 << 4
         << "Verification failed: the cartridge differs from the file in the bank(s) at byte offset 393216." << true
         << QStringList();
+    // Quiet keeps the job's lines back; its failure line is the one shown.
+    QTest::newRow("stuck bit found by verification, quiet")
+        << QStringList{"--flash", "0x20:0xCA", "--stuck-bit", QString("rom:%1").arg(kSpace - 2 * kBank + 5)} << 8 << 4
+        << "Verification failed: the cartridge differs from the file in the bank(s) at byte offset 393216." << true
+        << QStringList{"-q"};
     const QStringList unknown = {"--flash", "0x20:0x7E", "--flash-size", "524288"};
     QTest::newRow("chip outside the table") << unknown << 16 << 1
                                             << "The flash chip (maker 0x20, device 0x7E) is not a known one: its size "
@@ -829,6 +834,8 @@ void CliCommandsTest::flashFailures()
     const Run r = cli(device.mount(), QStringList{"flash", device.path("image.ws")} + extra);
     EXPECT_STATUS(r, status);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    // A differing bank's line always names its offset.
+    QVERIFY2(!r.err.contains("Check error, bolock  :\n"), qPrintable(r.err));
     // 0x80 opens the chip-erase sequence.
     QCOMPARE(device.log().contains("write_bus addr=0x20AAA len=2 value=0x0080"), erased);
 }

@@ -28,7 +28,8 @@ QStringList every_sentence()
         sentences << untouched_text(job);
     }
     sentences << outcome_text(JobKind::SaveRead, JobOutcome::Unstable, QString(), JobResult())
-              << image_too_large_text(1048576, 524288) << removed_leftover_text(QStringLiteral("game.ws.tmp"));
+              << mismatch_text(65536) << image_too_large_text(1048576, 524288)
+              << removed_leftover_text(QStringLiteral("game.ws.tmp"));
     return sentences;
 }
 
