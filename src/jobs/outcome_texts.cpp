@@ -89,7 +89,8 @@ struct Untouched {
 
 const Untouched kUntouched[] = {
     {kReaders, "JobThread", QT_TRANSLATE_NOOP("JobThread", "No file was written.")},
-    {unsigned(JobKind::Flash), "JobThread", QT_TRANSLATE_NOOP("JobThread", "Nothing on the cartridge was changed.")},
+    {unsigned(JobKind::Flash), "WriteFlashThread",
+     QT_TRANSLATE_NOOP("WriteFlashThread", "Nothing on the cartridge was changed.")},
     {unsigned(JobKind::SaveWrite), "WriteRamThread",
      QT_TRANSLATE_NOOP("WriteRamThread", "Nothing was written to the cartridge.")},
 };
