@@ -9,6 +9,7 @@
 #include "file_checks.h"
 #include "job_run.h"
 #include "outcome_texts.h"
+#include "write_doubts.h"
 #include "write_flash_thread.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr qint64 kMaxImage = 256LL * BANK_SIZE;
 // The chip is erased whole before anything is programmed, so every reason
 // to refuse must be found before the job starts: first an image on the
 // device itself (its DUMP.ROM reads the chip that the erase empties). A chip outside the table has
-// no known size: erasing it takes --force. Its ids go to unknownChip.
+// no known size: erasing it takes --force. Its code goes to unknownChip.
 ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, DeviceLock &device, Console &console,
                             int &unknownChip)
 {
@@ -27,23 +28,24 @@ ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, D
         status = check_off_device(file, FileRole::Input, console);
     if (status != EXIT_OK)
         return status;
-    FlashChip chip;
+    const FlashChipCheck check = ::check_flash_chip(imageSize);
+    const FlashChip &chip = check.chip;
     // In the words the flash job uses for the same endings.
-    if (!read_flash_chip(chip)) {
+    switch (check.doubt) {
+    case FlashChipDoubt::None:
+        break;
+    case FlashChipDoubt::Lost:
         console.problem(outcome_text(JobOutcome::DeviceLost));
         console.problem(untouched_text(JobKind::Flash));
         return EXIT_FAILED;
-    }
-    if (!chip.present) {
+    case FlashChipDoubt::NoChip:
         console.problem(outcome_text(JobKind::Flash, JobOutcome::NoFlashChip));
         console.problem(untouched_text(JobKind::Flash));
         return EXIT_FAILED;
-    }
-    if (chip.known && imageSize > chip.known->sizeBytes) {
+    case FlashChipDoubt::TooSmall:
         console.problem(image_too_large_text(imageSize, chip.known->sizeBytes));
         return EXIT_FAILED;
-    }
-    if (!chip.known) {
+    case FlashChipDoubt::Unknown: {
         const QString what = QStringLiteral("The flash chip (maker %1, device %2) is not a known one: its size is "
                                             "unknown, so the image may not fit.")
                                  .arg(hex_text(unsigned(chip.makerId), 2), hex_text(unsigned(chip.deviceId), 2));
@@ -53,8 +55,10 @@ ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, D
             return EXIT_FAILED;
         }
         console.note(what + QStringLiteral(" Flashing anyway (--force)."));
-        unknownChip = unknown_chip_code(chip.makerId, chip.deviceId);
+        break;
     }
+    }
+    unknownChip = check.unknownChipAllowed();
     return EXIT_OK;
 }
 
