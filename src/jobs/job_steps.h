@@ -81,11 +81,10 @@ struct BankPlan {
 class JobSteps
 {
 public:
-    // The first act of every run: the stop flag cleared, the last result gone.
-    explicit JobSteps(JobThread *job) : job_(job), result_(job->result_)
+    // The first act of every run: the last result gone. The stop is the
+    // request's own, never cleared here: one asked for already stops this run.
+    explicit JobSteps(JobThread *job) : job_(job), stop_(job->request().stop), result_(job->result_)
     {
-        job->stopFlag = false;
-        job->stopNowFlag = false;
         result_ = JobResult();
         // Announced too, so that a front end (or a test) knows the run is on
         // before it has touched the device.
@@ -93,9 +92,9 @@ public:
     }
 
     JobResult &result() { return result_; }
-    bool stopRequested() const { return job_->stopFlag; }
+    bool stopRequested() const { return stop_.stopped(); }
     // The second stop (stopWaiting()): waiting on is not wanted either.
-    bool stopNowRequested() const { return job_->stopNowFlag; }
+    bool stopNowRequested() const { return stop_.stoppedNow(); }
 
     // A new phase, announced with its console line; its clock starts.
     void enter(JobPhase phase, const QString &line)
@@ -123,9 +122,9 @@ public:
     // is refused before any command that changes the cartridge.
     bool takeDevice(DeviceLock &lock, FileRole role)
     {
-        switch (take_device(lock, job_->heldDevice, &result_.scanMiss)) {
+        switch (take_device(lock, job_->request().heldDevice, &result_.scanMiss)) {
         case DeviceTaken::Ready:
-            if (!user_file_on_device(job_->fileName, role))
+            if (!user_file_on_device(job_->request().fileName, role))
                 return true;
             finish(role == FileRole::Input ? JobOutcome::InputOnDevice : JobOutcome::OutputOnDevice);
             return false;
@@ -145,9 +144,11 @@ public:
         if (!takeDevice(device, FileRole::Output))
             return false;
         enter(JobPhase::Transferring, line);
-        output_.emplace(user_file_name(job_->fileName).toStdString());
-        for (const std::string &left : output_->removedLeftovers())
-            emit job_->log(removed_leftover_text(from_user_file_name(QByteArray::fromStdString(left))));
+        output_.emplace(user_file_name(job_->request().fileName).toStdString());
+        for (const std::string &left : output_->removedLeftovers()) {
+            result_.removedLeftovers << from_user_file_name(QByteArray::fromStdString(left));
+            emit job_->log(removed_leftover_text(result_.removedLeftovers.last()));
+        }
         if (output_->isOpen())
             return true;
         finishWith(JobOutcome::OutputFile,
@@ -285,9 +286,10 @@ public:
     {
         if (!output_->commit())
             return JobOutcome::OutputFile;
+        result_.writtenFile = job_->request().fileName;
         if (output_->removedPartial())
             result_.removedPartialFile = from_user_file_name(QByteArray::fromStdString(OutputFile::partialPath(
-                user_file_name(job_->fileName).toStdString())));
+                user_file_name(job_->request().fileName).toStdString())));
         return JobOutcome::Success;
     }
 
@@ -305,14 +307,14 @@ public:
             if (!result_.unstableFile.isEmpty())
                 //: %1 is the kept file, %2 the file name chosen for the dump or save.
                 stateLine = JobThread::tr("The first read is kept as %1; %2 was not changed.")
-                                .arg(printable_file_name(result_.unstableFile), printable_file_name(job_->fileName));
+                                .arg(printable_file_name(result_.unstableFile), printable_file_name(job_->request().fileName));
         } else if (outcome != JobOutcome::Success && keep) {
             result_.partialFile = from_user_file_name(QByteArray::fromStdString(output_->keepPartial()));
             // Stopped in a later read: the first read is whole, only unconfirmed.
             if (!result_.partialFile.isEmpty() && result_.phase == JobPhase::Confirming)
                 //: %1 is the kept file, %2 the file name chosen for the dump or save.
                 stateLine = JobThread::tr("Not confirmed: the whole first read is kept as %1; %2 was not changed.")
-                                .arg(printable_file_name(result_.partialFile), printable_file_name(job_->fileName));
+                                .arg(printable_file_name(result_.partialFile), printable_file_name(job_->request().fileName));
             else if (!result_.partialFile.isEmpty())
                 stateLine = JobThread::tr("Incomplete file kept: %1 (%2 of %3 banks read).")
                                 .arg(printable_file_name(result_.partialFile))
@@ -397,6 +399,7 @@ private:
     }
 
     JobThread *job_;
+    const StopToken stop_;
     JobResult &result_;
     QElapsedTimer phaseClock_;
     std::optional<OutputFile> output_;     // a reader's, from startReading() on

@@ -1,8 +1,12 @@
 #include "job_thread.h"
 
+#include <QMutexLocker>
+
+#include "job_steps.h"
+
 QString JobThread::message(JobOutcome outcome) const
 {
-    return outcome_text(kind(), outcome, fileName, result_);
+    return outcome_text(kind(), outcome, request().fileName, result_);
 }
 
 QString JobThread::offsetText(qint64 offset)
@@ -10,13 +14,40 @@ QString JobThread::offsetText(qint64 offset)
     return QStringLiteral("0x") + QStringLiteral("%1").arg(offset, 6, 16, QLatin1Char('0')).toUpper();
 }
 
+void JobThread::startRun()
+{
+    {
+        QMutexLocker locked(&stopMutex_);
+        stop_ = request().stop;
+    }
+    start();
+}
+
+void JobThread::run()
+{
+    JobSteps steps(this);
+    if (steps.stopRequested())
+        return steps.finish(JobOutcome::Cancelled, stoppedBeforeWorkLine());
+    work(steps);
+}
+
+StopToken JobThread::currentStop() const
+{
+    QMutexLocker locked(&stopMutex_);
+    return stop_;
+}
+
+bool JobThread::stopRequested() const
+{
+    return currentStop().stopped();
+}
+
 void JobThread::canceled()
 {
-    stopFlag = true;
+    currentStop().stop();
 }
 
 void JobThread::stopWaiting()
 {
-    stopNowFlag = true;
-    stopFlag = true;
+    currentStop().stopNow();
 }

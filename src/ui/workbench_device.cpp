@@ -55,9 +55,6 @@ bool WorkbenchController::takeHandOverDevice(CartHeader *header, bool *headerRea
 
 void WorkbenchController::releaseHandOverDevice()
 {
-    for (const DeviceLock **held : {&readRomThread->heldDevice, &readRamThread->heldDevice,
-                                    &writeRamThread->heldDevice, &writeFlashThread->heldDevice})
-        *held = nullptr;
     handOverDevice.reset();
 }
 
