@@ -1145,8 +1145,8 @@ void CliCommandsTest::signalsStopCleanly()
         QVERIFY(!log.contains("sram_write"));
     } else if (phase.contains("checking")) {
         // The job never began, and the last line says what that left.
-        QVERIFY2(r.err.endsWith("Flashing was interrupted.\nIt was stopped before it began: nothing on the cartridge "
-                                "was changed and no file was written.\n"),
+        QVERIFY2(r.err.endsWith("Flashing was interrupted.\nYou stopped the flash write before the erase: nothing on "
+                                "the cartridge was changed.\n"),
                  qPrintable(r.err));
         QVERIFY(!log.contains("value=0x0010"));
     } else {
