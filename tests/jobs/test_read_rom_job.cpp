@@ -263,7 +263,9 @@ void ReadRomJobTest::leftoversOfAKilledWriterAreRemoved()
             return;
         parts[2] = "999999999";
         leftover = dir.filePath(parts.join('-'));
-        QFile::copy(dir.filePath(own.first()), leftover);
+        // Written, not copied: Windows lets no one else open the run's own
+        // file while the run writes it.
+        write_file(leftover, "the first banks of a killed run");
     });
     QVERIFY(first.run(job, dump_request(out, 8)));
     QCOMPARE(own.size(), 1);
