@@ -2,7 +2,6 @@
 
 #include "bus.h"
 #include "cartridge_probe.h"
-#include "device_lock.h"
 #include "user_file_name.h"
 #include "flash_chips.h"
 #include "hex_text.h"
@@ -18,16 +17,16 @@ constexpr qint64 kMaxImage = 256LL * BANK_SIZE;
 // to refuse must be found before the job starts: first an image on the
 // device itself (its DUMP.ROM reads the chip that the erase empties). A chip outside the table has
 // no known size: erasing it takes --force. Its ids go to unknownChip.
-ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, DeviceLock &device, Console &console,
+ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, CommandDevice &device, Console &console,
                             int &unknownChip)
 {
-    ExitStatus status = open_device(console, device);
+    ExitStatus status = device.open();
     if (status == EXIT_OK)
-        status = check_off_device(file, FileRole::Input, console);
+        status = check_off_device(device.session(), file, FileRole::Input, console);
     if (status != EXIT_OK)
         return status;
     FlashChip chip;
-    if (!read_flash_chip(chip)) {
+    if (!read_flash_chip(device.session(), chip)) {
         console.problem(QStringLiteral("Lost the connection to the device."));
         console.problem(QStringLiteral("Nothing was erased."));
         return EXIT_FAILED;
@@ -73,8 +72,7 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
                             .arg(fileSize));
         return EXIT_FAILED;
     }
-    DeviceLock device;  // held from the chip check to the end of the flash
-    console.holdFirmwareLines();  // the job's own scan shows the FW line
+    CommandDevice device(console);  // held from the chip check to the end of the flash
     int unknownChip = -1;
     status = check_flash_chip(options.file, fileSize, options.force, device, console, unknownChip);
     if (status != EXIT_OK)
@@ -89,7 +87,7 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
     job.verify = options.verify;
     job.stableMode = !options.fast;
     job.fileSize = int(fileSize);
-    job.heldDevice = &device;
+    job.session = &device.session();
     job.unknownChipAllowed = unknownChip;
     const FinishedJob finished = JobRun(console, QStringLiteral("Erasing"), QStringLiteral("Flashing")).run(job);
     if (!finished.clean())

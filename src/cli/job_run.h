@@ -44,7 +44,6 @@ public:
                 "It was stopped before it began: nothing on the cartridge was changed and no file was written.");
             return finished_;
         }
-        console_.handFirmwareLinesToJob();
         connect(&job, &Job::log, this, &JobRun::onLog);
         connect(&job, &Job::set_progress, this, &JobRun::onProgress);
         connect(&job, &Job::phase_started, this, &JobRun::onPhase);

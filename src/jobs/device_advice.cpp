@@ -4,9 +4,25 @@
 #include <QFileInfo>
 
 #include "channel.h"
+#include "device_session.h"
 #include "discovery.h"
 #include "platform.h"
 #include "user_file_name.h"
+
+DeviceRefusal DeviceAdvice::refusal(DeviceTaken taken, ScanMiss miss)
+{
+    switch (taken) {
+    case DeviceTaken::Ready:
+        break;
+    case DeviceTaken::NoDevice:
+        return {JobOutcome::NoDevice, {tr("Can not found WSC Driver."), noDevice(miss)}};
+    case DeviceTaken::Busy:
+        return {JobOutcome::DeviceBusy, {tr("The device is in use by another program."), busy()}};
+    case DeviceTaken::InitFailed:
+        return {JobOutcome::InitFailed, {tr("Initialize device error.")}};
+    }
+    return {};
+}
 
 QString DeviceAdvice::noDevice(ScanMiss miss)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // What every transfer job has: the stop flag and the Cancel slot that sets
-// it, the second, stronger stop, the file, the device lock a caller may hold for it, the last run's
+// it, the second, stronger stop, the file, the device session a caller may open for it, the last run's
 // result, the signals a run reports through and the texts every job shares
 // (a busy or lost device, an input or output file that fails, an unstable
 // read, what a reader leaves behind), translated in the context "JobThread".
@@ -11,7 +11,7 @@
 #include <QThread>
 #include <atomic>
 
-#include "device_lock.h"
+#include "device_session.h"
 #include "job_result.h"
 
 class JobThread : public QThread
@@ -23,9 +23,10 @@ public:
     // that must otherwise run to its end (the flash erase's) ends now.
     std::atomic<bool> stopNowFlag{false};
     QString fileName;
-    // A lock on the device that the caller holds across several uses (the
-    // command line, for a whole command); a run on that device takes no other.
-    const DeviceLock *heldDevice = nullptr;
+    // The device session the caller opened for the next run (the command
+    // line's for its command, the window's for its action), ready to use; it
+    // serves that run only. A run given none opens its own.
+    DeviceSession *session = nullptr;
 
     // How the last run ended; read it once the thread has finished.
     const JobResult &result() const { return result_; }

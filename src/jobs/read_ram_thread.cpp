@@ -60,8 +60,7 @@ void ReadRamThread::run()
                                "from the cartridge's header, then try again."));
     if (saveType != RAM_SRAM)
         return steps.finish(JobOutcome::NotSupported);
-    DeviceLock device;
-    if (!steps.startReading(device, tr("Start reading,please wait")))
+    if (!steps.startReading(tr("Start reading,please wait")))
         return;
 
     // Transfer: save banks from bank 0, or the whole of a save below one bank.
@@ -69,7 +68,7 @@ void ReadRamThread::run()
     const bool small = saveSize < BANK_SIZE;
     const BankPlan plan{small ? 1 : saveSize / BANK_SIZE, small ? saveSize : BANK_SIZE, saveSize};
     const auto readBank = [&](int i, uint8_t *destination) {
-        return read_sram_bank(i, destination, plan.bankLength);
+        return read_sram_bank(steps.device(), i, destination, plan.bankLength);
     };
     JobOutcome outcome = steps.copyBanks(plan, buffer.data(), readBank, true);
 

@@ -4,9 +4,9 @@
 
 #include "cartridge_report.h"
 #include "device_advice.h"
+#include "device_session.h"
 #include "discovery.h"
 #include "channel.h"
-#include "device_lock.h"
 #include "settings_catalogue.h"
 #include "setting_wsc.h"
 #include "tab_wsc.h"
@@ -51,24 +51,14 @@ QString TabWSC::zeroHeaderAdvice()
               "pulls every data line low. Clean the cartridge's contacts, reseat it and try again.");
 }
 
-bool TabWSC::deviceReady(DeviceLock &device)
+bool TabWSC::deviceReady(DeviceSession &device)
 {
     ScanMiss miss = ScanMiss::NoCandidate;
-    switch (take_device(device, nullptr, &miss)) {
-    case DeviceTaken::Ready:
+    const DeviceTaken taken = device.open(&miss);
+    if (taken == DeviceTaken::Ready)
         return true;
-    case DeviceTaken::NoDevice:
-        info(tr("Can not found WSC Driver."));
-        info(DeviceAdvice::noDevice(miss));
-        break;
-    case DeviceTaken::Busy:
-        info(tr("The device is in use by another program."));
-        info(DeviceAdvice::busy());
-        break;
-    case DeviceTaken::InitFailed:
-        info(tr("Initialize device error."));
-        break;
-    }
+    for (const QString &line : DeviceAdvice::refusal(taken, miss).lines)
+        info(line);
     return false;
 }
 
@@ -80,7 +70,7 @@ void TabWSC::push_info()
     // An Info that finds no game leaves the panel at its start-up sizes: the
     // sizes of whatever cartridge was there before must not reach the next
     // transfer.
-    DeviceLock device;
+    DeviceSession device(print_firmware_line, deviceSeams);
     if (!deviceReady(device)) {
         setting->resetCartridgeSizes();
         return;
@@ -89,7 +79,7 @@ void TabWSC::push_info()
     // All exchanges first: nothing is shown, and the panel is not set, from
     // bytes read after a command that did not reach the device.
     CartridgeReport report;
-    if (read_cartridge_report(report) != ReportRead::Read) {
+    if (read_cartridge_report(device, report) != ReportRead::Read) {
         setting->resetCartridgeSizes();
         info(tr("Lost the connection to the device."));
         info(QStringLiteral("<hr><br>"));

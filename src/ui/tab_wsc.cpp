@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "console.h"
-#include "device_lock.h"
 #include "image_digest.h"
 #include "job_result.h"
 #include "read_ram_thread.h"

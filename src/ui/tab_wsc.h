@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "device_lock.h"
 #include "cartridge_report.h"
+#include "device_session.h"
 #include "game_header.h"
 
 class Console;
@@ -113,6 +113,9 @@ public:
     ReadRamThread *readRamThread;
     WriteRamThread *writeRamThread;
     WriteFlashThread *writeFlashThread;
+    // Given to every device session the tab opens (tests reach into its
+    // exchanges so).
+    DeviceSession::Seams deviceSeams;
 
 public slots:
     void push_info();
@@ -179,7 +182,7 @@ private:
 
     // Takes the device into device: true when it is ready to use; otherwise
     // the console says why not and what to do (Info and every hand-over alike).
-    bool deviceReady(DeviceLock &device);
+    bool deviceReady(DeviceSession &device);
     // The device, taken before a hand-over's file dialog so that a missing or
     // busy one is reported first, and the cartridge header read through it
     // when asked for (headerRead: it arrived whole); false (the reason shown)
@@ -201,7 +204,7 @@ private:
     FileChooser *fileChooser;
     QuestionAsker *questionAsker;
     // Held from a hand-over's device check to its job's end; the job uses it.
-    std::unique_ptr<DeviceLock> handOverDevice;
+    std::unique_ptr<DeviceSession> handOverDevice;
     // The job started last, until print_error has reported its ending.
     QThread *startedJob = nullptr;
     QTimer *stopTimer;

@@ -12,7 +12,6 @@
 
 #include "cartridge_header.h"
 #include "console.h"
-#include "device_lock.h"
 #include "flash_chips.h"
 #include "publisher_codes.h"
 #include "remembered_folders.h"
@@ -164,13 +163,13 @@ bool TabWSC::takeHandOverDevice(CartHeader *header, bool *headerRead)
     // The last job's thread may not have returned yet; it must not share the
     // device link with the checks.
     waitForJobs();
-    handOverDevice = std::make_unique<DeviceLock>();
+    handOverDevice = std::make_unique<DeviceSession>(print_firmware_line, deviceSeams);
     if (!deviceReady(*handOverDevice)) {
         releaseHandOverDevice();
         return false;
     }
     if (header) {
-        const bool read = read_cartridge_header(*header);
+        const bool read = read_cartridge_header(*handOverDevice, *header);
         if (headerRead)
             *headerRead = read;
     }
@@ -179,9 +178,9 @@ bool TabWSC::takeHandOverDevice(CartHeader *header, bool *headerRead)
 
 void TabWSC::releaseHandOverDevice()
 {
-    for (const DeviceLock **held : {&readRomThread->heldDevice, &readRamThread->heldDevice,
-                                    &writeRamThread->heldDevice, &writeFlashThread->heldDevice})
-        *held = nullptr;
+    // A session serves one run: a job that did not start must not keep it.
+    for (JobThread *job : std::initializer_list<JobThread *>{readRomThread, readRamThread, writeRamThread, writeFlashThread})
+        job->session = nullptr;
     handOverDevice.reset();
 }
 
@@ -191,7 +190,7 @@ QString TabWSC::chooseFile(bool forSaving, const QString &kind, const QString &c
     QString folder = remembered_folder(kind);
     // The dialog offers the reader's own drive like any other; it never
     // starts there (the hand-over holds the device, so its volume is known).
-    if (user_file_on_device(folder, FileRole::Input))
+    if (handOverDevice && user_file_on_device(*handOverDevice, folder, FileRole::Input))
         folder = QDir::homePath();
     const QString start = suggestedName.empty() ? folder : QDir(folder).filePath(QString::fromStdString(suggestedName));
     const QString name = forSaving ? fileChooser->saveFileName(this, caption, start, filter)
@@ -234,7 +233,7 @@ void TabWSC::push_read_rom()
     readRomThread->fileName = name;
     readRomThread->dumpSize = dumpSize;
     readRomThread->passes = setting->getPasses();
-    readRomThread->heldDevice = handOverDevice.get();
+    readRomThread->session = handOverDevice.get();
     startJob(readRomThread);
     console->appendLiteral(tr("Reading data from ROM to file:") + "\n" + printable_file_name(name));
 }
@@ -251,7 +250,7 @@ void TabWSC::push_read_ram()
     // why, and what to do, before it touches a file or the device.
     if (readRamThread->saveSize <= 0 || readRamThread->saveType != RAM_SRAM) {
         readRamThread->fileName.clear();
-        readRamThread->heldDevice = handOverDevice.get();
+        readRamThread->session = handOverDevice.get();
         return startJob(readRamThread);
     }
     const QString name = chooseFile(true, QStringLiteral("save"), tr("Read SRAM to..."), tr("WS/WSC Save (*.sav)"),
@@ -260,7 +259,7 @@ void TabWSC::push_read_ram()
         return releaseHandOverDevice();
     readRamThread->fileName = name;
     readRamThread->vaultGame = vault_game_name(header.bytes);
-    readRamThread->heldDevice = handOverDevice.get();
+    readRamThread->session = handOverDevice.get();
     startJob(readRamThread);
     console->appendLiteral(tr("Reading save to file:") + "\n" + printable_file_name(name));
 }
@@ -283,7 +282,7 @@ void TabWSC::push_write_flash()
     writeFlashThread->verify = setting->getCheckType();
     writeFlashThread->fileSize = file_size_of(name);
     writeFlashThread->unknownChipAllowed = unknownChipAllowed;
-    writeFlashThread->heldDevice = handOverDevice.get();
+    writeFlashThread->session = handOverDevice.get();
     startJob(writeFlashThread);
     console->appendLiteral(tr("Writing rom to cartridge from file:") + "\n" + printable_file_name(name));
 }
@@ -293,7 +292,7 @@ bool TabWSC::checkFlashChip(int &unknownChipAllowed)
     // Asked through the hand-over's device, which is held and ready. The job
     // asks the chip again and reports anything that stops it later.
     FlashChip chip;
-    if (!read_flash_chip(chip)) {
+    if (!read_flash_chip(*handOverDevice, chip)) {
         info(tr("Lost the connection to the device."));
         info(tr("Nothing on the cartridge was changed."));
         return false;
@@ -378,7 +377,7 @@ bool TabWSC::startWriteRam(const CartHeader &header, const QString &name)
     // Kept in the save vault before the first byte is written.
     writeRamThread->backupSize = backup_size(header, fileSize);
     writeRamThread->backupGame = vault_game_name(header.bytes);
-    writeRamThread->heldDevice = handOverDevice.get();
+    writeRamThread->session = handOverDevice.get();
     startJob(writeRamThread);
     console->appendLiteral(tr("Writing save to cartridge from file:") + "\n" + printable_file_name(name));
     return true;

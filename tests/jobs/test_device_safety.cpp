@@ -87,9 +87,9 @@ void DeviceSafetyTest::secondUseIsRefusedWhileAJobHoldsTheDevice()
     QCOMPARE(cliStatus, 1);
     QVERIFY2(cliError.contains("The device is in use by another program"), qPrintable(cliError));
     QVERIFY(other.consoleLines().contains("The device is in use by another program."));
-    // The dump's hand-over's (its init, and the reset before its header read)
-    // and its job's, and no other command.
-    QCOMPARE(countLines(emu.readLog(), "OK init"), 2);
+    // The dump's hand-over's (its init, and the reset before its header read),
+    // which its job uses, and no other command.
+    QCOMPARE(countLines(emu.readLog(), "OK init"), 1);
     QCOMPARE(countLines(emu.readLog(), "write_bus"), 1);
     QCOMPARE(bench.page->readRomThread->result().outcome, JobOutcome::Success);
     QVERIFY(read_file(out) == rom);
@@ -188,15 +188,14 @@ void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes()
     bench.page->writeFlashThread->eraseLimitMs = 600000;
     if (unmount) {
         // On the job's thread: the first read of the erase status is the moment.
-        set_before_command_file_hook([&](const uint8_t *sectors, int) {
+        bench.page->deviceSeams.beforeCommandFile = [&](const uint8_t *sectors, int) {
             if (sectors[1] == 0x0A && sectors[2] == 0x05 && emu.pid() > 0)
                 emu.stopEmulator();
-        });
+        };
     }
     QElapsedTimer clock;
     clock.start();
     const bool ended = bench.run(bench.page->flashButton, dir.filePath("game.wsc"), 60000);
-    set_before_command_file_hook(nullptr);
     QVERIFY(ended);
     QVERIFY(clock.elapsed() < 60000);
     QVERIFY(bench.report.lines.contains("Lost the connection to the device."));

@@ -208,9 +208,10 @@ void ReadRomJobTest::failuresEndHonestly_data()
     // (Windows refuses so long a path whole, name or not.)
     QTest::newRow("name too long") << none << QString(253, 'n') + ".ws" << "File name too long" << -1;
 #endif
-    // The hand-over's init and the reset before its header read, the job's
-    // init, bank 248 select and read, bank 249 select: then the drive is gone.
-    QTest::newRow("unplugged mid-run") << QStringList{"--unplug-after", "5"} << "dump.ws"
+    // The hand-over's init and the reset before its header read (the job
+    // uses that session), bank 248 select and read, bank 249 select: then
+    // the drive is gone.
+    QTest::newRow("unplugged mid-run") << QStringList{"--unplug-after", "4"} << "dump.ws"
                                        << "Lost the connection to the device." << kBank;
     // A file system of 160 KiB: the third bank does not fit.
     QTest::newRow("disk full") << none << "@small/dump.ws" << "Can not write the output file. Is the disk full?"
@@ -283,9 +284,10 @@ void ReadRomJobTest::namesShowTheirControlCharacters()
     QSKIP("Windows file names hold no control character");
 #else
     QTemporaryDir dir;
-    // The hand-over's init and the reset before its header read, the job's
-    // init, bank 248 select and read, bank 249 select: then the drive is gone.
-    CartEmu emu = CartEmu::withRom(dir.path(), patterned(8 * kBank, 5), {"--unplug-after", "5"});
+    // The hand-over's init and the reset before its header read (the job
+    // uses that session), bank 248 select and read, bank 249 select: then
+    // the drive is gone.
+    CartEmu emu = CartEmu::withRom(dir.path(), patterned(8 * kBank, 5), {"--unplug-after", "4"});
     START(emu);
 
     WorkbenchDriver bench;

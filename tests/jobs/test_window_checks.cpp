@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "device_lock.h"
+#include "device_session.h"
 #include "cart_emu.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
@@ -148,12 +148,12 @@ void WindowChecksTest::deviceComesBeforeTheFile()
         advice = advice.arg(dir.filePath(deviceDirectory));
     }
     CartEmu emu = cart(dir, rom_with_header(8, kRom4Mb, kSram32K), QByteArray(32768, 0));
-    std::unique_ptr<DeviceLock> otherUse;
+    std::unique_ptr<DeviceSession> otherUse;
     if (busy) {
         START(emu);
-        // Taken as any use takes it, so that the root is the one the scan finds.
-        otherUse = std::make_unique<DeviceLock>();
-        QCOMPARE(take_device(*otherUse), DeviceTaken::Ready);
+        // Opened as any use opens it, so that the root is the one the scan finds.
+        otherUse = std::make_unique<DeviceSession>();
+        QCOMPARE(otherUse->open(), DeviceTaken::Ready);
     }
     const int commandsBefore = countLines(emu.readLog(), "OK ");
 

@@ -411,18 +411,24 @@ void WriteFlashJobTest::endingsUpToTheEraseSayWhatItLeft_data()
         << "The image (1048576 bytes) is larger than the flash chip (524288 bytes): nothing on the cartridge was "
            "changed."
         << false;
-    // The commands, from the emulator's log: the hand-over's init and its
-    // chip identification (7 in all), the job's init (8) and its own
-    // identification (9 to 14), then for the erase bank 0 (15), reset (16),
-    // two unlock cycles (17, 18), erase setup (19), two more (20, 21) and the
-    // chip erase (22).
-    QTest::newRow("gone in the job's identification") << QStringList{"--unplug-after", "10"} << 8 << unchanged << false;
+    // The commands before each moment, from the emulator's log: the
+    // hand-over's init and its chip identification, the job's own
+    // identification on the hand-over's session, then for the erase bank 0,
+    // reset and two unlock cycles before the erase setup, which two more
+    // unlock cycles follow before the chip erase.
+    const int identification = 6;  // bank select, reset, two unlock cycles, autoselect, reset
+    const int beforeTheJobsIdentification = 1 + identification;
+    const int beforeTheEraseSetup = beforeTheJobsIdentification + identification + 4;
+    const int beforeTheChipErase = beforeTheEraseSetup + 3;
+    const auto unplugAfter = [](int commands) { return QStringList{"--unplug-after", QString::number(commands)}; };
+    QTest::newRow("gone in the job's identification")
+        << unplugAfter(beforeTheJobsIdentification + 2) << 8 << unchanged << false;
     QTest::newRow("gone before the erase setup")
-        << QStringList{"--unplug-after", "18"} << 8
+        << unplugAfter(beforeTheEraseSetup) << 8
         << "The erase command was not sent: nothing on the cartridge was changed." << false;
     QTest::newRow("gone as the chip erase is sent")
-        << QStringList{"--unplug-after", "21"} << 8 << "The chip may be partly erased." << true;
-    QTest::newRow("gone after the chip erase") << QStringList{"--unplug-after", "22"} << 8
+        << unplugAfter(beforeTheChipErase) << 8 << "The chip may be partly erased." << true;
+    QTest::newRow("gone after the chip erase") << unplugAfter(beforeTheChipErase + 1) << 8
                                                << "The chip may be partly erased." << true;
 }
 
