@@ -12,6 +12,7 @@
 
 
 #include "channel.h"
+#include "device_session.h"
 #include "cart_emu.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
@@ -45,6 +46,7 @@ class DeviceSafetyTest : public QObject
 private slots:
     void init() { qunsetenv("CARTKIT_DEVICE"); }
     void secondUseIsRefusedWhileAJobHoldsTheDevice();
+    void aSessionServesTheOneRunItWasGivenTo();
     void jobIsRefusedWhileAnotherProgramHoldsTheDevice();
     void unwritableCommandFileNeverGivesAStaleReply();
     void eraseWaitEndsWhenTheDeviceGoes_data();
@@ -97,6 +99,39 @@ void DeviceSafetyTest::secondUseIsRefusedWhileAJobHoldsTheDevice()
 
 // A command-line dump holds the device: a job from the window is refused and
 // sends nothing; once that program is killed, its lock is gone with it.
+// A run given a session works on it and initialises nothing itself; the
+// job's next run, given none, opens one of its own rather than reach for the
+// ended one, and lets the device go when it ends.
+void DeviceSafetyTest::aSessionServesTheOneRunItWasGivenTo()
+{
+    QTemporaryDir dir;
+    const QByteArray rom = patterned(8 * kBank, 38);
+    CartEmu emu = CartEmu::withRom(dir.path(), rom);
+    START(emu);
+    ReadROMThread job;
+    job.dumpSize = 8 * kBank;
+    job.passes = 1;
+    {
+        DeviceSession given;
+        QCOMPARE(given.open(), DeviceTaken::Ready);
+        job.fileName = dir.filePath("given.ws");
+        job.session = &given;
+        job.start();
+        QVERIFY(job.wait(60000));
+        QCOMPARE(job.result().outcome, JobOutcome::Success);
+        QCOMPARE(job.session, nullptr);
+        QCOMPARE(countLines(emu.readLog(), "OK init"), 1);
+    }
+    job.fileName = dir.filePath("own.ws");
+    job.start();
+    QVERIFY(job.wait(60000));
+    QCOMPARE(job.result().outcome, JobOutcome::Success);
+    QCOMPARE(countLines(emu.readLog(), "OK init"), 2);
+    QVERIFY(read_file(dir.filePath("given.ws")) == rom && read_file(dir.filePath("own.ws")) == rom);
+    DeviceSession after;
+    QCOMPARE(after.open(), DeviceTaken::Ready);
+}
+
 void DeviceSafetyTest::jobIsRefusedWhileAnotherProgramHoldsTheDevice()
 {
     QTemporaryDir dir;
@@ -133,15 +168,15 @@ void DeviceSafetyTest::jobIsRefusedWhileAnotherProgramHoldsTheDevice()
     QVERIFY(read_file(dir.filePath("dump.ws")) == rom.right(8 * kBank));
 }
 
-// CMD.CMD cannot be opened for writing from the 6th command on (the
-// hand-over's init and the reset before its header read, the job's init, bank
-// select, piece 0 ran): the pieces after the first must not be read as copies
-// of its reply. The old file stays, nothing half-read is left.
+// CMD.CMD cannot be opened for writing from the 5th command on (the
+// hand-over's init and the reset before its header read, which the job's run
+// uses, bank select, piece 0 ran): the pieces after the first must not be read
+// as copies of its reply. The old file stays, nothing half-read is left.
 void DeviceSafetyTest::unwritableCommandFileNeverGivesAStaleReply()
 {
     QTemporaryDir dir;
     CartEmu emu = CartEmu::withRomAndSave(dir.path(), patterned(8 * kBank, 33), patterned(32768, 33),
-                                          {"--commands-writable", "5"});
+                                          {"--commands-writable", "4"});
     START(emu);
     const QString out = dir.filePath("save.sav");
     QVERIFY(write_file(out, "an older save"));
@@ -163,8 +198,8 @@ void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes_data()
 {
     QTest::addColumn<bool>("unmount");
     // The hand-over's init and the window's chip check (identification, 6);
-    // the job's init, identification (6) and erase (8), then two polls: the
-    // third fails.
+    // on that session the job's identification (6) and erase (8), then two
+    // polls: the third fails.
     QTest::newRow("unplugged") << false;
     // Unmounted between the device check and the create of the first poll's
     // command: the create lands in the bare directory.
@@ -179,7 +214,7 @@ void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes()
     QTemporaryDir dir;
     QStringList options = {"--flash", "0x04:0x0C", "--erase-never"};
     if (!unmount)
-        options << "--unplug-after" << "24";
+        options << "--unplug-after" << QString::number(1 + 6 + 6 + 8 + 2);
     CartEmu emu(options);
     START(emu);
     QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 34)));
@@ -237,11 +272,12 @@ void DeviceSafetyTest::cancelDuringEraseStopsBeforeTheFirstBank()
 void DeviceSafetyTest::saveWriteStoppedPartWaySaysHowFarItGot()
 {
     QTemporaryDir dir;
-    // The hand-over's init and the reset before its header read, the job's
-    // init, the backup read ten times (4 bank selects, 8 piece reads each),
-    // bank 0 select and frames, bank 1 select and frames: then gone.
+    // The hand-over's init and the reset before its header read (the job
+    // uses that session), the backup read ten times (4 bank selects, 8 piece
+    // reads each), bank 0 select and frames, bank 1 select and frames: then
+    // gone.
     CartEmu emu = CartEmu::withRom(dir.path(), with_header(patterned(8 * kBank, 36), 0x02, 0x04),
-                                   {"--sram", "262144", "--unplug-after", "367"});
+                                   {"--sram", "262144", "--unplug-after", QString::number(2 + 10 * 4 * 9 + 2 * 2)});
     START(emu);
     QVERIFY(write_file(dir.filePath("save.sav"), patterned(4 * kBank, 36)));
 
@@ -264,7 +300,7 @@ void DeviceSafetyTest::saveWriteLostInItsCheckSaysTheSaveWasWritten()
     // and bank 0 read back (a select, 8 piece reads), bank 1 selected: then
     // gone.
     CartEmu emu = CartEmu::withRom(dir.path(), with_header(patterned(8 * kBank, 37), 0x02, 0x04),
-                                   {"--sram", "262144", "--unplug-after", "381"});
+                                   {"--sram", "262144", "--unplug-after", QString::number(2 + 10 * 4 * 9 + 4 * 2 + 9 + 1)});
     START(emu);
     QVERIFY(write_file(dir.filePath("save.sav"), patterned(4 * kBank, 37)));
 

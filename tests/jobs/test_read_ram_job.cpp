@@ -112,9 +112,10 @@ void ReadRamJobTest::failuresEndHonestly_data()
 
     const QStringList cart = {"--sram", "262144"};
     QTest::newRow("output not creatable") << cart << "missing/save.sav" << "Can not create the output file." << -1;
-    // The hand-over's init and the reset before its header read, the job's
-    // init, bank 0 select, its 8 piece reads, bank 1 select: then the drive is gone.
-    QTest::newRow("unplugged mid-run") << (cart + QStringList{"--unplug-after", "13"}) << "save.sav"
+    // The hand-over's init and the reset before its header read (the job uses
+    // that session), bank 0 select, its 8 piece reads, bank 1 select: then the
+    // drive is gone.
+    QTest::newRow("unplugged mid-run") << (cart + QStringList{"--unplug-after", "12"}) << "save.sav"
                                        << "Lost the connection to the device." << kBank;
 }
 
