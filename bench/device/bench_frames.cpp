@@ -64,8 +64,8 @@ int main()
         std::vector<uint8_t> frames(static_cast<size_t>(bankBytes));
         const double speed = best_mb_per_s([&] {
             for (int bank = 0; bank < kImage / BANK_SIZE; ++bank) {
-                build_flash_frames(session, frames.data(), 0x20000, image.data() + static_cast<size_t>(bank) * BANK_SIZE, BANK_SIZE,
-                                   b.chunk, b.op);
+                build_flash_frames(session, frames.data(), 0x20000, image.data() + static_cast<size_t>(bank) * BANK_SIZE,
+                                   BANK_SIZE, b.chunk, b.op);
                 stamp_sectors(frames.data(), bankBytes);
                 sink += frames[510];
             }

@@ -7,11 +7,12 @@
 
 #include <QFile>
 
-CommandDevice::CommandDevice(Console &console)
-    : console_(console),
-      session_([&console](const std::string &line) { console.firmwareLine(QString::fromStdString(line)); })
+FirmwareLineSink firmware_notes(Console &console)
 {
+    return [&console](const std::string &line) { console.firmwareLine(QString::fromStdString(line)); };
 }
+
+CommandDevice::CommandDevice(Console &console) : console_(console), session_(firmware_notes(console)) {}
 
 ExitStatus CommandDevice::open()
 {
@@ -24,8 +25,8 @@ ExitStatus CommandDevice::open()
         return EXIT_OK;
     }
     const DeviceRefusal refusal = DeviceAdvice::refusal(taken, miss);
-    // What this command was started on, or the scan's list, says more than
-    // the window's advice.
+    // The command line's own words for a missing device: they name the
+    // directory it was given, or the command that lists what the scan saw.
     if (refusal.outcome == JobOutcome::NoDevice) {
         console_.problem(no_device_message());
         return EXIT_NO_DEVICE;

@@ -6,6 +6,9 @@
 #include "device_session.h"
 #include "exit_status.h"
 
+// The device scan's "FW:" lines, as the console's notes.
+FirmwareLineSink firmware_notes(Console &console);
+
 // The session every device command opens, its "FW:" lines shown as notes.
 // It is opened at the command's first need of the device, at most once, and
 // held to the command's end: nothing of another use comes between the

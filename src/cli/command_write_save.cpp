@@ -29,7 +29,8 @@ QString reason_not_to_write_elsewhere(const QString &file, const QString &shownF
         .arg(shownFile, printable_file_name(game), inSlot);
 }
 
-QString reason_not_to_write(DeviceSession &session, const QString &file, qint64 fileSize, const QString &shownFile, CartHeader &header)
+QString reason_not_to_write(DeviceSession &session, const QString &file, qint64 fileSize, const QString &shownFile,
+                            CartHeader &header)
 {
     const bool read = read_cartridge_header(session, header);
     const QString code = hex_text(header.bytes.saveTypeCode, 2);

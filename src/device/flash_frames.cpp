@@ -57,8 +57,8 @@ int flash_frame_bytes(int length, int chunkSize)
     return bytes > 0x7FFFFFFF ? -1 : static_cast<int>(bytes);
 }
 
-void build_flash_frames(const DeviceSession &session, uint8_t *frames, int address, const uint8_t *source, int length, int chunkSize,
-                        uint8_t operation)
+void build_flash_frames(const DeviceSession &session, uint8_t *frames, int address, const uint8_t *source,
+                        int length, int chunkSize, uint8_t operation)
 {
     const int sectors = flash_frame_bytes(length, chunkSize) / SECTOR_SIZE;
     for (int k = 0; k < sectors; ++k) {

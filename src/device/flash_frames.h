@@ -23,11 +23,12 @@ int flash_frame_bytes(int length, int chunkSize);
 // Frames length bytes of source at bus address into frames (flash_frame_bytes
 // of zeroed memory): header, blank test, chunk, first 8 bytes enciphered with
 // the session's cipher context. Magic and check are left to send_sectors.
-void build_flash_frames(const DeviceSession &session, uint8_t *frames, int address, const uint8_t *source, int length, int chunkSize,
-                        uint8_t operation);
+void build_flash_frames(const DeviceSession &session, uint8_t *frames, int address, const uint8_t *source,
+                        int length, int chunkSize, uint8_t operation);
 
 // Frame and send in one write of CMD.CMD. Return the count written; 0 when the
-// frames cannot be built or CMD.CMD cannot be written.
-int flash_program_stable(DeviceSession &session, int address, const uint8_t *source, int length);  // op 0x0A, 500-byte chunks
-int flash_program_high(DeviceSession &session, int address, const uint8_t *source, int length);    // op 0x0B, 500-byte chunks
-int flash_program_fast(DeviceSession &session, int address, const uint8_t *source, int length);    // op 0x0C, 480-byte chunks
+// frames cannot be built or CMD.CMD cannot be written. Stable is op 0x0A and
+// high op 0x0B, in 500-byte chunks; fast is op 0x0C, in 480-byte chunks.
+int flash_program_stable(DeviceSession &session, int address, const uint8_t *source, int length);
+int flash_program_high(DeviceSession &session, int address, const uint8_t *source, int length);
+int flash_program_fast(DeviceSession &session, int address, const uint8_t *source, int length);

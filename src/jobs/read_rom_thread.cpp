@@ -65,7 +65,9 @@ void ReadROMThread::run()
     WorkBuffer buffer(BANK_SIZE);
     const BankPlan plan{dumpSize / BANK_SIZE, BANK_SIZE, dumpSize};
     const int firstBank = first_rom_bank(plan.banks);
-    const auto readBank = [&](int i, uint8_t *destination) { return read_rom_bank(steps.device(), firstBank + i, destination); };
+    const auto readBank = [&](int i, uint8_t *destination) {
+        return read_rom_bank(steps.device(), firstBank + i, destination);
+    };
     JobOutcome outcome = steps.copyBanks(plan, buffer.data(), readBank, passes != 1);
 
     // Confirmation: more reads, unless a DAT vouches for the first.

@@ -177,7 +177,8 @@ JobOutcome WriteRamThread::writeBanks(JobSteps &steps, const BankPlan &plan, con
         if (!input.read(i, bank))
             return JobOutcome::InputFile;
         // Save frames are laid out as flash frames are: one sector per chunk.
-        if (write_sram_frames(steps.device(), SRAM_WINDOW, bank, plan.bankLength) != flash_frame_bytes(plan.bankLength, SRAM_CHUNK))
+        if (write_sram_frames(steps.device(), SRAM_WINDOW, bank, plan.bankLength)
+            != flash_frame_bytes(plan.bankLength, SRAM_CHUNK))
             return JobOutcome::DeviceLost;
         result.banksDone = i + 1;
         if (!plan.stepwise())

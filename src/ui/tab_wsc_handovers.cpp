@@ -179,7 +179,8 @@ bool TabWSC::takeHandOverDevice(CartHeader *header, bool *headerRead)
 void TabWSC::releaseHandOverDevice()
 {
     // A session serves one run: a job that did not start must not keep it.
-    for (JobThread *job : std::initializer_list<JobThread *>{readRomThread, readRamThread, writeRamThread, writeFlashThread})
+    for (JobThread *job :
+         std::initializer_list<JobThread *>{readRomThread, readRamThread, writeRamThread, writeFlashThread})
         job->session = nullptr;
     handOverDevice.reset();
 }

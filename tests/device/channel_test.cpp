@@ -181,7 +181,8 @@ TEST_F(ShortReadRule, ShortReadsGoThroughTheReplyBufferLongOnesStraightIn)
         EXPECT_TRUE(std::all_of(destination.begin() + c.length, destination.end(), [](uint8_t b) { return b == 0xA5; }))
             << "nothing beyond length is written";
         if (c.length < 1024) {
-            EXPECT_TRUE(std::equal(reply_buffer(session), reply_buffer(session) + std::min(c.result, 1024), file.begin() + c.offset))
+            const uint8_t *reply = reply_buffer(session);
+            EXPECT_TRUE(std::equal(reply, reply + std::min(c.result, 1024), file.begin() + c.offset))
                 << "the whole reply landed in the reply buffer";
         }
     }

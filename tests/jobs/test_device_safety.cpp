@@ -277,7 +277,8 @@ void DeviceSafetyTest::saveWriteStoppedPartWaySaysHowFarItGot()
     // reads each), bank 0 select and frames, bank 1 select and frames: then
     // gone.
     CartEmu emu = CartEmu::withRom(dir.path(), with_header(patterned(8 * kBank, 36), 0x02, 0x04),
-                                   {"--sram", "262144", "--unplug-after", QString::number(2 + 10 * 4 * 9 + 2 * 2)});
+                                   {"--sram", "262144", "--unplug-after",
+                                    QString::number(2 + 10 * 4 * 9 + 2 * 2)});
     START(emu);
     QVERIFY(write_file(dir.filePath("save.sav"), patterned(4 * kBank, 36)));
 
@@ -300,7 +301,8 @@ void DeviceSafetyTest::saveWriteLostInItsCheckSaysTheSaveWasWritten()
     // and bank 0 read back (a select, 8 piece reads), bank 1 selected: then
     // gone.
     CartEmu emu = CartEmu::withRom(dir.path(), with_header(patterned(8 * kBank, 37), 0x02, 0x04),
-                                   {"--sram", "262144", "--unplug-after", QString::number(2 + 10 * 4 * 9 + 4 * 2 + 9 + 1)});
+                                   {"--sram", "262144", "--unplug-after",
+                                    QString::number(2 + 10 * 4 * 9 + 4 * 2 + 9 + 1)});
     START(emu);
     QVERIFY(write_file(dir.filePath("save.sav"), patterned(4 * kBank, 37)));
 

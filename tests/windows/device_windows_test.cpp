@@ -145,7 +145,8 @@ TEST_F(EmulatedDevice, FlashEveryBuilderThenDumpTheWholeChip)
         std::memset(image.data() + BANK_SIZE + 1000, 0xFF, 2000);
         for (int i = 0; i < imageBanks; ++i) {
             write_io(device, ROM_BANK_REGISTER, first + i);
-            EXPECT_EQ(builder.program(device, ROM_WINDOW, image.data() + i * BANK_SIZE, BANK_SIZE), builder.commandBytes);
+            EXPECT_EQ(builder.program(device, ROM_WINDOW, image.data() + i * BANK_SIZE, BANK_SIZE),
+                      builder.commandBytes);
         }
         for (int i = 0; i < imageBanks; ++i)
             EXPECT_TRUE(read_bank(first + i) == std::vector<uint8_t>(image.begin() + i * BANK_SIZE,
