@@ -33,6 +33,19 @@ QProcess *startCli(const CartEmu &emu, const QStringList &args)
     return cli;
 }
 
+// Where a fault is placed, in commands sent before it, from the emulator's
+// log. The window's hand-over sends its init and the reset before its header
+// read; its job works on that session and sends no init of its own.
+constexpr int kHandOverCommands = 2;
+constexpr int kBankCommands = 2;          // a save bank written: its select and its frames
+constexpr int kSaveBankReadCommands = 9;  // a select and 8 piece reads
+constexpr int kSaveBackupCommands = 10 * 4 * kSaveBankReadCommands;  // a 256 KiB save read ten times
+
+QStringList unplug_after(int commands)
+{
+    return {"--unplug-after", QString::number(commands)};
+}
+
 QStringList entries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
@@ -176,7 +189,7 @@ void DeviceSafetyTest::unwritableCommandFileNeverGivesAStaleReply()
 {
     QTemporaryDir dir;
     CartEmu emu = CartEmu::withRomAndSave(dir.path(), patterned(8 * kBank, 33), patterned(32768, 33),
-                                          {"--commands-writable", "4"});
+                                          {"--commands-writable", QString::number(kHandOverCommands + 2)});
     START(emu);
     const QString out = dir.filePath("save.sav");
     QVERIFY(write_file(out, "an older save"));
@@ -213,8 +226,9 @@ void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes()
     QFETCH(bool, unmount);
     QTemporaryDir dir;
     QStringList options = {"--flash", "0x04:0x0C", "--erase-never"};
+    const int identification = 6, erase = 8, polls = 2;
     if (!unmount)
-        options << "--unplug-after" << QString::number(1 + 6 + 6 + 8 + 2);
+        options << unplug_after(1 + identification + identification + erase + polls);
     CartEmu emu(options);
     START(emu);
     QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 34)));
@@ -272,13 +286,10 @@ void DeviceSafetyTest::cancelDuringEraseStopsBeforeTheFirstBank()
 void DeviceSafetyTest::saveWriteStoppedPartWaySaysHowFarItGot()
 {
     QTemporaryDir dir;
-    // The hand-over's init and the reset before its header read (the job
-    // uses that session), the backup read ten times (4 bank selects, 8 piece
-    // reads each), bank 0 select and frames, bank 1 select and frames: then
-    // gone.
+    // The hand-over, the backup, banks 0 and 1 written: then gone.
     CartEmu emu = CartEmu::withRom(dir.path(), with_header(patterned(8 * kBank, 36), 0x02, 0x04),
-                                   {"--sram", "262144", "--unplug-after",
-                                    QString::number(2 + 10 * 4 * 9 + 2 * 2)});
+                                   QStringList{"--sram", "262144"}
+                                       + unplug_after(kHandOverCommands + kSaveBackupCommands + 2 * kBankCommands));
     START(emu);
     QVERIFY(write_file(dir.filePath("save.sav"), patterned(4 * kBank, 36)));
 
@@ -297,12 +308,13 @@ void DeviceSafetyTest::saveWriteStoppedPartWaySaysHowFarItGot()
 void DeviceSafetyTest::saveWriteLostInItsCheckSaysTheSaveWasWritten()
 {
     QTemporaryDir dir;
-    // As above, then all four banks written (a select and the frames each)
-    // and bank 0 read back (a select, 8 piece reads), bank 1 selected: then
-    // gone.
+    // The hand-over, the backup, all four banks written, bank 0 read back and
+    // bank 1 selected: then gone.
+    const int checkCommands = kSaveBankReadCommands + 1;
     CartEmu emu = CartEmu::withRom(dir.path(), with_header(patterned(8 * kBank, 37), 0x02, 0x04),
-                                   {"--sram", "262144", "--unplug-after",
-                                    QString::number(2 + 10 * 4 * 9 + 4 * 2 + 9 + 1)});
+                                   QStringList{"--sram", "262144"}
+                                       + unplug_after(kHandOverCommands + kSaveBackupCommands + 4 * kBankCommands
+                                                      + checkCommands));
     START(emu);
     QVERIFY(write_file(dir.filePath("save.sav"), patterned(4 * kBank, 37)));
 
