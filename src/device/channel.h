@@ -17,7 +17,7 @@ extern const char *const DATA_FILE;     // "DUMP.ROM"
 
 class DeviceSession;
 
-// Device root: the mount point (or drive) of the device, set by find_device,
+// Device root: the mount point (or drive) of the device, set by use_device,
 // which also notes the volume found there. Like all the link's state it
 // belongs to the session (device_session.h): while the session holds no
 // device, setting it does nothing, the root is empty, the device is never
