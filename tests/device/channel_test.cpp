@@ -144,6 +144,34 @@ TEST_F(SendSectors, RefusesPartialSectorsAndReportsAMissingRoot)
     EXPECT_EQ(send_sectors(session, sectors.data(), 512), 0);
 }
 
+// A session's seam sees its own commands, stamped, before CMD.CMD is made;
+// another session's commands never reach it.
+TEST_F(SendSectors, TheSeamRunsBeforeTheCommandFileInItsOwnSessionOnly)
+{
+    const fs::path watchedRoot = dir / "watched";
+    fs::create_directories(watchedRoot);
+    std::vector<std::vector<uint8_t>> seen;
+    bool fileBefore = true;
+    DeviceSession::Seams seams;
+    seams.beforeCommandFile = [&](const uint8_t *sectors, int length) {
+        seen.emplace_back(sectors, sectors + length);
+        fileBefore = fs::exists(watchedRoot / "CMD.CMD");
+    };
+    DeviceSession watched(print_firmware_line, seams);
+    ASSERT_TRUE(watched.take(watchedRoot.string()));
+    set_device_root(watched, watchedRoot.string());
+
+    std::vector<uint8_t> sectors(1024, 0);
+    ASSERT_EQ(send_sectors(session, sectors.data(), 1024), 1024);
+    EXPECT_TRUE(seen.empty()) << "the fixture's session has no seam";
+    ASSERT_EQ(send_sectors(watched, sectors.data(), 1024), 1024);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], read_bytes(watchedRoot / "CMD.CMD"));
+    expect_stamped(seen[0].data());
+    expect_stamped(seen[0].data() + 512);
+    EXPECT_FALSE(fileBefore);
+}
+
 class ShortReadRule : public TempDirTest {
 protected:
     void SetUp() override
