@@ -7,6 +7,7 @@
 #include "hex_text.h"
 #include "file_checks.h"
 #include "job_run.h"
+#include "write_doubts.h"
 #include "write_flash_thread.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr qint64 kMaxImage = 256LL * BANK_SIZE;
 // The chip is erased whole before anything is programmed, so every reason
 // to refuse must be found before the job starts: first an image on the
 // device itself (its DUMP.ROM reads the chip that the erase empties). A chip outside the table has
-// no known size: erasing it takes --force. Its ids go to unknownChip.
+// no known size: erasing it takes --force. Its code goes to unknownChip.
 ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, CommandDevice &device, Console &console,
                             int &unknownChip)
 {
@@ -25,24 +26,25 @@ ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, C
         status = check_off_device(device.session(), file, FileRole::Input, console);
     if (status != EXIT_OK)
         return status;
-    FlashChip chip;
-    if (!read_flash_chip(device.session(), chip)) {
+    const FlashChipCheck check = ::check_flash_chip(device.session(), imageSize);
+    const FlashChip &chip = check.chip;
+    switch (check.doubt) {
+    case FlashChipDoubt::None:
+        break;
+    case FlashChipDoubt::Lost:
         console.problem(QStringLiteral("Lost the connection to the device."));
         console.problem(QStringLiteral("Nothing was erased."));
         return EXIT_FAILED;
-    }
-    if (!chip.present) {
+    case FlashChipDoubt::NoChip:
         console.problem(QStringLiteral("No flash chip answers: this cartridge cannot be flashed "
                                        "(a mask ROM cartridge, or an empty slot)."));
         return EXIT_FAILED;
-    }
-    if (chip.known && imageSize > chip.known->sizeBytes) {
+    case FlashChipDoubt::TooSmall:
         console.problem(QStringLiteral("The image (%1 bytes) is larger than the flash chip (%2 bytes).")
                             .arg(imageSize)
                             .arg(chip.known->sizeBytes));
         return EXIT_FAILED;
-    }
-    if (!chip.known) {
+    case FlashChipDoubt::Unknown: {
         const QString what = QStringLiteral("The flash chip (maker %1, device %2) is not a known one: its size is "
                                             "unknown, so the image may not fit.")
                                  .arg(hex_text(unsigned(chip.makerId), 2), hex_text(unsigned(chip.deviceId), 2));
@@ -52,8 +54,10 @@ ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, C
             return EXIT_FAILED;
         }
         console.note(what + QStringLiteral(" Flashing anyway (--force)."));
-        unknownChip = unknown_chip_code(chip.makerId, chip.deviceId);
+        break;
     }
+    }
+    unknownChip = check.unknownChipAllowed();
     return EXIT_OK;
 }
 

@@ -10,6 +10,7 @@
 #include "job_run.h"
 #include "save_fit.h"
 #include "save_vault.h"
+#include "write_doubts.h"
 #include "write_ram_thread.h"
 
 namespace {
@@ -17,39 +18,32 @@ namespace {
 constexpr qint64 kMaxSave = 256LL * BANK_SIZE;
 
 // Why the header says this save must not be written; empty when it fits.
-// A save the vault kept for another game or version than the cartridge's.
-QString reason_not_to_write_elsewhere(const QString &file, const QString &shownFile, const CartHeader &header)
-{
-    const QString game = vault_game_of(file);
-    const QString inSlot = vault_game_name(header.bytes);
-    if (game.isEmpty() || game == inSlot)
-        return QString();
-    return QStringLiteral("%1 was kept in the save vault for %2, but the cartridge in the slot is %3, a different "
-                          "game or version: it may not read this save, or may damage it.")
-        .arg(shownFile, printable_file_name(game), inSlot);
-}
-
 QString reason_not_to_write(DeviceSession &session, const QString &file, qint64 fileSize, const QString &shownFile,
                             CartHeader &header)
 {
     const bool read = read_cartridge_header(session, header);
     const QString code = hex_text(header.bytes.saveTypeCode, 2);
-    switch (save_fit(header, read, fileSize)) {
-    case SaveFit::Fits:
-        return reason_not_to_write_elsewhere(file, shownFile, header);
-    case SaveFit::NoHeader:
-        if (!read)
-            return QStringLiteral("The cartridge header could not be read from the device.");
+    const QString game = vault_game_of(file);
+    switch (first_save_doubt(header, read, fileSize, game)) {
+    case SaveDoubt::None:
+        return QString();
+    case SaveDoubt::UnreadHeader:
+        return QStringLiteral("The cartridge header could not be read from the device.");
+    case SaveDoubt::NoRomSize:
         return QStringLiteral("The cartridge header states no ROM size (code %1): is the slot empty?")
             .arg(hex_text(header.bytes.romSizeCode, 2));
-    case SaveFit::Eeprom:
+    case SaveDoubt::Eeprom:
         return QStringLiteral("The cartridge saves to EEPROM (%1 bytes, save type code %2): only SRAM saves "
                               "can be written.")
             .arg(header.game.ramBytes)
             .arg(code);
-    case SaveFit::NoSave:
+    case SaveDoubt::NoSave:
         return QStringLiteral("The cartridge header declares no save memory (save type code %1).").arg(code);
-    case SaveFit::TooLarge:
+    case SaveDoubt::OtherGame:
+        return QStringLiteral("%1 was kept in the save vault for %2, but the cartridge in the slot is %3, a "
+                              "different game or version: it may not read this save, or may damage it.")
+            .arg(shownFile, printable_file_name(game), vault_game_name(header.bytes));
+    case SaveDoubt::TooLarge:
         break;
     }
     return QStringLiteral("%1 holds %2 bytes, more than the %3 bytes of SRAM the header declares: the rest "

@@ -1,28 +1,23 @@
 // The cartridge information report behind the Info button. It talks to the
 // device on the user-interface thread and blocks the window until it ends.
-#include <QComboBox>
+#include "info_report.h"
 
-#include "cartridge_report.h"
-#include "device_advice.h"
-#include "device_session.h"
-#include "discovery.h"
-#include "channel.h"
 #include "settings_catalogue.h"
-#include "setting_wsc.h"
-#include "tab_wsc.h"
 
-// After "Can not detect cartridge infomation.": the code in hex and its likely cause.
-QString TabWSC::hexByte(int value)
+InfoReport::InfoReport(LineSink show) : info(std::move(show)) {}
+
+QString InfoReport::hexByte(int value)
 {
     return hexText(unsigned(value), 2);
 }
 
-QString TabWSC::hexText(unsigned value, int digits)
+QString InfoReport::hexText(unsigned value, int digits)
 {
     return QStringLiteral("0x%1").arg(QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0')));
 }
 
-QString TabWSC::unknownSizeAdvice(const CartridgeReport &report)
+// After "Can not detect cartridge infomation.": the code in hex and its likely cause.
+QString InfoReport::unknownSizeAdvice(const CartridgeReport &report)
 {
     const QString hex = hexByte(report.header.bytes.romSizeCode);
     switch (report.standing) {
@@ -45,108 +40,45 @@ QString TabWSC::unknownSizeAdvice(const CartridgeReport &report)
         .arg(hex);
 }
 
-QString TabWSC::zeroHeaderAdvice()
+QString InfoReport::zeroHeaderAdvice()
 {
     return tr("The slot cannot be read: every byte of the cartridge's header reads 0x00, as when a dirty contact "
               "pulls every data line low. Clean the cartridge's contacts, reseat it and try again.");
 }
 
-bool TabWSC::deviceReady(DeviceSession &device)
+std::optional<GameInfo> InfoReport::show(DeviceSession &device)
 {
-    ScanMiss miss = ScanMiss::NoCandidate;
-    const DeviceTaken taken = device.open(&miss);
-    if (taken == DeviceTaken::Ready)
-        return true;
-    for (const QString &line : DeviceAdvice::refusal(taken, miss).lines)
-        info(line);
-    return false;
-}
-
-void TabWSC::push_info()
-{
-    // The last job's thread may not have returned yet; it must not share the
-    // device link with the report.
-    waitForJobs();
-    // An Info that finds no game leaves the panel at its start-up sizes: the
-    // sizes of whatever cartridge was there before must not reach the next
-    // transfer.
-    DeviceSession device(print_firmware_line, deviceSeams);
-    if (!deviceReady(device)) {
-        setting->resetCartridgeSizes();
-        return;
-    }
-
-    // All exchanges first: nothing is shown, and the panel is not set, from
-    // bytes read after a command that did not reach the device.
+    // All exchanges first: nothing is shown from bytes read after a command
+    // that did not reach the device.
     CartridgeReport report;
     if (read_cartridge_report(device, report) != ReportRead::Read) {
-        setting->resetCartridgeSizes();
         info(tr("Lost the connection to the device."));
-        info(QStringLiteral("<hr><br>"));
-        return;
+        return std::nullopt;
     }
     for (ReportLine line : report_lines(report))
-        showReportLine(report, line);
-
-    if (report.detected) {
-        const GameInfo &game = report.header.game;
-        setting->selectRomSizeBytes(game.romBytes);
-        setting->setRamType(game.ramKind);
-        setting->ramTypeBox->setCurrentIndex(game.ramKind);
-        setting->selectRamSizeBytes(game.ramBytes);
-    } else {
-        setting->resetCartridgeSizes();
-    }
-    info(QStringLiteral("<hr><br>"));
+        showLine(report, line);
+    if (!report.detected)
+        return std::nullopt;
+    return report.header.game;
 }
 
-void TabWSC::showReportLine(const CartridgeReport &report, ReportLine line)
+void InfoReport::showLine(const CartridgeReport &report, ReportLine line)
 {
-    const FlashChip &chip = report.flash;
     const CartHeader &header = report.header;
-    const GameInfo &game = header.game;
     switch (line) {
     case ReportLine::NoFlashChip:
         break;  // an ordinary cartridge: no flash section
     case ReportLine::KnownFlashChip:
-        info(tr("\r\n--Flash cart information--"));
-        info(tr("FLASH SIZE: ") + QString::number(chip.sizeBytes() / 1024, 10) + tr("KB"));
-        switch (chip.speedClass()) {
-        case FLASH_LOW_SPEED: info(tr("FLASH TYPE: LOW SPEED")); break;
-        case FLASH_HIGH_SPEED: info(tr("FLASH TYPE: HIGH SPEED")); break;
-        case FLASH_FAST_SPEED: info(tr("FLASH TYPE: FAST SPEED")); break;
-        }
-        //: %1 the flash chip's maker, %2 its part number.
-        info(tr("FLASH CHIP: %1 %2").arg(QLatin1String(chip.known->maker), QLatin1String(chip.known->part)));
-        showFlashIds(chip);
+        showKnownChip(report.flash);
         break;
-    case ReportLine::UnknownFlashChip: {
-        info(tr("\r\n--Flash cart information--"));
-        //: Followed by the unknown flash chip's maker id.
-        const QString head = tr("Unknow FLASH SIZE: ");
-        //: Stands between the unknown flash chip's maker id and its device id.
-        const QString between = tr(".");
-        info(head + QString::number(chip.makerId, 10) + between + QString::number(chip.deviceId, 10));
-        showFlashIds(chip);
+    case ReportLine::UnknownFlashChip:
+        showUnknownChip(report.flash);
         break;
-    }
-    case ReportLine::UnknownRomSize: {
-        info(tr("Can not detect cartridge infomation.") + QString::number(header.bytes.romSizeCode, 10));
-        info(unknownSizeAdvice(report));
-        // All 0xFF is what a bus with nothing on it reads, all 0x00 what a
-        // dirty contact gives: only a header with a size code unknown here
-        // has bytes worth showing.
-        if (report.standing == SlotHeader::UnknownRomSize) {
-            showPublisher(report);
-            showHeaderBytes(header);
-        }
+    case ReportLine::UnknownRomSize:
+        showUnknownRomSize(report);
         break;
-    }
     case ReportLine::GameHeader:
-        info(tr("\r\n--Game information--"));
-        info(tr("ROM SIZE: ") + QString::number(game.romBytes / 1024, 10) + tr("KB"));
-        info(tr("RAM SIZE: ") + QString::number(game.ramBytes, 10) + tr("B"));
-        info(tr("RAM TYPE: ") + QLatin1String(find_row_by_value(ramTypes, game.ramKind)->label));
+        showGame(header.game);
         break;
     case ReportLine::Serial:
         showPublisher(report);
@@ -154,10 +86,75 @@ void TabWSC::showReportLine(const CartridgeReport &report, ReportLine line)
         showHeaderBytes(header);
         break;
     case ReportLine::FittedSave:
+    case ReportLine::ProbedSaveAgrees:
+    case ReportLine::ProbedSaveDiffers:
+    case ReportLine::SaveSizeUntold:
+        showSaveSize(report, line);
+        break;
+    case ReportLine::CorrectedSaveType:
+    case ReportLine::CorrectedColour:
+    case ReportLine::CorrectedPublisherAndGame:
+        showCorrection(header, line);
+        break;
+    }
+}
+
+void InfoReport::showKnownChip(const FlashChip &chip)
+{
+    info(tr("\r\n--Flash cart information--"));
+    info(tr("FLASH SIZE: ") + QString::number(chip.sizeBytes() / 1024, 10) + tr("KB"));
+    switch (chip.speedClass()) {
+    case FLASH_LOW_SPEED: info(tr("FLASH TYPE: LOW SPEED")); break;
+    case FLASH_HIGH_SPEED: info(tr("FLASH TYPE: HIGH SPEED")); break;
+    case FLASH_FAST_SPEED: info(tr("FLASH TYPE: FAST SPEED")); break;
+    }
+    //: %1 the flash chip's maker, %2 its part number.
+    info(tr("FLASH CHIP: %1 %2").arg(QLatin1String(chip.known->maker), QLatin1String(chip.known->part)));
+    showFlashIds(chip);
+}
+
+void InfoReport::showUnknownChip(const FlashChip &chip)
+{
+    info(tr("\r\n--Flash cart information--"));
+    //: Followed by the unknown flash chip's maker id.
+    const QString head = tr("Unknow FLASH SIZE: ");
+    //: Stands between the unknown flash chip's maker id and its device id.
+    const QString between = tr(".");
+    info(head + QString::number(chip.makerId, 10) + between + QString::number(chip.deviceId, 10));
+    showFlashIds(chip);
+}
+
+void InfoReport::showUnknownRomSize(const CartridgeReport &report)
+{
+    const CartHeader &header = report.header;
+    info(tr("Can not detect cartridge infomation.") + QString::number(header.bytes.romSizeCode, 10));
+    info(unknownSizeAdvice(report));
+    // All 0xFF is what a bus with nothing on it reads, all 0x00 what a
+    // dirty contact gives: only a header with a size code unknown here
+    // has bytes worth showing.
+    if (report.standing == SlotHeader::UnknownRomSize) {
+        showPublisher(report);
+        showHeaderBytes(header);
+    }
+}
+
+void InfoReport::showGame(const GameInfo &game)
+{
+    info(tr("\r\n--Game information--"));
+    info(tr("ROM SIZE: ") + QString::number(game.romBytes / 1024, 10) + tr("KB"));
+    info(tr("RAM SIZE: ") + QString::number(game.ramBytes, 10) + tr("B"));
+    info(tr("RAM TYPE: ") + QLatin1String(find_row_by_value(ramTypes, game.ramKind)->label));
+}
+
+void InfoReport::showSaveSize(const CartridgeReport &report, ReportLine line)
+{
+    const GameInfo &game = report.header.game;
+    switch (line) {
+    case ReportLine::FittedSave:
         //: %1 the SRAM size on the board, %2 the size the header states, both as the RAM SIZE list shows them.
         info(tr("SRAM %1 fitted (the header states %2)")
                  .arg(QLatin1String(find_row_by_value(sramSizes, game.ramBytes)->label),
-                      QLatin1String(find_row_by_value(sramSizes, header.statedRamBytes)->label)));
+                      QLatin1String(find_row_by_value(sramSizes, report.header.statedRamBytes)->label)));
         break;
     case ReportLine::ProbedSaveAgrees:
         //: %1 the save chip's size in KiB, found by reading its memory.
@@ -169,9 +166,15 @@ void TabWSC::showReportLine(const CartridgeReport &report, ReportLine line)
                  .arg(*report.probedSaveBytes / 1024)
                  .arg(game.ramBytes / 1024));
         break;
-    case ReportLine::SaveSizeUntold:
+    default:  // SaveSizeUntold
         info(tr("Save chip: size cannot be told by reading"));
         break;
+    }
+}
+
+void InfoReport::showCorrection(const CartHeader &header, ReportLine line)
+{
+    switch (line) {
     case ReportLine::CorrectedSaveType:
         //: %1 the save type code the header states, in hex.
         info(tr("corrected: save type 0x02 (SRAM 256 Kbit); the header states %1")
@@ -180,7 +183,7 @@ void TabWSC::showReportLine(const CartridgeReport &report, ReportLine line)
     case ReportLine::CorrectedColour:
         info(tr("corrected: a WonderSwan Color game; the header's colour flag is missing"));
         break;
-    case ReportLine::CorrectedPublisherAndGame:
+    default:  // CorrectedPublisherAndGame
         //: %1 the publisher id, %2 the game id, both as the header states them, in hex.
         info(tr("corrected: publisher 0x01 and game id 0x30; the header states %1 and %2")
                  .arg(hexByte(header.bytes.publisherId), hexByte(header.bytes.gameId)));
@@ -188,7 +191,7 @@ void TabWSC::showReportLine(const CartridgeReport &report, ReportLine line)
     }
 }
 
-void TabWSC::showPublisher(const CartridgeReport &report)
+void InfoReport::showPublisher(const CartridgeReport &report)
 {
     //: %1 the publisher's three-letter code (or "?" when it has none), %2 its id in hex.
     info(tr("PUBLISHER: %1 (%2)")
@@ -196,13 +199,13 @@ void TabWSC::showPublisher(const CartridgeReport &report)
                   hexByte(report.header.fields.publisherId)));
 }
 
-void TabWSC::showFlashIds(const FlashChip &chip)
+void InfoReport::showFlashIds(const FlashChip &chip)
 {
     //: %1 the flash chip's maker id, %2 its device id, both in hex.
     info(tr("FLASH IDS: maker %1, device %2").arg(hexByte(chip.makerId), hexByte(chip.deviceId)));
 }
 
-void TabWSC::showHeaderBytes(const CartHeader &header)
+void InfoReport::showHeaderBytes(const CartHeader &header)
 {
     const HeaderFields &stored = header.bytes;
     //: %1 the header's colour byte in hex.

@@ -1,21 +1,19 @@
 // The workbench page: its widgets, the jobs' wiring and the display slots.
 #include "tab_wsc.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <utility>
 
 #include "console.h"
-#include "image_digest.h"
-#include "job_result.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "setting_wsc.h"
+#include "workbench_controller.h"
 #include "write_flash_thread.h"
 #include "write_ram_thread.h"
 
@@ -60,9 +58,8 @@ public:
 
 // Every job reports to the page the same way, and one Cancel reaches them all.
 template <class Job>
-Job *create_job(TabWSC *page)
+Job *wire_job(TabWSC *page, Job *job)
 {
-    Job *job = new Job(nullptr);
     QObject::connect(job, &Job::set_progress, page, &TabWSC::setProgress);
     QObject::connect(job, &Job::error, page, &TabWSC::print_error);
     QObject::connect(job, &Job::log, page, &TabWSC::info);
@@ -76,7 +73,7 @@ Job *create_job(TabWSC *page)
 
 TabWSC::TabWSC(QWidget *parent)
     : QWidget(parent), fileChooser(new DialogFileChooser), questionAsker(new MessageBoxAsker),
-      stopTimer(new QTimer(this))
+      controller(new WorkbenchController(*this))
 {
     setting = new SettingWSC(this);
 
@@ -123,14 +120,11 @@ TabWSC::TabWSC(QWidget *parent)
     connect(flashButton, &QPushButton::clicked, this, &TabWSC::push_write_flash);
     connect(writeRamButton, &QPushButton::clicked, this, &TabWSC::push_write_ram);
 
-    // Without a parent: the page's end waits for a running job before it
-    // deletes them, which the widget tree would not.
-    readRomThread = create_job<ReadROMThread>(this);
-    readRomThread->lookUpDats = true;
-    readRamThread = create_job<ReadRamThread>(this);
-    writeRamThread = create_job<WriteRamThread>(this);
-    writeFlashThread = create_job<WriteFlashThread>(this);
-    connect(stopTimer, &QTimer::timeout, this, &TabWSC::keepCancelling);
+    // The controller's jobs, reporting to this page.
+    readRomThread = wire_job(this, controller->readRomThread);
+    readRamThread = wire_job(this, controller->readRamThread);
+    writeRamThread = wire_job(this, controller->writeRamThread);
+    writeFlashThread = wire_job(this, controller->writeFlashThread);
     connect(cancelButton, &QPushButton::clicked, this, &TabWSC::startStopping);
 
     setProgressClock(nullptr);
@@ -138,6 +132,13 @@ TabWSC::TabWSC(QWidget *parent)
     setEnabledButtons(true);
 
     console->appendLine(tr("Kovra Driver Series for WS/WSC 1.0 started."));
+}
+
+TabWSC::~TabWSC()
+{
+    delete controller;
+    delete fileChooser;
+    delete questionAsker;
 }
 
 void TabWSC::setFileChooser(FileChooser *chooser)
@@ -152,9 +153,88 @@ void TabWSC::setQuestionAsker(QuestionAsker *asker)
     questionAsker = asker ? asker : new MessageBoxAsker;
 }
 
+QList<QThread *> TabWSC::jobs() const
+{
+    return controller->jobs();
+}
+
+bool TabWSC::jobRunning() const
+{
+    return controller->jobRunning();
+}
+
+bool TabWSC::jobWritesCartridge() const
+{
+    return controller->jobWritesCartridge();
+}
+
+bool TabWSC::writeVaultSave(const QString &file, const QString &game)
+{
+    return controller->writeVaultSave(file, game);
+}
+
+DeviceSession::Seams &TabWSC::deviceSeams()
+{
+    return controller->deviceSeams;
+}
+
+void TabWSC::push_info()
+{
+    controller->showInfo();
+}
+
+void TabWSC::push_read_rom()
+{
+    controller->readRom();
+}
+
+void TabWSC::push_read_ram()
+{
+    controller->readRam();
+}
+
+void TabWSC::push_write_flash()
+{
+    controller->writeFlash();
+}
+
+void TabWSC::push_write_ram()
+{
+    controller->writeRam();
+}
+
 void TabWSC::info(QString text)
 {
     console->appendLine(text);
+}
+
+void TabWSC::showLiteral(const QString &text)
+{
+    console->appendLiteral(text);
+}
+
+TransferSettings TabWSC::transferSettings()
+{
+    TransferSettings settings;
+    settings.romSize = setting->getRomSize();
+    settings.passes = setting->getPasses();
+    settings.ramSize = setting->getRamSize();
+    settings.ramType = setting->getRamType();
+    settings.stableBurn = setting->getFlaType() == 0;
+    settings.verify = setting->getCheckType();
+    return settings;
+}
+
+void TabWSC::showCartridgeSizes(const GameInfo *game)
+{
+    if (!game) {
+        setting->resetCartridgeSizes();
+        return;
+    }
+    setting->selectRomSizeBytes(game->romBytes);
+    setting->setRamType(game->ramKind);
+    setting->ramTypeBox->setCurrentIndex(game->ramKind);
+    setting->selectRamSizeBytes(game->ramBytes);
 }
 
 void TabWSC::setEnabledButtons(bool stan)
@@ -164,56 +244,20 @@ void TabWSC::setEnabledButtons(bool stan)
     cancelButton->setEnabled(!stan);
 }
 
+void TabWSC::enterBusyState()
+{
+    setEnabledButtons(false);
+    // Not the last run's 100 % until the first pair comes.
+    resetProgressBar();
+}
+
 void TabWSC::print_error(int err)
 {
-    QThread *ended = std::exchange(startedJob, nullptr);
-    // The run is over: nothing is left to stop.
-    stopTimer->stop();
     if (stopWaitingOffered)
         offerStopWaiting(false);
-    if (err == 0) {
-        info(tr(">Operation failure."));
-        if (ended)
-            showClosingLines(ended);
-    } else if (err == 1) {
-        if (ended)
-            showVerification(ended);
-        info(tr(">Success!"));
-    }
-    info(QStringLiteral("<hr><br>"));
-
-    if (ended)
-        ended->wait();
-    releaseHandOverDevice();
+    controller->finishRun(err);
     resetProgressBar();
     if (err == 1)
         progressBar->setValue(1);  // 100 %: done
     setEnabledButtons(true);
-}
-
-void TabWSC::showClosingLines(QThread *job)
-{
-    // Read once its thread has returned, as showVerification does.
-    job->wait();
-    // They name the user's files: shown as they stand.
-    for (const QString &line : qobject_cast<JobThread *>(job)->result().closingLines)
-        console->appendLiteral(line);
-}
-
-void TabWSC::showVerification(QThread *job)
-{
-    // The job's last report comes just before its thread returns; its result
-    // is read once it has.
-    job->wait();
-    QStringList lines;
-    if (job == readRomThread && readRomThread->result().digest) {
-        const ImageDigestResult &digest = *readRomThread->result().digest;
-        lines << dump_digest_lines(digest) << readRomThread->datLines()
-              << oversized_dump_line(readRomThread->fileName, digest);
-        lines.removeAll(QString());
-    }
-    else if (job == readRamThread && readRamThread->result().digest)
-        lines << save_digest_lines(*readRamThread->result().digest);
-    for (const QString &line : lines)
-        console->appendLiteral(line);
 }

@@ -4,12 +4,10 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "cartridge_report.h"
 #include "device_session.h"
-#include "game_header.h"
+#include "workbench_view.h"
 
 class Console;
 class SettingWSC;
@@ -18,11 +16,11 @@ class QPushButton;
 class QVBoxLayout;
 class QHBoxLayout;
 class QThread;
-class QTimer;
 class ReadROMThread;
 class ReadRamThread;
 class WriteRamThread;
 class WriteFlashThread;
+class WorkbenchController;
 
 // Where the hand-overs get their file names. The default asks with the
 // toolkit's file dialogs; tests put their own in its place.
@@ -51,7 +49,9 @@ public:
                     int escapeButton) = 0;
 };
 
-class TabWSC : public QWidget
+// The workbench page: its widgets, wired to the controller that decides
+// what a button does, and the display slots that the jobs report to.
+class TabWSC : public QWidget, public WorkbenchView
 {
     Q_OBJECT
 public:
@@ -85,13 +85,13 @@ public:
     bool writeVaultSave(const QString &file, const QString &game);
 
     // The window's questions and file dialogs go through the page's seams.
-    int ask(const QString &text, const QStringList &buttons, int defaultButton, int escapeButton);
+    int ask(const QString &text, const QStringList &buttons, int defaultButton, int escapeButton) override;
     // A file dialog that starts in the folder last used for files of the kind
     // ("rom" or "save"), offering suggestedName there, and remembers the
     // folder chosen. Empty when cancelled, or when the choice is no regular
     // file (the console says so).
     QString chooseFile(bool forSaving, const QString &kind, const QString &caption, const QString &filter,
-                       const std::string &suggestedName = std::string());
+                       const std::string &suggestedName = std::string()) override;
     // A folder dialog that starts in dir.
     QString chooseFolder(const QString &caption, const QString &dir);
 
@@ -113,9 +113,9 @@ public:
     ReadRamThread *readRamThread;
     WriteRamThread *writeRamThread;
     WriteFlashThread *writeFlashThread;
-    // Given to every device session the tab opens (tests reach into its
+    // Given to every device session the page opens (tests reach into its
     // exchanges so).
-    DeviceSession::Seams deviceSeams;
+    DeviceSession::Seams &deviceSeams();
 
 public slots:
     void push_info();
@@ -123,7 +123,7 @@ public slots:
     void push_read_ram();
     void push_write_flash();
     void push_write_ram();
-    void info(QString text);
+    void info(QString text) override;
     void setProgress(int ile, int max);
     // A job's phase begins (a JobPhase): the bar's text follows it.
     void showPhase(int phase);
@@ -133,81 +133,29 @@ public slots:
     void print_error(int err);
 
 private:
-    // A job's last report can arrive before its thread has returned.
-    void waitForJobs();
-    // Waits for every job's thread to return, then starts job in the busy
-    // state.
-    void startJob(QThread *job);
-    // Runs every 50 ms while a stop is asked for.
-    void keepCancelling();
-    // Cancel, or the close question's stop: the bar says so and the request
-    // is repeated until the job's thread returns. During the flash erase the
-    // first stop waits for the erase to end, and Cancel then offers to stop
-    // waiting; a second press does that.
+    // The rest of the controller's view.
+    void showLiteral(const QString &text) override;
+    TransferSettings transferSettings() override;
+    void showCartridgeSizes(const GameInfo *game) override;
+    void enterBusyState() override;
+
+    // Cancel, or the close question's stop: the bar says so and the
+    // controller asks the job until its thread returns. During the flash
+    // erase the first stop waits for the erase to end, and Cancel then offers
+    // to stop waiting; a second press does that.
     void startStopping();
     // Cancel as "Stop waiting" (offered, enabled) or back as a spent Cancel.
     void offerStopWaiting(bool offered);
-    // After a failure: what the run left behind, as the job tells it.
-    void showClosingLines(QThread *job);
     void showProgressText(int ile, int max);
     // The bar's format with the running phase's name before it, when it has one.
     QString labelled(const QString &format) const;
     // 0 of 1, the percentage alone.
     void resetProgressBar();
-    // After a reader's success: what the file holds (its digests) and, for a
-    // dump, what the installed DATs know of it.
-    void showVerification(QThread *job);
-    // The line after an unknown ROM size code in the Info report.
-    static QString unknownSizeAdvice(const CartridgeReport &report);
-    // Why a slot whose header reads all 0x00 cannot be read (Info and Dump alike).
-    static QString zeroHeaderAdvice();
-    // One line of the Info report, as the window words it.
-    void showReportLine(const CartridgeReport &report, ReportLine line);
-    // A byte as the console shows codes: "0x0A".
-    static QString hexByte(int value);
-    static QString hexText(unsigned value, int digits);
-    // Info's lines of the publisher, of the flash chip's ids, and of the
-    // header's bytes as stored.
-    void showPublisher(const CartridgeReport &report);
-    void showFlashIds(const FlashChip &chip);
-    void showHeaderBytes(const CartHeader &header);
-
-    // The chip in the slot, before FLASH asks for a file: false, with the
-    // reason in the console, when there is none, it cannot be asked, or it is
-    // outside the table and the user will not have it erased; else
-    // unknownChipAllowed is the code of such a chip the user agreed to, or -1.
-    bool checkFlashChip(int &unknownChipAllowed);
-    // The console's line when the user answered a save write's question no.
-    static QString notWrittenLine();
-
-    // Takes the device into device: true when it is ready to use; otherwise
-    // the console says why not and what to do (Info and every hand-over alike).
-    bool deviceReady(DeviceSession &device);
-    // The device, taken before a hand-over's file dialog so that a missing or
-    // busy one is reported first, and the cartridge header read through it
-    // when asked for (headerRead: it arrived whole); false (the reason shown)
-    // when there is no device to use.
-    bool takeHandOverDevice(CartHeader *header = nullptr, bool *headerRead = nullptr);
-    // Lets go of it: when a hand-over stops short, or once its job has ended.
-    void releaseHandOverDevice();
-    // The questions before a dump and before a save write (tab_wsc_questions.cpp);
-    // false when the user chose not to go on.
-    bool confirmDumpSize(const CartHeader &header, int &dumpSize);
-    bool confirmSaveTarget(const CartHeader &header, bool headerRead);
-    bool confirmSaveSize(const CartHeader &header, qint64 fileSize);
-    // A vault save of game, for the cartridge of header (readable, not an empty slot).
-    bool confirmSaveGame(const CartHeader &header, const QString &game);
-    // Write RAM once its file is known: the size's question, then the job,
-    // with the hand-over's device held and the target's questions answered.
-    bool startWriteRam(const CartHeader &header, const QString &name);
 
     FileChooser *fileChooser;
     QuestionAsker *questionAsker;
-    // Held from a hand-over's device check to its job's end; the job uses it.
-    std::unique_ptr<DeviceSession> handOverDevice;
-    // The job started last, until print_error has reported its ending.
-    QThread *startedJob = nullptr;
-    QTimer *stopTimer;
+    // Owned; ended first, so that a running job stops before the widgets go.
+    WorkbenchController *controller;
     std::function<qint64()> clock;
     // Where the running phase began, for the rate and the time left.
     qint64 phaseStartMs = 0;

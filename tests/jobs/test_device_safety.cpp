@@ -237,7 +237,7 @@ void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes()
     bench.page->writeFlashThread->eraseLimitMs = 600000;
     if (unmount) {
         // On the job's thread: the first read of the erase status is the moment.
-        bench.page->deviceSeams.beforeCommandFile = [&](const uint8_t *sectors, int) {
+        bench.page->deviceSeams().beforeCommandFile = [&](const uint8_t *sectors, int) {
             if (sectors[1] == 0x0A && sectors[2] == 0x05 && emu.pid() > 0)
                 emu.stopEmulator();
         };
