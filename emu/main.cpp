@@ -15,11 +15,11 @@ int main(int argc, char **argv)
     emu::Options options;
     std::string error;
     if (!emu::parse_options(argc, argv, options, error)) {
-        std::fprintf(stderr, "cartkit-emu: %s\n%s", error.c_str(), emu::kUsage);
+        std::fprintf(stderr, "cartkit-emu: %s\n%s", error.c_str(), emu::usage().c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(emu::kUsage, stdout);
+        std::fputs(emu::usage().c_str(), stdout);
         return 0;
     }
     if (options.version) {

@@ -52,6 +52,7 @@ bool parse_number(const std::string &text, uint64_t &value);
 // False with a message for the user on a bad command line.
 bool parse_options(int argc, char **argv, Options &options, std::string &error);
 
-extern const char *const kUsage;
+// The help: every option with its argument and what it does.
+std::string usage();
 
 } // namespace emu

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test, stage by stage: the
-# native suite, the same built on Qt 6, saves exported for the real Mednafen,
-# the suite in a virtual machine with the device as a real USB stick, the
-# Debian package's checks, the package built and installed in fresh Debian 13
-# roots, the suite again under AddressSanitizer and UBSan, every fuzz target
-# for a short while, and the Windows programs and tests under wine. Prints
-# each stage's wall time as it ends and a table of them all at the end; stops
-# at the first stage that fails.
+# Checks that every include points down the layers, installs what is missing,
+# builds, and runs every test, stage by stage: the native suite, the same
+# built on Qt 6, saves exported for the real Mednafen, the suite in a virtual
+# machine with the device as a real USB stick, the Debian package's checks,
+# the package built and installed in fresh Debian 13 roots, the suite again
+# under AddressSanitizer and UBSan, every fuzz target for a short while, and
+# the Windows programs and tests under wine. Prints each stage's wall time as
+# it ends and a table of them all at the end; stops at the first stage that
+# fails.
 source "$(dirname "$0")/lib.sh"
 
 native_tests() { (cd "$build" && ctest --output-on-failure -j2); }
@@ -17,6 +18,7 @@ dependencies() {
 }
 
 trap 'stage_summary' EXIT
+stage includes "$top/scripts/check-includes.sh"
 stage dependencies dependencies
 stage build "$top/scripts/build.sh"
 stage "native tests" native_tests

@@ -86,14 +86,16 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
                      .arg(fileSize)
                      .arg(printable_file_name(options.file))
                      .arg(options.fast ? QStringLiteral("FAST") : QStringLiteral("STABLE")));
+    WriteFlashRequest request;
+    request.fileName = options.file;
+    request.verify = options.verify;
+    request.stableMode = !options.fast;
+    request.fileSize = int(fileSize);
+    request.session = &device.session();
+    request.unknownChipAllowed = unknownChip;
     WriteFlashThread job;
-    job.fileName = options.file;
-    job.verify = options.verify;
-    job.stableMode = !options.fast;
-    job.fileSize = int(fileSize);
-    job.session = &device.session();
-    job.unknownChipAllowed = unknownChip;
-    const FinishedJob finished = JobRun(console, QStringLiteral("Erasing"), QStringLiteral("Flashing")).run(job);
+    const FinishedJob finished =
+        JobRun(console, QStringLiteral("Erasing"), QStringLiteral("Flashing")).run(job, request);
     if (!finished.clean())
         return failed_job_status(finished, QStringLiteral("Flashing"), console);
     console.result(QStringLiteral("Flashed: %1 bytes%2")

@@ -101,20 +101,21 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
         return status;
 
     console.note(QStringLiteral("Writing %1 bytes of %2 to the SRAM").arg(fileSize).arg(shownFile));
-    WriteRamThread job;
-    job.fileName = options.file;
-    job.verify = options.verify;
-    job.fileSize = int(fileSize);
-    job.session = &device.session();
+    WriteRamRequest request;
+    request.fileName = options.file;
+    request.verify = options.verify;
+    request.fileSize = int(fileSize);
+    request.session = &device.session();
     if (options.backup) {
         // The job keeps the current save in the vault, synced, before its first write.
-        job.backupSize = backup_size(header, int(fileSize));
-        job.backupGame = vault_game_name(header.bytes);
+        request.backupSize = backup_size(header, int(fileSize));
+        request.backupGame = vault_game_name(header.bytes);
     }
+    WriteRamThread job;
     const FinishedJob finished =
         JobRun(console, options.backup ? QStringLiteral("Backing up") : QStringLiteral("Writing"),
                QStringLiteral("Writing"))
-            .run(job);
+            .run(job, request);
     if (!finished.result.backupFile.isEmpty())
         console.result(QStringLiteral("Backup: %1").arg(printable_file_name(finished.result.backupFile)));
     if (!finished.clean()) {

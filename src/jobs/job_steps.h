@@ -74,13 +74,11 @@ struct BankPlan {
 class JobSteps
 {
 public:
-    // The first act of every run: the stop flag cleared, the last result
-    // gone, the caller's session taken for this run alone.
-    explicit JobSteps(JobThread *job) : job_(job), given_(job->session), result_(job->result_)
+    // The first act of every run: the last result gone. The stop is the
+    // request's own, never cleared here: one asked for already stops this run.
+    explicit JobSteps(JobThread *job)
+        : job_(job), stop_(job->request().stop), given_(job->request().session), result_(job->result_)
     {
-        job->session = nullptr;
-        job->stopFlag = false;
-        job->stopNowFlag = false;
         result_ = JobResult();
         // Announced too, so that a front end (or a test) knows the run is on
         // before it has touched the device.
@@ -88,9 +86,9 @@ public:
     }
 
     JobResult &result() { return result_; }
-    bool stopRequested() const { return job_->stopFlag; }
+    bool stopRequested() const { return stop_.stopped(); }
     // The second stop (stopWaiting()): waiting on is not wanted either.
-    bool stopNowRequested() const { return job_->stopNowFlag; }
+    bool stopNowRequested() const { return stop_.stoppedNow(); }
 
     // A new phase, announced with its console line; its clock starts.
     void enter(JobPhase phase, const QString &line)
@@ -121,7 +119,7 @@ public:
                 return false;
             }
         }
-        if (!user_file_on_device(device(), job_->fileName, role))
+        if (!user_file_on_device(device(), job_->request().fileName, role))
             return true;
         finish(role == FileRole::Input ? JobOutcome::InputOnDevice : JobOutcome::OutputOnDevice);
         return false;
@@ -138,11 +136,13 @@ public:
         if (!takeDevice(FileRole::Output))
             return false;
         enter(JobPhase::Transferring, line);
-        output_.emplace(user_file_name(job_->fileName).toStdString());
-        for (const std::string &left : output_->removedLeftovers())
+        output_.emplace(user_file_name(job_->request().fileName).toStdString());
+        for (const std::string &left : output_->removedLeftovers()) {
+            result_.removedLeftovers << from_user_file_name(QByteArray::fromStdString(left));
             //: %1 is a temporary file that a killed program could not remove.
             emit job_->log(JobThread::tr("Removed %1, left by an earlier run that was stopped.")
-                               .arg(printable_file_name(from_user_file_name(QByteArray::fromStdString(left)))));
+                               .arg(printable_file_name(result_.removedLeftovers.last())));
+        }
         if (output_->isOpen())
             return true;
         finishWith(JobOutcome::OutputFile,
@@ -271,9 +271,10 @@ public:
     {
         if (!output_->commit())
             return JobOutcome::OutputFile;
+        result_.writtenFile = job_->request().fileName;
         if (output_->removedPartial())
             result_.removedPartialFile = from_user_file_name(QByteArray::fromStdString(OutputFile::partialPath(
-                user_file_name(job_->fileName).toStdString())));
+                user_file_name(job_->request().fileName).toStdString())));
         return JobOutcome::Success;
     }
 
@@ -291,14 +292,14 @@ public:
             if (!result_.unstableFile.isEmpty())
                 //: %1 is the kept file, %2 the file name chosen for the dump or save.
                 stateLine = JobThread::tr("The first read is kept as %1; %2 was not changed.")
-                                .arg(printable_file_name(result_.unstableFile), printable_file_name(job_->fileName));
+                                .arg(printable_file_name(result_.unstableFile), printable_file_name(job_->request().fileName));
         } else if (outcome != JobOutcome::Success && keep) {
             result_.partialFile = from_user_file_name(QByteArray::fromStdString(output_->keepPartial()));
             // Stopped in a later read: the first read is whole, only unconfirmed.
             if (!result_.partialFile.isEmpty() && result_.phase == JobPhase::Confirming)
                 //: %1 is the kept file, %2 the file name chosen for the dump or save.
                 stateLine = JobThread::tr("Not confirmed: the whole first read is kept as %1; %2 was not changed.")
-                                .arg(printable_file_name(result_.partialFile), printable_file_name(job_->fileName));
+                                .arg(printable_file_name(result_.partialFile), printable_file_name(job_->request().fileName));
             else if (!result_.partialFile.isEmpty())
                 stateLine = JobThread::tr("Incomplete file kept: %1 (%2 of %3 banks read).")
                                 .arg(printable_file_name(result_.partialFile))
@@ -383,6 +384,7 @@ private:
     }
 
     JobThread *job_;
+    const StopToken stop_;
     DeviceSession *given_;
     std::optional<DeviceSession> own_;  // when the caller gave none
     JobResult &result_;

@@ -13,6 +13,12 @@
 
 ReadRamThread::ReadRamThread(QObject *parent) : JobThread(parent) {}
 
+void ReadRamThread::start(const ReadRamRequest &request)
+{
+    request_ = request;
+    startRun();
+}
+
 QString ReadRamThread::untouchedLine() const
 {
     return tr("No file was written.");
@@ -37,9 +43,9 @@ QString ReadRamThread::ownMessage(JobOutcome outcome) const
 void ReadRamThread::keepInVault()
 {
     // The file as it now stands under its name: what was read, whole.
-    QFile file(fileName);
+    QFile file(request_.fileName);
     const QString kept = file.open(QIODevice::ReadOnly)
-                             ? keep_in_vault(vaultGame, VaultKind::Read, file.readAll(), QDateTime::currentDateTime())
+                             ? keep_in_vault(request_.vaultGame, VaultKind::Read, file.readAll(), QDateTime::currentDateTime())
                              : QString();
     result_.vaultFile = kept;
     if (kept.isEmpty())
@@ -49,16 +55,16 @@ void ReadRamThread::keepInVault()
         emit log(tr("Vault copy: %1").arg(printable_file_name(QDir::toNativeSeparators(kept))));
 }
 
-void ReadRamThread::run()
+void ReadRamThread::work(JobSteps &steps)
 {
-    JobSteps steps(this);
+    const int saveSize = request_.saveSize;
 
     // Preamble.
     if (saveSize <= 0)
         return steps.refuse(JobOutcome::SizeRefused,
                             tr("Choose the RAM TYPE and RAM SIZE in the settings, or press Info to take them "
                                "from the cartridge's header, then try again."));
-    if (saveType != RAM_SRAM)
+    if (request_.saveType != RAM_SRAM)
         return steps.finish(JobOutcome::NotSupported);
     if (!steps.startReading(tr("Start reading,please wait")))
         return;
@@ -88,7 +94,7 @@ void ReadRamThread::run()
     // Ending: only a confirmed save goes into the vault.
     if (outcome == JobOutcome::Success)
         outcome = steps.commitOutput();
-    if (outcome == JobOutcome::Success && !vaultGame.isEmpty())
+    if (outcome == JobOutcome::Success && !request_.vaultGame.isEmpty())
         keepInVault();
-    steps.finishReading(outcome, keepIncomplete);
+    steps.finishReading(outcome, request_.keepIncomplete);
 }

@@ -11,6 +11,12 @@
 
 ReadROMThread::ReadROMThread(QObject *parent) : JobThread(parent) {}
 
+void ReadROMThread::start(const ReadRomRequest &request)
+{
+    request_ = request;
+    startRun();
+}
+
 QString ReadROMThread::untouchedLine() const
 {
     return tr("No file was written.");
@@ -30,8 +36,8 @@ QString ReadROMThread::ownMessage(JobOutcome outcome) const
 int ReadROMThread::passesDue(const ImageDigestResult &digest)
 {
     DatIndex installed;
-    const DatIndex *judging = dats;
-    if (lookUpDats) {
+    const DatIndex *judging = request_.dats;
+    if (request_.lookUpDats) {
         QStringList errors;
         load_installed_dats(installed, errors);
         for (const QString &error : errors)
@@ -44,15 +50,15 @@ int ReadROMThread::passesDue(const ImageDigestResult &digest)
     if (match.vouches())
         emit log(tr("Confirmed by the DAT: \"%1\" in %2")
                      .arg(printable_file_name(match.rom->game), dat_title(*match.dat)));
-    if (passes != kAutoPasses)
-        return passes;
+    if (request_.passes != kAutoPasses)
+        return request_.passes;
     return match.vouches() ? 1 : 2;
 }
 
-void ReadROMThread::run()
+void ReadROMThread::work(JobSteps &steps)
 {
-    JobSteps steps(this);
     datLines_.clear();
+    const int dumpSize = request_.dumpSize;
 
     // Preamble. A size outside one bank .. the whole bank space would put the
     // first bank below 0 or dump nothing and still call it a success.
@@ -68,7 +74,7 @@ void ReadROMThread::run()
     const auto readBank = [&](int i, uint8_t *destination) {
         return read_rom_bank(steps.device(), firstBank + i, destination);
     };
-    JobOutcome outcome = steps.copyBanks(plan, buffer.data(), readBank, passes != 1);
+    JobOutcome outcome = steps.copyBanks(plan, buffer.data(), readBank, request_.passes != 1);
 
     // Confirmation: more reads, unless a DAT vouches for the first.
     if (outcome == JobOutcome::Success) {
@@ -89,5 +95,5 @@ void ReadROMThread::run()
     // Ending.
     if (outcome == JobOutcome::Success)
         outcome = steps.commitOutput();
-    steps.finishReading(outcome, keepIncomplete);
+    steps.finishReading(outcome, request_.keepIncomplete);
 }

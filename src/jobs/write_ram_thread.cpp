@@ -12,6 +12,12 @@
 
 WriteRamThread::WriteRamThread(QObject *parent) : JobThread(parent) {}
 
+void WriteRamThread::start(const WriteRamRequest &request)
+{
+    request_ = request;
+    startRun();
+}
+
 QString WriteRamThread::untouchedLine() const
 {
     return tr("Nothing was written to the cartridge.");
@@ -34,9 +40,10 @@ QString WriteRamThread::ownMessage(JobOutcome outcome) const
     }
 }
 
-void WriteRamThread::run()
+void WriteRamThread::work(JobSteps &steps)
 {
-    JobSteps steps(this);
+    const int fileSize = request_.fileSize;
+    const bool verify = request_.verify;
 
     // Preamble. Above one bank only whole banks can be written; a partial last
     // bank would be dropped without a word.
@@ -53,13 +60,13 @@ void WriteRamThread::run()
     uint8_t *const lastHalf = buffer.data() + BANK_SIZE;
     const bool small = fileSize < BANK_SIZE;
     const BankPlan plan{small ? 1 : fileSize / BANK_SIZE, small ? fileSize : BANK_SIZE, fileSize};
-    InputImage input(fileName, plan.bankLength);
+    InputImage input(request_.fileName, plan.bankLength);
     // The whole file must be there before the first bank overwrites the save.
     if (!input.open(fileSize))
         return steps.finish(JobOutcome::InputFile);
 
     // Backup: the cartridge's only copy of its save is kept before it is overwritten.
-    if (backupSize > 0) {
+    if (request_.backupSize > 0) {
         const JobOutcome backedUp = backUp(steps, firstHalf);
         if (backedUp != JobOutcome::Success) {
             const QString nothing = tr("Nothing was written to the cartridge.");
@@ -131,6 +138,7 @@ QString WriteRamThread::checkFailedLine(const JobResult &done) const
 JobOutcome WriteRamThread::backUp(JobSteps &steps, uint8_t *bank)
 {
     emit log(tr("Backing up the current save, please wait"));
+    const int backupSize = request_.backupSize;
     const bool small = backupSize < BANK_SIZE;
     const BankPlan plan{small ? 1 : backupSize / BANK_SIZE, small ? backupSize : BANK_SIZE, backupSize};
     const auto readBank = [&](int i, uint8_t *destination) {
@@ -156,7 +164,7 @@ JobOutcome WriteRamThread::backUp(JobSteps &steps, uint8_t *bank)
     // its first read as NAME.unstable for whoever wants it.
     if (outcome != JobOutcome::Success)
         return outcome;
-    const QString kept = keep_in_vault(backupGame, VaultKind::Backup, save, QDateTime::currentDateTime());
+    const QString kept = keep_in_vault(request_.backupGame, VaultKind::Backup, save, QDateTime::currentDateTime());
     if (kept.isEmpty())
         return JobOutcome::BackupFailed;
     steps.result().backupFile = kept;
@@ -176,14 +184,17 @@ JobOutcome WriteRamThread::writeBanks(JobSteps &steps, const BankPlan &plan, con
             return JobOutcome::DeviceLost;
         if (!input.read(i, bank))
             return JobOutcome::InputFile;
+        result.cartridge = CartridgeChange::Partial;
         // Save frames are laid out as flash frames are: one sector per chunk.
         if (write_sram_frames(steps.device(), SRAM_WINDOW, bank, plan.bankLength)
             != flash_frame_bytes(plan.bankLength, SRAM_CHUNK))
             return JobOutcome::DeviceLost;
         result.banksDone = i + 1;
+        if (result.banksDone == plan.banks)
+            result.cartridge = CartridgeChange::Whole;
         if (!plan.stepwise())
             break;  // no progress and no check point for a save below one bank
-        emit set_progress((i + 1) * BANK_SIZE, fileSize);
+        emit set_progress((i + 1) * BANK_SIZE, request_.fileSize);
         if (steps.stopRequested())
             return JobOutcome::Cancelled;
     }

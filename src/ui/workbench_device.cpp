@@ -45,10 +45,6 @@ bool WorkbenchController::takeHandOverDevice(CartHeader *header, bool *headerRea
 
 void WorkbenchController::releaseHandOverDevice()
 {
-    // A session serves one run: a job that did not start must not keep it.
-    for (JobThread *job :
-         std::initializer_list<JobThread *>{readRomThread, readRamThread, writeRamThread, writeFlashThread})
-        job->session = nullptr;
     handOverDevice.reset();
 }
 

@@ -113,8 +113,8 @@ void DeviceSafetyTest::secondUseIsRefusedWhileAJobHoldsTheDevice()
 // A command-line dump holds the device: a job from the window is refused and
 // sends nothing; once that program is killed, its lock is gone with it.
 // A run given a session works on it and initialises nothing itself; the
-// job's next run, given none, opens one of its own rather than reach for the
-// ended one, and lets the device go when it ends.
+// job's next run, given none, opens one of its own, and lets the device go
+// when it ends.
 void DeviceSafetyTest::aSessionServesTheOneRunItWasGivenTo()
 {
     QTemporaryDir dir;
@@ -122,21 +122,22 @@ void DeviceSafetyTest::aSessionServesTheOneRunItWasGivenTo()
     CartEmu emu = CartEmu::withRom(dir.path(), rom);
     START(emu);
     ReadROMThread job;
-    job.dumpSize = 8 * kBank;
-    job.passes = 1;
+    ReadRomRequest request;
+    request.dumpSize = 8 * kBank;
+    request.passes = 1;
     {
         DeviceSession given;
         QCOMPARE(given.open(), DeviceTaken::Ready);
-        job.fileName = dir.filePath("given.ws");
-        job.session = &given;
-        job.start();
+        request.fileName = dir.filePath("given.ws");
+        request.session = &given;
+        job.start(request);
         QVERIFY(job.wait(60000));
         QCOMPARE(job.result().outcome, JobOutcome::Success);
-        QCOMPARE(job.session, nullptr);
         QCOMPARE(countLines(emu.readLog(), "OK init"), 1);
     }
-    job.fileName = dir.filePath("own.ws");
-    job.start();
+    request.fileName = dir.filePath("own.ws");
+    request.session = nullptr;
+    job.start(request);
     QVERIFY(job.wait(60000));
     QCOMPARE(job.result().outcome, JobOutcome::Success);
     QCOMPARE(countLines(emu.readLog(), "OK init"), 2);
