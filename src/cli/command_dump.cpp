@@ -15,6 +15,7 @@
 #include "publisher_codes.h"
 #include "job_run.h"
 #include "line_safe_text.h"
+#include "outcome_texts.h"
 #include "read_rom_thread.h"
 #include "run_report.h"
 #include "save_probe.h"
@@ -131,7 +132,7 @@ bool read_report_device(DeviceSession &session, Console &console, const CartHead
 {
     if (!read_flash_chip(session, facts.chip)
         || (save_probe_applies(header) && !read_probed_save_size(session, facts.probedSaveBytes))) {
-        console.problem(QStringLiteral("Lost the connection to the device."));
+        console.problem(outcome_text(JobOutcome::DeviceLost));
         return false;
     }
     // The id bytes without the NUL padding after them.

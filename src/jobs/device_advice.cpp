@@ -5,23 +5,30 @@
 
 #include "channel.h"
 #include "device_session.h"
+#include "outcome_texts.h"
 #include "discovery.h"
 #include "platform.h"
 #include "user_file_name.h"
 
 DeviceRefusal DeviceAdvice::refusal(DeviceTaken taken, ScanMiss miss)
 {
+    DeviceRefusal refusal;
     switch (taken) {
     case DeviceTaken::Ready:
-        break;
+        return refusal;
     case DeviceTaken::NoDevice:
-        return {JobOutcome::NoDevice, {tr("Can not found WSC Driver."), noDevice(miss)}};
+        refusal = {JobOutcome::NoDevice, {noDevice(miss)}};
+        break;
     case DeviceTaken::Busy:
-        return {JobOutcome::DeviceBusy, {tr("The device is in use by another program."), busy()}};
+        refusal = {JobOutcome::DeviceBusy, {busy()}};
+        break;
     case DeviceTaken::InitFailed:
-        return {JobOutcome::InitFailed, {tr("Initialize device error.")}};
+        refusal = {JobOutcome::InitFailed, {}};
+        break;
     }
-    return {};
+    // Every job and both front ends name these endings alike.
+    refusal.lines.prepend(outcome_text(refusal.outcome));
+    return refusal;
 }
 
 QString DeviceAdvice::noDevice(ScanMiss miss)
