@@ -16,6 +16,7 @@
 #include "publisher_codes.h"
 #include "job_run.h"
 #include "line_safe_text.h"
+#include "outcome_texts.h"
 #include "read_rom_thread.h"
 #include "run_report.h"
 #include "save_probe.h"
@@ -132,7 +133,7 @@ bool read_report_device(Console &console, const CartHeader &header, ReportDevice
 {
     if (!read_flash_chip(facts.chip)
         || (save_probe_applies(header) && !read_probed_save_size(facts.probedSaveBytes))) {
-        console.problem(QStringLiteral("Lost the connection to the device."));
+        console.problem(outcome_text(JobOutcome::DeviceLost));
         return false;
     }
     // The id bytes without the NUL padding after them.

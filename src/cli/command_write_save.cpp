@@ -9,6 +9,7 @@
 #include "file_checks.h"
 #include "hex_text.h"
 #include "job_run.h"
+#include "outcome_texts.h"
 #include "save_fit.h"
 #include "save_vault.h"
 #include "write_doubts.h"
@@ -71,7 +72,7 @@ ExitStatus check_cartridge_takes(const QString &file, qint64 fileSize, bool forc
         return EXIT_OK;
     }
     console.problem(reason + QStringLiteral(" Give --force to write anyway."));
-    console.problem(QStringLiteral("Nothing was written to the cartridge."));
+    console.problem(untouched_text(JobKind::SaveWrite));
     return EXIT_FAILED;
 }
 
@@ -125,7 +126,7 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
             finished, inBackup ? QStringLiteral("The backup") : QStringLiteral("Writing the save"), console);
         // Unless the job's closing lines have said so already.
         if (finished.result.phase == JobPhase::Preparing && finished.result.closingLines.isEmpty())
-            console.problem(QStringLiteral("Nothing was written to the cartridge."));
+            console.problem(untouched_text(JobKind::SaveWrite));
         return failed;
     }
     console.result(QStringLiteral("Written: %1 bytes%2")

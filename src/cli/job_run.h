@@ -37,13 +37,11 @@ public:
     FinishedJob run(Job &job, const Request &request)
     {
         // A request that came before this job (during the command's own
-        // checks) stops it before it starts; what that leaves is said last.
+        // checks) stops it before it touches anything: the job says, in its
+        // own words, what that leaves.
         if (interrupt_requested()) {
             finished_.interrupted = true;
-            finished_.result.outcome = JobOutcome::Cancelled;
-            finished_.result.closingLines << QStringLiteral(
-                "It was stopped before it began: nothing on the cartridge was changed and no file was written.");
-            return finished_;
+            pass_request(request.stop);
         }
         console_.handFirmwareLinesToJob();
         connect(&job, &Job::log, this, &JobRun::onLog);

@@ -22,14 +22,21 @@
 #include "device_lock.h"
 #include "job_result.h"
 #include "job_thread.h"
+#include "outcome_texts.h"
 #include "output_file.h"
 #include "user_file_checks.h"
 #include "user_file_name.h"
 
-// "<prefix><number><unit>" with nothing in between.
-inline QString time_line(const QString &prefix, qint64 amount, const QString &unit)
+// "<prefix><whole seconds>S", the time of a ROM's phase.
+inline QString seconds_line(const QString &prefix, qint64 milliseconds)
 {
-    return prefix + QString::number(amount) + unit;
+    return prefix + QString::number(milliseconds / 1000) + JobThread::tr("S");
+}
+
+// "<prefix><milliseconds>ms", the time of a save's phase.
+inline QString milliseconds_line(const QString &prefix, qint64 milliseconds)
+{
+    return prefix + QString::number(milliseconds) + JobThread::tr("ms");
 }
 
 // The input file of the two writers, opened once and held for the whole run:
@@ -100,6 +107,15 @@ public:
     // Milliseconds since the current phase began.
     qint64 phaseTime() const { return phaseClock_.elapsed(); }
 
+    // The writers' check phase begins.
+    void enterChecking() { enter(JobPhase::Checking, JobThread::tr("Start checking,please wait")); }
+    // The line for later reads that all matched the first, reads in all.
+    static QString confirmedLine(int reads)
+    {
+        return reads == 2 ? JobThread::tr("Confirmed: a second read of every bank matches.")
+                          : JobThread::tr("Confirmed: all %1 reads of every bank match.").arg(reads);
+    }
+
     // Finds the device, takes it for this run and initialises it; false when
     // the run has ended. The job's file, in its role, must not be on the
     // device's own volume: that is known only once the device is found, and
@@ -131,9 +147,7 @@ public:
         output_.emplace(user_file_name(job_->request().fileName).toStdString());
         for (const std::string &left : output_->removedLeftovers()) {
             result_.removedLeftovers << from_user_file_name(QByteArray::fromStdString(left));
-            //: %1 is a temporary file that a killed program could not remove.
-            emit job_->log(JobThread::tr("Removed %1, left by an earlier run that was stopped.")
-                               .arg(printable_file_name(result_.removedLeftovers.last())));
+            emit job_->log(removed_leftover_text(result_.removedLeftovers.last()));
         }
         if (output_->isOpen())
             return true;
@@ -144,6 +158,26 @@ public:
         return false;
     }
 
+    // The bank loop of every transfer: bank(i) for each bank of the plan,
+    // which says Success or why the loop ends there; after each bank the
+    // progress, then a stop is seen. A save below one bank is one bank with
+    // neither.
+    template <class Bank>
+    JobOutcome eachBank(const BankPlan &plan, Bank bank)
+    {
+        for (int i = 0; i < plan.banks; ++i) {
+            const JobOutcome outcome = bank(i);
+            if (outcome != JobOutcome::Success)
+                return outcome;
+            if (!plan.stepwise())
+                break;
+            emit job_->set_progress((i + 1) * BANK_SIZE, plan.total);
+            if (stopRequested())
+                return JobOutcome::Cancelled;
+        }
+        return JobOutcome::Success;
+    }
+
     // Reads each bank back from the cartridge and compares it with the file's.
     // A bank that differs is reported and the check goes on. readBack(bank,
     // destination) selects the bank and reads it; false when that failed.
@@ -151,22 +185,20 @@ public:
     JobOutcome checkBanks(const BankPlan &plan, const InputImage &input, uint8_t *fromCart, uint8_t *fromFile,
                           ReadBack readBack)
     {
-        for (int j = 0; j < plan.banks; ++j) {
+        const JobOutcome outcome = eachBank(plan, [&](int j) {
             if (!readBack(j, fromCart))
                 return JobOutcome::DeviceLost;
             if (!input.read(j, fromFile))
                 return JobOutcome::InputFile;
             if (std::memcmp(fromCart, fromFile, size_t(plan.bankLength)) != 0) {
                 result_.mismatchOffsets.push_back(j * BANK_SIZE);
-                emit job_->log(job_->message(JobOutcome::VerifyMismatch) + QString::number(j * BANK_SIZE));
+                emit job_->log(mismatch_text(j * BANK_SIZE));
             }
             result_.banksChecked = j + 1;
-            if (!plan.stepwise())
-                break;
-            emit job_->set_progress((j + 1) * BANK_SIZE, plan.total);
-            if (stopRequested())
-                return JobOutcome::Cancelled;
-        }
+            return JobOutcome::Success;
+        });
+        if (outcome != JobOutcome::Success)
+            return outcome;
         return result_.mismatchOffsets.empty() ? JobOutcome::Success : JobOutcome::VerifyMismatch;
     }
 
@@ -178,21 +210,14 @@ public:
     JobOutcome readBanks(const BankPlan &plan, uint8_t *buffer, ReadBank readBank, Keep keep, bool confirmable)
     {
         firstRead_.clear();
-        for (int i = 0; i < plan.banks; ++i) {
+        return eachBank(plan, [&](int i) {
             if (!readBank(i, buffer))
                 return JobOutcome::DeviceLost;
             const JobOutcome kept = keep(static_cast<const uint8_t *>(buffer), plan.bankLength);
-            if (kept != JobOutcome::Success)
-                return kept;
-            if (confirmable)
+            if (kept == JobOutcome::Success && confirmable)
                 firstRead_.insert(firstRead_.end(), buffer, buffer + plan.bankLength);
-            if (!plan.stepwise())
-                break;
-            emit job_->set_progress((i + 1) * BANK_SIZE, plan.total);
-            if (stopRequested())
-                return JobOutcome::Cancelled;
-        }
-        return JobOutcome::Success;
+            return kept;
+        });
     }
 
     // The readers' transfer: the first read (readBanks), each bank appended
@@ -232,16 +257,14 @@ public:
         std::map<qint64, std::map<int, int>> seen;  // offset -> value -> reads that gave it
         for (int pass = 2; pass <= passes; ++pass) {
             emit job_->pass_started(passLabel(pass, passes));
-            for (int i = 0; i < plan.banks; ++i) {
+            const JobOutcome read = eachBank(plan, [&](int i) {
                 if (!readBank(i, buffer))
                     return JobOutcome::DeviceLost;
                 compareWithFirstRead(plan, i, buffer, pass, seen);
-                if (!plan.stepwise())
-                    break;
-                emit job_->set_progress((i + 1) * BANK_SIZE, plan.total);
-                if (stopRequested())
-                    return JobOutcome::Cancelled;
-            }
+                return JobOutcome::Success;
+            });
+            if (read != JobOutcome::Success)
+                return read;
             result_.passes = pass;
             // A save below one bank has no point of its own where a stop is
             // seen: it is seen between its reads, which would keep a stop

@@ -2,12 +2,9 @@
 // What every transfer job has: the request's common part (the file, the
 // device lock a caller may hold for it, the run's stop token), the Cancel
 // slot and the second, stronger stop that set the running request's token,
-// the last run's result, the signals a run reports through and the texts
-// every job shares (a busy or lost device, an input or output file that
-// fails, an unstable read, what a reader leaves behind), translated in the
-// context "JobThread".
-// The texts that are a job's own (the device and size messages every job
-// names, the lines of its work()) stay in its class, and so in its context.
+// the last run's result and the signals a run reports through. How a run
+// ended is told in the sentences of the outcome table (outcome_texts.h); the
+// lines of a job's work() stay in its class, and so in its context.
 
 #include <QMutex>
 #include <QString>
@@ -15,6 +12,7 @@
 
 #include "device_lock.h"
 #include "job_result.h"
+#include "outcome_texts.h"
 #include "stop_token.h"
 
 class JobSteps;
@@ -37,7 +35,7 @@ public:
 
     // How the last run ended; read it once the thread has finished.
     const JobResult &result() const { return result_; }
-    // The console line for an ending: the job's own, else a shared text.
+    // The console line for an ending, in this job's words (outcome_text).
     QString message(JobOutcome outcome) const;
     // An offset in an image as the console shows it: "0x0312A4".
     static QString offsetText(qint64 offset);
@@ -74,20 +72,13 @@ protected:
     // began honoured (nothing is touched then).
     virtual void work(JobSteps &steps) = 0;
 
-    // The job's own line for an ending, translated in its own context; empty
-    // for an ending without one, or for one whose shared text fits.
-    virtual QString ownMessage(JobOutcome outcome) const = 0;
-    // What a run that ended before its work began leaves, for people: "No
-    // file was written." for a reader, that the cartridge was not changed
-    // for a writer.
-    virtual QString untouchedLine() const = 0;
+    // Which job this is, for the sentences of its endings.
+    virtual JobKind kind() const = 0;
+    // What a run that ended before its work began leaves (untouched_text).
+    QString untouchedLine() const { return untouched_text(kind()); }
     // What a run stopped before its work began leaves, when the job says it
     // in its own words; empty: the untouched line.
     virtual QString stoppedBeforeWorkLine() const { return QString(); }
-    // The line for an unstable read, the banks and the first difference of
-    // the result filled in: withOffset has %1 the banks and %2 the first
-    // differing offset, withoutOffset %1 alone.
-    QString unstableLine(const QString &withOffset, const QString &withoutOffset) const;
 
     // Set by the run, on its own thread.
     JobResult result_;

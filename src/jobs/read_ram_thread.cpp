@@ -19,27 +19,6 @@ void ReadRamThread::start(const ReadRamRequest &request)
     startRun();
 }
 
-QString ReadRamThread::untouchedLine() const
-{
-    return tr("No file was written.");
-}
-
-QString ReadRamThread::ownMessage(JobOutcome outcome) const
-{
-    switch (outcome) {
-    case JobOutcome::NoDevice: return tr("Can not found WSC Driver.");
-    case JobOutcome::InitFailed: return tr("Initialize device error.");
-    case JobOutcome::SizeRefused: return tr("Error save size.");
-    case JobOutcome::NotSupported: return tr("Not support.");
-    case JobOutcome::Cancelled: return tr("You stopped the save read. Nothing on the cartridge was changed.");
-    case JobOutcome::Unstable:
-        return unstableLine(tr("UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts "
-                               "and read the save again."),
-                            tr("UNSTABLE: banks %1 read differently; clean the contacts and read the save again."));
-    default: return QString();
-    }
-}
-
 void ReadRamThread::keepInVault()
 {
     // The file as it now stands under its name: what was read, whole.
@@ -82,14 +61,14 @@ void ReadRamThread::work(JobSteps &steps)
     // Confirmation: a save is small, and a wrong one is found out only when
     // it is needed, so it is read kSaveReads times, all alike.
     if (outcome == JobOutcome::Success) {
-        emit log(time_line(tr("Read finished, time : "), steps.phaseTime(), tr("ms")));
+        emit log(milliseconds_line(tr("Read finished, time : "), steps.phaseTime()));
         outcome = steps.confirmBanks(plan, buffer.data(), readBank, kSaveReads,
                                      tr("Reading the save again to confirm it, please wait"),
                                      [](int pass, int passes) {
                                          return tr("Confirming the save, read %1 of %2").arg(pass).arg(passes);
                                      });
         if (outcome == JobOutcome::Success)
-            emit log(tr("Confirmed: all %1 reads of every bank match.").arg(kSaveReads));
+            emit log(JobSteps::confirmedLine(kSaveReads));
     }
 
     // Ending: only a confirmed save goes into the vault.

@@ -17,22 +17,6 @@ void ReadROMThread::start(const ReadRomRequest &request)
     startRun();
 }
 
-QString ReadROMThread::untouchedLine() const
-{
-    return tr("No file was written.");
-}
-
-QString ReadROMThread::ownMessage(JobOutcome outcome) const
-{
-    switch (outcome) {
-    case JobOutcome::NoDevice: return tr("Can not found WSC Driver.");
-    case JobOutcome::InitFailed: return tr("Initialize device error.");
-    case JobOutcome::SizeRefused: return tr("Error dump size.");
-    case JobOutcome::Cancelled: return tr("You stopped the dump. Nothing on the cartridge was changed.");
-    default: return QString();
-    }
-}
-
 int ReadROMThread::passesDue(const ImageDigestResult &digest)
 {
     DatIndex installed;
@@ -77,7 +61,7 @@ void ReadROMThread::work(JobSteps &steps)
 
     // Confirmation: more reads, unless a DAT vouches for the first.
     if (outcome == JobOutcome::Success) {
-        emit log(time_line(tr("Dump finished, time : "), steps.phaseTime() / 1000, tr("S")));
+        emit log(seconds_line(tr("Dump finished, time : "), steps.phaseTime()));
         const int due = passesDue(*steps.result().digest);
         if (due > 1) {
             outcome = steps.confirmBanks(plan, buffer.data(), readBank, due,
@@ -86,8 +70,7 @@ void ReadROMThread::work(JobSteps &steps)
                                              return tr("Confirming the dump, read %1 of %2").arg(pass).arg(passes);
                                          });
             if (outcome == JobOutcome::Success)
-                emit log(due == 2 ? tr("Confirmed: a second read of every bank matches.")
-                                  : tr("Confirmed: all %1 reads of every bank match.").arg(due));
+                emit log(JobSteps::confirmedLine(due));
         }
     }
 

@@ -38,8 +38,7 @@ public:
 
 protected:
     const JobRequest &request() const override { return request_; }
-    QString ownMessage(JobOutcome outcome) const override;
-    QString untouchedLine() const override;
+    JobKind kind() const override { return JobKind::Dump; }
     void work(JobSteps &steps) override;
 
 private:

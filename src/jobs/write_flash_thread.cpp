@@ -32,31 +32,9 @@ FrameBuilder choose_builder(bool stableMode, int speedClass)
 
 WriteFlashThread::WriteFlashThread(QObject *parent) : JobThread(parent) {}
 
-QString WriteFlashThread::untouchedLine() const
-{
-    return tr("Nothing on the cartridge was changed.");
-}
-
 QString WriteFlashThread::stoppedBeforeWorkLine() const
 {
     return tr("You stopped the flash write before the erase: nothing on the cartridge was changed.");
-}
-
-QString WriteFlashThread::ownMessage(JobOutcome outcome) const
-{
-    switch (outcome) {
-    case JobOutcome::NoDevice: return tr("Can not found WSC Driver.");
-    case JobOutcome::InitFailed: return tr("Initialize device error.");
-    case JobOutcome::SizeRefused: return tr("Error file size.");
-    case JobOutcome::NoFlashChip: return tr("Can not flash rewriteable wsc cartridge.");
-    case JobOutcome::ImageTooLarge: return tr("The image is larger than the flash chip.");
-    case JobOutcome::UnknownChip:
-        return tr("The flash chip is not a known one, so its size is unknown. It was not erased.");
-    case JobOutcome::EraseTimeout: return tr("Time out. connection is not good.");
-    case JobOutcome::BankTimeout: return tr("Time out! Please try stable burn/flash mode!");
-    case JobOutcome::VerifyMismatch: return tr("Check error, bolock  :");
-    default: return QString();
-    }
 }
 
 void WriteFlashThread::start(const WriteFlashRequest &request)
@@ -107,7 +85,7 @@ void WriteFlashThread::work(JobSteps &steps)
 
     // Verify.
     if (outcome == JobOutcome::Success && request_.verify) {
-        steps.enter(JobPhase::Checking, tr("Start checking,please wait"));
+        steps.enterChecking();
         emit set_progress(0, 1);
         const int firstBank = first_rom_bank(plan.banks);
         outcome = steps.checkBanks(plan, input, lastHalf, firstHalf, [&](int j, uint8_t *destination) {
@@ -130,11 +108,7 @@ bool WriteFlashThread::acceptChip(JobSteps &steps, FlashChip &chip)
         return false;
     }
     if (chip.known && fileSize > chip.sizeBytes()) {
-        steps.finish(JobOutcome::ImageTooLarge,
-                     tr("The image (%1 bytes) is larger than the flash chip (%2 bytes): nothing on the "
-                        "cartridge was changed.")
-                         .arg(fileSize)
-                         .arg(chip.sizeBytes()));
+        steps.finish(JobOutcome::ImageTooLarge, image_too_large_text(fileSize, chip.sizeBytes()));
         return false;
     }
     // A chip outside the table has no known size: only the user can tell
@@ -218,7 +192,7 @@ JobOutcome WriteFlashThread::erase(JobSteps &steps, bool &started)
     }
     steps.result().chipErased = true;
     emit set_progress(1, 1);
-    emit log(time_line(tr("Eraseing finished, time : "), steps.phaseTime() / 1000, tr("S")));
+    emit log(seconds_line(tr("Eraseing finished, time : "), steps.phaseTime()));
     return JobOutcome::Success;
 }
 
@@ -238,7 +212,7 @@ JobOutcome WriteFlashThread::programBanks(JobSteps &steps, const BankPlan &plan,
     const int firstBank = first_rom_bank(plan.banks);
     QElapsedTimer bankStopwatch;
     bankStopwatch.start();
-    for (int i = 0; i < plan.banks; ++i) {
+    const JobOutcome outcome = steps.eachBank(plan, [&](int i) {
         if (!input.read(i, bank))
             return JobOutcome::InputFile;
         if (!select_rom_bank(firstBank + i))
@@ -249,12 +223,10 @@ JobOutcome WriteFlashThread::programBanks(JobSteps &steps, const BankPlan &plan,
         result.banksDone = i + 1;  // sent whole, if slowly
         if (result.banksDone == plan.banks)
             result.cartridge = CartridgeChange::Whole;
-        if (bankStopwatch.elapsed() > bankLimitMs)
-            return JobOutcome::BankTimeout;
-        emit set_progress((i + 1) * BANK_SIZE, request_.fileSize);
-        if (steps.stopRequested())
-            return JobOutcome::Cancelled;
-    }
-    emit log(time_line(tr("Flashing finished, time : "), steps.phaseTime() / 1000, tr("S")));
+        return bankStopwatch.elapsed() > bankLimitMs ? JobOutcome::BankTimeout : JobOutcome::Success;
+    });
+    if (outcome != JobOutcome::Success)
+        return outcome;
+    emit log(seconds_line(tr("Flashing finished, time : "), steps.phaseTime()));
     return JobOutcome::Success;
 }

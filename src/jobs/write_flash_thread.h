@@ -33,8 +33,7 @@ public:
 
 protected:
     const JobRequest &request() const override { return request_; }
-    QString ownMessage(JobOutcome outcome) const override;
-    QString untouchedLine() const override;
+    JobKind kind() const override { return JobKind::Flash; }
     QString stoppedBeforeWorkLine() const override;
     void work(JobSteps &steps) override;
 

@@ -18,28 +18,6 @@ void WriteRamThread::start(const WriteRamRequest &request)
     startRun();
 }
 
-QString WriteRamThread::untouchedLine() const
-{
-    return tr("Nothing was written to the cartridge.");
-}
-
-QString WriteRamThread::ownMessage(JobOutcome outcome) const
-{
-    switch (outcome) {
-    case JobOutcome::NoDevice: return tr("Can not found WSC Driver.");
-    case JobOutcome::InitFailed: return tr("Initialize device error.");
-    case JobOutcome::SizeRefused: return tr("Error file size.");
-    case JobOutcome::VerifyMismatch: return tr("Check error, bolock  :");
-    // Only the backup reads the save, and what to do next is to write again.
-    case JobOutcome::Unstable:
-        return unstableLine(tr("UNSTABLE: the backup's reads of banks %1 differed (first difference at %2); the "
-                               "save on the cartridge was not changed and no backup was kept."),
-                            tr("UNSTABLE: the backup's reads of banks %1 differed; the save on the cartridge was "
-                               "not changed and no backup was kept."));
-    default: return QString();
-    }
-}
-
 void WriteRamThread::work(JobSteps &steps)
 {
     const int fileSize = request_.fileSize;
@@ -70,7 +48,7 @@ void WriteRamThread::work(JobSteps &steps)
     if (request_.backupSize > 0) {
         const JobOutcome backedUp = backUp(steps, firstHalf);
         if (backedUp != JobOutcome::Success) {
-            const QString nothing = tr("Nothing was written to the cartridge.");
+            const QString nothing = untouchedLine();
             if (backedUp == JobOutcome::BackupFailed)
                 return steps.finishWith(backedUp,
                                         tr("The backup could not be kept in the save vault %1.")
@@ -90,7 +68,7 @@ void WriteRamThread::work(JobSteps &steps)
     emit set_progress(0, 1);
     JobOutcome outcome = writeBanks(steps, plan, input, firstHalf);
     if (outcome == JobOutcome::Success)
-        emit log(time_line(tr("Writing finished, time : "), steps.phaseTime(), tr("ms")));
+        emit log(milliseconds_line(tr("Writing finished, time : "), steps.phaseTime()));
     // A stop that came while the last (or only) bank was written skips the check.
     if (outcome == JobOutcome::Success && verify && steps.stopRequested())
         outcome = JobOutcome::Cancelled;
@@ -98,7 +76,7 @@ void WriteRamThread::work(JobSteps &steps)
     // Verify.
     if (outcome == JobOutcome::Success && verify) {
         emit set_progress(0, 1);
-        steps.enter(JobPhase::Checking, tr("Start checking,please wait"));
+        steps.enterChecking();
         outcome = steps.checkBanks(plan, input, firstHalf, lastHalf, [&](int j, uint8_t *destination) {
             return read_sram_bank(j, destination, plan.bankLength);
         });
@@ -180,7 +158,7 @@ JobOutcome WriteRamThread::writeBanks(JobSteps &steps, const BankPlan &plan, con
 {
     JobResult &result = steps.result();
     result.banksTotal = plan.banks;
-    for (int i = 0; i < plan.banks; ++i) {
+    return steps.eachBank(plan, [&](int i) {
         if (!select_sram_bank(i))
             return JobOutcome::DeviceLost;
         if (!input.read(i, bank))
@@ -192,11 +170,6 @@ JobOutcome WriteRamThread::writeBanks(JobSteps &steps, const BankPlan &plan, con
         result.banksDone = i + 1;
         if (result.banksDone == plan.banks)
             result.cartridge = CartridgeChange::Whole;
-        if (!plan.stepwise())
-            break;  // no progress and no check point for a save below one bank
-        emit set_progress((i + 1) * BANK_SIZE, request_.fileSize);
-        if (steps.stopRequested())
-            return JobOutcome::Cancelled;
-    }
-    return JobOutcome::Success;
+        return JobOutcome::Success;
+    });
 }
