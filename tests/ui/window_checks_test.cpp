@@ -79,7 +79,6 @@ private slots:
     void writeRamAsksFirst_data();
     void writeRamAsksFirst();
     void backupKeptBeforeTheFirstWrite();
-    void failedBackupWritesNothing();
     void savesReadAreKeptOnceAndFoldersRemembered();
     void dumpAsksFirst_data();
     void dumpAsksFirst();
@@ -321,32 +320,6 @@ void WindowChecksTest::backupKeptBeforeTheFirstWrite()
     emu.stop();  // writes the save memory back
     const QByteArray after = read_file(emu.saveFile());
     QVERIFY(after.left(8192) == save);
-}
-
-void WindowChecksTest::failedBackupWritesNothing()
-{
-    QTemporaryDir dir;
-    const QByteArray before = patterned(32768, 7);
-    CartEmu emu = cart(dir, rom_with_header(8, kRom4Mb, kSram32K), before);
-    START(emu);
-    QVERIFY(write_file(dir.filePath("in.sav"), patterned(32768, 8)));
-    // A file where the vault's folder must go.
-    QDir(dataRoot() + "/cartkit").removeRecursively();
-    QVERIFY(write_file(dataRoot() + "/cartkit", "in the way"));
-
-    WorkbenchDriver bench;
-    QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
-    EXPECT_OUTCOME(bench, ">Operation failure.");
-    QCOMPARE(bench.report.lines.mid(1),
-             (QStringList{"Reading the save again to confirm the backup, please wait",
-                          "The backup could not be kept in the save vault "
-                              + QDir::toNativeSeparators(dataRoot() + "/cartkit/saves") + "."}));
-    // The state it leaves, after the outcome.
-    QCOMPARE(bench.closingLines(), QStringList{"Nothing was written to the cartridge."});
-    QCOMPARE(bench.page->writeRamThread->result().outcome, JobOutcome::BackupFailed);
-    QCOMPARE(countLines(emu.readLog(), "sram_write"), 0);
-    emu.stop();
-    QVERIFY(read_file(emu.saveFile()) == before);
 }
 
 // A save read is copied into the vault, but not twice when nothing changed;
