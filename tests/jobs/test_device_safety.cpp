@@ -1,12 +1,15 @@
-// Nothing lost, nothing corrupted: one user of the device at a time, device
-// loss noticed at once, and what each job's result says it left. The jobs run
+// Nothing lost, nothing corrupted: one user of the device at a time, no file
+// on the reader's own drive, device loss noticed at once, and what each job's
+// result says it left. The jobs run
 // through the harness with the requests the window makes; a second user is
 // the real command-line binary, the device is the emulator.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "cart_emu.h"
@@ -87,6 +90,33 @@ WriteRamRequest save_write(const QString &file, bool verify)
     return request;
 }
 
+// Runs the job named as the window's buttons are ("Dump", "Read RAM",
+// "FLASH", "Write RAM") on file, with the request the window makes for it.
+bool run_job(JobHarness &harness, const QString &job, const QString &file)
+{
+    const int fileSize = int(QFileInfo(file).size());
+    if (job == "Dump") {
+        ReadROMThread dump;
+        return harness.run(dump, dump_request(file, 8));
+    }
+    if (job == "Read RAM") {
+        ReadRamThread read;
+        return harness.run(read, save_read(file));
+    }
+    if (job == "FLASH") {
+        WriteFlashRequest request;
+        request.fileName = file;
+        request.fileSize = fileSize;
+        WriteFlashThread flash;
+        return harness.run(flash, request);
+    }
+    WriteRamRequest request = save_write(file, false);
+    request.fileSize = fileSize;
+    request.backupSize = std::max(fileSize, 4 * kBank);
+    WriteRamThread write;
+    return harness.run(write, request);
+}
+
 // A cartridge of 8 banks whose header declares 256 KiB of SRAM, which it has.
 CartEmu saveCart(const QTemporaryDir &dir, quint32 seed, int unplugAfter)
 {
@@ -108,6 +138,8 @@ private slots:
     void secondProgramIsRefusedWhileAJobHoldsTheDevice();
     void jobIsRefusedWhileAnotherProgramHoldsTheDevice();
     void unwritableCommandFileNeverGivesAStaleReply();
+    void filesOnTheReaderAreRefused_data();
+    void filesOnTheReaderAreRefused();
     void eraseWaitEndsWhenTheDeviceGoes_data();
     void eraseWaitEndsWhenTheDeviceGoes();
     void saveWriteStoppedPartWaySaysHowFarItGot();
@@ -214,6 +246,45 @@ void DeviceSafetyTest::unwritableCommandFileNeverGivesAStaleReply()
     QVERIFY(result.partialFile.isEmpty());
     QCOMPARE(read_file(out), QByteArray("an older save"));
     QCOMPARE(entries(dir.path()), (QStringList{"cart.ws", "save.sav", "sram.bin"}));
+}
+
+void DeviceSafetyTest::filesOnTheReaderAreRefused_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<QString>("file");  // in the device's mount
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("says");
+    const QString input = " is on the cartridge reader itself; copy it to your computer first.";
+    const QString output = " is on the cartridge reader itself; choose a file on your computer.";
+    QTest::newRow("Dump") << "Dump" << "game.ws" << int(JobOutcome::OutputOnDevice) << output;
+    QTest::newRow("Read RAM") << "Read RAM" << "game.sav" << int(JobOutcome::OutputOnDevice) << output;
+    QTest::newRow("FLASH") << "FLASH" << "DUMP.ROM" << int(JobOutcome::InputOnDevice) << input;
+    QTest::newRow("Write RAM") << "Write RAM" << "K-DRIVER.DMP" << int(JobOutcome::InputOnDevice) << input;
+}
+
+// Every job's file on the reader's own drive, which the window's dialogs
+// offer like any other: refused once the device is found, before the
+// cartridge changes.
+void DeviceSafetyTest::filesOnTheReaderAreRefused()
+{
+    QFETCH(QString, job);
+    QFETCH(QString, file);
+    QFETCH(int, outcome);
+    QFETCH(QString, says);
+    // A flash cartridge with a save: every job gets as far as its file.
+    CartEmu emu({"--demo"});
+    START(emu);
+    const QString chosen = QString::fromStdString(emu.mountPoint()) + "/" + file;
+
+    JobHarness harness;
+    QVERIFY(run_job(harness, job, chosen));
+    QCOMPARE(harness.record().endings, QList<int>{0});
+    QCOMPARE(harness.result().outcome, JobOutcome(outcome));
+    QVERIFY2(harness.record().lines.contains(chosen + says), qPrintable(harness.record().lines.join('\n')));
+    const std::string log = emu.readLog();
+    QCOMPARE(countLines(log, "write_bus addr=0x20AAA len=2 value=0x0080"), 0);  // the erase
+    QCOMPARE(countLines(log, "sram_write"), 0);
+    QCOMPARE(countLines(log, "0xC0001"), 0);  // not even a backup began
 }
 
 void DeviceSafetyTest::eraseWaitEndsWhenTheDeviceGoes_data()
