@@ -263,9 +263,9 @@ void ReadRomJobTest::leftoversOfAKilledWriterAreRemoved()
             return;
         parts[2] = "999999999";
         leftover = dir.filePath(parts.join('-'));
-        // Written, not copied: Windows lets no one else open the run's own
-        // file while the run writes it.
-        write_file(leftover, "the first banks of a killed run");
+        // Written, not copied from the open file: Windows lets no one read
+        // a file the job holds open for writing.
+        write_file(leftover, QByteArray(kBank, '\x5A'));
     });
     QVERIFY(first.run(job, dump_request(out, 8)));
     QCOMPARE(own.size(), 1);
