@@ -125,24 +125,6 @@ int header_rom_size(const CartHeader &header, Console &console)
     return 0;
 }
 
-// The device for the report: its firmware id, flash chip and the size of the
-// save chip the header declares, read before the dump; false when the device
-// is lost (the reason shown).
-bool read_report_device(Console &console, const CartHeader &header, ReportDevice &facts)
-{
-    if (!read_flash_chip(facts.chip)
-        || (save_probe_applies(header) && !read_probed_save_size(facts.probedSaveBytes))) {
-        console.problem(QStringLiteral("Lost the connection to the device."));
-        return false;
-    }
-    // The id bytes without the NUL padding after them.
-    QByteArray id(reinterpret_cast<const char *>(firmware_id()), FIRMWARE_ID_SIZE);
-    while (id.endsWith('\0'))
-        id.chop(1);
-    facts.firmwareId = QString::fromStdString(line_safe_text(id.toStdString()));
-    return true;
-}
-
 // The report of a dump whose second read differed: it describes the kept
 // first read, and its reads name the unstable banks.
 void report_unstable_dump(RunReport &report, const JobResult &result, const DatIndex &dats, const QString &path,

@@ -5,7 +5,10 @@
 #include <QJsonDocument>
 #include <QSysInfo>
 
+#include "discovery.h"
 #include "info_json.h"
+#include "line_safe_text.h"
+#include "save_probe.h"
 #include "file_checks.h"
 #include "output_file.h"
 #include "user_file_name.h"
@@ -175,4 +178,19 @@ bool write_report(const QString &path, const QJsonObject &report, Console &conso
                         .arg(printable_file_name(path),
                              out.nameTooLong() ? QStringLiteral(" (the name is too long)") : QString()));
     return false;
+}
+
+bool read_report_device(Console &console, const CartHeader &header, ReportDevice &facts)
+{
+    if (!read_flash_chip(facts.chip)
+        || (save_probe_applies(header) && !read_probed_save_size(facts.probedSaveBytes))) {
+        console.problem(QStringLiteral("Lost the connection to the device."));
+        return false;
+    }
+    // The id bytes without the NUL padding after them.
+    QByteArray id(reinterpret_cast<const char *>(firmware_id()), FIRMWARE_ID_SIZE);
+    while (id.endsWith('\0'))
+        id.chop(1);
+    facts.firmwareId = QString::fromStdString(line_safe_text(id.toStdString()));
+    return true;
 }

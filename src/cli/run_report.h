@@ -14,6 +14,7 @@
 #include "console.h"
 #include "exit_status.h"
 #include "flash_chips.h"
+#include "game_header.h"
 #include "image_json.h"
 #include "json_fields.h"
 
@@ -28,6 +29,11 @@ struct ReportDevice {
     FlashChip chip;
     std::optional<int32_t> probedSaveBytes;
 };
+
+// The device for the report: its firmware id, flash chip and the size of the
+// save chip the header declares, read before the cartridge is; false when the
+// device is lost (the reason shown).
+bool read_report_device(Console &console, const CartHeader &header, ReportDevice &facts);
 
 // What a report tells of one run, gathered as it goes.
 struct RunFacts {
