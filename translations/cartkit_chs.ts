@@ -337,9 +337,26 @@
         <extracomment>%1 is the file chosen; the cartridge reader shows itself as a drive.</extracomment>
         <translation>%1 位于卡带读写器本身上；请选择您电脑上的文件。</translation>
     </message>
-</context>
-<context>
-    <name>ReadROMThread</name>
+    <message>
+        <source>S</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>毫秒</translation>
+    </message>
+    <message>
+        <source>Start checking,please wait</source>
+        <translation>开始校验，请稍候。</translation>
+    </message>
+    <message>
+        <source>Confirmed: a second read of every bank matches.</source>
+        <translation>已确认：每个存储块的第二次读取结果都一致。</translation>
+    </message>
+    <message>
+        <source>Confirmed: all %1 reads of every bank match.</source>
+        <translation>已确认：每个存储块的全部 %1 次读取结果都一致。</translation>
+    </message>
     <message>
         <source>Can not found WSC Driver.</source>
         <translation>未找到 WSC 设备。</translation>
@@ -349,16 +366,27 @@
         <translation>设备初始化失败。</translation>
     </message>
     <message>
+        <source>Error file size.</source>
+        <translation>文件大小错误。</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>没有写入任何文件。</translation>
+    </message>
+    <message>
+        <source>Check error, bolock  :</source>
+        <translation>校验错误，偏移量：</translation>
+    </message>
+</context>
+<context>
+    <name>ReadROMThread</name>
+    <message>
         <source>Start dumping,please wait</source>
         <translation>开始导出，请稍候。</translation>
     </message>
     <message>
         <source>Dump finished, time : </source>
         <translation>导出完成，用时：</translation>
-    </message>
-    <message>
-        <source>S</source>
-        <translation>秒</translation>
     </message>
     <message>
         <source>Error dump size.</source>
@@ -377,32 +405,12 @@
         <translation>正在再次读取每个存储块以确认导出结果，请稍候。</translation>
     </message>
     <message>
-        <source>Confirmed: a second read of every bank matches.</source>
-        <translation>已确认：每个存储块的第二次读取结果都一致。</translation>
-    </message>
-    <message>
         <source>Confirming the dump, read %1 of %2</source>
         <translation>正在确认导出结果，第 %1 次读取（共 %2 次）</translation>
-    </message>
-    <message>
-        <source>Confirmed: all %1 reads of every bank match.</source>
-        <translation>已确认：每个存储块的全部 %1 次读取结果都一致。</translation>
-    </message>
-    <message>
-        <source>No file was written.</source>
-        <translation>没有写入任何文件。</translation>
     </message>
 </context>
 <context>
     <name>ReadRamThread</name>
-    <message>
-        <source>Can not found WSC Driver.</source>
-        <translation>未找到 WSC 设备。</translation>
-    </message>
-    <message>
-        <source>Initialize device error.</source>
-        <translation>设备初始化失败。</translation>
-    </message>
     <message>
         <source>Error save size.</source>
         <translation>存档容量错误。</translation>
@@ -418,10 +426,6 @@
     <message>
         <source>Read finished, time : </source>
         <translation>读取完成，用时：</translation>
-    </message>
-    <message>
-        <source>ms</source>
-        <translation>毫秒</translation>
     </message>
     <message>
         <source>You stopped the save read. Nothing on the cartridge was changed.</source>
@@ -454,14 +458,6 @@
     <message>
         <source>Confirming the save, read %1 of %2</source>
         <translation>正在确认存档，第 %1 次读取（共 %2 次）</translation>
-    </message>
-    <message>
-        <source>Confirmed: all %1 reads of every bank match.</source>
-        <translation>已确认：每个存储块的全部 %1 次读取结果都一致。</translation>
-    </message>
-    <message>
-        <source>No file was written.</source>
-        <translation>没有写入任何文件。</translation>
     </message>
 </context>
 <context>
@@ -888,14 +884,6 @@
         <translation>正在从文件向卡带烧录 ROM：</translation>
     </message>
     <message>
-        <source>Can not found WSC Driver.</source>
-        <translation>未找到 WSC 设备。</translation>
-    </message>
-    <message>
-        <source>Initialize device error.</source>
-        <translation>设备初始化失败。</translation>
-    </message>
-    <message>
         <source><byte value="xd"/>
 --Flash cart information--</source>
         <translation><byte value="xd"/>
@@ -971,10 +959,6 @@
         <translation>%p% - %1 KiB/s - 剩余 %2</translation>
     </message>
     <message>
-        <source>The device is in use by another program.</source>
-        <translation>设备正被另一个程序使用。</translation>
-    </message>
-    <message>
         <source>ROM size code %1: this flash cartridge is blank (its header is all 0xFF). There is nothing to dump; FLASH writes a game to it.</source>
         <translation>ROM 容量代码 %1：这张闪存卡带是空白的（卡带头全部为 0xFF）。没有可转储的内容；可用“烧录”向其写入游戏。</translation>
     </message>
@@ -994,10 +978,6 @@
     <message>
         <source>Stopping…</source>
         <translation>正在停止…</translation>
-    </message>
-    <message>
-        <source>Lost the connection to the device.</source>
-        <translation>与设备的连接已断开。</translation>
     </message>
     <message>
         <source>The flash chip (maker %1, device %2) is not a known one, so its size is unknown and the image may not fit. Erase the chip and flash the image anyway?</source>
@@ -1131,10 +1111,6 @@
         <translation>你选择了不导出：没有从卡带读取任何数据。</translation>
     </message>
     <message>
-        <source>Nothing on the cartridge was changed.</source>
-        <translation>卡带上的内容没有任何改动。</translation>
-    </message>
-    <message>
         <source>You chose not to write: nothing was sent to the cartridge.</source>
         <translation>你选择了不写入：没有向卡带发送任何数据。</translation>
     </message>
@@ -1211,18 +1187,6 @@
 <context>
     <name>WriteFlashThread</name>
     <message>
-        <source>Can not found WSC Driver.</source>
-        <translation>未找到 WSC 设备。</translation>
-    </message>
-    <message>
-        <source>Initialize device error.</source>
-        <translation>设备初始化失败。</translation>
-    </message>
-    <message>
-        <source>Error file size.</source>
-        <translation>文件大小错误。</translation>
-    </message>
-    <message>
         <source>Can not flash rewriteable wsc cartridge.</source>
         <translation>无法烧录：未检测到可重写 WSC 卡带。</translation>
     </message>
@@ -1243,24 +1207,12 @@
         <translation>擦除完成，用时：</translation>
     </message>
     <message>
-        <source>S</source>
-        <translation>秒</translation>
-    </message>
-    <message>
         <source>Start flashing,please wait</source>
         <translation>开始烧录，请稍候。</translation>
     </message>
     <message>
         <source>Flashing finished, time : </source>
         <translation>烧录完成，用时：</translation>
-    </message>
-    <message>
-        <source>Start checking,please wait</source>
-        <translation>开始校验，请稍候。</translation>
-    </message>
-    <message>
-        <source>Check error, bolock  :</source>
-        <translation>校验错误，偏移量：</translation>
     </message>
     <message>
         <source>The image is larger than the flash chip.</source>
@@ -1318,36 +1270,12 @@
 <context>
     <name>WriteRamThread</name>
     <message>
-        <source>Can not found WSC Driver.</source>
-        <translation>未找到 WSC 设备。</translation>
-    </message>
-    <message>
-        <source>Initialize device error.</source>
-        <translation>设备初始化失败。</translation>
-    </message>
-    <message>
-        <source>Error file size.</source>
-        <translation>文件大小错误。</translation>
-    </message>
-    <message>
         <source>Start writing,please wait</source>
         <translation>开始写入，请稍候。</translation>
     </message>
     <message>
         <source>Writing finished, time : </source>
         <translation>写入完成，用时：</translation>
-    </message>
-    <message>
-        <source>ms</source>
-        <translation>毫秒</translation>
-    </message>
-    <message>
-        <source>Start checking,please wait</source>
-        <translation>开始校验，请稍候。</translation>
-    </message>
-    <message>
-        <source>Check error, bolock  :</source>
-        <translation>校验错误，偏移量：</translation>
     </message>
     <message>
         <source>%1 of %2 banks of the save were written.</source>

@@ -337,9 +337,26 @@
         <extracomment>%1 is the file chosen; the cartridge reader shows itself as a drive.</extracomment>
         <translation>%1 はカートリッジリーダー自体の上にあります。コンピューター上のファイルを選んでください。</translation>
     </message>
-</context>
-<context>
-    <name>ReadROMThread</name>
+    <message>
+        <source>S</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ミリ秒</translation>
+    </message>
+    <message>
+        <source>Start checking,please wait</source>
+        <translation>検証を開始します。しばらくお待ちください。</translation>
+    </message>
+    <message>
+        <source>Confirmed: a second read of every bank matches.</source>
+        <translation>確認済み：全バンクの 2 回目の読み出し結果が一致しました。</translation>
+    </message>
+    <message>
+        <source>Confirmed: all %1 reads of every bank match.</source>
+        <translation>確認済み：全バンクの %1 回の読み出し結果がすべて一致しました。</translation>
+    </message>
     <message>
         <source>Can not found WSC Driver.</source>
         <translation>WSC デバイスが見つかりません。</translation>
@@ -349,16 +366,27 @@
         <translation>デバイスの初期化に失敗しました。</translation>
     </message>
     <message>
+        <source>Error file size.</source>
+        <translation>ファイルサイズが正しくありません。</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>ファイルは何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Check error, bolock  :</source>
+        <translation>検証エラー、オフセット：</translation>
+    </message>
+</context>
+<context>
+    <name>ReadROMThread</name>
+    <message>
         <source>Start dumping,please wait</source>
         <translation>ダンプを開始します。しばらくお待ちください。</translation>
     </message>
     <message>
         <source>Dump finished, time : </source>
         <translation>ダンプ完了、所要時間：</translation>
-    </message>
-    <message>
-        <source>S</source>
-        <translation>秒</translation>
     </message>
     <message>
         <source>Error dump size.</source>
@@ -377,32 +405,12 @@
         <translation>ダンプを確認するため全バンクをもう一度読み出しています。しばらくお待ちください。</translation>
     </message>
     <message>
-        <source>Confirmed: a second read of every bank matches.</source>
-        <translation>確認済み：全バンクの 2 回目の読み出し結果が一致しました。</translation>
-    </message>
-    <message>
         <source>Confirming the dump, read %1 of %2</source>
         <translation>ダンプを確認中：%2 回中 %1 回目の読み出し</translation>
-    </message>
-    <message>
-        <source>Confirmed: all %1 reads of every bank match.</source>
-        <translation>確認済み：全バンクの %1 回の読み出し結果がすべて一致しました。</translation>
-    </message>
-    <message>
-        <source>No file was written.</source>
-        <translation>ファイルは何も書き込んでいません。</translation>
     </message>
 </context>
 <context>
     <name>ReadRamThread</name>
-    <message>
-        <source>Can not found WSC Driver.</source>
-        <translation>WSC デバイスが見つかりません。</translation>
-    </message>
-    <message>
-        <source>Initialize device error.</source>
-        <translation>デバイスの初期化に失敗しました。</translation>
-    </message>
     <message>
         <source>Error save size.</source>
         <translation>セーブ容量が正しくありません。</translation>
@@ -418,10 +426,6 @@
     <message>
         <source>Read finished, time : </source>
         <translation>読み出し完了、所要時間：</translation>
-    </message>
-    <message>
-        <source>ms</source>
-        <translation>ミリ秒</translation>
     </message>
     <message>
         <source>You stopped the save read. Nothing on the cartridge was changed.</source>
@@ -454,14 +458,6 @@
     <message>
         <source>Confirming the save, read %1 of %2</source>
         <translation>セーブを確認中：%2 回中 %1 回目の読み出し</translation>
-    </message>
-    <message>
-        <source>Confirmed: all %1 reads of every bank match.</source>
-        <translation>確認済み：全バンクの %1 回の読み出し結果がすべて一致しました。</translation>
-    </message>
-    <message>
-        <source>No file was written.</source>
-        <translation>ファイルは何も書き込んでいません。</translation>
     </message>
 </context>
 <context>
@@ -888,14 +884,6 @@
         <translation>ファイルからカートリッジに ROM を書き込んでいます：</translation>
     </message>
     <message>
-        <source>Can not found WSC Driver.</source>
-        <translation>WSC デバイスが見つかりません。</translation>
-    </message>
-    <message>
-        <source>Initialize device error.</source>
-        <translation>デバイスの初期化に失敗しました。</translation>
-    </message>
-    <message>
         <source><byte value="xd"/>
 --Flash cart information--</source>
         <translation><byte value="xd"/>
@@ -971,10 +959,6 @@
         <translation>%p% - %1 KiB/s - 残り %2</translation>
     </message>
     <message>
-        <source>The device is in use by another program.</source>
-        <translation>デバイスは別のプログラムが使用中です。</translation>
-    </message>
-    <message>
         <source>ROM size code %1: this flash cartridge is blank (its header is all 0xFF). There is nothing to dump; FLASH writes a game to it.</source>
         <translation>ROM 容量コード %1：このフラッシュカートリッジは空です（ヘッダーがすべて 0xFF）。ダンプするものはありません。「フラッシュ書き込み」でゲームを書き込めます。</translation>
     </message>
@@ -994,10 +978,6 @@
     <message>
         <source>Stopping…</source>
         <translation>停止しています…</translation>
-    </message>
-    <message>
-        <source>Lost the connection to the device.</source>
-        <translation>デバイスとの接続が切れました。</translation>
     </message>
     <message>
         <source>The flash chip (maker %1, device %2) is not a known one, so its size is unknown and the image may not fit. Erase the chip and flash the image anyway?</source>
@@ -1131,10 +1111,6 @@
         <translation>ダンプしないことを選びました。カートリッジからは何も読み出していません。</translation>
     </message>
     <message>
-        <source>Nothing on the cartridge was changed.</source>
-        <translation>カートリッジの内容は何も変更していません。</translation>
-    </message>
-    <message>
         <source>You chose not to write: nothing was sent to the cartridge.</source>
         <translation>書き込まないことを選びました。カートリッジには何も送っていません。</translation>
     </message>
@@ -1211,18 +1187,6 @@
 <context>
     <name>WriteFlashThread</name>
     <message>
-        <source>Can not found WSC Driver.</source>
-        <translation>WSC デバイスが見つかりません。</translation>
-    </message>
-    <message>
-        <source>Initialize device error.</source>
-        <translation>デバイスの初期化に失敗しました。</translation>
-    </message>
-    <message>
-        <source>Error file size.</source>
-        <translation>ファイルサイズが正しくありません。</translation>
-    </message>
-    <message>
         <source>Can not flash rewriteable wsc cartridge.</source>
         <translation>書き換え可能な WSC カートリッジが見つからないため、書き込めません。</translation>
     </message>
@@ -1243,24 +1207,12 @@
         <translation>消去完了、所要時間：</translation>
     </message>
     <message>
-        <source>S</source>
-        <translation>秒</translation>
-    </message>
-    <message>
         <source>Start flashing,please wait</source>
         <translation>フラッシュ書き込みを開始します。しばらくお待ちください。</translation>
     </message>
     <message>
         <source>Flashing finished, time : </source>
         <translation>フラッシュ書き込み完了、所要時間：</translation>
-    </message>
-    <message>
-        <source>Start checking,please wait</source>
-        <translation>検証を開始します。しばらくお待ちください。</translation>
-    </message>
-    <message>
-        <source>Check error, bolock  :</source>
-        <translation>検証エラー、オフセット：</translation>
     </message>
     <message>
         <source>The image is larger than the flash chip.</source>
@@ -1318,36 +1270,12 @@
 <context>
     <name>WriteRamThread</name>
     <message>
-        <source>Can not found WSC Driver.</source>
-        <translation>WSC デバイスが見つかりません。</translation>
-    </message>
-    <message>
-        <source>Initialize device error.</source>
-        <translation>デバイスの初期化に失敗しました。</translation>
-    </message>
-    <message>
-        <source>Error file size.</source>
-        <translation>ファイルサイズが正しくありません。</translation>
-    </message>
-    <message>
         <source>Start writing,please wait</source>
         <translation>書き込みを開始します。しばらくお待ちください。</translation>
     </message>
     <message>
         <source>Writing finished, time : </source>
         <translation>書き込み完了、所要時間：</translation>
-    </message>
-    <message>
-        <source>ms</source>
-        <translation>ミリ秒</translation>
-    </message>
-    <message>
-        <source>Start checking,please wait</source>
-        <translation>検証を開始します。しばらくお待ちください。</translation>
-    </message>
-    <message>
-        <source>Check error, bolock  :</source>
-        <translation>検証エラー、オフセット：</translation>
     </message>
     <message>
         <source>%1 of %2 banks of the save were written.</source>

@@ -33,11 +33,12 @@ namespace {
 
 bench::Cost dump_with_job(const QString &output, int banks, int passes)
 {
+    ReadRomRequest request;
+    request.fileName = output;
+    request.dumpSize = banks * kBank;
+    request.passes = passes;
     ReadROMThread job;
-    job.fileName = output;
-    job.dumpSize = banks * kBank;
-    job.passes = passes;
-    return bench::run_job(job);
+    return bench::run_job(job, request);
 }
 
 // A bank-select sector, stamped beforehand, into sector.

@@ -29,11 +29,12 @@ const std::vector<std::string> kChip = {"--flash", "0x20:0x99", "--flash-size", 
 
 bench::Cost flash_with_job(const QString &image, int banks)
 {
+    WriteFlashRequest request;
+    request.fileName = image;
+    request.fileSize = banks * kBank;
+    request.stableMode = true;
     WriteFlashThread job;
-    job.fileName = image;
-    job.fileSize = banks * kBank;
-    job.stableMode = true;
-    return bench::run_job(job);
+    return bench::run_job(job, request);
 }
 
 void stamp(uint8_t *sectors, int length)

@@ -107,14 +107,14 @@ private:
     qint64 cpu0_;
 };
 
-// Starts the job and waits for its last signal.
-template <class Job>
-Cost run_job(Job &job)
+// Starts a run of request and waits for its last signal.
+template <class Job, class Request>
+Cost run_job(Job &job, const Request &request)
 {
     int outcome = -1;
     QObject::connect(&job, &Job::error, &job, [&](int err) { outcome = err; }, Qt::DirectConnection);
     const Stopwatch clock;
-    job.start();
+    job.start(request);
     job.wait();
     const Cost cost = clock.stop(outcome == 1);
     QObject::disconnect(&job, &Job::error, nullptr, nullptr);

@@ -114,12 +114,13 @@ ExitStatus read_rom(Console &console, const DeviceLock &device, const BackupStag
 {
     console.note(QStringLiteral("Dumping %1 bytes of ROM").arg(backup.header.game.romBytes));
     ReadROMThread job;
-    job.fileName = staging.file(kStagedRom);
-    job.dumpSize = backup.header.game.romBytes;
-    job.heldDevice = &device;
-    job.dats = &backup.dats;
-    job.keepIncomplete = false;
-    FinishedJob finished = JobRun(console, QStringLiteral("Dumping")).run(job);
+    ReadRomRequest request;
+    request.fileName = staging.file(kStagedRom);
+    request.dumpSize = backup.header.game.romBytes;
+    request.heldDevice = &device;
+    request.dats = &backup.dats;
+    request.keepIncomplete = false;
+    FinishedJob finished = JobRun(console, QStringLiteral("Dumping")).run(job, request);
     if (!finished.clean()) {
         // What the job kept (an unstable first read) was in the staging folder, which goes.
         finished.result.closingLines.clear();
@@ -153,13 +154,14 @@ void read_save(Console &console, const DeviceLock &device, const BackupStaging &
         return;
     console.note(QStringLiteral("Reading %1 bytes of SRAM").arg(backup.header.game.ramBytes));
     ReadRamThread job;
-    job.fileName = staging.file(kStagedSave);
-    job.saveSize = backup.header.game.ramBytes;
-    job.saveType = RAM_SRAM;
-    job.heldDevice = &device;
-    job.keepIncomplete = false;
-    job.vaultGame = vault_game_name(backup.header.bytes);
-    FinishedJob finished = JobRun(console, QStringLiteral("Reading")).run(job);
+    ReadRamRequest request;
+    request.fileName = staging.file(kStagedSave);
+    request.saveSize = backup.header.game.ramBytes;
+    request.saveType = RAM_SRAM;
+    request.heldDevice = &device;
+    request.keepIncomplete = false;
+    request.vaultGame = vault_game_name(backup.header.bytes);
+    FinishedJob finished = JobRun(console, QStringLiteral("Reading")).run(job, request);
     if (finished.clean()) {
         backup.save = finished.result;
         return;

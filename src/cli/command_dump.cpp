@@ -16,6 +16,7 @@
 #include "publisher_codes.h"
 #include "job_run.h"
 #include "line_safe_text.h"
+#include "outcome_texts.h"
 #include "read_rom_thread.h"
 #include "run_report.h"
 #include "save_probe.h"
@@ -210,15 +211,16 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     load_dats_for_judging(dats, console);
 
     console.note(QStringLiteral("Dumping %1 bytes to %2").arg(dumpSize).arg(output.shownName));
-    ReadROMThread job;
-    job.fileName = output.jobFile;
-    job.dumpSize = dumpSize;
-    job.heldDevice = &device;
-    job.dats = &dats;
-    job.passes = arguments.passes;
+    ReadRomRequest request;
+    request.fileName = output.jobFile;
+    request.dumpSize = dumpSize;
+    request.heldDevice = &device;
+    request.dats = &dats;
+    request.passes = arguments.passes;
     // An incomplete image for standard output would be left in a folder that goes at exit.
-    job.keepIncomplete = !output.toStandardOutput();
-    const FinishedJob finished = JobRun(console, QStringLiteral("Dumping")).run(job);
+    request.keepIncomplete = !output.toStandardOutput();
+    ReadROMThread job;
+    const FinishedJob finished = JobRun(console, QStringLiteral("Dumping")).run(job, request);
     if (!finished.clean()) {
         // An unstable dump's report is what a collector keeps: which banks
         // read differently, with the digests of the first read kept. Before

@@ -8,6 +8,7 @@
 #include "hex_text.h"
 #include "file_checks.h"
 #include "job_run.h"
+#include "outcome_texts.h"
 #include "write_doubts.h"
 #include "write_flash_thread.h"
 
@@ -29,21 +30,20 @@ ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, D
         return status;
     const FlashChipCheck check = ::check_flash_chip(imageSize);
     const FlashChip &chip = check.chip;
+    // In the words the flash job uses for the same endings.
     switch (check.doubt) {
     case FlashChipDoubt::None:
         break;
     case FlashChipDoubt::Lost:
-        console.problem(QStringLiteral("Lost the connection to the device."));
-        console.problem(QStringLiteral("Nothing was erased."));
+        console.problem(outcome_text(JobOutcome::DeviceLost));
+        console.problem(untouched_text(JobKind::Flash));
         return EXIT_FAILED;
     case FlashChipDoubt::NoChip:
-        console.problem(QStringLiteral("No flash chip answers: this cartridge cannot be flashed "
-                                       "(a mask ROM cartridge, or an empty slot)."));
+        console.problem(outcome_text(JobKind::Flash, JobOutcome::NoFlashChip));
+        console.problem(untouched_text(JobKind::Flash));
         return EXIT_FAILED;
     case FlashChipDoubt::TooSmall:
-        console.problem(QStringLiteral("The image (%1 bytes) is larger than the flash chip (%2 bytes).")
-                            .arg(imageSize)
-                            .arg(chip.known->sizeBytes));
+        console.problem(image_too_large_text(imageSize, chip.known->sizeBytes));
         return EXIT_FAILED;
     case FlashChipDoubt::Unknown: {
         const QString what = QStringLiteral("The flash chip (maker %1, device %2) is not a known one: its size is "
@@ -51,7 +51,7 @@ ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, D
                                  .arg(hex_text(unsigned(chip.makerId), 2), hex_text(unsigned(chip.deviceId), 2));
         if (!force) {
             console.problem(what + QStringLiteral(" Give --force to erase and flash it anyway."));
-            console.problem(QStringLiteral("Nothing was erased."));
+            console.problem(untouched_text(JobKind::Flash));
             return EXIT_FAILED;
         }
         console.note(what + QStringLiteral(" Flashing anyway (--force)."));
@@ -88,14 +88,16 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
                      .arg(fileSize)
                      .arg(printable_file_name(options.file))
                      .arg(options.fast ? QStringLiteral("FAST") : QStringLiteral("STABLE")));
+    WriteFlashRequest request;
+    request.fileName = options.file;
+    request.verify = options.verify;
+    request.stableMode = !options.fast;
+    request.fileSize = int(fileSize);
+    request.heldDevice = &device;
+    request.unknownChipAllowed = unknownChip;
     WriteFlashThread job;
-    job.fileName = options.file;
-    job.verify = options.verify;
-    job.stableMode = !options.fast;
-    job.fileSize = int(fileSize);
-    job.heldDevice = &device;
-    job.unknownChipAllowed = unknownChip;
-    const FinishedJob finished = JobRun(console, QStringLiteral("Erasing"), QStringLiteral("Flashing")).run(job);
+    const FinishedJob finished =
+        JobRun(console, QStringLiteral("Erasing"), QStringLiteral("Flashing")).run(job, request);
     if (!finished.clean())
         return failed_job_status(finished, QStringLiteral("Flashing"), console);
     console.result(QStringLiteral("Flashed: %1 bytes%2")

@@ -9,6 +9,7 @@
 #include "hex_text.h"
 #include "info_json.h"
 #include "interrupt.h"
+#include "outcome_texts.h"
 #include "settings_catalogue.h"
 
 namespace {
@@ -127,7 +128,7 @@ ExitStatus run_info(const CliOptions &options, Console &console)
     case ReportRead::Read:
         break;
     case ReportRead::FlashLost:
-        console.problem(QStringLiteral("Lost the connection to the device."));
+        console.problem(outcome_text(JobOutcome::DeviceLost));
         return EXIT_FAILED;
     case ReportRead::HeaderLost:
         console.problem(QStringLiteral("The cartridge header could not be read from the device."));

@@ -91,15 +91,16 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
     }
 
     console.note(QStringLiteral("Reading %1 bytes of SRAM to %2").arg(saveSize).arg(output.shownName));
-    ReadRamThread job;
-    job.fileName = output.jobFile;
-    job.saveSize = saveSize;
-    job.saveType = RAM_SRAM;
-    job.heldDevice = &device;
+    ReadRamRequest request;
+    request.fileName = output.jobFile;
+    request.saveSize = saveSize;
+    request.saveType = RAM_SRAM;
+    request.heldDevice = &device;
     // An incomplete image for standard output would be left in a folder that goes at exit.
-    job.keepIncomplete = !output.toStandardOutput();
-    job.vaultGame = vault_game_name(header.bytes);
-    const FinishedJob finished = JobRun(console, QStringLiteral("Reading")).run(job);
+    request.keepIncomplete = !output.toStandardOutput();
+    request.vaultGame = vault_game_name(header.bytes);
+    ReadRamThread job;
+    const FinishedJob finished = JobRun(console, QStringLiteral("Reading")).run(job, request);
     if (!finished.clean())
         return failed_image_status(finished, QStringLiteral("Reading the save"), output, console);
 

@@ -82,89 +82,123 @@ bool overdump_rom(const QString &path, qint64 &period, ImageDigestResult &rom)
     return true;
 }
 
+// What verify came to over the files so far.
+struct VerifyTally {
+    bool unreadable = false;
+    bool allGood = true;
+    bool firstBlock = true;  // no file's lines printed yet
+    QJsonArray images;       // for --json
+};
+
+// The report may go to its file, which is none of the images.
+ExitStatus check_report_for_images(const CliOptions &options, Console &console)
+{
+    if (options.report.isEmpty())
+        return EXIT_OK;
+    for (const QString &path : options.files) {
+        const ExitStatus status = check_report_file(options.report, path, options.force, console);
+        if (status != EXIT_OK)
+            return status;
+    }
+    return EXIT_OK;
+}
+
+// The file's digests; false, the reason shown, when it is not read whole.
+bool digest_image(const QString &path, const QString &shown, ImageDigestResult &digest, Console &console)
+{
+    qint64 size = 0;
+    if (check_input_file(path, size, console) != EXIT_OK)
+        return false;
+    // No cartridge is larger, so a larger file is not read at all.
+    if (size > LARGEST_ROM_BYTES) {
+        console.problem(QStringLiteral("%1 is not read: its %2 bytes are more than the largest cartridge holds "
+                                       "(%3 bytes), so it is not a cartridge image.")
+                            .arg(shown)
+                            .arg(size)
+                            .arg(LARGEST_ROM_BYTES));
+        return false;
+    }
+    if (!digest_file(path, digest)) {
+        console.problem(QStringLiteral("%1 could not be read to its end.").arg(shown));
+        return false;
+    }
+    return true;
+}
+
+// An image's lines: the whole file's digests, for an overdump its ROM's,
+// then the checks and the verdict.
+void print_image(const ImageFacts &facts, const ImageDigestResult &whole, qint64 period, const DatIndex &dats,
+                 Console &console)
+{
+    const ImageDigestResult &rom = facts.digest;
+    print_digest(facts.shown, whole, console);
+    if (facts.wholeFile) {
+        console.result(QCoreApplication::translate("ImageDigest", "Overdump: %1.").arg(mirror_line(period)));
+        console.result(QStringLiteral("The ROM, the first %1 bytes:").arg(period));
+        print_digest_lines(rom, console);
+    }
+    console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(rom.verdict)));
+    if (stated_size_differing(rom) != 0)
+        console.result(size_line(rom, facts.match));
+    if (dats.datCount() > 0)
+        console.result(dat_match_line(facts.match));
+    console.result(*facts.good ? QStringLiteral("Verdict: good") : QStringLiteral("Verdict: NOT GOOD"));
+}
+
+// One file judged, told and added to the report and the tally.
+void verify_image(const QString &path, const CliOptions &options, const DatIndex &dats, RunReport &report,
+                  VerifyTally &tally, Console &console)
+{
+    const QString shown = printable_file_name(path);
+    ImageDigestResult digest;
+    if (!digest_image(path, shown, digest, console)) {
+        tally.unreadable = true;
+        tally.images.append(unreadable_image_json(shown));
+        report.addUnreadable(shown);
+        return;
+    }
+    // An overdump is judged by its ROM, the first period, with the whole
+    // file's digests beside it; unless a DAT lists the whole file as it is.
+    qint64 period = 0;
+    ImageDigestResult rom = digest;
+    const bool overdump = !dats_list_whole_file(look_up_image(dats, digest)) && overdump_rom(path, period, rom);
+    const DatMatch match = look_up_image(dats, rom);
+    const bool good = is_good(rom, dats, match);
+    tally.allGood = tally.allGood && good;
+    // Read from a file, not a cartridge: no reads to tell of.
+    const ImageFacts facts{shown, rom, &dats, match, good, std::nullopt,
+                           overdump ? std::optional<ImageDigestResult>(digest) : std::nullopt};
+    report.addImage(facts);
+    if (options.json) {
+        tally.images.append(image_json(facts));
+        return;
+    }
+    if (!tally.firstBlock)
+        console.result(QString());
+    tally.firstBlock = false;
+    print_image(facts, digest, period, dats, console);
+}
+
 } // namespace
 
 ExitStatus run_verify(const CliOptions &options, Console &console)
 {
-    if (!options.report.isEmpty()) {
-        for (const QString &path : options.files) {
-            const ExitStatus status = check_report_file(options.report, path, options.force, console);
-            if (status != EXIT_OK)
-                return status;
-        }
-    }
+    const ExitStatus status = check_report_for_images(options, console);
+    if (status != EXIT_OK)
+        return status;
     RunReport report(QStringLiteral("verify"));
     DatIndex dats;
     load_dats_for_judging(dats, console);
-    bool unreadable = false;
-    bool allGood = true;
-    bool firstBlock = true;
-    QJsonArray images;
-    for (const QString &path : options.files) {
-        const QString shown = printable_file_name(path);
-        qint64 size = 0;
-        const bool readable = check_input_file(path, size, console) == EXIT_OK;
-        // No cartridge is larger, so a larger file is not read at all.
-        if (readable && size > LARGEST_ROM_BYTES)
-            console.problem(QStringLiteral("%1 is not read: its %2 bytes are more than the largest cartridge holds "
-                                           "(%3 bytes), so it is not a cartridge image.")
-                                .arg(shown)
-                                .arg(size)
-                                .arg(LARGEST_ROM_BYTES));
-        if (!readable || size > LARGEST_ROM_BYTES) {
-            unreadable = true;
-            images.append(unreadable_image_json(shown));
-            report.addUnreadable(shown);
-            continue;
-        }
-        ImageDigestResult digest;
-        if (!digest_file(path, digest)) {
-            console.problem(QStringLiteral("%1 could not be read to its end.").arg(shown));
-            unreadable = true;
-            images.append(unreadable_image_json(shown));
-            report.addUnreadable(shown);
-            continue;
-        }
-        // An overdump is judged by its ROM, the first period, with the whole
-        // file's digests beside it; unless a DAT lists the whole file as it is.
-        qint64 period = 0;
-        ImageDigestResult rom = digest;
-        const bool overdump =
-            !dats_list_whole_file(look_up_image(dats, digest)) && overdump_rom(path, period, rom);
-        const DatMatch match = look_up_image(dats, rom);
-        const bool good = is_good(rom, dats, match);
-        allGood = allGood && good;
-        // Read from a file, not a cartridge: no reads to tell of.
-        const ImageFacts facts{shown, rom, &dats, match, good, std::nullopt,
-                               overdump ? std::optional<ImageDigestResult>(digest) : std::nullopt};
-        report.addImage(facts);
-        if (options.json) {
-            images.append(image_json(facts));
-            continue;
-        }
-        if (!firstBlock)
-            console.result(QString());
-        firstBlock = false;
-        print_digest(shown, digest, console);
-        if (overdump) {
-            console.result(QCoreApplication::translate("ImageDigest", "Overdump: %1.").arg(mirror_line(period)));
-            console.result(QStringLiteral("The ROM, the first %1 bytes:").arg(period));
-            print_digest_lines(rom, console);
-        }
-        console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(rom.verdict)));
-        if (stated_size_differing(rom) != 0)
-            console.result(size_line(rom, match));
-        if (dats.datCount() > 0)
-            console.result(dat_match_line(match));
-        console.result(good ? QStringLiteral("Verdict: good") : QStringLiteral("Verdict: NOT GOOD"));
-    }
+    VerifyTally tally;
+    for (const QString &path : options.files)
+        verify_image(path, options, dats, report, tally, console);
     if (options.json) {
-        const QJsonObject o{{"datsLoaded", dats.datCount()}, {"images", images}};
+        const QJsonObject o{{"datsLoaded", dats.datCount()}, {"images", tally.images}};
         console.result(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     }
     if (!options.report.isEmpty() && !write_report(options.report, report.json(), console))
         return EXIT_FAILED;
-    if (unreadable)
+    if (tally.unreadable)
         return EXIT_FAILED;
-    return allGood ? EXIT_OK : EXIT_MISMATCH;
+    return tally.allGood ? EXIT_OK : EXIT_MISMATCH;
 }

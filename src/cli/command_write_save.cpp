@@ -9,6 +9,7 @@
 #include "file_checks.h"
 #include "hex_text.h"
 #include "job_run.h"
+#include "outcome_texts.h"
 #include "save_fit.h"
 #include "save_vault.h"
 #include "write_doubts.h"
@@ -71,7 +72,7 @@ ExitStatus check_cartridge_takes(const QString &file, qint64 fileSize, bool forc
         return EXIT_OK;
     }
     console.problem(reason + QStringLiteral(" Give --force to write anyway."));
-    console.problem(QStringLiteral("Nothing was written to the cartridge."));
+    console.problem(untouched_text(JobKind::SaveWrite));
     return EXIT_FAILED;
 }
 
@@ -102,20 +103,21 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
         return status;
 
     console.note(QStringLiteral("Writing %1 bytes of %2 to the SRAM").arg(fileSize).arg(shownFile));
-    WriteRamThread job;
-    job.fileName = options.file;
-    job.verify = options.verify;
-    job.fileSize = int(fileSize);
-    job.heldDevice = &device;
+    WriteRamRequest request;
+    request.fileName = options.file;
+    request.verify = options.verify;
+    request.fileSize = int(fileSize);
+    request.heldDevice = &device;
     if (options.backup) {
         // The job keeps the current save in the vault, synced, before its first write.
-        job.backupSize = backup_size(header, int(fileSize));
-        job.backupGame = vault_game_name(header.bytes);
+        request.backupSize = backup_size(header, int(fileSize));
+        request.backupGame = vault_game_name(header.bytes);
     }
+    WriteRamThread job;
     const FinishedJob finished =
         JobRun(console, options.backup ? QStringLiteral("Backing up") : QStringLiteral("Writing"),
                QStringLiteral("Writing"))
-            .run(job);
+            .run(job, request);
     if (!finished.result.backupFile.isEmpty())
         console.result(QStringLiteral("Backup: %1").arg(printable_file_name(finished.result.backupFile)));
     if (!finished.clean()) {
@@ -124,7 +126,7 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
             finished, inBackup ? QStringLiteral("The backup") : QStringLiteral("Writing the save"), console);
         // Unless the job's closing lines have said so already.
         if (finished.result.phase == JobPhase::Preparing && finished.result.closingLines.isEmpty())
-            console.problem(QStringLiteral("Nothing was written to the cartridge."));
+            console.problem(untouched_text(JobKind::SaveWrite));
         return failed;
     }
     console.result(QStringLiteral("Written: %1 bytes%2")

@@ -9,6 +9,7 @@
 #include "user_file_checks.h"
 #include "user_file_name.h"
 #include "image_digest.h"
+#include "outcome_texts.h"
 #include "platform.h"
 #include "standard_streams.h"
 
@@ -71,8 +72,7 @@ void remove_dead_image_folders(const QDir &root, Console &console)
             continue;
         const QString path = root.filePath(entry);
         if (QDir(path).removeRecursively())
-            console.note(QStringLiteral("Removed %1, left by an earlier run that was stopped.")
-                             .arg(printable_file_name(path)));
+            console.note(removed_leftover_text(path));
     }
 }
 
@@ -173,11 +173,8 @@ ExitStatus check_off_device(const QString &path, FileRole role, Console &console
 {
     if (!user_file_on_device(path, role))
         return EXIT_OK;
-    console.problem(role == FileRole::Input
-                        ? QStringLiteral("%1 is on the cartridge reader itself; copy it to your computer first.")
-                              .arg(printable_file_name(path))
-                        : QStringLiteral("%1 is on the cartridge reader itself; choose a file on your computer.")
-                              .arg(printable_file_name(path)));
+    console.problem(
+        outcome_text(role == FileRole::Input ? JobOutcome::InputOnDevice : JobOutcome::OutputOnDevice, path));
     return EXIT_FAILED;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// Runs one transfer job as the workbench does: members set by the caller,
-// signals connected, thread started, an event loop until its final error(int),
-// then the thread is waited for. A stop request (Ctrl-C, SIGTERM, SIGHUP)
-// reaches the job's canceled(), a second one its stopWaiting(). What the run
-// came to is the job's own result, never read from its log lines.
+// Runs one transfer job as the workbench does: the caller's request given to
+// it, signals connected, thread started, an event loop until its final
+// error(int), then the thread is waited for. A stop request (Ctrl-C, SIGTERM,
+// SIGHUP) stops the request's token, a second one stops it now (stopWaiting()).
+// What the run came to is the job's own result, never read from its log lines.
 
 #include <QEventLoop>
 #include <QObject>
@@ -13,6 +13,7 @@
 #include "console.h"
 #include "interrupt.h"
 #include "job_result.h"
+#include "job_thread.h"
 
 struct FinishedJob {
     JobResult result;
@@ -32,17 +33,15 @@ public:
     // name of its transfer phase (the flash job's "Flashing" follows "Erasing").
     JobRun(Console &console, const QString &firstPhase, const QString &transferPhase = QString());
 
-    template <typename Job>
-    FinishedJob run(Job &job)
+    template <typename Job, typename Request>
+    FinishedJob run(Job &job, const Request &request)
     {
         // A request that came before this job (during the command's own
-        // checks) stops it before it starts; what that leaves is said last.
+        // checks) stops it before it touches anything: the job says, in its
+        // own words, what that leaves.
         if (interrupt_requested()) {
             finished_.interrupted = true;
-            finished_.result.outcome = JobOutcome::Cancelled;
-            finished_.result.closingLines << QStringLiteral(
-                "It was stopped before it began: nothing on the cartridge was changed and no file was written.");
-            return finished_;
+            pass_request(request.stop);
         }
         console_.handFirmwareLinesToJob();
         connect(&job, &Job::log, this, &JobRun::onLog);
@@ -50,30 +49,25 @@ public:
         connect(&job, &Job::phase_started, this, &JobRun::onPhase);
         connect(&job, &Job::pass_started, this, &JobRun::onPass);
         connect(&job, &Job::error, this, &JobRun::onError);
-        // The job clears its stop flag as it starts, so a request is passed
-        // on again at every sign of life until the job has ended.
-        QTimer poll;
-        auto passOn = [this, &job] {
-            if (interrupt_requested()) {
-                onInterrupt();
-                pass_request(job);
-            }
-        };
-        connect(&poll, &QTimer::timeout, this, passOn);
-        connect(&job, &Job::set_progress, this, passOn);
-        connect(&job, &Job::log, this, passOn);
-        // The passing on above runs later, in this thread: by then a job may
-        // have gone from the step the request came in (a save's backup) to
-        // the next (its write). So the job's own thread also takes the
-        // request at once, at each sign of life (canceled() only sets a flag).
-        auto stopAtOnce = [&job] {
+        // The handlers only note a request; it reaches the run's token at the
+        // next poll, or at once on the job's own thread at its next sign of
+        // life, so that it lands in the step it came in (a save's backup, not
+        // its write). The token keeps it for the rest of the run.
+        const StopToken stop = request.stop;
+        auto passOn = [stop] { pass_request(stop); };
+        auto noteAndPassOn = [this, passOn] {
             if (interrupt_requested())
-                pass_request(job);
+                onInterrupt();
+            passOn();
         };
-        connect(&job, &Job::set_progress, &job, stopAtOnce, Qt::DirectConnection);
-        connect(&job, &Job::log, &job, stopAtOnce, Qt::DirectConnection);
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, noteAndPassOn);
+        connect(&job, &Job::set_progress, this, noteAndPassOn);
+        connect(&job, &Job::log, this, noteAndPassOn);
+        connect(&job, &Job::set_progress, &job, passOn, Qt::DirectConnection);
+        connect(&job, &Job::log, &job, passOn, Qt::DirectConnection);
         poll.start(kInterruptPollMs);
-        job.start();
+        job.start(request);
         loop_.exec();
         job.wait();
         // A job too short to be stopped (a read within one bank) still ran
@@ -89,13 +83,13 @@ public:
     }
 
 private:
-    template <typename Job>
-    static void pass_request(Job &job)
+    // What the handlers noted, into the run's token.
+    static void pass_request(const StopToken &stop)
     {
         if (interrupt_repeated())
-            job.stopWaiting();
-        else
-            job.canceled();
+            stop.stopNow();
+        else if (interrupt_requested())
+            stop.stop();
     }
 
 private slots:

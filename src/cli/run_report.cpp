@@ -10,6 +10,7 @@
 #include "line_safe_text.h"
 #include "save_probe.h"
 #include "file_checks.h"
+#include "outcome_texts.h"
 #include "output_file.h"
 #include "user_file_name.h"
 
@@ -184,7 +185,7 @@ bool read_report_device(Console &console, const CartHeader &header, ReportDevice
 {
     if (!read_flash_chip(facts.chip)
         || (save_probe_applies(header) && !read_probed_save_size(facts.probedSaveBytes))) {
-        console.problem(QStringLiteral("Lost the connection to the device."));
+        console.problem(outcome_text(JobOutcome::DeviceLost));
         return false;
     }
     // The id bytes without the NUL padding after them.

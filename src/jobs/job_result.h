@@ -44,6 +44,13 @@ enum class JobPhase {
     Confirming,     // a reader's later reads
 };
 
+// What a run did to the cartridge; a reader leaves it None.
+enum class CartridgeChange {
+    None,     // nothing that changes it was sent
+    Partial,  // erased or written in part (banksDone says how many banks are whole), or an erase that may have begun
+    Whole,    // the whole image or save was written; checked or not, as the outcome says
+};
+
 // A byte that read differently: where, and each value read there with how
 // many of the reads gave it.
 struct ReadDifference {
@@ -61,8 +68,11 @@ struct JobResult {
     int banksTotal = 0;
     std::vector<int> mismatchOffsets;       // file offsets of the banks that differed
     int banksChecked = 0;                   // banks read back and compared
+    CartridgeChange cartridge = CartridgeChange::None;
+    QString writtenFile;                    // a reader's output, once it has the chosen name; else empty
     QString partialFile;                    // where a reader kept an incomplete output, or empty
     QString removedPartialFile;             // an older "<name>.part" that a reader's success removed
+    QStringList removedLeftovers;           // temporary files of killed runs that a reader removed
     ScanMiss scanMiss = ScanMiss::NoCandidate;  // on NoDevice: how near the scan came
     // What the run leaves behind (a stop, an incomplete file, an erased
     // chip), for people, shown after the outcome: the incomplete file last.

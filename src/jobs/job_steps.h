@@ -22,14 +22,21 @@
 #include "device_lock.h"
 #include "job_result.h"
 #include "job_thread.h"
+#include "outcome_texts.h"
 #include "output_file.h"
 #include "user_file_checks.h"
 #include "user_file_name.h"
 
-// "<prefix><number><unit>" with nothing in between.
-inline QString time_line(const QString &prefix, qint64 amount, const QString &unit)
+// "<prefix><whole seconds>S", the time of a ROM's phase.
+inline QString seconds_line(const QString &prefix, qint64 milliseconds)
 {
-    return prefix + QString::number(amount) + unit;
+    return prefix + QString::number(milliseconds / 1000) + JobThread::tr("S");
+}
+
+// "<prefix><milliseconds>ms", the time of a save's phase.
+inline QString milliseconds_line(const QString &prefix, qint64 milliseconds)
+{
+    return prefix + QString::number(milliseconds) + JobThread::tr("ms");
 }
 
 // The input file of the two writers, opened once and held for the whole run:
@@ -74,11 +81,10 @@ struct BankPlan {
 class JobSteps
 {
 public:
-    // The first act of every run: the stop flag cleared, the last result gone.
-    explicit JobSteps(JobThread *job) : job_(job), result_(job->result_)
+    // The first act of every run: the last result gone. The stop is the
+    // request's own, never cleared here: one asked for already stops this run.
+    explicit JobSteps(JobThread *job) : job_(job), stop_(job->request().stop), result_(job->result_)
     {
-        job->stopFlag = false;
-        job->stopNowFlag = false;
         result_ = JobResult();
         // Announced too, so that a front end (or a test) knows the run is on
         // before it has touched the device.
@@ -86,9 +92,9 @@ public:
     }
 
     JobResult &result() { return result_; }
-    bool stopRequested() const { return job_->stopFlag; }
+    bool stopRequested() const { return stop_.stopped(); }
     // The second stop (stopWaiting()): waiting on is not wanted either.
-    bool stopNowRequested() const { return job_->stopNowFlag; }
+    bool stopNowRequested() const { return stop_.stoppedNow(); }
 
     // A new phase, announced with its console line; its clock starts.
     void enter(JobPhase phase, const QString &line)
@@ -101,15 +107,24 @@ public:
     // Milliseconds since the current phase began.
     qint64 phaseTime() const { return phaseClock_.elapsed(); }
 
+    // The writers' check phase begins.
+    void enterChecking() { enter(JobPhase::Checking, JobThread::tr("Start checking,please wait")); }
+    // The line for later reads that all matched the first, reads in all.
+    static QString confirmedLine(int reads)
+    {
+        return reads == 2 ? JobThread::tr("Confirmed: a second read of every bank matches.")
+                          : JobThread::tr("Confirmed: all %1 reads of every bank match.").arg(reads);
+    }
+
     // Finds the device, takes it for this run and initialises it; false when
     // the run has ended. The job's file, in its role, must not be on the
     // device's own volume: that is known only once the device is found, and
     // is refused before any command that changes the cartridge.
     bool takeDevice(DeviceLock &lock, FileRole role)
     {
-        switch (take_device(lock, job_->heldDevice, &result_.scanMiss)) {
+        switch (take_device(lock, job_->request().heldDevice, &result_.scanMiss)) {
         case DeviceTaken::Ready:
-            if (!user_file_on_device(job_->fileName, role))
+            if (!user_file_on_device(job_->request().fileName, role))
                 return true;
             finish(role == FileRole::Input ? JobOutcome::InputOnDevice : JobOutcome::OutputOnDevice);
             return false;
@@ -129,11 +144,11 @@ public:
         if (!takeDevice(device, FileRole::Output))
             return false;
         enter(JobPhase::Transferring, line);
-        output_.emplace(user_file_name(job_->fileName).toStdString());
-        for (const std::string &left : output_->removedLeftovers())
-            //: %1 is a temporary file that a killed program could not remove.
-            emit job_->log(JobThread::tr("Removed %1, left by an earlier run that was stopped.")
-                               .arg(printable_file_name(from_user_file_name(QByteArray::fromStdString(left)))));
+        output_.emplace(user_file_name(job_->request().fileName).toStdString());
+        for (const std::string &left : output_->removedLeftovers()) {
+            result_.removedLeftovers << from_user_file_name(QByteArray::fromStdString(left));
+            emit job_->log(removed_leftover_text(result_.removedLeftovers.last()));
+        }
         if (output_->isOpen())
             return true;
         finishWith(JobOutcome::OutputFile,
@@ -143,6 +158,26 @@ public:
         return false;
     }
 
+    // The bank loop of every transfer: bank(i) for each bank of the plan,
+    // which says Success or why the loop ends there; after each bank the
+    // progress, then a stop is seen. A save below one bank is one bank with
+    // neither.
+    template <class Bank>
+    JobOutcome eachBank(const BankPlan &plan, Bank bank)
+    {
+        for (int i = 0; i < plan.banks; ++i) {
+            const JobOutcome outcome = bank(i);
+            if (outcome != JobOutcome::Success)
+                return outcome;
+            if (!plan.stepwise())
+                break;
+            emit job_->set_progress((i + 1) * BANK_SIZE, plan.total);
+            if (stopRequested())
+                return JobOutcome::Cancelled;
+        }
+        return JobOutcome::Success;
+    }
+
     // Reads each bank back from the cartridge and compares it with the file's.
     // A bank that differs is reported and the check goes on. readBack(bank,
     // destination) selects the bank and reads it; false when that failed.
@@ -150,22 +185,20 @@ public:
     JobOutcome checkBanks(const BankPlan &plan, const InputImage &input, uint8_t *fromCart, uint8_t *fromFile,
                           ReadBack readBack)
     {
-        for (int j = 0; j < plan.banks; ++j) {
+        const JobOutcome outcome = eachBank(plan, [&](int j) {
             if (!readBack(j, fromCart))
                 return JobOutcome::DeviceLost;
             if (!input.read(j, fromFile))
                 return JobOutcome::InputFile;
             if (std::memcmp(fromCart, fromFile, size_t(plan.bankLength)) != 0) {
                 result_.mismatchOffsets.push_back(j * BANK_SIZE);
-                emit job_->log(job_->message(JobOutcome::VerifyMismatch) + QString::number(j * BANK_SIZE));
+                emit job_->log(mismatch_text(j * BANK_SIZE));
             }
             result_.banksChecked = j + 1;
-            if (!plan.stepwise())
-                break;
-            emit job_->set_progress((j + 1) * BANK_SIZE, plan.total);
-            if (stopRequested())
-                return JobOutcome::Cancelled;
-        }
+            return JobOutcome::Success;
+        });
+        if (outcome != JobOutcome::Success)
+            return outcome;
         return result_.mismatchOffsets.empty() ? JobOutcome::Success : JobOutcome::VerifyMismatch;
     }
 
@@ -177,21 +210,14 @@ public:
     JobOutcome readBanks(const BankPlan &plan, uint8_t *buffer, ReadBank readBank, Keep keep, bool confirmable)
     {
         firstRead_.clear();
-        for (int i = 0; i < plan.banks; ++i) {
+        return eachBank(plan, [&](int i) {
             if (!readBank(i, buffer))
                 return JobOutcome::DeviceLost;
             const JobOutcome kept = keep(static_cast<const uint8_t *>(buffer), plan.bankLength);
-            if (kept != JobOutcome::Success)
-                return kept;
-            if (confirmable)
+            if (kept == JobOutcome::Success && confirmable)
                 firstRead_.insert(firstRead_.end(), buffer, buffer + plan.bankLength);
-            if (!plan.stepwise())
-                break;
-            emit job_->set_progress((i + 1) * BANK_SIZE, plan.total);
-            if (stopRequested())
-                return JobOutcome::Cancelled;
-        }
-        return JobOutcome::Success;
+            return kept;
+        });
     }
 
     // The readers' transfer: the first read (readBanks), each bank appended
@@ -231,16 +257,14 @@ public:
         std::map<qint64, std::map<int, int>> seen;  // offset -> value -> reads that gave it
         for (int pass = 2; pass <= passes; ++pass) {
             emit job_->pass_started(passLabel(pass, passes));
-            for (int i = 0; i < plan.banks; ++i) {
+            const JobOutcome read = eachBank(plan, [&](int i) {
                 if (!readBank(i, buffer))
                     return JobOutcome::DeviceLost;
                 compareWithFirstRead(plan, i, buffer, pass, seen);
-                if (!plan.stepwise())
-                    break;
-                emit job_->set_progress((i + 1) * BANK_SIZE, plan.total);
-                if (stopRequested())
-                    return JobOutcome::Cancelled;
-            }
+                return JobOutcome::Success;
+            });
+            if (read != JobOutcome::Success)
+                return read;
             result_.passes = pass;
             // A save below one bank has no point of its own where a stop is
             // seen: it is seen between its reads, which would keep a stop
@@ -262,9 +286,10 @@ public:
     {
         if (!output_->commit())
             return JobOutcome::OutputFile;
+        result_.writtenFile = job_->request().fileName;
         if (output_->removedPartial())
             result_.removedPartialFile = from_user_file_name(QByteArray::fromStdString(OutputFile::partialPath(
-                user_file_name(job_->fileName).toStdString())));
+                user_file_name(job_->request().fileName).toStdString())));
         return JobOutcome::Success;
     }
 
@@ -282,14 +307,14 @@ public:
             if (!result_.unstableFile.isEmpty())
                 //: %1 is the kept file, %2 the file name chosen for the dump or save.
                 stateLine = JobThread::tr("The first read is kept as %1; %2 was not changed.")
-                                .arg(printable_file_name(result_.unstableFile), printable_file_name(job_->fileName));
+                                .arg(printable_file_name(result_.unstableFile), printable_file_name(job_->request().fileName));
         } else if (outcome != JobOutcome::Success && keep) {
             result_.partialFile = from_user_file_name(QByteArray::fromStdString(output_->keepPartial()));
             // Stopped in a later read: the first read is whole, only unconfirmed.
             if (!result_.partialFile.isEmpty() && result_.phase == JobPhase::Confirming)
                 //: %1 is the kept file, %2 the file name chosen for the dump or save.
                 stateLine = JobThread::tr("Not confirmed: the whole first read is kept as %1; %2 was not changed.")
-                                .arg(printable_file_name(result_.partialFile), printable_file_name(job_->fileName));
+                                .arg(printable_file_name(result_.partialFile), printable_file_name(job_->request().fileName));
             else if (!result_.partialFile.isEmpty())
                 stateLine = JobThread::tr("Incomplete file kept: %1 (%2 of %3 banks read).")
                                 .arg(printable_file_name(result_.partialFile))
@@ -374,6 +399,7 @@ private:
     }
 
     JobThread *job_;
+    const StopToken stop_;
     JobResult &result_;
     QElapsedTimer phaseClock_;
     std::optional<OutputFile> output_;     // a reader's, from startReading() on

@@ -1,35 +1,41 @@
 #pragma once
-// What every transfer job has: the stop flag and the Cancel slot that sets
-// it, the second, stronger stop, the file, the device lock a caller may hold for it, the last run's
-// result, the signals a run reports through and the texts every job shares
-// (a busy or lost device, an input or output file that fails, an unstable
-// read, what a reader leaves behind), translated in the context "JobThread".
-// The texts that are a job's own (the device and size messages every job
-// names, the lines of its run()) stay in its class, and so in its context.
+// What every transfer job has: the request's common part (the file, the
+// device lock a caller may hold for it, the run's stop token), the Cancel
+// slot and the second, stronger stop that set the running request's token,
+// the last run's result and the signals a run reports through. How a run
+// ended is told in the sentences of the outcome table (outcome_texts.h); the
+// lines of a job's work() stay in its class, and so in its context.
 
+#include <QMutex>
 #include <QString>
 #include <QThread>
-#include <atomic>
 
 #include "device_lock.h"
 #include "job_result.h"
+#include "outcome_texts.h"
+#include "stop_token.h"
+
+class JobSteps;
+
+// What every job's request holds; each job's own request adds its fields.
+struct JobRequest {
+    QString fileName;
+    // A lock on the device that the caller holds across several uses (the
+    // command line, for a whole command); a run on that device takes no other.
+    const DeviceLock *heldDevice = nullptr;
+    StopToken stop;
+};
 
 class JobThread : public QThread
 {
     Q_OBJECT
 public:
-    std::atomic<bool> stopFlag{false};
-    // Set with stopFlag by stopWaiting(): the user asked again, and a wait
-    // that must otherwise run to its end (the flash erase's) ends now.
-    std::atomic<bool> stopNowFlag{false};
-    QString fileName;
-    // A lock on the device that the caller holds across several uses (the
-    // command line, for a whole command); a run on that device takes no other.
-    const DeviceLock *heldDevice = nullptr;
+    // The running (or last) run's stop has been asked for.
+    bool stopRequested() const;
 
     // How the last run ended; read it once the thread has finished.
     const JobResult &result() const { return result_; }
-    // The console line for an ending: the job's own, else a shared text.
+    // The console line for an ending, in this job's words (outcome_text).
     QString message(JobOutcome outcome) const;
     // An offset in an image as the console shows it: "0x0312A4".
     static QString offsetText(qint64 offset);
@@ -45,6 +51,8 @@ signals:
     void pass_started(QString label);
 
 public slots:
+    // Stops the run started last, through its request's token; once is enough,
+    // also before its thread has begun.
     void canceled();
     // A second stop, for the one wait that a first stop does not end: the
     // flash chip's erase, which a stop lets finish since a chip left partly
@@ -54,21 +62,32 @@ public slots:
 protected:
     explicit JobThread(QObject *parent) : QThread(parent) {}
 
-    // The job's own line for an ending, translated in its own context; empty
-    // for an ending without one, or for one whose shared text fits.
-    virtual QString ownMessage(JobOutcome outcome) const = 0;
-    // What a run that ended before its work began leaves, for people: "No
-    // file was written." for a reader, that the cartridge was not changed
-    // for a writer.
-    virtual QString untouchedLine() const = 0;
-    // The line for an unstable read, the banks and the first difference of
-    // the result filled in: withOffset has %1 the banks and %2 the first
-    // differing offset, withoutOffset %1 alone.
-    QString unstableLine(const QString &withOffset, const QString &withoutOffset) const;
+    // The request of the run started last, its common part.
+    virtual const JobRequest &request() const = 0;
+    // Starts a run of the request just stored by the job (request()): its
+    // token is the one canceled() sets from now on. One run at a time.
+    void startRun();
+    // The job's own steps of a run, after the shared start: a fresh result,
+    // the Preparing phase announced, and a stop that came before the thread
+    // began honoured (nothing is touched then).
+    virtual void work(JobSteps &steps) = 0;
+
+    // Which job this is, for the sentences of its endings.
+    virtual JobKind kind() const = 0;
+    // What a run that ended before its work began leaves (untouched_text).
+    QString untouchedLine() const { return untouched_text(kind()); }
+    // What a run stopped before its work began leaves, when the job says it
+    // in its own words; empty: the untouched line.
+    virtual QString stoppedBeforeWorkLine() const { return QString(); }
 
     // Set by the run, on its own thread.
     JobResult result_;
 
 private:
+    void run() final;
+    StopToken currentStop() const;
+
     friend class JobSteps;
+    mutable QMutex stopMutex_;
+    StopToken stop_;  // the token of the run started last
 };

@@ -13,33 +13,18 @@
 
 ReadRamThread::ReadRamThread(QObject *parent) : JobThread(parent) {}
 
-QString ReadRamThread::untouchedLine() const
+void ReadRamThread::start(const ReadRamRequest &request)
 {
-    return tr("No file was written.");
-}
-
-QString ReadRamThread::ownMessage(JobOutcome outcome) const
-{
-    switch (outcome) {
-    case JobOutcome::NoDevice: return tr("Can not found WSC Driver.");
-    case JobOutcome::InitFailed: return tr("Initialize device error.");
-    case JobOutcome::SizeRefused: return tr("Error save size.");
-    case JobOutcome::NotSupported: return tr("Not support.");
-    case JobOutcome::Cancelled: return tr("You stopped the save read. Nothing on the cartridge was changed.");
-    case JobOutcome::Unstable:
-        return unstableLine(tr("UNSTABLE: banks %1 read differently (first difference at %2); clean the contacts "
-                               "and read the save again."),
-                            tr("UNSTABLE: banks %1 read differently; clean the contacts and read the save again."));
-    default: return QString();
-    }
+    request_ = request;
+    startRun();
 }
 
 void ReadRamThread::keepInVault()
 {
     // The file as it now stands under its name: what was read, whole.
-    QFile file(fileName);
+    QFile file(request_.fileName);
     const QString kept = file.open(QIODevice::ReadOnly)
-                             ? keep_in_vault(vaultGame, VaultKind::Read, file.readAll(), QDateTime::currentDateTime())
+                             ? keep_in_vault(request_.vaultGame, VaultKind::Read, file.readAll(), QDateTime::currentDateTime())
                              : QString();
     result_.vaultFile = kept;
     if (kept.isEmpty())
@@ -49,16 +34,16 @@ void ReadRamThread::keepInVault()
         emit log(tr("Vault copy: %1").arg(printable_file_name(QDir::toNativeSeparators(kept))));
 }
 
-void ReadRamThread::run()
+void ReadRamThread::work(JobSteps &steps)
 {
-    JobSteps steps(this);
+    const int saveSize = request_.saveSize;
 
     // Preamble.
     if (saveSize <= 0)
         return steps.refuse(JobOutcome::SizeRefused,
                             tr("Choose the RAM TYPE and RAM SIZE in the settings, or press Info to take them "
                                "from the cartridge's header, then try again."));
-    if (saveType != RAM_SRAM)
+    if (request_.saveType != RAM_SRAM)
         return steps.finish(JobOutcome::NotSupported);
     DeviceLock device;
     if (!steps.startReading(device, tr("Start reading,please wait")))
@@ -76,20 +61,20 @@ void ReadRamThread::run()
     // Confirmation: a save is small, and a wrong one is found out only when
     // it is needed, so it is read kSaveReads times, all alike.
     if (outcome == JobOutcome::Success) {
-        emit log(time_line(tr("Read finished, time : "), steps.phaseTime(), tr("ms")));
+        emit log(milliseconds_line(tr("Read finished, time : "), steps.phaseTime()));
         outcome = steps.confirmBanks(plan, buffer.data(), readBank, kSaveReads,
                                      tr("Reading the save again to confirm it, please wait"),
                                      [](int pass, int passes) {
                                          return tr("Confirming the save, read %1 of %2").arg(pass).arg(passes);
                                      });
         if (outcome == JobOutcome::Success)
-            emit log(tr("Confirmed: all %1 reads of every bank match.").arg(kSaveReads));
+            emit log(JobSteps::confirmedLine(kSaveReads));
     }
 
     // Ending: only a confirmed save goes into the vault.
     if (outcome == JobOutcome::Success)
         outcome = steps.commitOutput();
-    if (outcome == JobOutcome::Success && !vaultGame.isEmpty())
+    if (outcome == JobOutcome::Success && !request_.vaultGame.isEmpty())
         keepInVault();
-    steps.finishReading(outcome, keepIncomplete);
+    steps.finishReading(outcome, request_.keepIncomplete);
 }

@@ -2,12 +2,7 @@
 
 #include "job_thread.h"
 
-class ReadRamThread : public JobThread
-{
-    Q_OBJECT
-public:
-    explicit ReadRamThread(QObject *parent = nullptr);
-
+struct ReadRamRequest : JobRequest {
     int saveSize = 0;
     int saveType = 0;
     // False: an output that could not be completed is removed, not kept as
@@ -16,12 +11,23 @@ public:
     // When set, a save read whole is also kept in the save vault, in this
     // game's folder.
     QString vaultGame;
+};
+
+class ReadRamThread : public JobThread
+{
+    Q_OBJECT
+public:
+    explicit ReadRamThread(QObject *parent = nullptr);
+
+    // Starts one run of request on the job's thread; the last run has ended.
+    void start(const ReadRamRequest &request);
 
 protected:
-    QString ownMessage(JobOutcome outcome) const override;
-    QString untouchedLine() const override;
-    void run() override;
+    const JobRequest &request() const override { return request_; }
+    JobKind kind() const override { return JobKind::SaveRead; }
+    void work(JobSteps &steps) override;
 
 private:
     void keepInVault();
+    ReadRamRequest request_;
 };

@@ -11,27 +11,17 @@
 
 ReadROMThread::ReadROMThread(QObject *parent) : JobThread(parent) {}
 
-QString ReadROMThread::untouchedLine() const
+void ReadROMThread::start(const ReadRomRequest &request)
 {
-    return tr("No file was written.");
-}
-
-QString ReadROMThread::ownMessage(JobOutcome outcome) const
-{
-    switch (outcome) {
-    case JobOutcome::NoDevice: return tr("Can not found WSC Driver.");
-    case JobOutcome::InitFailed: return tr("Initialize device error.");
-    case JobOutcome::SizeRefused: return tr("Error dump size.");
-    case JobOutcome::Cancelled: return tr("You stopped the dump. Nothing on the cartridge was changed.");
-    default: return QString();
-    }
+    request_ = request;
+    startRun();
 }
 
 int ReadROMThread::passesDue(const ImageDigestResult &digest)
 {
     DatIndex installed;
-    const DatIndex *judging = dats;
-    if (lookUpDats) {
+    const DatIndex *judging = request_.dats;
+    if (request_.lookUpDats) {
         QStringList errors;
         load_installed_dats(installed, errors);
         for (const QString &error : errors)
@@ -44,15 +34,15 @@ int ReadROMThread::passesDue(const ImageDigestResult &digest)
     if (match.vouches())
         emit log(tr("Confirmed by the DAT: \"%1\" in %2")
                      .arg(printable_file_name(match.rom->game), dat_title(*match.dat)));
-    if (passes != kAutoPasses)
-        return passes;
+    if (request_.passes != kAutoPasses)
+        return request_.passes;
     return match.vouches() ? 1 : 2;
 }
 
-void ReadROMThread::run()
+void ReadROMThread::work(JobSteps &steps)
 {
-    JobSteps steps(this);
     datLines_.clear();
+    const int dumpSize = request_.dumpSize;
 
     // Preamble. A size outside one bank .. the whole bank space would put the
     // first bank below 0 or dump nothing and still call it a success.
@@ -67,11 +57,11 @@ void ReadROMThread::run()
     const BankPlan plan{dumpSize / BANK_SIZE, BANK_SIZE, dumpSize};
     const int firstBank = first_rom_bank(plan.banks);
     const auto readBank = [&](int i, uint8_t *destination) { return read_rom_bank(firstBank + i, destination); };
-    JobOutcome outcome = steps.copyBanks(plan, buffer.data(), readBank, passes != 1);
+    JobOutcome outcome = steps.copyBanks(plan, buffer.data(), readBank, request_.passes != 1);
 
     // Confirmation: more reads, unless a DAT vouches for the first.
     if (outcome == JobOutcome::Success) {
-        emit log(time_line(tr("Dump finished, time : "), steps.phaseTime() / 1000, tr("S")));
+        emit log(seconds_line(tr("Dump finished, time : "), steps.phaseTime()));
         const int due = passesDue(*steps.result().digest);
         if (due > 1) {
             outcome = steps.confirmBanks(plan, buffer.data(), readBank, due,
@@ -80,13 +70,12 @@ void ReadROMThread::run()
                                              return tr("Confirming the dump, read %1 of %2").arg(pass).arg(passes);
                                          });
             if (outcome == JobOutcome::Success)
-                emit log(due == 2 ? tr("Confirmed: a second read of every bank matches.")
-                                  : tr("Confirmed: all %1 reads of every bank match.").arg(due));
+                emit log(JobSteps::confirmedLine(due));
         }
     }
 
     // Ending.
     if (outcome == JobOutcome::Success)
         outcome = steps.commitOutput();
-    steps.finishReading(outcome, keepIncomplete);
+    steps.finishReading(outcome, request_.keepIncomplete);
 }

@@ -7,12 +7,7 @@
 
 class DatIndex;
 
-class ReadROMThread : public JobThread
-{
-    Q_OBJECT
-public:
-    explicit ReadROMThread(QObject *parent = nullptr);
-
+struct ReadRomRequest : JobRequest {
     int dumpSize = 0;
     // False: an output that could not be completed is removed, not kept as
     // "<name>.part" (nothing of it would be reachable).
@@ -25,6 +20,16 @@ public:
     bool lookUpDats = false;
     // Else, DATs the caller loaded to judge the dump by (for Auto), or null.
     const DatIndex *dats = nullptr;
+};
+
+class ReadROMThread : public JobThread
+{
+    Q_OBJECT
+public:
+    explicit ReadROMThread(QObject *parent = nullptr);
+
+    // Starts one run of request on the job's thread; the last run has ended.
+    void start(const ReadRomRequest &request);
 
     // With lookUpDats, the last successful dump's DAT lines: a note for each
     // installed DAT that was skipped, then the match line when any DAT
@@ -32,12 +37,13 @@ public:
     const QStringList &datLines() const { return datLines_; }
 
 protected:
-    QString ownMessage(JobOutcome outcome) const override;
-    QString untouchedLine() const override;
-    void run() override;
+    const JobRequest &request() const override { return request_; }
+    JobKind kind() const override { return JobKind::Dump; }
+    void work(JobSteps &steps) override;
 
 private:
     // How many reads in all are due, the DAT lines kept, the DAT's word said.
     int passesDue(const ImageDigestResult &digest);
+    ReadRomRequest request_;
     QStringList datLines_;
 };

@@ -32,32 +32,20 @@ FrameBuilder choose_builder(bool stableMode, int speedClass)
 
 WriteFlashThread::WriteFlashThread(QObject *parent) : JobThread(parent) {}
 
-QString WriteFlashThread::untouchedLine() const
+QString WriteFlashThread::stoppedBeforeWorkLine() const
 {
-    return tr("Nothing on the cartridge was changed.");
+    return tr("You stopped the flash write before the erase: nothing on the cartridge was changed.");
 }
 
-QString WriteFlashThread::ownMessage(JobOutcome outcome) const
+void WriteFlashThread::start(const WriteFlashRequest &request)
 {
-    switch (outcome) {
-    case JobOutcome::NoDevice: return tr("Can not found WSC Driver.");
-    case JobOutcome::InitFailed: return tr("Initialize device error.");
-    case JobOutcome::SizeRefused: return tr("Error file size.");
-    case JobOutcome::NoFlashChip: return tr("Can not flash rewriteable wsc cartridge.");
-    case JobOutcome::ImageTooLarge: return tr("The image is larger than the flash chip.");
-    case JobOutcome::UnknownChip:
-        return tr("The flash chip is not a known one, so its size is unknown. It was not erased.");
-    case JobOutcome::EraseTimeout: return tr("Time out. connection is not good.");
-    case JobOutcome::BankTimeout: return tr("Time out! Please try stable burn/flash mode!");
-    case JobOutcome::VerifyMismatch: return tr("Check error, bolock  :");
-    default: return QString();
-    }
+    request_ = request;
+    startRun();
 }
 
-void WriteFlashThread::run()
+void WriteFlashThread::work(JobSteps &steps)
 {
-    JobSteps steps(this);
-
+    const int fileSize = request_.fileSize;
     // Preamble. Only whole banks that fit the bank space can be programmed,
     // and the erase cannot be taken back: refuse anything else before it.
     if (fileSize < BANK_SIZE || fileSize % BANK_SIZE != 0 || fileSize / BANK_SIZE > ROM_BANK_COUNT)
@@ -68,23 +56,9 @@ void WriteFlashThread::run()
     DeviceLock device;
     if (!steps.takeDevice(device, FileRole::Input))
         return;
-    // Until the erase, every ending says that nothing was changed (the
-    // untouched line).
     FlashChip chip;
-    if (!read_flash_chip(chip))
-        return steps.finish(JobOutcome::DeviceLost);
-    if (!chip.present)
-        return steps.finish(JobOutcome::NoFlashChip);
-    if (chip.known && fileSize > chip.sizeBytes())
-        return steps.finish(JobOutcome::ImageTooLarge,
-                            tr("The image (%1 bytes) is larger than the flash chip (%2 bytes): nothing on the "
-                               "cartridge was changed.")
-                                .arg(fileSize)
-                                .arg(chip.sizeBytes()));
-    // A chip outside the table has no known size: only the user can tell
-    // whether the image fits it.
-    if (!chip.known && unknown_chip_code(chip.makerId, chip.deviceId) != unknownChipAllowed)
-        return steps.finish(JobOutcome::UnknownChip);
+    if (!acceptChip(steps, chip))
+        return;
 
     WorkBuffer buffer(2 * BANK_SIZE);
     uint8_t *const firstHalf = buffer.data();
@@ -92,46 +66,81 @@ void WriteFlashThread::run()
     const BankPlan plan{fileSize / BANK_SIZE, BANK_SIZE, fileSize};
     // Held from before the erase to the end: the image programmed and checked
     // is the one opened here, whatever happens to its name meanwhile.
-    InputImage input(fileName, BANK_SIZE);
+    InputImage input(request_.fileName, BANK_SIZE);
     if (!input.open(fileSize))
         return steps.finish(JobOutcome::InputFile);
 
     // The last moment a stop leaves the cartridge as it was.
     if (steps.stopRequested())
-        return steps.finish(JobOutcome::Cancelled,
-                            tr("You stopped the flash write before the erase: nothing on the cartridge was changed."));
-
-    // Erase. From here on a failure leaves the chip erased, wholly or in part.
-    bool eraseStarted = false;
-    JobOutcome outcome = erase(steps, eraseStarted);
-    if (outcome == JobOutcome::Cancelled)
-        return steps.finish(outcome, tr("You stopped waiting, but the erase was started and did not finish: the chip "
-                                        "may be partly erased and still busy; unplug the device before the next try."));
-    if (outcome != JobOutcome::Success)
-        return steps.finish(outcome, eraseStarted ? tr("The chip may be partly erased.")
-                                                   : tr("The erase command was not sent: nothing on the cartridge "
-                                                        "was changed."));
+        return steps.finish(JobOutcome::Cancelled, stoppedBeforeWorkLine());
+    if (!eraseChip(steps))
+        return;
     steps.result().banksTotal = plan.banks;
     // A Cancel pressed during the erase stops the run before the first bank.
-    if (steps.stopRequested())
-        outcome = JobOutcome::Cancelled;
+    JobOutcome outcome = steps.stopRequested() ? JobOutcome::Cancelled : JobOutcome::Success;
 
     // Transfer.
     if (outcome == JobOutcome::Success)
-        outcome = programBanks(steps, plan, input, choose_builder(stableMode, chip.speedClass()), firstHalf);
+        outcome = programBanks(steps, plan, input, choose_builder(request_.stableMode, chip.speedClass()), firstHalf);
 
     // Verify.
-    if (outcome == JobOutcome::Success && verify) {
-        steps.enter(JobPhase::Checking, tr("Start checking,please wait"));
+    if (outcome == JobOutcome::Success && request_.verify) {
+        steps.enterChecking();
         emit set_progress(0, 1);
         const int firstBank = first_rom_bank(plan.banks);
         outcome = steps.checkBanks(plan, input, lastHalf, firstHalf, [&](int j, uint8_t *destination) {
             return read_rom_bank(firstBank + j, destination);
         });
     }
+    finishAfterErase(steps, outcome);
+}
 
-    // Ending: after the erase, anything but success says what the chip holds;
-    // after a check, only the banks that compared equal count.
+bool WriteFlashThread::acceptChip(JobSteps &steps, FlashChip &chip)
+{
+    // Every ending here says that nothing was changed (the untouched line).
+    const int fileSize = request_.fileSize;
+    if (!read_flash_chip(chip)) {
+        steps.finish(JobOutcome::DeviceLost);
+        return false;
+    }
+    if (!chip.present) {
+        steps.finish(JobOutcome::NoFlashChip);
+        return false;
+    }
+    if (chip.known && fileSize > chip.sizeBytes()) {
+        steps.finish(JobOutcome::ImageTooLarge, image_too_large_text(fileSize, chip.sizeBytes()));
+        return false;
+    }
+    // A chip outside the table has no known size: only the user can tell
+    // whether the image fits it.
+    if (!chip.known && unknown_chip_code(chip.makerId, chip.deviceId) != request_.unknownChipAllowed) {
+        steps.finish(JobOutcome::UnknownChip);
+        return false;
+    }
+    return true;
+}
+
+bool WriteFlashThread::eraseChip(JobSteps &steps)
+{
+    // From here on a failure leaves the chip erased, wholly or in part.
+    bool started = false;
+    const JobOutcome outcome = erase(steps, started);
+    if (outcome == JobOutcome::Success)
+        return true;
+    if (outcome == JobOutcome::Cancelled)
+        steps.finish(outcome, tr("You stopped waiting, but the erase was started and did not finish: the chip "
+                                 "may be partly erased and still busy; unplug the device before the next try."));
+    else
+        steps.finish(outcome, started ? tr("The chip may be partly erased.")
+                                      : tr("The erase command was not sent: nothing on the cartridge "
+                                           "was changed."));
+    return false;
+}
+
+void WriteFlashThread::finishAfterErase(JobSteps &steps, JobOutcome outcome)
+{
+    // Anything but success says what the chip holds; after a check, only the
+    // banks that compared equal count.
     JobResult &done = steps.result();
     if (outcome == JobOutcome::VerifyMismatch)
         done.banksDone = done.banksTotal - int(done.mismatchOffsets.size());
@@ -152,7 +161,10 @@ void WriteFlashThread::run()
 JobOutcome WriteFlashThread::erase(JobSteps &steps, bool &started)
 {
     steps.enter(JobPhase::Erasing, tr("Eraseing rewriteable cartridge, please wait."));
-    if (!start_chip_erase(started))
+    const bool sent = start_chip_erase(started);
+    if (started)
+        steps.result().cartridge = CartridgeChange::Partial;
+    if (!sent)
         return JobOutcome::DeviceLost;
     emit set_progress(0, 1);
     bool stopAnswered = false;
@@ -180,7 +192,7 @@ JobOutcome WriteFlashThread::erase(JobSteps &steps, bool &started)
     }
     steps.result().chipErased = true;
     emit set_progress(1, 1);
-    emit log(time_line(tr("Eraseing finished, time : "), steps.phaseTime() / 1000, tr("S")));
+    emit log(seconds_line(tr("Eraseing finished, time : "), steps.phaseTime()));
     return JobOutcome::Success;
 }
 
@@ -200,7 +212,7 @@ JobOutcome WriteFlashThread::programBanks(JobSteps &steps, const BankPlan &plan,
     const int firstBank = first_rom_bank(plan.banks);
     QElapsedTimer bankStopwatch;
     bankStopwatch.start();
-    for (int i = 0; i < plan.banks; ++i) {
+    const JobOutcome outcome = steps.eachBank(plan, [&](int i) {
         if (!input.read(i, bank))
             return JobOutcome::InputFile;
         if (!select_rom_bank(firstBank + i))
@@ -209,12 +221,12 @@ JobOutcome WriteFlashThread::programBanks(JobSteps &steps, const BankPlan &plan,
         if (builder.program(ROM_WINDOW, bank, BANK_SIZE) != framesLength)
             return JobOutcome::DeviceLost;
         result.banksDone = i + 1;  // sent whole, if slowly
-        if (bankStopwatch.elapsed() > bankLimitMs)
-            return JobOutcome::BankTimeout;
-        emit set_progress((i + 1) * BANK_SIZE, fileSize);
-        if (steps.stopRequested())
-            return JobOutcome::Cancelled;
-    }
-    emit log(time_line(tr("Flashing finished, time : "), steps.phaseTime() / 1000, tr("S")));
+        if (result.banksDone == plan.banks)
+            result.cartridge = CartridgeChange::Whole;
+        return bankStopwatch.elapsed() > bankLimitMs ? JobOutcome::BankTimeout : JobOutcome::Success;
+    });
+    if (outcome != JobOutcome::Success)
+        return outcome;
+    emit log(seconds_line(tr("Flashing finished, time : "), steps.phaseTime()));
     return JobOutcome::Success;
 }

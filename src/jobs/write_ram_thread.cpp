@@ -12,31 +12,16 @@
 
 WriteRamThread::WriteRamThread(QObject *parent) : JobThread(parent) {}
 
-QString WriteRamThread::untouchedLine() const
+void WriteRamThread::start(const WriteRamRequest &request)
 {
-    return tr("Nothing was written to the cartridge.");
+    request_ = request;
+    startRun();
 }
 
-QString WriteRamThread::ownMessage(JobOutcome outcome) const
+void WriteRamThread::work(JobSteps &steps)
 {
-    switch (outcome) {
-    case JobOutcome::NoDevice: return tr("Can not found WSC Driver.");
-    case JobOutcome::InitFailed: return tr("Initialize device error.");
-    case JobOutcome::SizeRefused: return tr("Error file size.");
-    case JobOutcome::VerifyMismatch: return tr("Check error, bolock  :");
-    // Only the backup reads the save, and what to do next is to write again.
-    case JobOutcome::Unstable:
-        return unstableLine(tr("UNSTABLE: the backup's reads of banks %1 differed (first difference at %2); the "
-                               "save on the cartridge was not changed and no backup was kept."),
-                            tr("UNSTABLE: the backup's reads of banks %1 differed; the save on the cartridge was "
-                               "not changed and no backup was kept."));
-    default: return QString();
-    }
-}
-
-void WriteRamThread::run()
-{
-    JobSteps steps(this);
+    const int fileSize = request_.fileSize;
+    const bool verify = request_.verify;
 
     // Preamble. Above one bank only whole banks can be written; a partial last
     // bank would be dropped without a word.
@@ -54,16 +39,16 @@ void WriteRamThread::run()
     uint8_t *const lastHalf = buffer.data() + BANK_SIZE;
     const bool small = fileSize < BANK_SIZE;
     const BankPlan plan{small ? 1 : fileSize / BANK_SIZE, small ? fileSize : BANK_SIZE, fileSize};
-    InputImage input(fileName, plan.bankLength);
+    InputImage input(request_.fileName, plan.bankLength);
     // The whole file must be there before the first bank overwrites the save.
     if (!input.open(fileSize))
         return steps.finish(JobOutcome::InputFile);
 
     // Backup: the cartridge's only copy of its save is kept before it is overwritten.
-    if (backupSize > 0) {
+    if (request_.backupSize > 0) {
         const JobOutcome backedUp = backUp(steps, firstHalf);
         if (backedUp != JobOutcome::Success) {
-            const QString nothing = tr("Nothing was written to the cartridge.");
+            const QString nothing = untouchedLine();
             if (backedUp == JobOutcome::BackupFailed)
                 return steps.finishWith(backedUp,
                                         tr("The backup could not be kept in the save vault %1.")
@@ -83,7 +68,7 @@ void WriteRamThread::run()
     emit set_progress(0, 1);
     JobOutcome outcome = writeBanks(steps, plan, input, firstHalf);
     if (outcome == JobOutcome::Success)
-        emit log(time_line(tr("Writing finished, time : "), steps.phaseTime(), tr("ms")));
+        emit log(milliseconds_line(tr("Writing finished, time : "), steps.phaseTime()));
     // A stop that came while the last (or only) bank was written skips the check.
     if (outcome == JobOutcome::Success && verify && steps.stopRequested())
         outcome = JobOutcome::Cancelled;
@@ -91,7 +76,7 @@ void WriteRamThread::run()
     // Verify.
     if (outcome == JobOutcome::Success && verify) {
         emit set_progress(0, 1);
-        steps.enter(JobPhase::Checking, tr("Start checking,please wait"));
+        steps.enterChecking();
         outcome = steps.checkBanks(plan, input, firstHalf, lastHalf, [&](int j, uint8_t *destination) {
             return read_sram_bank(j, destination, plan.bankLength);
         });
@@ -132,6 +117,7 @@ QString WriteRamThread::checkFailedLine(const JobResult &done) const
 JobOutcome WriteRamThread::backUp(JobSteps &steps, uint8_t *bank)
 {
     emit log(tr("Backing up the current save, please wait"));
+    const int backupSize = request_.backupSize;
     const bool small = backupSize < BANK_SIZE;
     const BankPlan plan{small ? 1 : backupSize / BANK_SIZE, small ? backupSize : BANK_SIZE, backupSize};
     const auto readBank = [&](int i, uint8_t *destination) {
@@ -157,7 +143,7 @@ JobOutcome WriteRamThread::backUp(JobSteps &steps, uint8_t *bank)
     // its first read as NAME.unstable for whoever wants it.
     if (outcome != JobOutcome::Success)
         return outcome;
-    const QString kept = keep_in_vault(backupGame, VaultKind::Backup, save, QDateTime::currentDateTime());
+    const QString kept = keep_in_vault(request_.backupGame, VaultKind::Backup, save, QDateTime::currentDateTime());
     if (kept.isEmpty())
         return JobOutcome::BackupFailed;
     steps.result().backupFile = kept;
@@ -172,20 +158,18 @@ JobOutcome WriteRamThread::writeBanks(JobSteps &steps, const BankPlan &plan, con
 {
     JobResult &result = steps.result();
     result.banksTotal = plan.banks;
-    for (int i = 0; i < plan.banks; ++i) {
+    return steps.eachBank(plan, [&](int i) {
         if (!select_sram_bank(i))
             return JobOutcome::DeviceLost;
         if (!input.read(i, bank))
             return JobOutcome::InputFile;
+        result.cartridge = CartridgeChange::Partial;
         // Save frames are laid out as flash frames are: one sector per chunk.
         if (write_sram_frames(SRAM_WINDOW, bank, plan.bankLength) != flash_frame_bytes(plan.bankLength, SRAM_CHUNK))
             return JobOutcome::DeviceLost;
         result.banksDone = i + 1;
-        if (!plan.stepwise())
-            break;  // no progress and no check point for a save below one bank
-        emit set_progress((i + 1) * BANK_SIZE, fileSize);
-        if (steps.stopRequested())
-            return JobOutcome::Cancelled;
-    }
-    return JobOutcome::Success;
+        if (result.banksDone == plan.banks)
+            result.cartridge = CartridgeChange::Whole;
+        return JobOutcome::Success;
+    });
 }

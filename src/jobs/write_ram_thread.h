@@ -6,12 +6,7 @@ class InputImage;
 class JobSteps;
 struct BankPlan;
 
-class WriteRamThread : public JobThread
-{
-    Q_OBJECT
-public:
-    explicit WriteRamThread(QObject *parent = nullptr);
-
+struct WriteRamRequest : JobRequest {
     bool verify = false;
     int fileSize = 0;
     // When above 0, the cartridge's current save (this many bytes from bank
@@ -20,11 +15,21 @@ public:
     // (Unstable) or cannot be kept writes nothing.
     int backupSize = 0;
     QString backupGame;
+};
+
+class WriteRamThread : public JobThread
+{
+    Q_OBJECT
+public:
+    explicit WriteRamThread(QObject *parent = nullptr);
+
+    // Starts one run of request on the job's thread; the last run has ended.
+    void start(const WriteRamRequest &request);
 
 protected:
-    QString ownMessage(JobOutcome outcome) const override;
-    QString untouchedLine() const override;
-    void run() override;
+    const JobRequest &request() const override { return request_; }
+    JobKind kind() const override { return JobKind::SaveWrite; }
+    void work(JobSteps &steps) override;
 
 private:
     JobOutcome backUp(JobSteps &steps, uint8_t *bank);
@@ -33,4 +38,5 @@ private:
     QString checkFailedLine(const JobResult &done) const;
     JobOutcome writeBanks(JobSteps &steps, const BankPlan &plan, const InputImage &input,
                           uint8_t *bank);
+    WriteRamRequest request_;
 };

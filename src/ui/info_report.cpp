@@ -2,6 +2,7 @@
 // device on the user-interface thread and blocks the window until it ends.
 #include "info_report.h"
 
+#include "outcome_texts.h"
 #include "settings_catalogue.h"
 
 InfoReport::InfoReport(LineSink show) : info(std::move(show)) {}
@@ -52,7 +53,7 @@ std::optional<GameInfo> InfoReport::show()
     // that did not reach the device.
     CartridgeReport report;
     if (read_cartridge_report(report) != ReportRead::Read) {
-        info(tr("Lost the connection to the device."));
+        info(outcome_text(JobOutcome::DeviceLost));
         return std::nullopt;
     }
     for (ReportLine line : report_lines(report))

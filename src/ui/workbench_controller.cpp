@@ -1,9 +1,8 @@
-// The workbench's jobs: their creation, a run's start and its stop, what
-// its ending means, and the page's end, which must not pull a running job
-// from under its thread.
+// The workbench's jobs: their creation, a run's stop, what its ending means,
+// and the page's end, which must not pull a running job from under its
+// thread.
 #include "workbench_controller.h"
 
-#include <QTimer>
 #include <utility>
 
 #include "image_digest.h"
@@ -16,13 +15,11 @@
 
 namespace {
 
-// Cancels again until the job ends: one that had only just started clears
-// its flag on entry, and a single request would be lost.
-template <class Job>
-void stop_and_delete(Job *job)
+// A stop reaches the run however early it comes.
+void stop_and_delete(JobThread *job)
 {
-    while (!job->wait(50))
-        job->canceled();
+    job->canceled();
+    job->wait();
     delete job;
 }
 
@@ -32,11 +29,8 @@ void stop_and_delete(Job *job)
 // deletes them, which the object tree would not.
 WorkbenchController::WorkbenchController(WorkbenchView &view, QObject *parent)
     : QObject(parent), readRomThread(new ReadROMThread(nullptr)), readRamThread(new ReadRamThread(nullptr)),
-      writeRamThread(new WriteRamThread(nullptr)), writeFlashThread(new WriteFlashThread(nullptr)), view(view),
-      stopTimer(new QTimer(this))
+      writeRamThread(new WriteRamThread(nullptr)), writeFlashThread(new WriteFlashThread(nullptr)), view(view)
 {
-    readRomThread->lookUpDats = true;
-    connect(stopTimer, &QTimer::timeout, this, [this] { keepCancelling(); });
 }
 
 WorkbenchController::~WorkbenchController()
@@ -67,23 +61,9 @@ bool WorkbenchController::jobWritesCartridge() const
 
 void WorkbenchController::stopJob()
 {
-    // Asked again until the thread returns: a job that had only just started
-    // clears its flag on entry, and a single request would be lost.
-    if (!stopTimer->isActive())
-        stopTimer->start(50);
-    keepCancelling();
-}
-
-void WorkbenchController::keepCancelling()
-{
-    if (!jobRunning()) {
-        stopTimer->stop();
-        return;
-    }
-    readRomThread->canceled();
-    readRamThread->canceled();
-    writeRamThread->canceled();
-    writeFlashThread->canceled();
+    for (JobThread *job : std::initializer_list<JobThread *>{readRomThread, readRamThread, writeRamThread,
+                                                              writeFlashThread})
+        job->canceled();
 }
 
 void WorkbenchController::stopWaitingForErase()
@@ -97,22 +77,9 @@ void WorkbenchController::waitForJobs()
         job->wait();
 }
 
-void WorkbenchController::startJob(QThread *job)
-{
-    // The previous run's last report can arrive before its thread has
-    // returned; QThread::start would then do nothing, and two runs must
-    // never share the device link anyway.
-    waitForJobs();
-    view.enterBusyState();
-    startedJob = job;
-    job->start(QThread::NormalPriority);
-}
-
 void WorkbenchController::finishRun(int err)
 {
     QThread *ended = std::exchange(startedJob, nullptr);
-    // The run is over: nothing is left to stop.
-    stopTimer->stop();
     if (err == 0) {
         view.info(tr(">Operation failure."));
         if (ended)
@@ -147,7 +114,7 @@ void WorkbenchController::showVerification(QThread *job)
     if (job == readRomThread && readRomThread->result().digest) {
         const ImageDigestResult &digest = *readRomThread->result().digest;
         lines << dump_digest_lines(digest) << readRomThread->datLines()
-              << oversized_dump_line(readRomThread->fileName, digest);
+              << oversized_dump_line(readRomThread->result().writtenFile, digest);
         lines.removeAll(QString());
     }
     else if (job == readRamThread && readRamThread->result().digest)

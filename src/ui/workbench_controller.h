@@ -13,7 +13,6 @@
 #include "game_header.h"
 
 class QThread;
-class QTimer;
 class ReadROMThread;
 class ReadRamThread;
 class WriteRamThread;
@@ -55,7 +54,7 @@ public:
     // and the backup of Write RAM follow. True when the job started.
     bool writeVaultSave(const QString &file, const QString &game);
 
-    // Asks the running job to stop, again every 50 ms until its thread returns.
+    // Asks the running job to stop; once is enough.
     void stopJob();
     // The second step during the flash erase: the job stops waiting for it.
     void stopWaitingForErase();
@@ -66,10 +65,10 @@ public:
 private:
     // A job's last report can arrive before its thread has returned.
     void waitForJobs();
-    // Waits for every job's thread to return, then starts job in the busy state.
-    void startJob(QThread *job);
-    // Runs every 50 ms while a stop is asked for.
-    void keepCancelling();
+    // Waits for every job's thread to return, then starts a run of request
+    // (with the hand-over's device) on job in the busy state.
+    template <class Job, class Request>
+    void startJob(Job *job, Request request);
     // After a failure: what the run left behind, as the job tells it.
     void showClosingLines(QThread *job);
     // After a reader's success: what the file holds (its digests) and, for a
@@ -113,5 +112,4 @@ private:
     std::unique_ptr<DeviceLock> handOverDevice;
     // The job started last, until its last report has been shown.
     QThread *startedJob = nullptr;
-    QTimer *stopTimer;
 };

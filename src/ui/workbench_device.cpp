@@ -7,6 +7,7 @@
 #include "device_advice.h"
 #include "discovery.h"
 #include "info_report.h"
+#include "outcome_texts.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "workbench_view.h"
@@ -20,15 +21,15 @@ bool WorkbenchController::deviceReady(DeviceLock &device)
     case DeviceTaken::Ready:
         return true;
     case DeviceTaken::NoDevice:
-        view.info(tr("Can not found WSC Driver."));
+        view.info(outcome_text(JobOutcome::NoDevice));
         view.info(DeviceAdvice::noDevice(miss));
         break;
     case DeviceTaken::Busy:
-        view.info(tr("The device is in use by another program."));
+        view.info(outcome_text(JobOutcome::DeviceBusy));
         view.info(DeviceAdvice::busy());
         break;
     case DeviceTaken::InitFailed:
-        view.info(tr("Initialize device error."));
+        view.info(outcome_text(JobOutcome::InitFailed));
         break;
     }
     return false;
@@ -54,9 +55,6 @@ bool WorkbenchController::takeHandOverDevice(CartHeader *header, bool *headerRea
 
 void WorkbenchController::releaseHandOverDevice()
 {
-    for (const DeviceLock **held : {&readRomThread->heldDevice, &readRamThread->heldDevice,
-                                    &writeRamThread->heldDevice, &writeFlashThread->heldDevice})
-        *held = nullptr;
     handOverDevice.reset();
 }
 

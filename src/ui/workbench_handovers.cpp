@@ -1,5 +1,5 @@
 // The hand-overs: what each button gives its job, once the device is held
-// and the user has answered every question.
+// and the user has answered every question, and the start of its run.
 #include "workbench_controller.h"
 
 #include <QFileInfo>
@@ -29,6 +29,19 @@ int file_size_of(const QString &name)
 
 } // namespace
 
+template <class Job, class Request>
+void WorkbenchController::startJob(Job *job, Request request)
+{
+    // The previous run's last report can arrive before its thread has
+    // returned; QThread::start would then do nothing, and two runs must
+    // never share the device link anyway.
+    waitForJobs();
+    view.enterBusyState();
+    startedJob = job;
+    request.heldDevice = handOverDevice.get();
+    job->start(request);
+}
+
 void WorkbenchController::readRom()
 {
     // An unreadable header reads as an empty slot.
@@ -44,11 +57,12 @@ void WorkbenchController::readRom()
                                          tr("WS/WSC Rom (*.ws *.wsc)"), suggested_rom_name(header));
     if (name.isEmpty())
         return releaseHandOverDevice();
-    readRomThread->fileName = name;
-    readRomThread->dumpSize = dumpSize;
-    readRomThread->passes = view.transferSettings().passes;
-    readRomThread->heldDevice = handOverDevice.get();
-    startJob(readRomThread);
+    ReadRomRequest request;
+    request.fileName = name;
+    request.dumpSize = dumpSize;
+    request.passes = view.transferSettings().passes;
+    request.lookUpDats = true;
+    startJob(readRomThread, request);
     view.showLiteral(tr("Reading data from ROM to file:") + "\n" + printable_file_name(name));
 }
 
@@ -59,23 +73,20 @@ void WorkbenchController::readRam()
     if (!takeHandOverDevice(&header))
         return;
     const TransferSettings settings = view.transferSettings();
-    readRamThread->saveSize = settings.ramSize;
-    readRamThread->saveType = settings.ramType;
+    ReadRamRequest request;
+    request.saveSize = settings.ramSize;
+    request.saveType = settings.ramType;
     // A size or save type that the job refuses needs no file: the job says
     // why, and what to do, before it touches a file or the device.
-    if (readRamThread->saveSize <= 0 || readRamThread->saveType != RAM_SRAM) {
-        readRamThread->fileName.clear();
-        readRamThread->heldDevice = handOverDevice.get();
-        return startJob(readRamThread);
-    }
+    if (request.saveSize <= 0 || request.saveType != RAM_SRAM)
+        return startJob(readRamThread, request);
     const QString name = view.chooseFile(true, QStringLiteral("save"), tr("Read SRAM to..."),
                                          tr("WS/WSC Save (*.sav)"), suggested_save_name(header));
     if (name.isEmpty())
         return releaseHandOverDevice();
-    readRamThread->fileName = name;
-    readRamThread->vaultGame = vault_game_name(header.bytes);
-    readRamThread->heldDevice = handOverDevice.get();
-    startJob(readRamThread);
+    request.fileName = name;
+    request.vaultGame = vault_game_name(header.bytes);
+    startJob(readRamThread, request);
     view.showLiteral(tr("Reading save to file:") + "\n" + printable_file_name(name));
 }
 
@@ -94,13 +105,13 @@ void WorkbenchController::writeFlash()
     if (name.isEmpty())
         return releaseHandOverDevice();
     const TransferSettings settings = view.transferSettings();
-    writeFlashThread->fileName = name;
-    writeFlashThread->stableMode = settings.stableBurn;
-    writeFlashThread->verify = settings.verify;
-    writeFlashThread->fileSize = file_size_of(name);
-    writeFlashThread->unknownChipAllowed = unknownChipAllowed;
-    writeFlashThread->heldDevice = handOverDevice.get();
-    startJob(writeFlashThread);
+    WriteFlashRequest request;
+    request.fileName = name;
+    request.stableMode = settings.stableBurn;
+    request.verify = settings.verify;
+    request.fileSize = file_size_of(name);
+    request.unknownChipAllowed = unknownChipAllowed;
+    startJob(writeFlashThread, request);
     view.showLiteral(tr("Writing rom to cartridge from file:") + "\n" + printable_file_name(name));
 }
 
@@ -151,14 +162,14 @@ bool WorkbenchController::startWriteRam(const CartHeader &header, const QString 
         releaseHandOverDevice();
         return false;
     }
-    writeRamThread->fileName = name;
-    writeRamThread->verify = view.transferSettings().verify;
-    writeRamThread->fileSize = fileSize;
+    WriteRamRequest request;
+    request.fileName = name;
+    request.verify = view.transferSettings().verify;
+    request.fileSize = fileSize;
     // Kept in the save vault before the first byte is written.
-    writeRamThread->backupSize = backup_size(header, fileSize);
-    writeRamThread->backupGame = vault_game_name(header.bytes);
-    writeRamThread->heldDevice = handOverDevice.get();
-    startJob(writeRamThread);
+    request.backupSize = backup_size(header, fileSize);
+    request.backupGame = vault_game_name(header.bytes);
+    startJob(writeRamThread, request);
     view.showLiteral(tr("Writing save to cartridge from file:") + "\n" + printable_file_name(name));
     return true;
 }

@@ -8,6 +8,7 @@
 #include "header_standing.h"
 #include "info_report.h"
 #include "job_result.h"
+#include "outcome_texts.h"
 #include "save_vault.h"
 #include "user_file_name.h"
 #include "workbench_view.h"
@@ -120,12 +121,12 @@ bool WorkbenchController::checkFlashChip(int &unknownChipAllowed)
     case FlashChipDoubt::TooSmall:  // not asked: the image is not chosen yet
         return true;
     case FlashChipDoubt::Lost:
-        view.info(tr("Lost the connection to the device."));
-        view.info(tr("Nothing on the cartridge was changed."));
+        view.info(outcome_text(JobOutcome::DeviceLost));
+        view.info(untouched_text(JobKind::Flash));
         return false;
     case FlashChipDoubt::NoChip:
         view.info(writeFlashThread->message(JobOutcome::NoFlashChip));
-        view.info(tr("Nothing on the cartridge was changed."));
+        view.info(untouched_text(JobKind::Flash));
         return false;
     case FlashChipDoubt::Unknown:
         break;

@@ -794,15 +794,22 @@ void CliCommandsTest::flashFailures_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("erased");
     QTest::addColumn<QStringList>("extra");
-    QTest::newRow("mask ROM") << QStringList{"--rom", "@game.ws"} << 8 << 1 << "No flash chip answers" << false
-                              << QStringList();
+    QTest::newRow("mask ROM") << QStringList{"--rom", "@game.ws"} << 8 << 1
+                              << "Can not flash rewriteable wsc cartridge.\nNothing on the cartridge was changed.\n"
+                              << false << QStringList();
     QTest::newRow("image larger than the chip") << QStringList{"--demo"} << 16 << 1
-                                                << "The image (1048576 bytes) is larger than the flash chip (524288 bytes)."
+                                                << "The image (1048576 bytes) is larger than the flash chip (524288 "
+                                                   "bytes): nothing on the cartridge was changed.\n"
                                                 << false << QStringList();
     QTest::newRow("stuck bit found by verification")
         << QStringList{"--flash", "0x20:0xCA", "--stuck-bit", QString("rom:%1").arg(kSpace - 2 * kBank + 5)} << 8 << 4
         << "Verification failed: the cartridge differs from the file in the bank(s) at byte offset 393216." << true
         << QStringList();
+    // Quiet keeps the job's lines back; its failure line is the one shown.
+    QTest::newRow("stuck bit found by verification, quiet")
+        << QStringList{"--flash", "0x20:0xCA", "--stuck-bit", QString("rom:%1").arg(kSpace - 2 * kBank + 5)} << 8 << 4
+        << "Verification failed: the cartridge differs from the file in the bank(s) at byte offset 393216." << true
+        << QStringList{"-q"};
     const QStringList unknown = {"--flash", "0x20:0x7E", "--flash-size", "524288"};
     QTest::newRow("chip outside the table") << unknown << 16 << 1
                                             << "The flash chip (maker 0x20, device 0x7E) is not a known one: its size "
@@ -827,6 +834,8 @@ void CliCommandsTest::flashFailures()
     const Run r = cli(device.mount(), QStringList{"flash", device.path("image.ws")} + extra);
     EXPECT_STATUS(r, status);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    // A differing bank's line always names its offset.
+    QVERIFY2(!r.err.contains("Check error, bolock  :\n"), qPrintable(r.err));
     // 0x80 opens the chip-erase sequence.
     QCOMPARE(device.log().contains("write_bus addr=0x20AAA len=2 value=0x0080"), erased);
 }
@@ -1136,8 +1145,8 @@ void CliCommandsTest::signalsStopCleanly()
         QVERIFY(!log.contains("sram_write"));
     } else if (phase.contains("checking")) {
         // The job never began, and the last line says what that left.
-        QVERIFY2(r.err.endsWith("Flashing was interrupted.\nIt was stopped before it began: nothing on the cartridge "
-                                "was changed and no file was written.\n"),
+        QVERIFY2(r.err.endsWith("Flashing was interrupted.\nYou stopped the flash write before the erase: nothing on "
+                                "the cartridge was changed.\n"),
                  qPrintable(r.err));
         QVERIFY(!log.contains("value=0x0010"));
     } else {

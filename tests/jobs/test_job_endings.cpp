@@ -1,5 +1,6 @@
-// Every way each job can end, run straight against the emulator: the last
-// lines it leaves say what state the cartridge and the files are in.
+// Every way each job can end, run through the harness against the emulator:
+// the last lines it leaves say what state the cartridge and the files are
+// in, and its result says the same as data.
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -7,13 +8,14 @@
 #include <QtTest>
 
 #include "cart_emu.h"
+#include "job_harness.h"
+#include "job_test_support.h"
 #include "private_user_folders.h"
 #include "qtest_start.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "test_files.h"
 #include "test_images.h"
-#include "workbench_driver.h"
 #include "write_flash_thread.h"
 #include "write_ram_thread.h"
 
@@ -23,14 +25,6 @@ constexpr int kBanks = 8;
 const QByteArray kGame = with_header(patterned(kBanks * kBank, 51), 0x02, 0x02);  // 4 Mbit, 32 KiB SRAM
 const QByteArray kSave = patterned(32768, 52);
 const QStringList kFlashChip = {"--flash", "0x04:0x0C"};  // 512 KiB, in the table
-
-// A run of job to its end on this thread's behalf; its result.
-const JobResult &run(JobThread &job)
-{
-    job.start();
-    job.wait();
-    return job.result();
-}
 
 } // namespace
 
@@ -59,14 +53,17 @@ void JobEndingsTest::everyEndingSaysWhatItLeft_data()
     QTest::addColumn<QString>("variant");       // what the row changes in the request
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QStringList>("closing");   // patterns of the closing lines; OUT is the file
+    QTest::addColumn<int>("changed");           // the CartridgeChange the result tells
     const QStringList rom = {"--rom", "@rom", "--sram", "@sram"};
     const QStringList none = {"none"};
     const QString noFile = "^No file was written\\.$";
     const QString notWritten = "^Nothing was written to the cartridge\\.$";
     const QString unchanged = "^Nothing on the cartridge was changed\\.$";
+    // Only a writer past its first write command changes the cartridge.
     auto row = [](const char *name, const QString &job, const QStringList &cartridge, const QString &variant,
-                  JobOutcome outcome, const QStringList &closing) {
-        QTest::newRow(name) << job << cartridge << variant << int(outcome) << closing;
+                  JobOutcome outcome, const QStringList &closing,
+                  CartridgeChange changed = CartridgeChange::None) {
+        QTest::newRow(name) << job << cartridge << variant << int(outcome) << closing << int(changed);
     };
 
     row("dump, no device", "dump", none, "", JobOutcome::NoDevice, {noFile});
@@ -98,7 +95,8 @@ void JobEndingsTest::everyEndingSaysWhatItLeft_data()
     // write (a select, the frames), the check's select: its read is gone.
     row("save write, gone in its check", "save write", rom + QStringList{"--unplug-after", "54"}, "verify",
         JobOutcome::DeviceLost,
-        {"^The save was written, but its check failed at 0x000000: the backup is at .+-backup-[0-9a-f]{8}\\.sav\\.$"});
+        {"^The save was written, but its check failed at 0x000000: the backup is at .+-backup-[0-9a-f]{8}\\.sav\\.$"},
+        CartridgeChange::Whole);
 
     row("flash, no device", "flash", none, "", JobOutcome::NoDevice, {unchanged});
     row("flash, mask ROM", "flash", rom, "", JobOutcome::NoFlashChip, {unchanged});
@@ -108,7 +106,7 @@ void JobEndingsTest::everyEndingSaysWhatItLeft_data()
     row("flash, chip outside the table", "flash", {"--flash", "0x20:0x7E", "--flash-size", "524288"}, "",
         JobOutcome::UnknownChip, {unchanged});
     row("flash, erase never ends", "flash", kFlashChip + QStringList{"--erase-never"}, "short erase limit",
-        JobOutcome::EraseTimeout, {"^The chip may be partly erased\\.$"});
+        JobOutcome::EraseTimeout, {"^The chip may be partly erased\\.$"}, CartridgeChange::Partial);
     row("flash, stopped before the erase", "flash", kFlashChip, "stop at once", JobOutcome::Cancelled,
         {"^You stopped the flash write before the erase: nothing on the cartridge was changed\\.$"});
 }
@@ -120,6 +118,7 @@ void JobEndingsTest::everyEndingSaysWhatItLeft()
     QFETCH(QString, variant);
     QFETCH(int, outcome);
     QFETCH(QStringList, closing);
+    QFETCH(int, changed);
     QTemporaryDir dir;
     QVERIFY(write_file(dir.filePath("rom"), kGame) && write_file(dir.filePath("sram"), kSave));
     cartridge.replaceInStrings("@rom", dir.filePath("rom")).replaceInStrings("@sram", dir.filePath("sram"));
@@ -147,55 +146,58 @@ void JobEndingsTest::everyEndingSaysWhatItLeft()
         out = dir.filePath("small/out.bin");
     }
 
-    ReadROMThread dump;
-    ReadRamThread saveRead;
-    WriteRamThread saveWrite;
-    WriteFlashThread flash;
-    JobThread *chosen = nullptr;
+    // A stop given with the request, before the thread starts, or as the
+    // later reads begin.
+    JobHarness harness;
+    if (variant == "stop when confirming")
+        harness.stopAt({JobPhase::Confirming});
+    const auto common = [&](JobRequest &request) {
+        request.fileName = out;
+        if (variant == "stop at once")
+            request.stop.stop();
+    };
+    bool ended = false;
     if (job == "dump") {
-        dump.fileName = out;
-        dump.dumpSize = kBanks * kBank;
-        chosen = &dump;
+        ReadRomRequest request;
+        common(request);
+        request.dumpSize = kBanks * kBank;
+        ReadROMThread dump;
+        ended = harness.run(dump, request);
     } else if (job == "save read") {
-        saveRead.fileName = out;
-        saveRead.saveSize = variant == "no size" ? 0 : 32768;
-        saveRead.saveType = variant == "EEPROM" ? RAM_EEPROM : RAM_SRAM;
-        chosen = &saveRead;
+        ReadRamRequest request;
+        common(request);
+        request.saveSize = variant == "no size" ? 0 : 32768;
+        request.saveType = variant == "EEPROM" ? RAM_EEPROM : RAM_SRAM;
+        ReadRamThread saveRead;
+        ended = harness.run(saveRead, request);
     } else if (job == "save write") {
         QVERIFY(write_file(out, variant == "empty file" ? QByteArray() : patterned(8192, 53)));
-        saveWrite.fileName = out;
-        saveWrite.fileSize = variant == "empty file" ? 0 : 8192;
-        saveWrite.verify = variant == "verify";
-        saveWrite.backupSize = 32768;
-        saveWrite.backupGame = "ENDINGS";
+        WriteRamRequest request;
+        common(request);
+        request.fileSize = variant == "empty file" ? 0 : 8192;
+        request.verify = variant == "verify";
+        request.backupSize = 32768;
+        request.backupGame = "ENDINGS";
         if (variant == "file gone")
             QVERIFY(QFile::remove(out));
-        chosen = &saveWrite;
+        WriteRamThread saveWrite;
+        ended = harness.run(saveWrite, request);
     } else {
         const int banks = variant == "16 banks" ? 16 : kBanks;
         QVERIFY(write_file(out, patterned(banks * kBank, 54)));
-        flash.fileName = out;
-        flash.fileSize = banks * kBank;
+        WriteFlashRequest request;
+        common(request);
+        request.fileSize = banks * kBank;
+        WriteFlashThread flash;
         if (variant == "short erase limit")
             flash.eraseLimitMs = 300;
-        chosen = &flash;
+        ended = harness.run(flash, request);
     }
-    // A stop before the job looks at it (it never clears one given to it)
-    // or as its later reads begin.
-    if (variant == "stop at once")
-        QObject::connect(chosen, &JobThread::phase_started, chosen, [chosen] { chosen->canceled(); },
-                         Qt::DirectConnection);
-    if (variant == "stop when confirming")
-        QObject::connect(
-            chosen, &JobThread::phase_started, chosen,
-            [chosen](int phase) {
-                if (phase == int(JobPhase::Confirming))
-                    chosen->canceled();
-            },
-            Qt::DirectConnection);
-
-    const JobResult &result = run(*chosen);
+    QVERIFY(ended);
+    const JobResult &result = harness.result();
     QCOMPARE(int(result.outcome), outcome);
+    QCOMPARE(int(result.cartridge), changed);
+    QVERIFY(result.writtenFile.isEmpty());
     const QStringList lines = result.closingLines;
     QVERIFY2(lines.size() == closing.size(), qPrintable(lines.join('\n')));
     for (int i = 0; i < closing.size(); ++i) {

@@ -1,14 +1,14 @@
-// The flash write, driven from the workbench's FLASH button against the emulator.
-#include <QCheckBox>
-#include <QComboBox>
+// The flash write, run with a request against the emulator.
 #include <QFile>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "cart_emu.h"
-#include "setting_wsc.h"
-#include "workbench_driver.h"
+#include "flash_chips.h"
+#include "job_harness.h"
+#include "job_test_support.h"
+#include "read_rom_thread.h"
+#include "test_files.h"
 #include "write_flash_thread.h"
 #include "test_images.h"
 #include "qtest_start.h"
@@ -31,6 +31,32 @@ const char *const kEraseCommand = "write_bus addr=0x20AAA len=2 value=0x0080";
 
 const QString kStopAfterErase = "The flash write will stop when the erase ends, since stopping now would leave the "
                                 "chip partly erased. Stop again to stop waiting now.";
+
+// A flash write of file, of banks banks, as the window asks for it by
+// default: stable frames, checked.
+WriteFlashRequest flash_request(const QString &file, int size)
+{
+    WriteFlashRequest request;
+    request.fileName = file;
+    request.fileSize = size;
+    request.verify = true;
+    return request;
+}
+
+// What the chip's top banks hold: read back by a dump of them.
+QByteArray read_back(int banks)
+{
+    QTemporaryDir dir;
+    ReadRomRequest request;
+    request.fileName = dir.filePath("back.wsc");
+    request.dumpSize = banks * kBank;
+    request.passes = 1;
+    ReadROMThread dump;
+    JobHarness harness;
+    if (!harness.run(dump, request) || !harness.result().success())
+        return QByteArray();
+    return read_file(request.fileName);
+}
 
 } // namespace
 
@@ -63,51 +89,53 @@ void WriteFlashJobTest::programsTopBanksAndReadsBack_data()
 {
     QTest::addColumn<QStringList>("chip");
     QTest::addColumn<int>("banks");
-    QTest::addColumn<QString>("romSize");
-    QTest::newRow("4 MiB image on a 4 MiB chip") << QStringList{"--flash", "0x20:0xCA"} << 64 << "32 Mb";
+    QTest::newRow("4 MiB image on a 4 MiB chip") << QStringList{"--flash", "0x20:0xCA"} << 64;
     QTest::newRow("16 MiB image from bank 0")
-        << QStringList{"--flash", "0x20:0x99", "--flash-size", "16777216", "--flash-class", "0"} << 256 << "128 Mb";
+        << QStringList{"--flash", "0x20:0x99", "--flash-size", "16777216", "--flash-class", "0"} << 256;
 }
 
 void WriteFlashJobTest::programsTopBanksAndReadsBack()
 {
     QFETCH(QStringList, chip);
     QFETCH(int, banks);
-    QFETCH(QString, romSize);
     QTemporaryDir dir;
     CartEmu emu(chip);
     START(emu);
     const QByteArray image = patterned(banks * kBank, 21);
     QVERIFY(write_file(dir.filePath("game.wsc"), image));
 
-    WorkbenchDriver bench;
-    bench.asker->answers = {1};  // "Erase and flash": the 16 MiB chip is not in the table
-    bench.page->setting->verifyBox->setChecked(true);
-    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
-    EXPECT_OUTCOME(bench, ">Success!");
+    WriteFlashRequest request = flash_request(dir.filePath("game.wsc"), banks * kBank);
+    request.unknownChipAllowed = unknown_chip_code(0x20, 0x99);  // the 16 MiB chip is not in the table
+    WriteFlashThread job;
+    JobHarness harness;
+    QVERIFY(harness.run(job, request));
+    const JobRecord &record = harness.record();
+    QCOMPARE(record.endings, QList<int>{1});
+    QCOMPARE(record.result.cartridge, CartridgeChange::Whole);
+    QVERIFY(record.result.chipErased);
+    QCOMPARE(record.result.banksChecked, banks);
     Pairs expected = {{0, 1}, {1, 1}, {0, 1}};
     expected += bankPairs(banks * kBank);
     expected.append({0, 1});
     expected += bankPairs(banks * kBank);
     expected.append({1, 1});
-    QCOMPARE(withoutErasePolls(bench.report.progress), expected);
-    QCOMPARE(bench.report.lines.size(), 5);
-    QCOMPARE(bench.report.lines[0], QString("Eraseing rewriteable cartridge, please wait."));
-    QVERIFY(QRegularExpression("^Eraseing finished, time : \\d+S$").match(bench.report.lines[1]).hasMatch());
-    QCOMPARE(bench.report.lines[2], QString("Start flashing,please wait"));
-    QVERIFY(QRegularExpression("^Flashing finished, time : \\d+S$").match(bench.report.lines[3]).hasMatch());
-    QCOMPARE(bench.report.lines[4], QString("Start checking,please wait"));
+    QCOMPARE(withoutErasePolls(record.progress), expected);
+    QCOMPARE(record.phases, (QList<JobPhase>{JobPhase::Preparing, JobPhase::Erasing, JobPhase::Transferring,
+                                             JobPhase::Checking}));
+    QCOMPARE(record.lines.size(), 5);
+    QCOMPARE(record.lines[0], QString("Eraseing rewriteable cartridge, please wait."));
+    QVERIFY(QRegularExpression("^Eraseing finished, time : \\d+S$").match(record.lines[1]).hasMatch());
+    QCOMPARE(record.lines[2], QString("Start flashing,please wait"));
+    QVERIFY(QRegularExpression("^Flashing finished, time : \\d+S$").match(record.lines[3]).hasMatch());
+    QCOMPARE(record.lines[4], QString("Start checking,please wait"));
 
     // Read it back through a dump of the top banks.
-    bench.pick(bench.page->setting->romSizeBox, romSize);
-    QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("back.wsc")));
-    EXPECT_OUTCOME(bench, ">Success!");
-    QVERIFY(read_file(dir.filePath("back.wsc")) == image);
+    QVERIFY(read_back(banks) == image);
 }
 
 void WriteFlashJobTest::builderFollowsBurnTypeAndSpeed_data()
 {
-    QTest::addColumn<QString>("burnType");
+    QTest::addColumn<bool>("stable");
     QTest::addColumn<QStringList>("chip");
     QTest::addColumn<QString>("frames");
     QTest::addColumn<int>("sectorsPerBank");
@@ -115,16 +143,16 @@ void WriteFlashJobTest::builderFollowsBurnTypeAndSpeed_data()
     const QStringList high = {"--flash", "0x20:0xCA"};
     const QStringList fast = {"--flash", "0x01:0x7E"};
     const QStringList unknownFast = {"--flash", "0x20:0x7E", "--flash-size", "524288", "--flash-class", "2"};
-    QTest::newRow("STABLE, fast chip") << "STABLE" << fast << "flash_stable" << 132;
-    QTest::newRow("FAST, low-speed chip") << "FAST" << slow << "flash_stable" << 132;
-    QTest::newRow("FAST, high-speed chip") << "FAST" << high << "flash_high" << 132;
-    QTest::newRow("FAST, fast chip") << "FAST" << fast << "flash_fast" << 137;
-    QTest::newRow("FAST, chip outside the table") << "FAST" << unknownFast << "flash_stable" << 132;
+    QTest::newRow("STABLE, fast chip") << true << fast << "flash_stable" << 132;
+    QTest::newRow("FAST, low-speed chip") << false << slow << "flash_stable" << 132;
+    QTest::newRow("FAST, high-speed chip") << false << high << "flash_high" << 132;
+    QTest::newRow("FAST, fast chip") << false << fast << "flash_fast" << 137;
+    QTest::newRow("FAST, chip outside the table") << false << unknownFast << "flash_stable" << 132;
 }
 
 void WriteFlashJobTest::builderFollowsBurnTypeAndSpeed()
 {
-    QFETCH(QString, burnType);
+    QFETCH(bool, stable);
     QFETCH(QStringList, chip);
     QFETCH(QString, frames);
     QFETCH(int, sectorsPerBank);
@@ -133,12 +161,13 @@ void WriteFlashJobTest::builderFollowsBurnTypeAndSpeed()
     START(emu);
     QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
 
-    WorkbenchDriver bench;
-    bench.asker->answers = {1};  // "Erase and flash" for a chip outside the table
-    bench.pick(bench.page->setting->burnTypeBox, burnType);
-    bench.page->setting->verifyBox->setChecked(true);
-    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
-    EXPECT_OUTCOME(bench, ">Success!");  // the data landed: verified
+    WriteFlashRequest request = flash_request(dir.filePath("game.wsc"), 8 * kBank);
+    request.stableMode = stable;
+    request.unknownChipAllowed = unknown_chip_code(0x20, 0x7E);  // agreed to for the chip outside the table
+    WriteFlashThread job;
+    JobHarness harness;
+    QVERIFY(harness.run(job, request));
+    QVERIFY(harness.result().success());  // the data landed: verified
     const std::string log = emu.readLog();
     QCOMPARE(countLines(log, ("OK " + frames + " ").toUtf8().constData()), 8 * sectorsPerBank);
     QCOMPARE(countLines(log, "flash_"), 8 * sectorsPerBank);
@@ -152,11 +181,14 @@ void WriteFlashJobTest::eraseCompleteAtFirstPoll()
     START(emu);
     QVERIFY(write_file(dir.filePath("game.wsc"), patterned(kBank, 4)));
 
-    WorkbenchDriver bench;
-    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
-    QCOMPARE(bench.report.progress, (Pairs{{0, 1}, {1, 1}, {0, 1}, {kBank, kBank}, {1, 1}}));
+    WriteFlashRequest request = flash_request(dir.filePath("game.wsc"), kBank);
+    request.verify = false;
+    WriteFlashThread job;
+    JobHarness harness;
+    QVERIFY(harness.run(job, request));
+    QCOMPARE(harness.record().progress, (Pairs{{0, 1}, {1, 1}, {0, 1}, {kBank, kBank}, {1, 1}}));
     QCOMPARE(countLines(emu.readLog(), "read_word"), 1);
-    EXPECT_OUTCOME(bench, ">Success!");
+    QCOMPARE(harness.record().endings, QList<int>{1});
 }
 
 void WriteFlashJobTest::timeLimits_data()
@@ -188,19 +220,22 @@ void WriteFlashJobTest::timeLimits()
     START(emu);
     QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
 
-    WorkbenchDriver bench;
-    bench.page->writeFlashThread->eraseLimitMs = eraseLimitMs;
-    bench.page->writeFlashThread->bankLimitMs = bankLimitMs;
-    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
-    QCOMPARE(bench.report.lines.last(), message);
-    QCOMPARE(bench.report.outcomes, QList<int>{0});
-    QCOMPARE(bench.closingLines(), QStringList{state});
+    WriteFlashThread job;
+    job.eraseLimitMs = eraseLimitMs;
+    job.bankLimitMs = bankLimitMs;
+    JobHarness harness;
+    QVERIFY(harness.run(job, flash_request(dir.filePath("game.wsc"), 8 * kBank)));
+    const JobRecord &record = harness.record();
+    QCOMPARE(record.lines.last(), message);
+    QCOMPARE(record.endings, QList<int>{0});
+    QCOMPARE(record.result.closingLines, QStringList{state});
     QCOMPARE(countLines(emu.readLog(), "flash_stable"), banksProgrammed * 132);
-    const JobResult &result = bench.page->writeFlashThread->result();
+    const JobResult &result = record.result;
+    QCOMPARE(result.cartridge, CartridgeChange::Partial);
     QCOMPARE(result.outcome, eraseLimitMs < 80000 ? JobOutcome::EraseTimeout : JobOutcome::BankTimeout);
     QCOMPARE(result.banksDone, banksProgrammed);
     if (eraseLimitMs < 80000) {  // the poll showed its time against the limit it gave up at
-        const auto last = bench.report.progress[bench.report.progress.size() - 2];
+        const auto last = record.progress[record.progress.size() - 2];
         QCOMPARE(last.second, eraseLimitMs);
         QVERIFY(last.first >= eraseLimitMs);
         // At most 200 polls a second: the gaps between all polls but the
@@ -218,80 +253,69 @@ void WriteFlashJobTest::mismatchFails()
     START(emu);
     QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
 
-    WorkbenchDriver bench;
-    bench.page->setting->verifyBox->setChecked(true);
-    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
-    QCOMPARE(bench.report.lines.filter("Check error"), QStringList{"Check error, bolock  :131072"});
-    QCOMPARE(bench.page->writeFlashThread->result().outcome, JobOutcome::VerifyMismatch);
-    QCOMPARE(bench.page->writeFlashThread->result().mismatchOffsets, std::vector<int>{131072});
-    QCOMPARE(bench.report.progress.count({8 * kBank, 8 * kBank}), 2);  // the check went on to the end
-    QCOMPARE(bench.report.outcomes, QList<int>{0});
-    EXPECT_OUTCOME(bench, ">Operation failure.");
+    WriteFlashThread job;
+    JobHarness harness;
+    QVERIFY(harness.run(job, flash_request(dir.filePath("game.wsc"), 8 * kBank)));
+    const JobRecord &record = harness.record();
+    QCOMPARE(record.lines.filter("Check error"), QStringList{"Check error, bolock  :131072"});
+    QCOMPARE(record.result.outcome, JobOutcome::VerifyMismatch);
+    QCOMPARE(record.result.mismatchOffsets, std::vector<int>{131072});
+    QCOMPARE(record.result.banksDone, 7);  // the banks that compared equal
+    QCOMPARE(record.result.closingLines,
+             QStringList{"The chip was erased and now holds 7 of the 8 banks of the image."});
+    QCOMPARE(record.progress.count({8 * kBank, 8 * kBank}), 2);  // the check went on to the end
+    QCOMPARE(record.endings, QList<int>{0});
 }
 
 void WriteFlashJobTest::refusedImagesLeaveChipUnerased_data()
 {
     QTest::addColumn<QStringList>("chip");
     QTest::addColumn<int>("size");
-    QTest::addColumn<int>("answer");    // to the question about a chip outside the table
+    QTest::addColumn<bool>("agreed");   // to a chip outside the table
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("advised");  // the size line is followed by what a ROM file must be
     const QStringList slow = {"--flash", "0x04:0x0C"};
     const QStringList big = {"--flash", "0x20:0x99", "--flash-size", "16777216"};
     const QStringList unknown = {"--flash", "0x20:0x7E", "--flash-size", "524288"};
-    QTest::addColumn<bool>("advised");  // the size line is followed by what a ROM file must be
-    QTest::newRow("empty") << slow << 0 << 0 << "Error file size." << false << true;
-    QTest::newRow("shorter than a bank") << slow << 1000 << 0 << "Error file size." << false << true;
-    QTest::newRow("not whole banks") << slow << kBank + 1 << 0 << "Error file size." << false << true;
+    QTest::newRow("empty") << slow << 0 << false << "Error file size." << true;
+    QTest::newRow("shorter than a bank") << slow << 1000 << false << "Error file size." << true;
+    QTest::newRow("not whole banks") << slow << kBank + 1 << false << "Error file size." << true;
     // Agreed to erase the chip outside the table, so that the size speaks.
-    QTest::newRow("above 16 MiB") << big << 257 * kBank << 1 << "Error file size." << true << true;
-    QTest::newRow("larger than the chip") << slow << 16 * kBank << 0 << "The image is larger than the flash chip."
-                                          << false << false;
-    // Its size is unknown: the question's safe answer keeps it as it is,
-    // before any file is asked for, and no job runs.
+    QTest::newRow("above 16 MiB") << big << 257 * kBank << true << "Error file size." << true;
+    QTest::newRow("larger than the chip") << slow << 16 * kBank << false << "The image is larger than the flash chip."
+                                          << false;
+    // Its size is unknown: not agreed to, it is kept as it is.
     QTest::newRow("chip outside the table, not agreed to")
-        << unknown << 16 * kBank << 0
-        << "The flash chip is not a known one, so its size is unknown. It was not erased." << true << false;
+        << unknown << 16 * kBank << false
+        << "The flash chip is not a known one, so its size is unknown. It was not erased." << false;
 }
 
 void WriteFlashJobTest::refusedImagesLeaveChipUnerased()
 {
     QFETCH(QStringList, chip);
     QFETCH(int, size);
-    QFETCH(int, answer);
+    QFETCH(bool, agreed);
     QFETCH(QString, message);
-    QFETCH(bool, asked);
     QFETCH(bool, advised);
     QTemporaryDir dir;
     CartEmu emu(chip);
     START(emu);
     QVERIFY(write_file(dir.filePath("game.wsc"), patterned(size, 4)));
 
-    WorkbenchDriver bench;
-    bench.asker->answers = {answer};
-    const bool declined = asked && answer == 0;
-    QCOMPARE(bench.press(bench.page->flashButton, dir.filePath("game.wsc")), !declined);
-    if (declined) {
-        QCOMPARE(bench.consoleLines().last(), message);
-        QVERIFY(bench.chooser->captions.isEmpty());  // no file was asked for
-    } else {
-        QVERIFY(bench.waitForOutcome());
-        QStringList expected{message};
-        if (advised)
-            expected << QString("A ROM file must hold whole 64 KiB banks, from 64 KiB up to 16 MiB; this one has %1 "
-                                "bytes. Choose a complete ROM image.")
-                            .arg(size);
-        QCOMPARE(bench.report.lines, expected);
-        EXPECT_OUTCOME(bench, ">Operation failure.");
-    }
-    QCOMPARE(bench.asker->questions.size(), asked ? 1 : 0);
-    if (asked) {
-        // No is the default, also for Esc.
-        const PresetAsker::Question &q = bench.asker->questions.first();
-        QCOMPARE(q.buttons.size(), 2);
-        QCOMPARE(q.defaultButton, 0);
-        QCOMPARE(q.escapeButton, 0);
-    }
+    WriteFlashRequest request = flash_request(dir.filePath("game.wsc"), size);
+    if (agreed)
+        request.unknownChipAllowed = unknown_chip_code(0x20, 0x99);
+    WriteFlashThread job;
+    JobHarness harness;
+    QVERIFY(harness.run(job, request));
+    QStringList expected{message};
+    if (advised)
+        expected << QString("A ROM file must hold whole 64 KiB banks, from 64 KiB up to 16 MiB; this one has %1 "
+                            "bytes. Choose a complete ROM image.")
+                        .arg(size);
+    QCOMPARE(harness.record().lines, expected);
+    QCOMPARE(harness.record().endings, QList<int>{0});
+    QCOMPARE(harness.result().cartridge, CartridgeChange::None);
     const std::string log = emu.readLog();
     QCOMPARE(countLines(log, kEraseCommand), 0);
     QCOMPARE(countLines(log, "flash_"), 0);
@@ -304,22 +328,22 @@ void WriteFlashJobTest::inputGoneBeforeErase()
     START(emu);
     QVERIFY(write_file(dir.filePath("game.wsc"), patterned(kBank, 4)));
 
-    // The job as the hand-over left it, for an image of two banks that has
-    // shrunk since.
-    WorkbenchDriver bench;
-    WriteFlashThread *job = bench.page->writeFlashThread;
-    job->fileName = dir.filePath("game.wsc");
-    job->fileSize = 2 * kBank;
-    job->start();
-    QVERIFY(bench.waitForOutcome());
-    QCOMPARE(bench.report.lines, QStringList{"Can not read the input file."});
-    QCOMPARE(bench.report.outcomes, QList<int>{0});
+    // The request as the hand-over made it, for an image of two banks that
+    // has shrunk since.
+    WriteFlashRequest request;
+    request.fileName = dir.filePath("game.wsc");
+    request.fileSize = 2 * kBank;
+    WriteFlashThread job;
+    JobHarness harness;
+    QVERIFY(harness.run(job, request));
+    QCOMPARE(harness.record().lines, QStringList{"Can not read the input file."});
+    QCOMPARE(harness.record().endings, QList<int>{0});
     QCOMPARE(countLines(emu.readLog(), kEraseCommand), 0);
 }
 
 // The image is opened before the erase and held: replacing the file by its
-// name once the erase is under way (the erase waits for the test) programs
-// the image that was opened, and deleting the name too.
+// name as the erase begins (the erase waits for the test) programs the image
+// that was opened, and deleting the name too.
 void WriteFlashJobTest::inputReplacedDuringTheEraseChangesNothing()
 {
     QTemporaryDir dir;
@@ -331,31 +355,27 @@ void WriteFlashJobTest::inputReplacedDuringTheEraseChangesNothing()
     const QByteArray opened = patterned(8 * kBank, 40);
     QVERIFY(write_file(image, opened));
 
-    WorkbenchDriver bench;  // no verification
-    bool replaced = false;
-    bench.onProgress = [&](int ile, int max) {
-        if (replaced || ile != 0 || max != 1)  // (0, 1): the erase commands are out
-            return;
-        replaced = true;
-        QVERIFY(QFile::remove(image));
-        QVERIFY(write_file(dir.filePath("other.wsc"), patterned(8 * kBank, 41)));
+    bool replaced = false;  // on the job's thread: every step went as planned
+    JobHarness harness;
+    harness.at({JobPhase::Erasing}, [&] {
+        const QString other = dir.filePath("other.wsc");
+        replaced = QFile::remove(image) && write_file(other, patterned(8 * kBank, 41));
 #ifdef Q_OS_WIN
         // Windows keeps a removed file's name until its last handle closes:
         // nothing can take that name while the job holds the file.
-        QVERIFY(!QFile::rename(dir.filePath("other.wsc"), image));
+        replaced = replaced && !QFile::rename(other, image);
 #else
-        QVERIFY(QFile::rename(dir.filePath("other.wsc"), image));
+        replaced = replaced && QFile::rename(other, image);
 #endif
-        QVERIFY(QFile::remove(gate));
-    };
-    QVERIFY(bench.run(bench.page->flashButton, image));
+        replaced = QFile::remove(gate) && replaced;
+    });
+    WriteFlashRequest request = flash_request(image, 8 * kBank);
+    request.verify = false;
+    WriteFlashThread job;
+    QVERIFY(harness.run(job, request));
     QVERIFY(replaced);
-    EXPECT_OUTCOME(bench, ">Success!");
-
-    bench.onProgress = nullptr;
-    bench.pick(bench.page->setting->romSizeBox, "4 Mb");
-    QVERIFY(bench.run(bench.page->dumpButton, dir.filePath("chip.wsc")));
-    QVERIFY(read_file(dir.filePath("chip.wsc")) == opened);
+    QCOMPARE(harness.record().endings, QList<int>{1});
+    QVERIFY(read_back(8) == opened);
 }
 
 void WriteFlashJobTest::cancel_data()
@@ -373,26 +393,16 @@ void WriteFlashJobTest::cancel()
     START(emu);
     QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
 
-    WorkbenchDriver bench;
-    bench.page->setting->verifyBox->setChecked(true);
-    // Cancel as the second bank of the pass is reported: the job checks the
-    // stop flag right after.
-    int phase = 0;  // counts the (0, 1) markers: erase, programming, checking
-    bench.pauseAtProgress([&](int ile, int max) {
-        if (ile == 0 && max == 1)
-            ++phase;
-        else if (ile == 2 * kBank && phase == (whileChecking ? 3 : 2)) {
-            bench.page->cancelButton->click();
-            // Only the erase's wait has a second step.
-            QCOMPARE(bench.page->cancelButton->text(), QString("Cancel"));
-            QVERIFY(!bench.page->cancelButton->isEnabled());
-        }
-    });
-    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
-    QCOMPARE(bench.report.outcomes, QList<int>{0});
-    EXPECT_OUTCOME(bench, ">Operation failure.");
-    QCOMPARE(bench.report.lines.contains("Start checking,please wait"), whileChecking);
-    QCOMPARE(bench.closingLines(),
+    // Cancel as the second bank of the pass is reported: the job checks its
+    // stop right after.
+    WriteFlashThread job;
+    JobHarness harness;
+    harness.stopAt({whileChecking ? JobPhase::Checking : JobPhase::Transferring, 2});
+    QVERIFY(harness.run(job, flash_request(dir.filePath("game.wsc"), 8 * kBank)));
+    QCOMPARE(harness.record().endings, QList<int>{0});
+    QCOMPARE(harness.record().lines.contains("Start checking,please wait"), whileChecking);
+    QCOMPARE(harness.result().cartridge, whileChecking ? CartridgeChange::Whole : CartridgeChange::Partial);
+    QCOMPARE(harness.result().closingLines,
              QStringList{whileChecking ? QString("You stopped it: the whole image was programmed, but not checked.")
                                        : QString("You stopped the flash write: the chip was erased and now holds 2 "
                                                  "of the 8 banks of the image.")});
@@ -411,18 +421,17 @@ void WriteFlashJobTest::endingsUpToTheEraseSayWhatItLeft_data()
         << "The image (1048576 bytes) is larger than the flash chip (524288 bytes): nothing on the cartridge was "
            "changed."
         << false;
-    // The commands, from the emulator's log: the hand-over's init and its
-    // chip identification (7 in all), the job's init (8) and its own
-    // identification (9 to 14), then for the erase bank 0 (15), reset (16),
-    // two unlock cycles (17, 18), erase setup (19), two more (20, 21) and the
-    // chip erase (22).
-    QTest::newRow("gone in the job's identification") << QStringList{"--unplug-after", "10"} << 8 << unchanged << false;
+    // The commands, from the emulator's log: the job's init (1) and its
+    // chip identification (2 to 7), then for the erase bank 0 (8), reset (9),
+    // two unlock cycles (10, 11), erase setup (12), two more (13, 14) and the
+    // chip erase (15).
+    QTest::newRow("gone in the job's identification") << QStringList{"--unplug-after", "3"} << 8 << unchanged << false;
     QTest::newRow("gone before the erase setup")
-        << QStringList{"--unplug-after", "18"} << 8
+        << QStringList{"--unplug-after", "11"} << 8
         << "The erase command was not sent: nothing on the cartridge was changed." << false;
     QTest::newRow("gone as the chip erase is sent")
-        << QStringList{"--unplug-after", "21"} << 8 << "The chip may be partly erased." << true;
-    QTest::newRow("gone after the chip erase") << QStringList{"--unplug-after", "22"} << 8
+        << QStringList{"--unplug-after", "14"} << 8 << "The chip may be partly erased." << true;
+    QTest::newRow("gone after the chip erase") << QStringList{"--unplug-after", "15"} << 8
                                                << "The chip may be partly erased." << true;
 }
 
@@ -439,10 +448,12 @@ void WriteFlashJobTest::endingsUpToTheEraseSayWhatItLeft()
     START(emu);
     QVERIFY(write_file(dir.filePath("game.wsc"), patterned(imageBanks * kBank, 4)));
 
-    WorkbenchDriver bench;
-    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
-    EXPECT_OUTCOME(bench, ">Operation failure.");
-    QCOMPARE(bench.closingLines(), QStringList{state});
+    WriteFlashThread job;
+    JobHarness harness;
+    QVERIFY(harness.run(job, flash_request(dir.filePath("game.wsc"), imageBanks * kBank)));
+    QCOMPARE(harness.record().endings, QList<int>{0});
+    QCOMPARE(harness.result().closingLines, QStringList{state});
+    QCOMPARE(harness.result().cartridge, eraseSent ? CartridgeChange::Partial : CartridgeChange::None);
     QCOMPARE(countLines(emu.readLog(), kEraseCommand), eraseSent ? 1 : 0);
     QCOMPARE(countLines(emu.readLog(), "flash_"), 0);
 }
@@ -465,8 +476,8 @@ void WriteFlashJobTest::stopDuringTheErase_data()
            "still busy; unplug the device before the next try.";
 }
 
-// A stop during the erase lets it end, and says so at once; Cancel then
-// offers to stop waiting, which ends the wait whatever the chip is doing.
+// A stop during the erase lets it end, and says so at once; a second stop
+// ends the wait whatever the chip is doing.
 void WriteFlashJobTest::stopDuringTheErase()
 {
     QFETCH(QStringList, erase);
@@ -482,45 +493,35 @@ void WriteFlashJobTest::stopDuringTheErase()
     START(emu);
     QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
 
-    WorkbenchDriver bench;
+    WriteFlashThread job;
     // Short of the 80 s, so that a wait nothing ends fails soon.
     const int limit = 30000;
-    bench.page->writeFlashThread->eraseLimitMs = limit;
-    QPushButton *cancel = bench.page->cancelButton;
+    job.eraseLimitMs = limit;
     int poll = 0;
-    QString offered;
-    QString offeredTip;
-    bool offerEnabled = false;
-    bench.pauseAtProgress([&](int, int max) {
+    bool opened = false;
+    JobHarness harness;
+    harness.onProgress([&](int, int max) {
         if (max != limit)
             return;
-        if (++poll == 1) {
-            cancel->click();
-            offered = cancel->text();
-            offeredTip = cancel->toolTip();
-            offerEnabled = cancel->isEnabled();
-        } else if (poll == 2 && stopTwice) {
-            cancel->click();
-        } else if (poll == 2) {
-            QVERIFY(QFile::remove(gate));
-        }
+        if (++poll == 1)
+            job.canceled();
+        else if (poll == 2 && stopTwice)
+            job.stopWaiting();
+        else if (poll == 2)
+            opened = QFile::remove(gate);
     });
-    QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
-    QCOMPARE(offered, QString("Stop waiting"));
-    QVERIFY(offerEnabled);
-    QVERIFY(offeredTip.contains("partly erased"));
-    QCOMPARE(bench.report.lines.count(kStopAfterErase), 1);
+    QVERIFY(harness.run(job, flash_request(dir.filePath("game.wsc"), 8 * kBank)));
+    QCOMPARE(opened, !stopTwice);
+    const JobRecord &record = harness.record();
+    QCOMPARE(record.lines.count(kStopAfterErase), 1);
     QCOMPARE(countLines(emu.readLog(), "read_word"), polls);
-    QCOMPARE(bench.report.outcomes, QList<int>{0});
-    EXPECT_OUTCOME(bench, ">Operation failure.");
-    QCOMPARE(bench.closingLines(), QStringList{state});
-    const JobResult &result = bench.page->writeFlashThread->result();
-    QCOMPARE(result.outcome, JobOutcome::Cancelled);
-    QCOMPARE(result.chipErased, erased);
+    QCOMPARE(record.endings, QList<int>{0});
+    QCOMPARE(record.result.closingLines, QStringList{state});
+    QCOMPARE(record.result.outcome, JobOutcome::Cancelled);
+    QCOMPARE(record.result.chipErased, erased);
+    QCOMPARE(record.result.cartridge, CartridgeChange::Partial);
     QCOMPARE(countLines(emu.readLog(), "flash_"), 0);
-    QCOMPARE(cancel->text(), QString("Cancel"));
-    QVERIFY(!cancel->isEnabled());
 }
 
-QTEST_MAIN(WriteFlashJobTest)
+QTEST_GUILESS_MAIN(WriteFlashJobTest)
 #include "test_write_flash_job.moc"

@@ -1,13 +1,14 @@
-// The save write, driven from the workbench's Write RAM button against the emulator.
-#include <QCheckBox>
+// The save write, run with a request against the emulator.
+#include <QDir>
 #include <QFile>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "cart_emu.h"
-#include "setting_wsc.h"
-#include "workbench_driver.h"
+#include "job_harness.h"
+#include "job_test_support.h"
+#include "private_user_folders.h"
+#include "test_files.h"
 #include "write_ram_thread.h"
 #include "test_images.h"
 #include "qtest_start.h"
@@ -20,7 +21,11 @@ class WriteRamJobTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { qunsetenv("CARTKIT_DEVICE"); }
+    void init()
+    {
+        qunsetenv("CARTKIT_DEVICE");
+        folders = std::make_unique<PrivateUserFolders>();
+    }
     void writesAndChecks_data();
     void writesAndChecks();
     void mismatchFailsEveryBankReported();
@@ -32,6 +37,9 @@ private slots:
     void cancel();
     void stopSkipsTheCheck_data();
     void stopSkipsTheCheck();
+
+private:
+    std::unique_ptr<PrivateUserFolders> folders;
 };
 
 namespace {
@@ -44,6 +52,19 @@ QByteArray saveBefore() { return patterned(kSram, 99); }
 CartEmu saveCart(const QTemporaryDir &dir, const QStringList &faults = {})
 {
     return CartEmu::withRomAndSave(dir.path(), with_header(patterned(8 * kBank, 1), 0x02, 0x04), saveBefore(), faults);
+}
+
+// A checked write of file, of size bytes, as the window asks for it: the
+// whole save kept in the vault first.
+WriteRamRequest save_write(const QString &file, int size)
+{
+    WriteRamRequest request;
+    request.fileName = file;
+    request.fileSize = size;
+    request.verify = true;
+    request.backupSize = kSram;
+    request.backupGame = "WRITE-RAM";
+    return request;
 }
 
 } // namespace
@@ -64,10 +85,14 @@ void WriteRamJobTest::writesAndChecks()
     const QByteArray save = patterned(size, 5);
     QVERIFY(write_file(dir.filePath("in.sav"), save));
 
-    WorkbenchDriver bench;
-    bench.page->setting->verifyBox->setChecked(true);
-    QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
-    EXPECT_OUTCOME(bench, ">Success!");
+    WriteRamThread job;
+    JobHarness harness;
+    QVERIFY(harness.run(job, save_write(dir.filePath("in.sav"), size)));
+    const JobRecord &record = harness.record();
+    QCOMPARE(record.endings, QList<int>{1});
+    QCOMPARE(record.result.cartridge, CartridgeChange::Whole);
+    QCOMPARE(record.phases, (QList<JobPhase>{JobPhase::Preparing, JobPhase::Confirming, JobPhase::Transferring,
+                                             JobPhase::Checking}));
 
     // The backup of the whole SRAM first, read ten times, then writing and checking.
     QList<QPair<int, int>> pairs;
@@ -79,14 +104,15 @@ void WriteRamJobTest::writesAndChecks()
     pairs.append({0, 1});
     pairs += banks;
     pairs.append({1, 1});
-    QCOMPARE(bench.report.progress, pairs);
-    QCOMPARE(bench.report.lines.size(), 6);
-    QCOMPARE(bench.report.lines[0], QString("Backing up the current save, please wait"));
-    QCOMPARE(bench.report.lines[1], QString("Reading the save again to confirm the backup, please wait"));
-    QVERIFY(bench.report.lines[2].startsWith("Backup: "));
-    QCOMPARE(bench.report.lines[3], QString("Start writing,please wait"));
-    QVERIFY(QRegularExpression("^Writing finished, time : \\d+ms$").match(bench.report.lines[4]).hasMatch());
-    QCOMPARE(bench.report.lines[5], QString("Start checking,please wait"));
+    QCOMPARE(record.progress, pairs);
+    QCOMPARE(record.lines.size(), 6);
+    QCOMPARE(record.lines[0], QString("Backing up the current save, please wait"));
+    QCOMPARE(record.lines[1], QString("Reading the save again to confirm the backup, please wait"));
+    QCOMPARE(record.lines[2], "Backup: " + QDir::toNativeSeparators(record.result.backupFile));
+    QVERIFY(read_file(record.result.backupFile) == saveBefore());
+    QCOMPARE(record.lines[3], QString("Start writing,please wait"));
+    QVERIFY(QRegularExpression("^Writing finished, time : \\d+ms$").match(record.lines[4]).hasMatch());
+    QCOMPARE(record.lines[5], QString("Start checking,please wait"));
 
     emu.stop();  // writes the save memory back
     const QByteArray after = read_file(emu.saveFile());
@@ -101,18 +127,21 @@ void WriteRamJobTest::mismatchFailsEveryBankReported()
     START(emu);
     QVERIFY(write_file(dir.filePath("in.sav"), patterned(4 * kBank, 5)));
 
-    WorkbenchDriver bench;
-    bench.page->setting->verifyBox->setChecked(true);
-    QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
-    QCOMPARE(bench.report.lines.filter("Check error"),
+    WriteRamThread job;
+    JobHarness harness;
+    QVERIFY(harness.run(job, save_write(dir.filePath("in.sav"), 4 * kBank)));
+    const JobRecord &record = harness.record();
+    QCOMPARE(record.lines.filter("Check error"),
              (QStringList{"Check error, bolock  :0", "Check error, bolock  :131072"}));
-    QCOMPARE(bench.report.progress.count({4 * kBank, 4 * kBank}), 12);  // the backup's ten reads and both passes ran to the end
-    QCOMPARE(bench.report.outcomes, QList<int>{0});
-    EXPECT_OUTCOME(bench, ">Operation failure.");
+    QCOMPARE(record.progress.count({4 * kBank, 4 * kBank}), 12);  // the backup's ten reads and both passes ran to the end
+    QCOMPARE(record.endings, QList<int>{0});
+    QCOMPARE(record.result.outcome, JobOutcome::VerifyMismatch);
+    QCOMPARE(record.result.mismatchOffsets, (std::vector<int>{0, 2 * kBank}));
+    QCOMPARE(record.result.cartridge, CartridgeChange::Whole);
     // Every byte was written: the line says so, and where the old save is.
-    const QString backup = bench.page->writeRamThread->result().backupFile;
+    const QString backup = record.result.backupFile;
     QVERIFY(!backup.isEmpty());
-    QCOMPARE(bench.closingLines(), QStringList{"The save was written, but its check failed at 0x000000: the backup is at "
+    QCOMPARE(record.result.closingLines, QStringList{"The save was written, but its check failed at 0x000000: the backup is at "
                                                + QDir::toNativeSeparators(backup) + "."});
 }
 
@@ -131,14 +160,17 @@ void WriteRamJobTest::refusedSizesTouchNothing()
     START(emu);
     QVERIFY(write_file(dir.filePath("in.sav"), patterned(size, 2)));
 
-    WorkbenchDriver bench;
-    QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
-    QCOMPARE(bench.report.lines,
+    WriteRamThread job;
+    JobHarness harness;
+    QVERIFY(harness.run(job, save_write(dir.filePath("in.sav"), size)));
+    QCOMPARE(harness.record().lines,
              (QStringList{"Error file size.",
                           QString("A save file must not be empty, and above 64 KiB it must hold whole 64 KiB banks; "
                                   "this one has %1 bytes. Choose the right save file.")
                               .arg(size)}));
-    EXPECT_OUTCOME(bench, ">Operation failure.");
+    QCOMPARE(harness.record().endings, QList<int>{0});
+    QCOMPARE(harness.result().closingLines, QStringList{"Nothing was written to the cartridge."});
+    QCOMPARE(harness.result().cartridge, CartridgeChange::None);
     // Neither backed up nor written: no save bank was even selected.
     QCOMPARE(countLines(emu.readLog(), "0xC0001"), 0);
     QCOMPARE(countLines(emu.readLog(), "sram_write"), 0);
@@ -160,17 +192,17 @@ void WriteRamJobTest::inputGoneAfterHandOver()
     if (bytesLeft >= 0)
         QVERIFY(write_file(dir.filePath("in.sav"), patterned(bytesLeft, 2)));
 
-    // The job as the hand-over left it, for a file of two banks that has
-    // changed since.
-    WorkbenchDriver bench;
-    WriteRamThread *job = bench.page->writeRamThread;
-    job->fileName = dir.filePath("in.sav");
-    job->fileSize = 2 * kBank;
-    job->verify = true;
-    job->start();
-    QVERIFY(bench.waitForOutcome());
-    QCOMPARE(bench.report.lines.last(), QString("Can not read the input file."));
-    QCOMPARE(bench.report.outcomes, QList<int>{0});
+    // The request as the hand-over made it, for a file of two banks that
+    // has changed since.
+    WriteRamRequest request;
+    request.fileName = dir.filePath("in.sav");
+    request.fileSize = 2 * kBank;
+    request.verify = true;
+    WriteRamThread job;
+    JobHarness harness;
+    QVERIFY(harness.run(job, request));
+    QCOMPARE(harness.record().lines.last(), QString("Can not read the input file."));
+    QCOMPARE(harness.record().endings, QList<int>{0});
     QCOMPARE(countLines(emu.readLog(), "sram_write"), 0);
 }
 
@@ -189,21 +221,16 @@ void WriteRamJobTest::cancel()
     START(emu);
     QVERIFY(write_file(dir.filePath("in.sav"), patterned(4 * kBank, 5)));
 
-    WorkbenchDriver bench;
-    bench.page->setting->verifyBox->setChecked(true);
-    // Cancel as the second bank of the pass is reported: the job checks the
-    // stop flag right after.
-    int phase = 0;  // counts the (0, 1) phase markers
-    bench.pauseAtProgress([&](int ile, int max) {
-        if (ile == 0 && max == 1)
-            ++phase;
-        else if (ile == 2 * kBank && phase == (whileChecking ? 2 : 1))
-            bench.page->cancelButton->click();
-    });
-    QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
-    QCOMPARE(bench.report.outcomes, QList<int>{0});
-    EXPECT_OUTCOME(bench, ">Operation failure.");
-    QCOMPARE(bench.report.lines.contains("Start checking,please wait"), whileChecking);
+    // Cancel as the second bank of the pass is reported: the job checks its
+    // stop right after.
+    WriteRamThread job;
+    JobHarness harness;
+    harness.stopAt({whileChecking ? JobPhase::Checking : JobPhase::Transferring, 2});
+    QVERIFY(harness.run(job, save_write(dir.filePath("in.sav"), 4 * kBank)));
+    QCOMPARE(harness.record().endings, QList<int>{0});
+    QCOMPARE(harness.result().outcome, JobOutcome::Cancelled);
+    QCOMPARE(harness.result().banksDone, whileChecking ? 4 : 2);
+    QCOMPARE(harness.record().lines.contains("Start checking,please wait"), whileChecking);
     // Four banks backed up (read ten times), two written (and, when checking, all four written and two checked).
     QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 10 * 4 + (whileChecking ? 6 : 2));
 }
@@ -219,8 +246,8 @@ void WriteRamJobTest::stopSkipsTheCheck_data()
                                   "the cartridge's save is as it was.";
 }
 
-// Cancel is pressed while the job is held at the start of its writing: it
-// writes the bank in progress, then stops without reading anything back.
+// Cancel comes as the job begins its writing: it writes the bank in
+// progress, then stops without reading anything back.
 void WriteRamJobTest::stopSkipsTheCheck()
 {
     QFETCH(int, size);
@@ -230,23 +257,17 @@ void WriteRamJobTest::stopSkipsTheCheck()
     START(emu);
     QVERIFY(write_file(dir.filePath("in.sav"), patterned(size, 5)));
 
-    WorkbenchDriver bench;
-    bench.page->setting->verifyBox->setChecked(true);
-    PhaseHold writing(bench.page->writeRamThread, JobPhase::Transferring);
-    bench.chooser->answer = dir.filePath("in.sav");
-    bench.page->writeRamButton->click();
-    QVERIFY(writing.reached());
-    bench.page->cancelButton->click();
-    writing.release();
-    QVERIFY(bench.waitForOutcome());
+    WriteRamThread job;
+    JobHarness harness;
+    harness.stopAt({JobPhase::Transferring});
+    QVERIFY(harness.run(job, save_write(dir.filePath("in.sav"), size)));
 
-    QCOMPARE(bench.report.outcomes, QList<int>{0});
-    QVERIFY(!bench.report.lines.contains("Start checking,please wait"));
+    QCOMPARE(harness.record().endings, QList<int>{0});
+    QVERIFY(!harness.record().lines.contains("Start checking,please wait"));
     // Four banks backed up (read ten times), then bank 0 written and nothing read back.
     QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 10 * 4 + 1);
-    const QStringList lines = bench.consoleLines();
-    QCOMPARE(lines.value(lines.lastIndexOf(">Operation failure.") + 1), closing);
+    QCOMPARE(harness.result().closingLines, QStringList{closing});
 }
 
-QTEST_MAIN(WriteRamJobTest)
+QTEST_GUILESS_MAIN(WriteRamJobTest)
 #include "test_write_ram_job.moc"

@@ -383,10 +383,10 @@ private slots:
         TabWSC page;
         page.setEnabledButtons(false);
         page.cancelButton->click();
-        QVERIFY(page.readRomThread->stopFlag);
-        QVERIFY(page.readRamThread->stopFlag);
-        QVERIFY(page.writeRamThread->stopFlag);
-        QVERIFY(page.writeFlashThread->stopFlag);
+        QVERIFY(page.readRomThread->stopRequested());
+        QVERIFY(page.readRamThread->stopRequested());
+        QVERIFY(page.writeRamThread->stopRequested());
+        QVERIFY(page.writeFlashThread->stopRequested());
     }
 
     // Each button reaches its own hand-over; a cancelled dialog changes nothing.

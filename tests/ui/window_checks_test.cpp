@@ -97,6 +97,8 @@ private slots:
     void specialFilesAreRefused();
 #endif
 
+    void flashAsksAboutAChipOutsideTheTable_data();
+    void flashAsksAboutAChipOutsideTheTable();
 private:
     static QPushButton *button(const WorkbenchDriver &bench, const QString &name);
     QString vaultFolder() const { return dataRoot() + "/cartkit/saves/" + kGameFolder; }
@@ -110,6 +112,56 @@ void WindowChecksTest::init()
 {
     qunsetenv("CARTKIT_DEVICE");
     folders = std::make_unique<PrivateUserFolders>();
+}
+
+void WindowChecksTest::flashAsksAboutAChipOutsideTheTable_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("lines");  // the job's, when it ran
+    // The safe answer keeps the chip as it is, before any file is asked for,
+    // and no job runs.
+    QTest::newRow("not agreed to") << 0 << QStringList();
+    // Agreed to: the job runs and refuses the image by its size.
+    QTest::newRow("agreed to, image above 16 MiB")
+        << 1
+        << QStringList{"Error file size.",
+                       QString("A ROM file must hold whole 64 KiB banks, from 64 KiB up to 16 MiB; this one has %1 "
+                               "bytes. Choose a complete ROM image.")
+                           .arg(257 * kBank)};
+}
+
+// A flash chip outside the table has no known size: the user is asked before
+// the file, No being the default, also for Esc.
+void WindowChecksTest::flashAsksAboutAChipOutsideTheTable()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    CartEmu emu({"--flash", "0x20:0x99", "--flash-size", "16777216"});
+    START(emu);
+    QVERIFY(write_file(dir.filePath("game.wsc"), patterned(257 * kBank, 4)));
+
+    WorkbenchDriver bench;
+    bench.asker->answers = {answer};
+    QCOMPARE(bench.press(bench.page->flashButton, dir.filePath("game.wsc")), answer == 1);
+    if (answer == 0) {
+        QCOMPARE(bench.consoleLines().last(),
+                 QString("The flash chip is not a known one, so its size is unknown. It was not erased."));
+        QVERIFY(bench.chooser->captions.isEmpty());  // no file was asked for
+    } else {
+        QVERIFY(bench.waitForOutcome());
+        QCOMPARE(bench.report.lines, lines);
+        EXPECT_OUTCOME(bench, ">Operation failure.");
+    }
+    QCOMPARE(bench.asker->questions.size(), 1);
+    const PresetAsker::Question &q = bench.asker->questions.first();
+    QVERIFY(q.text.startsWith("The flash chip (maker 32, device 153) is not a known one"));
+    QCOMPARE(q.buttons.size(), 2);
+    QCOMPARE(q.defaultButton, 0);
+    QCOMPARE(q.escapeButton, 0);
+    const std::string log = emu.readLog();
+    QCOMPARE(countLines(log, "write_bus addr=0x20AAA len=2 value=0x0080"), 0);
+    QCOMPARE(countLines(log, "flash_"), 0);
 }
 
 void WindowChecksTest::deviceComesBeforeTheFile_data()
@@ -635,4 +687,4 @@ void WindowChecksTest::specialFilesAreRefused()
 #endif
 
 QTEST_MAIN(WindowChecksTest)
-#include "test_window_checks.moc"
+#include "window_checks_test.moc"

@@ -1,6 +1,10 @@
 // The main window around a running job, against the emulator: Esc never
-// closes it, closing asks first and waits for the stopped job, and a job
-// started right after the previous run's last report is not lost.
+// closes it, closing asks first and waits for the stopped job, Cancel's two
+// steps during the erase, the page's end stops a dump, and a job started
+// right after the previous run's last report is not lost.
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
@@ -10,6 +14,7 @@
 #include "console.h"
 #include "cart_emu.h"
 #include "read_rom_thread.h"
+#include "setting_wsc.h"
 #include "tab_dialog.h"
 #include "write_flash_thread.h"
 #include "workbench_driver.h"
@@ -226,6 +231,134 @@ private slots:
         QCOMPARE(page->progressBar->format(), QString("%p%"));
     }
 
+    void cancelOffersToStopWaitingDuringTheErase_data()
+    {
+        QTest::addColumn<QStringList>("erase");
+        QTest::addColumn<bool>("stopTwice");
+        QTest::addColumn<int>("polls");
+        QTest::addColumn<bool>("erased");
+        QTest::addColumn<QString>("state");
+        // The gate holds the erase until the second poll has been answered.
+        QTest::newRow("a stop waits for the erase")
+            << QStringList{"--erase-gate", "@gate", "--erase-ms", "0"} << false << 3 << true
+            << "You stopped the flash write: the chip was erased and now holds 0 of the 8 banks of the image.";
+        // No poll follows the second stop: the wait ends at once.
+        QTest::newRow("a second stop ends the wait")
+            << QStringList{"--erase-never"} << true << 2 << false
+            << "You stopped waiting, but the erase was started and did not finish: the chip may be partly erased and "
+               "still busy; unplug the device before the next try.";
+    }
+
+    // During the erase Cancel's first press lets the erase end, and Cancel
+    // then offers to stop waiting, which its second press does; once the run
+    // has ended it is a spent Cancel again.
+    void cancelOffersToStopWaitingDuringTheErase()
+    {
+        QFETCH(QStringList, erase);
+        QFETCH(bool, stopTwice);
+        QFETCH(int, polls);
+        QFETCH(bool, erased);
+        QFETCH(QString, state);
+        QTemporaryDir dir;
+        const QString gate = dir.filePath("gate");
+        QVERIFY(write_file(gate, "shut"));
+        erase.replaceInStrings("@gate", gate);
+        CartEmu emu(QStringList{"--flash", "0x04:0x0C"} + erase);
+        START(emu);
+        QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
+
+        WorkbenchDriver bench;
+        // Short of the 80 s, so that a wait nothing ends fails soon.
+        const int limit = 30000;
+        bench.page->writeFlashThread->eraseLimitMs = limit;
+        QPushButton *cancel = bench.page->cancelButton;
+        int poll = 0;
+        QString offered;
+        QString offeredTip;
+        bool offerEnabled = false;
+        bench.pauseAtProgress([&](int, int max) {
+            if (max != limit)
+                return;
+            if (++poll == 1) {
+                cancel->click();
+                offered = cancel->text();
+                offeredTip = cancel->toolTip();
+                offerEnabled = cancel->isEnabled();
+            } else if (poll == 2 && stopTwice) {
+                cancel->click();
+            } else if (poll == 2) {
+                QVERIFY(QFile::remove(gate));
+            }
+        });
+        QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
+        QCOMPARE(offered, QString("Stop waiting"));
+        QVERIFY(offerEnabled);
+        QVERIFY(offeredTip.contains("partly erased"));
+        QCOMPARE(countLines(emu.readLog(), "read_word"), polls);
+        QCOMPARE(bench.report.outcomes, QList<int>{0});
+        EXPECT_OUTCOME(bench, ">Operation failure.");
+        QCOMPARE(bench.closingLines(), QStringList{state});
+        QCOMPARE(bench.page->writeFlashThread->result().chipErased, erased);
+        QCOMPARE(cancel->text(), QString("Cancel"));
+        QVERIFY(!cancel->isEnabled());
+    }
+
+    // A Cancel while programming is spent at once: only the erase's wait has a
+    // second step to offer.
+    void cancelWhileProgrammingOffersNothingMore()
+    {
+        QTemporaryDir dir;
+        CartEmu emu({"--flash", "0x04:0x0C", "--erase-ms", "0"});
+        START(emu);
+        QVERIFY(write_file(dir.filePath("game.wsc"), patterned(8 * kBank, 4)));
+
+        WorkbenchDriver bench;
+        QString text;
+        bool enabled = true;
+        int phase = 0;  // counts the (0, 1) markers: erase, programming
+        bench.pauseAtProgress([&](int ile, int max) {
+            if (ile == 0 && max == 1)
+                ++phase;
+            else if (ile == 2 * kBank && phase == 2 && text.isEmpty()) {
+                bench.page->cancelButton->click();
+                text = bench.page->cancelButton->text();
+                enabled = bench.page->cancelButton->isEnabled();
+            }
+        });
+        QVERIFY(bench.run(bench.page->flashButton, dir.filePath("game.wsc")));
+        EXPECT_OUTCOME(bench, ">Operation failure.");
+        QCOMPARE(text, QString("Cancel"));
+        QVERIFY(!enabled);
+        QCOMPARE(bench.closingLines(), QStringList{"You stopped the flash write: the chip was erased and now holds 2 of "
+                                                   "the 8 banks of the image."});
+    }
+
+    // Closing the window during a dump: the page's end stops the job, which
+    // keeps what it read as the incomplete file and closes it.
+    void closingWindowStopsDump()
+    {
+        QTemporaryDir dir;
+        CartEmu emu = CartEmu::withRom(dir.path(), patterned(8 * kBank, 5), {"--command-delay-ms", "100"});
+        START(emu);
+
+        WorkbenchDriver bench;
+        bench.pick(bench.page->setting->romSizeBox, "128 Mb");
+        bool started = false;
+        bench.onProgress = [&](int, int) { started = true; };
+        const QString out = dir.filePath("dump.ws");
+        bench.chooser->answer = out;
+        bench.page->dumpButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(started, 30000);
+        bench.destroyPage();  // what closing the window does to the page
+
+        QVERIFY(!QFile::exists(out));
+        const qint64 size = QFileInfo(out + ".part").size();
+        QVERIFY(size > 0);
+        QVERIFY(size < 256 * kBank);
+        QCOMPARE(size % kBank, 0);
+        QVERIFY(!processHoldsOpen(out + ".part"));
+    }
+
     // The job's thread is held just after its last report until the page has
     // reacted to it by starting the same job again.
     void restartRightAfterLastReport()
@@ -273,4 +406,4 @@ private slots:
 };
 
 QTEST_MAIN(WindowJobTest)
-#include "test_window_job.moc"
+#include "window_job_test.moc"
