@@ -11,7 +11,7 @@
 # Usage: tsan.sh [CTEST_REGEX]
 source "$(dirname "$0")/lib.sh"
 build=$(build_dir tsan)
-tests=${1:-'^(test_(read_rom|read_ram|write_ram|write_flash)_job|test_job_stops|ui_window_job_test|test_device_safety|ui_tab_wsc_test|ui_setting_wsc_test|test_cli_(units|commands|dat))$'}
+tests=${1:-'^(test_(read_rom|read_ram|write_ram|write_flash)_job|test_job_stops|ui_window_job_test|test_device_safety|ui_window_device_use_test|ui_tab_wsc_test|ui_setting_wsc_test|test_cli_(units|commands|dat))$'}
 
 "$top/scripts/install-deps.sh"
 

@@ -6,10 +6,12 @@
 #include "channel.h"
 #include "cipher.h"
 #include "command_sector.h"
+#include "device_session.h"
 #include "flash_frames.h"
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <vector>
 
@@ -38,8 +40,15 @@ int main()
     std::vector<uint8_t> image(kImage);
     std::mt19937 random(1);
     for (auto &b : image) b = static_cast<uint8_t>(random());
+    // The cipher context is the link's, which only a held session has: any
+    // directory serves, since nothing is sent.
+    DeviceSession session;
+    if (!session.take(std::filesystem::temp_directory_path().string())) {
+        std::fprintf(stderr, "cannot lock %s\n", std::filesystem::temp_directory_path().string().c_str());
+        return 1;
+    }
     const uint8_t key[8] = {0x7C, 0xA1, 0x10, 0x45, 0x4A, 0x1A, 0x6E, 0x57};
-    set_cipher_key(key);
+    set_cipher_key(session, key);
 
     struct Builder {
         const char *name;
@@ -55,8 +64,8 @@ int main()
         std::vector<uint8_t> frames(static_cast<size_t>(bankBytes));
         const double speed = best_mb_per_s([&] {
             for (int bank = 0; bank < kImage / BANK_SIZE; ++bank) {
-                build_flash_frames(frames.data(), 0x20000, image.data() + static_cast<size_t>(bank) * BANK_SIZE, BANK_SIZE,
-                                   b.chunk, b.op);
+                build_flash_frames(session, frames.data(), 0x20000, image.data() + static_cast<size_t>(bank) * BANK_SIZE,
+                                   BANK_SIZE, b.chunk, b.op);
                 stamp_sectors(frames.data(), bankBytes);
                 sink += frames[510];
             }

@@ -17,6 +17,7 @@
 #include "bench_support.h"
 #include "bus.h"
 #include "channel.h"
+#include "device_session.h"
 #include "emu_fixture.h"
 #include "flash_frames.h"
 #include "write_flash_thread.h"
@@ -57,6 +58,9 @@ bench::Cost flash_minimal(const std::string &mount, const std::string &image, in
     if (!selects || !frames)
         return bench::Cost();
     std::memset(selects.get(), 0, size_t(banks) * SECTOR_SIZE);
+    // The frames are built before the clock starts: a session that holds no
+    // device (no cipher context) frames them as well as any.
+    const DeviceSession unkeyed;
     std::memset(frames.get(), 0, size_t(banks) * size_t(frameBytes));
     for (int i = 0; i < banks; ++i) {
         uint8_t *select = selects.get() + i * SECTOR_SIZE;
@@ -70,7 +74,7 @@ bench::Cost flash_minimal(const std::string &mount, const std::string &image, in
         uint8_t *frame = frames.get() + size_t(i) * size_t(frameBytes);
         if (platform::read_file_at(image.c_str(), bank.data(), kBank, i * kBank) != kBank)
             return bench::Cost();
-        build_flash_frames(frame, ROM_WINDOW, bank.data(), kBank, FLASH_CHUNK, 0x0A);
+        build_flash_frames(unkeyed, frame, ROM_WINDOW, bank.data(), kBank, FLASH_CHUNK, 0x0A);
         stamp(frame, frameBytes);
     }
 

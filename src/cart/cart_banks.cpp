@@ -3,22 +3,22 @@
 #include "bus.h"
 #include "channel.h"
 
-bool select_rom_bank(int bank)
+bool select_rom_bank(DeviceSession &session, int bank)
 {
-    return write_io(ROM_BANK_REGISTER, bank) == SECTOR_SIZE;
+    return write_io(session, ROM_BANK_REGISTER, bank) == SECTOR_SIZE;
 }
 
-bool select_sram_bank(int bank)
+bool select_sram_bank(DeviceSession &session, int bank)
 {
-    return write_io(SRAM_BANK_REGISTER, bank) == SECTOR_SIZE;
+    return write_io(session, SRAM_BANK_REGISTER, bank) == SECTOR_SIZE;
 }
 
-bool read_rom_bank(int bank, uint8_t *destination)
+bool read_rom_bank(DeviceSession &session, int bank, uint8_t *destination)
 {
-    return select_rom_bank(bank) && read_data(ROM_WINDOW, destination, BANK_SIZE) >= BANK_SIZE;
+    return select_rom_bank(session, bank) && read_data(session, ROM_WINDOW, destination, BANK_SIZE) >= BANK_SIZE;
 }
 
-bool read_sram_bank(int bank, uint8_t *destination, int length)
+bool read_sram_bank(DeviceSession &session, int bank, uint8_t *destination, int length)
 {
-    return select_sram_bank(bank) && read_block(SRAM_WINDOW, destination, length) >= length;
+    return select_sram_bank(session, bank) && read_block(session, SRAM_WINDOW, destination, length) >= length;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class DeviceSession;
+
 // ROM images occupy the top of the bank space; save memory starts at bank 0.
 constexpr int ROM_BANK_COUNT = 256;
 
@@ -15,8 +17,8 @@ constexpr int first_rom_bank(int banks)
 
 // Each false when a command did not reach the device or the data did not
 // arrive whole: then destination holds nothing to use.
-bool select_rom_bank(int bank);
-bool select_sram_bank(int bank);
-bool read_rom_bank(int bank, uint8_t *destination);
+bool select_rom_bank(DeviceSession &session, int bank);
+bool select_sram_bank(DeviceSession &session, int bank);
+bool read_rom_bank(DeviceSession &session, int bank, uint8_t *destination);
 // length: a whole bank, or the whole of a save below one bank.
-bool read_sram_bank(int bank, uint8_t *destination, int length);
+bool read_sram_bank(DeviceSession &session, int bank, uint8_t *destination, int length);

@@ -5,17 +5,17 @@
 #include "publisher_codes.h"
 #include "save_probe.h"
 
-ReportRead read_cartridge_report(CartridgeReport &report)
+ReportRead read_cartridge_report(DeviceSession &session, CartridgeReport &report)
 {
     FlashChip flash;
     CartHeader header;
-    if (!read_flash_chip(flash))
+    if (!read_flash_chip(session, flash))
         return ReportRead::FlashLost;
-    if (!read_cartridge_header(header))
+    if (!read_cartridge_header(session, header))
         return ReportRead::HeaderLost;
     std::optional<int32_t> probed;
     const bool probe = save_probe_applies(header);
-    if (probe && !read_probed_save_size(probed))
+    if (probe && !read_probed_save_size(session, probed))
         return ReportRead::SaveLost;
     report = cartridge_report(flash, header);
     report.saveProbed = probe;

@@ -11,6 +11,8 @@
 #include "game_header.h"
 #include "header_standing.h"
 
+class DeviceSession;
+
 struct CartridgeReport {
     FlashChip flash;
     CartHeader header;
@@ -27,7 +29,7 @@ struct CartridgeReport {
 // when the header declares SRAM. Anything but Read means one did not wholly
 // reach the device: then nothing is known and nothing is shown.
 enum class ReportRead { Read, FlashLost, HeaderLost, SaveLost };
-ReportRead read_cartridge_report(CartridgeReport &report);
+ReportRead read_cartridge_report(DeviceSession &session, CartridgeReport &report);
 
 // The facts of a chip and a header already read.
 CartridgeReport cartridge_report(const FlashChip &flash, const CartHeader &header);

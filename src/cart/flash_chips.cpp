@@ -46,17 +46,17 @@ FlashChip decode_flash_chip(const uint8_t *answer)
     return chip;
 }
 
-bool read_flash_chip(FlashChip &chip)
+bool read_flash_chip(DeviceSession &session, FlashChip &chip)
 {
     chip = FlashChip();
     alignas(platform::kDeviceSector) uint8_t answer[FLASH_ANSWER_SIZE] = {};
     // Every command must arrive: an answer read after one that did not is
     // not the chip's.
-    const bool answered = select_rom_bank(ROM_BANK_COUNT - 1) && enter_autoselect()
-                          && read_data(ROM_WINDOW, answer, FLASH_ANSWER_SIZE) >= FLASH_ANSWER_SIZE;
+    const bool answered = select_rom_bank(session, ROM_BANK_COUNT - 1) && enter_autoselect(session)
+                          && read_data(session, ROM_WINDOW, answer, FLASH_ANSWER_SIZE) >= FLASH_ANSWER_SIZE;
     // Back to reading the array, whatever came back; a chip left in its id
     // mode would show ids where the game header should be.
-    const bool reset = reset_flash();
+    const bool reset = reset_flash(session);
     if (!answered || !reset)
         return false;
     chip = decode_flash_chip(answer);

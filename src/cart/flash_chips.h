@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class DeviceSession;
+
 constexpr int FLASH_ANSWER_SIZE = 1024;
 
 // How fast a chip takes program frames; chooses the frame kind under burn type FAST.
@@ -52,4 +54,4 @@ FlashChip decode_flash_chip(const uint8_t *answer);
 // must be initialised. False, and chip says no chip, when a command did not
 // reach the device or the answer did not arrive whole: then nothing is known
 // about the cartridge. The ROM bank register is left at the top bank.
-bool read_flash_chip(FlashChip &chip);
+bool read_flash_chip(DeviceSession &session, FlashChip &chip);

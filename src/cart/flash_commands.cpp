@@ -14,41 +14,42 @@ constexpr int kChipEraseCommand = 0x10;
 constexpr int kUnlock1 = ROM_WINDOW + 0xAAA;
 constexpr int kUnlock2 = ROM_WINDOW + 0x555;
 
-bool cycle(int address, int value)
+bool cycle(DeviceSession &session, int address, int value)
 {
-    return write_bus(address, value) == SECTOR_SIZE;
+    return write_bus(session, address, value) == SECTOR_SIZE;
 }
 
-bool unlock()
+bool unlock(DeviceSession &session)
 {
-    return cycle(kUnlock1, 0xAA) && cycle(kUnlock2, 0x55);
+    return cycle(session, kUnlock1, 0xAA) && cycle(session, kUnlock2, 0x55);
 }
 
 } // namespace
 
-bool reset_flash()
+bool reset_flash(DeviceSession &session)
 {
-    return cycle(ROM_WINDOW, kResetCommand);
+    return cycle(session, ROM_WINDOW, kResetCommand);
 }
 
-bool enter_autoselect()
+bool enter_autoselect(DeviceSession &session)
 {
-    return reset_flash() && unlock() && cycle(kUnlock1, kAutoselectCommand);
+    return reset_flash(session) && unlock(session) && cycle(session, kUnlock1, kAutoselectCommand);
 }
 
-bool start_chip_erase(bool &started)
+bool start_chip_erase(DeviceSession &session, bool &started)
 {
     started = false;
-    if (!(select_rom_bank(0) && reset_flash() && unlock() && cycle(kUnlock1, kEraseSetupCommand) && unlock()))
+    if (!(select_rom_bank(session, 0) && reset_flash(session) && unlock(session)
+          && cycle(session, kUnlock1, kEraseSetupCommand) && unlock(session)))
         return false;
     started = true;
-    return cycle(kUnlock1, kChipEraseCommand);
+    return cycle(session, kUnlock1, kChipEraseCommand);
 }
 
-bool read_erase_status(bool &done)
+bool read_erase_status(DeviceSession &session, bool &done)
 {
     int status = 0;
-    if (!read_word(ROM_WINDOW, status))
+    if (!read_word(session, ROM_WINDOW, status))
         return false;
     done = (status & 0xFF) == 0xFF;
     return true;

@@ -24,10 +24,10 @@ bool save_probe_applies(const CartHeader &header)
     return header.game.romBytes != 0 && header.game.ramKind == RAM_SRAM && header.game.ramBytes > 0;
 }
 
-bool read_probed_save_size(std::optional<int32_t> &size)
+bool read_probed_save_size(DeviceSession &session, std::optional<int32_t> &size)
 {
     std::vector<uint8_t> window(BANK_SIZE);
-    if (!read_sram_bank(0, window.data(), BANK_SIZE))
+    if (!read_sram_bank(session, 0, window.data(), BANK_SIZE))
         return false;
     size = probe_save_size(window.data(), BANK_SIZE);
     return true;

@@ -8,6 +8,8 @@
 
 #include "game_header.h"
 
+class DeviceSession;
+
 // The smallest chip the probe names; a shorter period is taken as data.
 constexpr int32_t SMALLEST_PROBED_SAVE = 2048;
 
@@ -23,4 +25,4 @@ bool save_probe_applies(const CartHeader &header);
 // Reads the whole save window of the first save bank, never writing, and
 // probes it. The device must be initialised. False when the read did not
 // wholly reach the device: then size is left as it was.
-bool read_probed_save_size(std::optional<int32_t> &size);
+bool read_probed_save_size(DeviceSession &session, std::optional<int32_t> &size);

@@ -2,28 +2,36 @@
 
 #include "channel.h"
 #include "device_advice.h"
-#include "device_lock.h"
 #include "discovery.h"
 #include "user_file_name.h"
 
 #include <QFile>
 
-ExitStatus open_device(Console &console, DeviceLock &lock)
+FirmwareLineSink firmware_notes(Console &console)
 {
-    switch (take_device(lock)) {
-    case DeviceTaken::Ready:
+    return [&console](const std::string &line) { console.firmwareLine(QString::fromStdString(line)); };
+}
+
+CommandDevice::CommandDevice(Console &console) : console_(console), session_(firmware_notes(console)) {}
+
+ExitStatus CommandDevice::open()
+{
+    if (ready_)
         return EXIT_OK;
-    case DeviceTaken::NoDevice:
-        console.problem(no_device_message());
-        return EXIT_NO_DEVICE;
-    case DeviceTaken::Busy:
-        console.problem(device_busy_message());
-        return EXIT_FAILED;
-    case DeviceTaken::InitFailed:
-        break;
+    ScanMiss miss = ScanMiss::NoCandidate;
+    const DeviceTaken taken = session_.open(&miss);
+    if (taken == DeviceTaken::Ready) {
+        ready_ = true;
+        return EXIT_OK;
     }
-    console.problem(QStringLiteral("The device was found but could not be initialised "
-                                   "(CMD.CMD cannot be written)."));
+    const DeviceRefusal refusal = DeviceAdvice::refusal(taken, miss);
+    // The command line's own words for a missing device: they name the
+    // directory it was given, or the command that lists what the scan saw.
+    if (refusal.outcome == JobOutcome::NoDevice) {
+        console_.problem(no_device_message());
+        return EXIT_NO_DEVICE;
+    }
+    console_.problem(refusal.lines.join(QLatin1Char(' ')));
     return EXIT_FAILED;
 }
 
@@ -42,12 +50,6 @@ QString no_device_message()
     return QStringLiteral("No device found: the firmware id in %1/%2 cannot be read or does not begin with "
                           "\"WSC\" (the FW line shows what was read), so %1 is not the device.")
         .arg(shown, QLatin1String(STATUS_FILE));
-}
-
-QString device_busy_message()
-{
-    return QStringLiteral("The device is in use by another program: nothing was sent to it. "
-                          "Try again when that program has finished with it.");
 }
 
 QString zero_header_message()

@@ -1,20 +1,37 @@
 #pragma once
-// Direct device use on the main thread, outside the jobs: finding and
-// initialising the device before the header or the flash chip is read.
+// The device of a command: found and initialised once, before the header or
+// the flash chip is read or the job starts, and handed to the job.
 
 #include "console.h"
+#include "device_session.h"
 #include "exit_status.h"
 
-class DeviceLock;
-// Finds the device, takes it into lock for the rest of the command and
-// initialises it; EXIT_OK when it is ready, otherwise the status to exit
-// with, the reason already shown.
-ExitStatus open_device(Console &console, DeviceLock &lock);
+// The device scan's "FW:" lines, as the console's notes.
+FirmwareLineSink firmware_notes(Console &console);
+
+// The session every device command opens, its "FW:" lines shown as notes.
+// It is opened at the command's first need of the device, at most once, and
+// held to the command's end: nothing of another use comes between the
+// command's checks and its job.
+class CommandDevice
+{
+public:
+    explicit CommandDevice(Console &console);
+
+    // Opens the session unless it is open: EXIT_OK when the device is ready,
+    // otherwise the status to exit with, the reason already shown.
+    ExitStatus open();
+    // The session, for the exchanges once open() gave EXIT_OK, and for the job.
+    DeviceSession &session() { return session_; }
+
+private:
+    Console &console_;
+    DeviceSession session_;
+    bool ready_ = false;
+};
 
 // The text that tells a user why no device was found.
 QString no_device_message();
-// The text for a device that another program is using.
-QString device_busy_message();
 
 // The text for a slot whose cartridge header reads all 0x00.
 QString zero_header_message();

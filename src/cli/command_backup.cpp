@@ -10,7 +10,6 @@
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
 #include "dat_match_text.h"
-#include "device_lock.h"
 #include "emulator_save.h"
 #include "file_checks.h"
 #include "header_standing.h"
@@ -55,13 +54,13 @@ ExitStatus parse_backup_arguments(const CliOptions &options, Console &console, B
 
 // The device taken, the header read and judged, the report's device facts
 // read; EXIT_OK, else the status with the reason shown.
-ExitStatus open_cartridge(Console &console, DeviceLock &device, const QString &dir, CartHeader &header,
+ExitStatus open_cartridge(Console &console, CommandDevice &device, const QString &dir, CartHeader &header,
                           ReportDevice &facts)
 {
-    ExitStatus status = open_device(console, device);
+    ExitStatus status = device.open();
     if (status != EXIT_OK)
         return status;
-    if (!read_cartridge_header(header)) {
+    if (!read_cartridge_header(device.session(), header)) {
         console.problem(QStringLiteral("The cartridge header could not be read from the device."));
         return EXIT_FAILED;
     }
@@ -74,19 +73,19 @@ ExitStatus open_cartridge(Console &console, DeviceLock &device, const QString &d
                                   .arg(hex_text(header.bytes.romSizeCode, 2)));
         return EXIT_FAILED;
     }
-    if (!read_report_device(console, header, facts))
+    if (!read_report_device(device.session(), console, header, facts))
         return EXIT_FAILED;
-    return check_off_device(dir, FileRole::Output, console);
+    return check_off_device(device.session(), dir, FileRole::Output, console);
 }
 
 // The ROM, confirmed by a DAT or a second read; EXIT_OK, else the status
 // with what was (not) kept shown.
-ExitStatus read_rom(Console &console, const DeviceLock &device, BackupRun &backup)
+ExitStatus read_rom(Console &console, CommandDevice &device, BackupRun &backup)
 {
     console.note(QStringLiteral("Dumping %1 bytes of ROM").arg(backup.header().game.romBytes));
     ReadROMThread job;
     ReadRomRequest request = backup.romRequest();
-    request.heldDevice = &device;
+    request.session = &device.session();
     FinishedJob finished = JobRun(console, QStringLiteral("Dumping")).run(job, request);
     if (!finished.clean()) {
         // What the job kept (an unstable first read) was in the staging folder, which goes.
@@ -101,14 +100,14 @@ ExitStatus read_rom(Console &console, const DeviceLock &device, BackupRun &backu
 
 // The save, read ten times and kept in the vault; when it could not be, the
 // status it gives the backup (its reason shown).
-ExitStatus read_save(Console &console, const DeviceLock &device, BackupRun &backup)
+ExitStatus read_save(Console &console, CommandDevice &device, BackupRun &backup)
 {
     if (!backup.hasSave())
         return backup.missingSave() == MissingSave::Eeprom ? EXIT_FAILED : EXIT_OK;
     console.note(QStringLiteral("Reading %1 bytes of SRAM").arg(backup.header().game.ramBytes));
     ReadRamThread job;
     ReadRamRequest request = backup.saveRequest();
-    request.heldDevice = &device;
+    request.session = &device.session();
     FinishedJob finished = JobRun(console, QStringLiteral("Reading")).run(job, request);
     backup.saveRead(finished.result, finished.interrupted);
     if (finished.clean())
@@ -211,8 +210,7 @@ ExitStatus run_backup(const CliOptions &options, Console &console)
     ExitStatus status = parse_backup_arguments(options, console, arguments);
     if (status != EXIT_OK)
         return status;
-    DeviceLock device;  // once taken, held until the backup has ended
-    console.holdFirmwareLines();  // the job's own scan shows the FW line
+    CommandDevice device(console);  // once taken, held until the backup has ended
     CartHeader header;
     ReportDevice facts;
     status = open_cartridge(console, device, arguments.dir, header, facts);

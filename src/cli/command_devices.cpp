@@ -36,7 +36,7 @@ QString firmware_text(const ScanEntry &entry)
 
 ExitStatus run_devices(const CliOptions &, Console &console)
 {
-    const std::vector<ScanEntry> entries = scan_devices("WSC");
+    const std::vector<ScanEntry> entries = scan_devices("WSC", firmware_notes(console));
     for (const ScanEntry &entry : entries) {
         const QString removable = !entry.volumeChecked ? QStringLiteral("not checked")
                                   : entry.volume.removable ? QStringLiteral("yes")

@@ -5,7 +5,6 @@
 #include "discovery.h"
 #include "dat_lookup.h"
 #include "dat_match_text.h"
-#include "device_lock.h"
 #include "user_file_name.h"
 #include "image_digest.h"
 #include "file_checks.h"
@@ -46,14 +45,14 @@ struct HeaderOnce {
     bool read = false;
 
     // EXIT_OK, or the status with the reason shown.
-    ExitStatus get(Console &console, DeviceLock &device)
+    ExitStatus get(Console &console, CommandDevice &device)
     {
         if (read)
             return EXIT_OK;
-        const ExitStatus status = open_device(console, device);
+        const ExitStatus status = device.open();
         if (status != EXIT_OK)
             return status;
-        if (!read_cartridge_header(header)) {
+        if (!read_cartridge_header(device.session(), header)) {
             console.problem(QStringLiteral("The cartridge header could not be read from the device."));
             return EXIT_FAILED;
         }
@@ -88,7 +87,7 @@ ExitStatus parse_dump_arguments(const CliOptions &options, Console &console, Dum
 
 // The file the dump goes to (in a directory, named from the cartridge's
 // serial) and the report's, both checked before anything is read.
-ExitStatus choose_dump_output(const CliOptions &options, Console &console, DeviceLock &device, HeaderOnce &header,
+ExitStatus choose_dump_output(const CliOptions &options, Console &console, CommandDevice &device, HeaderOnce &header,
                               ImageOutput &output)
 {
     QString file = options.file;
@@ -175,8 +174,7 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     ExitStatus status = parse_dump_arguments(options, console, arguments);
     if (status != EXIT_OK)
         return status;
-    DeviceLock device;  // once taken, held until the dump has ended
-    console.holdFirmwareLines();  // the job's own scan shows the FW line
+    CommandDevice device(console);  // once taken, held until the dump has ended
     HeaderOnce header;
     ImageOutput output;
     status = choose_dump_output(options, console, device, header, output);
@@ -198,9 +196,9 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
         if (status != EXIT_OK)
             return status;
         ReportDevice facts;
-        if (!read_report_device(console, header.header, facts))
+        if (!read_report_device(device.session(), console, header.header, facts))
             return EXIT_FAILED;
-        status = check_off_device(options.report, FileRole::Output, console);
+        status = check_off_device(device.session(), options.report, FileRole::Output, console);
         if (status != EXIT_OK)
             return status;
         report.setDevice(facts);
@@ -210,11 +208,14 @@ ExitStatus run_dump(const CliOptions &options, Console &console)
     DatIndex dats;
     load_dats_for_judging(dats, console);
 
+    status = device.open();
+    if (status != EXIT_OK)
+        return status;
     console.note(QStringLiteral("Dumping %1 bytes to %2").arg(dumpSize).arg(output.shownName));
     ReadRomRequest request;
     request.fileName = output.jobFile;
     request.dumpSize = dumpSize;
-    request.heldDevice = &device;
+    request.session = &device.session();
     request.dats = &dats;
     request.passes = arguments.passes;
     // An incomplete image for standard output would be left in a folder that goes at exit.

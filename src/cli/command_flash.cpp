@@ -2,7 +2,6 @@
 
 #include "bus.h"
 #include "cartridge_probe.h"
-#include "device_lock.h"
 #include "user_file_name.h"
 #include "flash_chips.h"
 #include "hex_text.h"
@@ -20,15 +19,15 @@ constexpr qint64 kMaxImage = 256LL * BANK_SIZE;
 // to refuse must be found before the job starts: first an image on the
 // device itself (its DUMP.ROM reads the chip that the erase empties). A chip outside the table has
 // no known size: erasing it takes --force. Its code goes to unknownChip.
-ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, DeviceLock &device, Console &console,
+ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, CommandDevice &device, Console &console,
                             int &unknownChip)
 {
-    ExitStatus status = open_device(console, device);
+    ExitStatus status = device.open();
     if (status == EXIT_OK)
-        status = check_off_device(file, FileRole::Input, console);
+        status = check_off_device(device.session(), file, FileRole::Input, console);
     if (status != EXIT_OK)
         return status;
-    const FlashChipCheck check = ::check_flash_chip(imageSize);
+    const FlashChipCheck check = ::check_flash_chip(device.session(), imageSize);
     const FlashChip &chip = check.chip;
     // In the words the flash job uses for the same endings.
     switch (check.doubt) {
@@ -77,8 +76,7 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
                             .arg(fileSize));
         return EXIT_FAILED;
     }
-    DeviceLock device;  // held from the chip check to the end of the flash
-    console.holdFirmwareLines();  // the job's own scan shows the FW line
+    CommandDevice device(console);  // held from the chip check to the end of the flash
     int unknownChip = -1;
     status = check_flash_chip(options.file, fileSize, options.force, device, console, unknownChip);
     if (status != EXIT_OK)
@@ -93,7 +91,7 @@ ExitStatus run_flash(const CliOptions &options, Console &console)
     request.verify = options.verify;
     request.stableMode = !options.fast;
     request.fileSize = int(fileSize);
-    request.heldDevice = &device;
+    request.session = &device.session();
     request.unknownChipAllowed = unknownChip;
     WriteFlashThread job;
     const FinishedJob finished =

@@ -4,7 +4,6 @@
 
 #include "cartridge_report.h"
 #include "cartridge_probe.h"
-#include "device_lock.h"
 #include "flash_chips.h"
 #include "hex_text.h"
 #include "info_json.h"
@@ -118,13 +117,13 @@ void print_line(Console &console, const CartridgeReport &report, ReportLine line
 
 ExitStatus run_info(const CliOptions &options, Console &console)
 {
-    DeviceLock device;
-    const ExitStatus opened = open_device(console, device);
+    CommandDevice device(console);
+    const ExitStatus opened = device.open();
     if (opened != EXIT_OK)
         return opened;
     // Nothing is reported from an exchange that did not wholly reach the device.
     CartridgeReport report;
-    switch (read_cartridge_report(report)) {
+    switch (read_cartridge_report(device.session(), report)) {
     case ReportRead::Read:
         break;
     case ReportRead::FlashLost:

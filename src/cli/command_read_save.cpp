@@ -2,7 +2,6 @@
 
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
-#include "device_lock.h"
 #include "user_file_name.h"
 #include "image_digest.h"
 #include "file_checks.h"
@@ -51,20 +50,17 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
         console.problem(size.error);
         return EXIT_USAGE;
     }
-    DeviceLock device;  // once taken, held until the read has ended
-    console.holdFirmwareLines();  // the job's own scan shows the FW line
+    CommandDevice device(console);  // once taken, held until the read has ended
     // Read also with a given size: it names the game's folder in the save vault.
     CartHeader header;
     bool headerRead = false;
-    bool opened = false;
     QString file = options.file;
     ExitStatus status = EXIT_OK;
     if (names_directory(file)) {
-        status = open_device(console, device);
+        status = device.open();
         if (status != EXIT_OK)
             return status;
-        opened = true;
-        headerRead = read_cartridge_header(header);
+        headerRead = read_cartridge_header(device.session(), header);
         if (!headerRead) {
             console.problem(QStringLiteral("The cartridge header could not be read from the device."));
             return EXIT_FAILED;
@@ -78,11 +74,11 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
     if (status != EXIT_OK)
         return status;
     int saveSize = size.bytes;
-    if (!opened) {
-        status = open_device(console, device);
+    if (!headerRead) {
+        status = device.open();
         if (status != EXIT_OK)
             return status;
-        headerRead = read_cartridge_header(header);
+        headerRead = read_cartridge_header(device.session(), header);
     }
     if (size.automatic) {
         saveSize = header_save_size(header, headerRead, console, status);
@@ -95,7 +91,7 @@ ExitStatus run_read_save(const CliOptions &options, Console &console)
     request.fileName = output.jobFile;
     request.saveSize = saveSize;
     request.saveType = RAM_SRAM;
-    request.heldDevice = &device;
+    request.session = &device.session();
     // An incomplete image for standard output would be left in a folder that goes at exit.
     request.keepIncomplete = !output.toStandardOutput();
     request.vaultGame = vault_game_name(header.bytes);

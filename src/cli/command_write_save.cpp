@@ -3,7 +3,6 @@
 #include "bus.h"
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
-#include "device_lock.h"
 #include "user_file_name.h"
 #include "image_digest.h"
 #include "file_checks.h"
@@ -20,9 +19,10 @@ namespace {
 constexpr qint64 kMaxSave = 256LL * BANK_SIZE;
 
 // Why the header says this save must not be written; empty when it fits.
-QString reason_not_to_write(const QString &file, qint64 fileSize, const QString &shownFile, CartHeader &header)
+QString reason_not_to_write(DeviceSession &session, const QString &file, qint64 fileSize, const QString &shownFile,
+                            CartHeader &header)
 {
-    const bool read = read_cartridge_header(header);
+    const bool read = read_cartridge_header(session, header);
     const QString code = hex_text(header.bytes.saveTypeCode, 2);
     const QString game = vault_game_of(file);
     switch (first_save_doubt(header, read, fileSize, game)) {
@@ -55,16 +55,16 @@ QString reason_not_to_write(const QString &file, qint64 fileSize, const QString 
 }
 
 // Looks at the cartridge before anything is written to it or beside the file.
-ExitStatus check_cartridge_takes(const QString &file, qint64 fileSize, bool force, DeviceLock &device,
+ExitStatus check_cartridge_takes(const QString &file, qint64 fileSize, bool force, CommandDevice &device,
                                  CartHeader &header, Console &console)
 {
-    ExitStatus status = open_device(console, device);
+    ExitStatus status = device.open();
     if (status == EXIT_OK)
-        status = check_off_device(file, FileRole::Input, console);
+        status = check_off_device(device.session(), file, FileRole::Input, console);
     if (status != EXIT_OK)
         return status;
     const QString shownFile = printable_file_name(file);
-    const QString reason = reason_not_to_write(file, fileSize, shownFile, header);
+    const QString reason = reason_not_to_write(device.session(), file, fileSize, shownFile, header);
     if (reason.isEmpty())
         return EXIT_OK;
     if (force) {
@@ -95,8 +95,7 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
     }
     // Held from the header check to the end, so that nothing comes between
     // the check, the backup and the write.
-    DeviceLock device;
-    console.holdFirmwareLines();  // the job's own scan shows the FW line
+    CommandDevice device(console);
     CartHeader header;
     status = check_cartridge_takes(options.file, fileSize, options.force, device, header, console);
     if (status != EXIT_OK)
@@ -107,7 +106,7 @@ ExitStatus run_write_save(const CliOptions &options, Console &console)
     request.fileName = options.file;
     request.verify = options.verify;
     request.fileSize = int(fileSize);
-    request.heldDevice = &device;
+    request.session = &device.session();
     if (options.backup) {
         // The job keeps the current save in the vault, synced, before its first write.
         request.backupSize = backup_size(header, int(fileSize));

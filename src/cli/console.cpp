@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 
-#include "discovery.h"
 #include "standard_streams.h"
 
 namespace {
@@ -22,13 +21,10 @@ Console::Console(bool quiet)
       progress_(!quiet && is_terminal(stderr),
                 [this](const std::string &text) { write(stderr, QByteArray::fromStdString(text)); }, monotonic_ms)
 {
-    // The scan runs on the jobs' threads too.
-    set_firmware_line_sink([this](const std::string &line) { firmwareLine(QString::fromStdString(line)); });
 }
 
 Console::~Console()
 {
-    set_firmware_line_sink(nullptr);
     progress_.finish();
 }
 
@@ -59,21 +55,7 @@ void Console::note(const QString &line)
 void Console::problem(const QString &line)
 {
     const std::lock_guard<std::mutex> lock(lines_);
-    showHeldFirmwareLines();
     progress_.printLine(stream_bytes(line).toStdString());
-}
-
-void Console::holdFirmwareLines()
-{
-    const std::lock_guard<std::mutex> lock(lines_);
-    holdingFirmwareLines_ = true;
-}
-
-void Console::handFirmwareLinesToJob()
-{
-    const std::lock_guard<std::mutex> lock(lines_);
-    holdingFirmwareLines_ = false;
-    heldFirmwareLines_.clear();
 }
 
 void Console::firmwareLine(const QString &line)
@@ -81,18 +63,7 @@ void Console::firmwareLine(const QString &line)
     if (quiet_)
         return;
     const std::lock_guard<std::mutex> lock(lines_);
-    if (holdingFirmwareLines_)
-        heldFirmwareLines_ << line;
-    else
-        progress_.printLine(stream_bytes(line).toStdString());
-}
-
-void Console::showHeldFirmwareLines()
-{
-    holdingFirmwareLines_ = false;
-    for (const QString &line : heldFirmwareLines_)
-        progress_.printLine(stream_bytes(line).toStdString());
-    heldFirmwareLines_.clear();
+    progress_.printLine(stream_bytes(line).toStdString());
 }
 
 void Console::giveStandardOutputToImage()
@@ -113,7 +84,6 @@ long long Console::imageBytes(const QByteArray &bytes)
 bool Console::flushed()
 {
     const std::lock_guard<std::mutex> lock(lines_);
-    showHeldFirmwareLines();
     progress_.finish();
     if (std::fflush(stdout) != 0 || std::ferror(stdout) || std::fflush(stderr) != 0 || std::ferror(stderr))
         failed_ = true;

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <atomic>
 #include <cstdio>
@@ -31,13 +30,8 @@ public:
     void problem(const QString &line);
     ProgressDisplay &progress() { return progress_; }
 
-    // For a command that looks at the cartridge before its job: the job's own
-    // scan shows the device's FW lines again, so from here on the command's
-    // are held back. They are shown only when no job comes to run, before the
-    // problem that ends the command or at its end.
-    void holdFirmwareLines();
-    // The job is starting: the lines of its scan are the ones shown.
-    void handFirmwareLinesToJob();
+    // A line of the device scan ("FW:<id>"), a note. Safe from any thread.
+    void firmwareLine(const QString &line);
 
     // Standard output carries an image from now on: results go to standard error.
     void giveStandardOutputToImage();
@@ -49,15 +43,10 @@ public:
 
 private:
     void write(std::FILE *stream, const QByteArray &text);
-    void firmwareLine(const QString &line);
-    // Under lines_.
-    void showHeldFirmwareLines();
 
     bool quiet_;
     std::FILE *results_ = stdout;
     std::atomic<bool> failed_{false};
     std::mutex lines_;
-    bool holdingFirmwareLines_ = false;
-    QStringList heldFirmwareLines_;
     ProgressDisplay progress_;
 };

@@ -169,9 +169,9 @@ ExitStatus check_input_file(const QString &path, qint64 &size, Console &console)
     return EXIT_OK;
 }
 
-ExitStatus check_off_device(const QString &path, FileRole role, Console &console)
+ExitStatus check_off_device(const DeviceSession &session, const QString &path, FileRole role, Console &console)
 {
-    if (!user_file_on_device(path, role))
+    if (!user_file_on_device(session, path, role))
         return EXIT_OK;
     console.problem(
         outcome_text(role == FileRole::Input ? JobOutcome::InputOnDevice : JobOutcome::OutputOnDevice, path));

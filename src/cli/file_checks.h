@@ -49,10 +49,10 @@ bool deliver_image(const ImageOutput &output, Console &console);
 // EXIT_OK when path is a readable regular file; its size goes to size.
 ExitStatus check_input_file(const QString &path, qint64 &size, Console &console);
 
-// EXIT_OK unless path is on the volume of the device this thread holds
+// EXIT_OK unless path is on the volume of the device the session holds
 // (user_file_on_device); then the reason is shown. The jobs refuse their own
 // files so; this is for the other files a command writes (its report).
-ExitStatus check_off_device(const QString &path, FileRole role, Console &console);
+ExitStatus check_off_device(const DeviceSession &session, const QString &path, FileRole role, Console &console);
 
 // "Standard output received SENT of the TOTAL bytes of the image: ...".
 QString sent_line(qint64 sent, qint64 total);

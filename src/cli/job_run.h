@@ -43,7 +43,6 @@ public:
             finished_.interrupted = true;
             pass_request(request.stop);
         }
-        console_.handFirmwareLinesToJob();
         connect(&job, &Job::log, this, &JobRun::onLog);
         connect(&job, &Job::set_progress, this, &JobRun::onProgress);
         connect(&job, &Job::phase_started, this, &JobRun::onPhase);

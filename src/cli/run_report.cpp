@@ -15,9 +15,9 @@ ExitStatus check_report_file(const QString &path, const QString &imageFile, bool
     return check_output_file(path, force, console);
 }
 
-bool read_report_device(Console &console, const CartHeader &header, ReportDevice &facts)
+bool read_report_device(DeviceSession &session, Console &console, const CartHeader &header, ReportDevice &facts)
 {
-    if (read_report_device(header, facts))
+    if (read_report_device(session, header, facts))
         return true;
     console.problem(outcome_text(JobOutcome::DeviceLost));
     return false;

@@ -14,7 +14,7 @@
 ExitStatus check_report_file(const QString &path, const QString &imageFile, bool force, Console &console);
 
 // read_report_device(), the lost device said.
-bool read_report_device(Console &console, const CartHeader &header, ReportDevice &facts);
+bool read_report_device(DeviceSession &session, Console &console, const CartHeader &header, ReportDevice &facts);
 
 // write_report_file(), and a line that says where the report went or why it
 // could not go there.

@@ -8,7 +8,7 @@
 
 namespace {
 
-int send_single(uint8_t operation, int address, uint16_t length, int value = -1)
+int send_single(DeviceSession &session, uint8_t operation, int address, uint16_t length, int value = -1)
 {
     uint8_t sector[SECTOR_SIZE] = {};
     put_header(sector, GROUP_CARTRIDGE, operation, static_cast<uint32_t>(address), length);
@@ -16,51 +16,51 @@ int send_single(uint8_t operation, int address, uint16_t length, int value = -1)
         sector[SECTOR_PAYLOAD] = static_cast<uint8_t>(value & 0xFF);
         sector[SECTOR_PAYLOAD + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
     }
-    return send_sectors(sector, SECTOR_SIZE);
+    return send_sectors(session, sector, SECTOR_SIZE);
 }
 
 } // namespace
 
-int write_io(int address, int value)
+int write_io(DeviceSession &session, int address, int value)
 {
-    return send_single(OP_WRITE_IO, address, 2, value & 0xFFFF);
+    return send_single(session, OP_WRITE_IO, address, 2, value & 0xFFFF);
 }
 
-int write_bus(int address, int value)
+int write_bus(DeviceSession &session, int address, int value)
 {
-    return send_single(OP_WRITE_BUS, address, 2, value & 0xFFFF);
+    return send_single(session, OP_WRITE_BUS, address, 2, value & 0xFFFF);
 }
 
-bool read_word(int address, int &word)
+bool read_word(DeviceSession &session, int address, int &word)
 {
     // Without the command the status file still holds an earlier reply.
-    if (send_single(OP_READ_WORD, address, 2) != SECTOR_SIZE) return false;
+    if (send_single(session, OP_READ_WORD, address, 2) != SECTOR_SIZE) return false;
     uint8_t bytes[2];
-    if (read_status(0, bytes, 2) < 2) return false;
+    if (read_status(session, 0, bytes, 2) < 2) return false;
     word = bytes[0] + 256 * bytes[1];
     return true;
 }
 
-int read_word(int address)
+int read_word(DeviceSession &session, int address)
 {
     // A failure gives 0, never bytes of an earlier reply.
     int word = 0;
-    return read_word(address, word) ? word : 0;
+    return read_word(session, address, word) ? word : 0;
 }
 
-int read_block_piece(int address, uint8_t *destination, int length)
+int read_block_piece(DeviceSession &session, int address, uint8_t *destination, int length)
 {
     if (length < 0 || length > 0xFFFF) return 0;
-    if (send_single(OP_READ_BLOCK, address, static_cast<uint16_t>(length)) != SECTOR_SIZE) return 0;
-    return read_status(0, destination, length);
+    if (send_single(session, OP_READ_BLOCK, address, static_cast<uint16_t>(length)) != SECTOR_SIZE) return 0;
+    return read_status(session, 0, destination, length);
 }
 
-int read_block(int address, uint8_t *destination, int length)
+int read_block(DeviceSession &session, int address, uint8_t *destination, int length)
 {
     int total = 0;
     for (int offset = 0; offset < length; offset += BLOCK_PIECE) {
         const int piece = std::min(BLOCK_PIECE, length - offset);
-        const int delivered = read_block_piece(address + offset, destination + offset, piece);
+        const int delivered = read_block_piece(session, address + offset, destination + offset, piece);
         // A short reply read returns up to 1024 for a smaller piece: count what the piece got.
         total += std::min(delivered, piece);
         if (delivered < piece) break;  // the rest would be read from a device that just failed
@@ -68,11 +68,11 @@ int read_block(int address, uint8_t *destination, int length)
     return total;
 }
 
-int write_sram_frames(int address, const uint8_t *source, int length)
+int write_sram_frames(DeviceSession &session, int address, const uint8_t *source, int length)
 {
     if (length <= 0) {
         uint8_t none[1] = {};
-        send_sectors(none, 0);  // CMD.CMD is still created, empty
+        send_sectors(session, none, 0);  // CMD.CMD is still created, empty
         return 0;
     }
     const size_t chunks = (static_cast<size_t>(length) - 1) / SRAM_CHUNK + 1;
@@ -87,5 +87,5 @@ int write_sram_frames(int address, const uint8_t *source, int length)
                    static_cast<uint16_t>(count));
         std::memcpy(sector + SECTOR_PAYLOAD, source + k * SRAM_CHUNK, static_cast<size_t>(count));
     }
-    return send_sectors(frames.get(), static_cast<int>(bytes));
+    return send_sectors(session, frames.get(), static_cast<int>(bytes));
 }

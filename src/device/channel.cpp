@@ -1,10 +1,10 @@
 #include "channel.h"
 
 #include "device_link.h"
+#include "device_session.h"
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 const char *const COMMAND_FILE = "CMD.CMD";
 const char *const STATUS_FILE = "K-DRIVER.DMP";
@@ -18,13 +18,11 @@ constexpr char kSeparator = '\\';
 constexpr char kSeparator = '/';
 #endif
 
-CommandFileHook g_beforeCommandFile;
-
-int read_reply_file(const char *fileName, int offset, uint8_t *destination, int length)
+int read_reply_file(DeviceSession &session, const char *fileName, int offset, uint8_t *destination, int length)
 {
     // Without a device taken there is no root: the name alone would be read
     // from wherever the program was started.
-    DeviceLink *link = held_link();
+    DeviceLink *link = session.link();
     if (!link || length < 0) return 0;
     const std::string path = join_path(link->root, fileName);
     if (length >= REPLY_SIZE) return read_device_file_at(path.c_str(), destination, length, offset);
@@ -36,30 +34,30 @@ int read_reply_file(const char *fileName, int offset, uint8_t *destination, int 
 
 } // namespace
 
-void set_device_root(const std::string &root)
+void set_device_root(DeviceSession &session, const std::string &root)
 {
-    DeviceLink *link = held_link();
+    DeviceLink *link = session.link();
     if (!link) return;
     link->root = root;
     link->volume = platform::volume_identity(root.c_str());
 }
 
-bool device_still_there()
+bool device_still_there(const DeviceSession &session)
 {
-    const DeviceLink *link = held_link();
+    const DeviceLink *link = session.link();
     return link && link->volume.found && platform::volume_identity(link->root.c_str()) == link->volume;
 }
 
-const std::string &device_root()
+const std::string &device_root(const DeviceSession &session)
 {
     static const std::string none;
-    const DeviceLink *link = held_link();
+    const DeviceLink *link = session.link();
     return link ? link->root : none;
 }
 
-bool is_on_device(const std::string &path)
+bool is_on_device(const DeviceSession &session, const std::string &path)
 {
-    const DeviceLink *link = held_link();
+    const DeviceLink *link = session.link();
     return link && platform::is_on_volume(path.c_str(), link->root.c_str());
 }
 
@@ -70,7 +68,10 @@ std::string join_path(const std::string &root, const char *fileName)
     return path + fileName;
 }
 
-std::string device_path(const char *fileName) { return join_path(device_root(), fileName); }
+std::string device_path(const DeviceSession &session, const char *fileName)
+{
+    return join_path(device_root(session), fileName);
+}
 
 void stamp_sectors(uint8_t *buffer, int length)
 {
@@ -83,45 +84,40 @@ void stamp_sectors(uint8_t *buffer, int length)
     }
 }
 
-int send_sectors(uint8_t *buffer, int length)
+int send_sectors(DeviceSession &session, uint8_t *buffer, int length)
 {
     if (length < 0 || length % SECTOR_SIZE != 0) return 0;
-    if (!device_still_there()) return 0;
-    DeviceLink *link = held_link();
+    if (!device_still_there(session)) return 0;
+    DeviceLink *link = session.link();
     stamp_sectors(buffer, length);
-    if (g_beforeCommandFile) g_beforeCommandFile(buffer, length);
+    if (session.seams().beforeCommandFile) session.seams().beforeCommandFile(buffer, length);
     // The device can still go between the check above and the create: the
     // create itself must land on the volume found, or leave nothing.
-    const std::string path = device_path(COMMAND_FILE);
+    const std::string path = device_path(session, COMMAND_FILE);
     const int written = platform::write_device_file(path.c_str(), buffer, length, &link->volume);
     // Where the system cannot tell the volumes apart by the file (wine keeps
     // one serial for a drive letter whatever directory is behind it), the root
     // tells: a command that went anywhere but the device is removed.
-    if (written > 0 && !device_still_there()) {
+    if (written > 0 && !device_still_there(session)) {
         platform::remove_file(path.c_str());
         return 0;
     }
     return written;
 }
 
-void set_before_command_file_hook(CommandFileHook hook)
+int read_status(DeviceSession &session, int offset, uint8_t *destination, int length)
 {
-    g_beforeCommandFile = std::move(hook);
+    return read_reply_file(session, STATUS_FILE, offset, destination, length);
 }
 
-int read_status(int offset, uint8_t *destination, int length)
+int read_data(DeviceSession &session, int offset, uint8_t *destination, int length)
 {
-    return read_reply_file(STATUS_FILE, offset, destination, length);
+    return read_reply_file(session, DATA_FILE, offset, destination, length);
 }
 
-int read_data(int offset, uint8_t *destination, int length)
+uint8_t *reply_buffer(DeviceSession &session)
 {
-    return read_reply_file(DATA_FILE, offset, destination, length);
-}
-
-uint8_t *reply_buffer()
-{
-    DeviceLink *link = held_link();
+    DeviceLink *link = session.link();
     return link ? link->reply : nullptr;
 }
 

@@ -3,7 +3,6 @@
 // from the status file K-DRIVER.DMP, cartridge memory read from DUMP.ROM.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform.h"
@@ -16,20 +15,22 @@ extern const char *const COMMAND_FILE;  // "CMD.CMD"
 extern const char *const STATUS_FILE;   // "K-DRIVER.DMP"
 extern const char *const DATA_FILE;     // "DUMP.ROM"
 
-// Device root: the mount point (or drive) of the device, set by find_device,
+class DeviceSession;
+
+// Device root: the mount point (or drive) of the device, set by use_device,
 // which also notes the volume found there. Like all the link's state it
-// belongs to the DeviceLock this thread holds (device_lock.h): without one,
-// setting it does nothing, the root is empty, the device is never there and
-// no command or reply goes anywhere.
-void set_device_root(const std::string &root);
+// belongs to the session (device_session.h): while the session holds no
+// device, setting it does nothing, the root is empty, the device is never
+// there and no command or reply goes anywhere.
+void set_device_root(DeviceSession &session, const std::string &root);
 // True while the root still shows the volume noted when it was set.
-bool device_still_there();
-const std::string &device_root();
+bool device_still_there(const DeviceSession &session);
+const std::string &device_root(const DeviceSession &session);
 // True when path, which must exist, lies on the device's own volume (see
 // platform::is_on_volume): no file of the user's may be read from there or
-// written there. False while this thread holds no DeviceLock.
-bool is_on_device(const std::string &path);
-std::string device_path(const char *fileName);
+// written there. False while the session holds no device.
+bool is_on_device(const DeviceSession &session, const std::string &path);
+std::string device_path(const DeviceSession &session, const char *fileName);
 // root, a path separator (unless root ends with one) and fileName.
 std::string join_path(const std::string &root, const char *fileName);
 
@@ -49,23 +50,17 @@ void stamp_sectors(uint8_t *buffer, int length);
 // writing anything when length is not a whole number of sectors or the device
 // root no longer shows the volume found there (also when that shows only once
 // CMD.CMD has been created: it is then removed).
-int send_sectors(uint8_t *buffer, int length);
-
-// Tests only: runs inside send_sectors, with the stamped sectors, between the
-// device check and the create of CMD.CMD, so that a test can make the device
-// go at that moment.
-using CommandFileHook = std::function<void(const uint8_t *sectors, int length)>;
-void set_before_command_file_hook(CommandFileHook hook);
+int send_sectors(DeviceSession &session, uint8_t *buffer, int length);
 
 // Short-read rule: below 1024 bytes the read goes through the reply buffer and
 // the result is the count of that 1024-byte read. Only bytes that this read
 // delivered reach the destination: a failed read leaves it untouched.
-int read_status(int offset, uint8_t *destination, int length);
-int read_data(int offset, uint8_t *destination, int length);
+int read_status(DeviceSession &session, int offset, uint8_t *destination, int length);
+int read_data(DeviceSession &session, int offset, uint8_t *destination, int length);
 
 // The 1024-byte reply buffer (device-link state; valid until the next short
-// read); nullptr while this thread holds no DeviceLock.
-uint8_t *reply_buffer();
+// read); nullptr while the session holds no device.
+uint8_t *reply_buffer(DeviceSession &session);
 
 // Reads a file on the device past the cache (used for the three device files).
 int read_device_file_at(const char *path, uint8_t *destination, int count, int offset);

@@ -4,6 +4,7 @@
 #include "cipher.h"
 
 #include "device_link.h"
+#include "device_session.h"
 
 namespace {
 
@@ -69,15 +70,15 @@ void encipher_block(const BlowfishContext &context, uint32_t &left, uint32_t &ri
     right = l ^ context.P[16];
 }
 
-void set_cipher_key(const uint8_t *key)
+void set_cipher_key(DeviceSession &session, const uint8_t *key)
 {
-    if (DeviceLink *link = held_link())
+    if (DeviceLink *link = session.link())
         expand_key(link->cipher, key, 8);
 }
 
-void encipher_buffer(uint8_t *buffer, int length)
+void encipher_buffer(const DeviceSession &session, uint8_t *buffer, int length)
 {
-    const DeviceLink *link = held_link();
+    const DeviceLink *link = session.link();
     if (!link || length <= 0) return;
     const int blocks = (length - 1) / 8 + 1;
     for (int b = 0; b < blocks; ++b) {

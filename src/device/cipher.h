@@ -10,9 +10,10 @@ struct BlowfishContext {
 
 void expand_key(BlowfishContext &context, const uint8_t *key, int keyLength);
 void encipher_block(const BlowfishContext &context, uint32_t &left, uint32_t &right);
-// Keys the device link's cipher context with the first 8 bytes of key; does
-// nothing while this thread holds no DeviceLock.
-void set_cipher_key(const uint8_t *key);
-// Enciphers (length - 1) / 8 + 1 blocks in place with the device link's
-// context; leaves buffer alone while this thread holds no DeviceLock.
-void encipher_buffer(uint8_t *buffer, int length);
+class DeviceSession;
+// Keys the session's cipher context with the first 8 bytes of key; does
+// nothing while the session holds no device.
+void set_cipher_key(DeviceSession &session, const uint8_t *key);
+// Enciphers (length - 1) / 8 + 1 blocks in place with the session's context;
+// leaves buffer alone while the session holds no device.
+void encipher_buffer(const DeviceSession &session, uint8_t *buffer, int length);

@@ -1,9 +1,9 @@
 #pragma once
 // What the device link keeps for one use of the device: where it is, the
 // volume found there, its firmware id, the reply buffer and the cipher
-// context. A DeviceLock owns it; the link's functions reach it only through
-// the lock that the calling thread holds, so a use that has not taken the
-// device can neither read nor change another use's state.
+// context. A DeviceSession owns it while it holds the device; the link's
+// functions reach it only through the session given to them, so a use that
+// has not taken the device can neither read nor change another use's state.
 
 #include <cstdint>
 #include <string>
@@ -22,10 +22,4 @@ struct DeviceLink {
     BlowfishContext cipher = {};
     // Aligned for unbuffered reads straight into it.
     alignas(4096) uint8_t reply[REPLY_SIZE] = {};
-    // The link bound before this one on the same thread.
-    DeviceLink *below = nullptr;
 };
-
-// The link of the lock this thread took last and still holds; nullptr when it
-// holds none.
-DeviceLink *held_link();

@@ -3,25 +3,17 @@
 #include "channel.h"
 #include "command_sector.h"
 #include "device_link.h"
+#include "device_session.h"
 #include "line_safe_text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 namespace {
 
 constexpr int kPrefixBytes = 3;
-
-void print_firmware_line(const std::string &line)
-{
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-FirmwareLineSink g_firmwareLineSink = print_firmware_line;
 
 bool begins_with_prefix(const char *text, const char *prefix)
 {
@@ -31,7 +23,7 @@ bool begins_with_prefix(const char *text, const char *prefix)
 // Reads the id into a buffer of the scan's own (the scan runs before any
 // device is taken) and keeps only what the read delivered: bytes left from an
 // earlier read must never pass for this drive's id.
-void read_firmware_id(ScanEntry &entry)
+void read_firmware_id(ScanEntry &entry, const FirmwareLineSink &firmwareLine)
 {
     alignas(4096) uint8_t reply[REPLY_SIZE];
     const std::string path = join_path(entry.volume.root, STATUS_FILE);
@@ -42,8 +34,8 @@ void read_firmware_id(ScanEntry &entry)
     const int textLength = static_cast<int>(strnlen(reinterpret_cast<const char *>(reply), FIRMWARE_ID_SIZE));
     entry.firmwareText = line_safe_text(reinterpret_cast<const char *>(reply), std::size_t(textLength));
     // Nothing read, nothing to show: an empty "FW:" line only puzzles.
-    if (entry.firmwareBytesRead > 0)
-        g_firmwareLineSink("FW:" + entry.firmwareText);
+    if (entry.firmwareBytesRead > 0 && firmwareLine)
+        firmwareLine("FW:" + entry.firmwareText);
 }
 
 } // namespace
@@ -57,13 +49,14 @@ const char *irregular_device_file(const std::string &root)
     return nullptr;
 }
 
-void set_firmware_line_sink(FirmwareLineSink sink)
+void print_firmware_line(const std::string &line)
 {
-    g_firmwareLineSink = sink ? std::move(sink) : FirmwareLineSink(print_firmware_line);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
 }
 
 std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes, const char *prefix,
-                                    bool checkVolume)
+                                    bool checkVolume, const FirmwareLineSink &firmwareLine)
 {
     std::vector<ScanEntry> entries;
     for (const platform::Volume &volume : volumes) {
@@ -77,7 +70,7 @@ std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes
         } else if ((entry.irregularFile = irregular_device_file(volume.root))) {
             entry.verdict = ScanVerdict::DeviceFileSpecial;
         } else {
-            read_firmware_id(entry);
+            read_firmware_id(entry, firmwareLine);
             if (entry.firmwareBytesRead == 0)
                 entry.verdict = ScanVerdict::FirmwareUnreadable;
             else if (!begins_with_prefix(reinterpret_cast<const char *>(entry.firmwareId), prefix))
@@ -91,15 +84,15 @@ std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes
     return entries;
 }
 
-std::vector<ScanEntry> scan_devices(const char *prefix)
+std::vector<ScanEntry> scan_devices(const char *prefix, const FirmwareLineSink &firmwareLine)
 {
     const char *chosen = std::getenv(DEVICE_ENVIRONMENT);
     if (chosen && *chosen) {
         platform::Volume only;
         only.root = chosen;
-        return scan_volumes({only}, prefix, false);
+        return scan_volumes({only}, prefix, false, firmwareLine);
     }
-    return scan_volumes(platform::list_volumes(), prefix, true);
+    return scan_volumes(platform::list_volumes(), prefix, true, firmwareLine);
 }
 
 ScanMiss scan_miss(const std::vector<ScanEntry> &entries)
@@ -116,33 +109,33 @@ ScanMiss scan_miss(const std::vector<ScanEntry> &entries)
     return miss;
 }
 
-bool find_device(const char *prefix)
+bool find_device(DeviceSession &session, const char *prefix)
 {
-    if (!held_link()) return false;
-    const std::vector<ScanEntry> entries = scan_devices(prefix);
+    if (!session.link()) return false;
+    const std::vector<ScanEntry> entries = scan_devices(prefix, session.firmwareLine());
     if (entries.empty() || entries.back().verdict != ScanVerdict::Taken) return false;
-    use_device(entries.back());
+    use_device(session, entries.back());
     return true;
 }
 
-void use_device(const ScanEntry &entry)
+void use_device(DeviceSession &session, const ScanEntry &entry)
 {
-    DeviceLink *link = held_link();
+    DeviceLink *link = session.link();
     if (!link) return;
-    set_device_root(entry.volume.root);
+    set_device_root(session, entry.volume.root);
     std::memcpy(link->firmwareId, entry.firmwareId, FIRMWARE_ID_SIZE);
 }
 
-int device_init()
+int device_init(DeviceSession &session)
 {
     uint8_t sector[SECTOR_SIZE] = {};
     put_header(sector, GROUP_CARTRIDGE, OP_INITIALISE, 0, 0);
-    return send_sectors(sector, SECTOR_SIZE);
+    return send_sectors(session, sector, SECTOR_SIZE);
 }
 
-const uint8_t *firmware_id()
+const uint8_t *firmware_id(const DeviceSession &session)
 {
     static const uint8_t none[FIRMWARE_ID_SIZE] = {};
-    const DeviceLink *link = held_link();
+    const DeviceLink *link = session.link();
     return link ? link->firmwareId : none;
 }

@@ -35,23 +35,25 @@ struct ScanEntry {
     const char *irregularFile = nullptr;  // on DeviceFileSpecial: COMMAND_FILE, STATUS_FILE or DATA_FILE
 };
 
+// Where a scan's "FW:<id>" lines go (the line without its newline); an empty
+// sink shows none.
+using FirmwareLineSink = std::function<void(const std::string &line)>;
+// Writes the line to standard output, followed by a newline.
+void print_firmware_line(const std::string &line);
+
+class DeviceSession;
+
 // Looks at the candidates in order and stops at the first one taken: the
 // volumes of the system, or CARTKIT_DEVICE's directory alone when it is set.
-// Reports the line "FW:<id>" through the firmware line sink for every
-// candidate whose firmware id it read. find_device is this scan; the
+// Reports the line "FW:<id>" through firmwareLine for every candidate whose
+// firmware id it read. DeviceSession::open and find_device run this scan; the
 // "devices" report shows the same list.
-std::vector<ScanEntry> scan_devices(const char *prefix);
-
-// Where the scan's "FW:<id>" lines go (the line without its newline). By
-// default, and after an empty sink, each is written to standard output
-// followed by a newline. Set it before a scan starts, not during one.
-using FirmwareLineSink = std::function<void(const std::string &line)>;
-void set_firmware_line_sink(FirmwareLineSink sink);
+std::vector<ScanEntry> scan_devices(const char *prefix, const FirmwareLineSink &firmwareLine);
 
 // The same scan over a given list; checkVolume false skips the removable and
 // label tests.
 std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes, const char *prefix,
-                                    bool checkVolume);
+                                    bool checkVolume, const FirmwareLineSink &firmwareLine);
 
 // The first of the device's three files under root that is a FIFO, a socket
 // or a device; null when there is none. It opens nothing: a FIFO's open waits
@@ -68,19 +70,20 @@ enum class ScanMiss {
 };
 ScanMiss scan_miss(const std::vector<ScanEntry> &entries);
 
-// Points the device link of the DeviceLock this thread holds at a scanned
-// candidate: the device root then names it and firmware_id() holds its id.
-// Does nothing without such a lock.
-void use_device(const ScanEntry &entry);
+// Points the session's link at a scanned candidate: the device root then
+// names it and firmware_id() holds its id. Does nothing while the session
+// holds no device.
+void use_device(DeviceSession &session, const ScanEntry &entry);
 
-// True when a device was found and the link now points at it (use_device).
-// On false the device root is left as it was; always false, without a scan,
-// while this thread holds no DeviceLock.
-bool find_device(const char *prefix);
+// Scans (its lines through the session's firmware line) and, when a device
+// was found, points the session's link at it (use_device). On false the
+// device root is left as it was; always false, without a scan, while the
+// session holds no device.
+bool find_device(DeviceSession &session, const char *prefix);
 
 // Sends the initialise command: 512 on success, 0 when CMD.CMD cannot be written.
-int device_init();
+int device_init(DeviceSession &session);
 
-// The 16 bytes of the firmware id of the device last found for the DeviceLock
-// this thread holds; zeros without one.
-const uint8_t *firmware_id();
+// The 16 bytes of the firmware id of the device the session last found;
+// zeros while it holds none.
+const uint8_t *firmware_id(const DeviceSession &session);

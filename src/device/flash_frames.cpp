@@ -16,31 +16,31 @@ bool is_blank(const uint8_t *chunk, int count)
     return std::all_of(chunk, chunk + count, [](uint8_t b) { return b == 0xFF; });
 }
 
-int program(uint8_t operation, int chunkSize, int address, const uint8_t *source, int length)
+int program(DeviceSession &session, uint8_t operation, int chunkSize, int address, const uint8_t *source, int length)
 {
     const int bytes = flash_frame_bytes(length, chunkSize);
     if (bytes == 0) {
         uint8_t none[1] = {};
-        send_sectors(none, 0);  // CMD.CMD is still created, empty
+        send_sectors(session, none, 0);  // CMD.CMD is still created, empty
         return 0;
     }
     if (bytes < 0) return 0;
     FrameBuffer frames = allocate_frames(static_cast<size_t>(bytes));
     if (!frames) return 0;
-    build_flash_frames(frames.get(), address, source, length, chunkSize, operation);
-    return send_sectors(frames.get(), bytes);
+    build_flash_frames(session, frames.get(), address, source, length, chunkSize, operation);
+    return send_sectors(session, frames.get(), bytes);
 }
 
 } // namespace
 
-int fetch_key(uint8_t *out)
+int fetch_key(DeviceSession &session, uint8_t *out)
 {
     uint8_t sector[SECTOR_SIZE] = {};
     put_header(sector, GROUP_DEVICE, OP_FETCH_KEY, 0, 0);
     // Without the request the status file still holds an earlier reply.
-    uint8_t *reply = reply_buffer();
-    const int delivered = reply && send_sectors(sector, SECTOR_SIZE) == SECTOR_SIZE
-                              ? read_device_file_at(device_path(STATUS_FILE).c_str(), reply, REPLY_SIZE, 0)
+    uint8_t *reply = reply_buffer(session);
+    const int delivered = reply && send_sectors(session, sector, SECTOR_SIZE) == SECTOR_SIZE
+                              ? read_device_file_at(device_path(session, STATUS_FILE).c_str(), reply, REPLY_SIZE, 0)
                               : 0;
     const int fresh = std::clamp(delivered, 0, KEY_REPLY_SIZE);
     if (fresh > 0)
@@ -57,8 +57,8 @@ int flash_frame_bytes(int length, int chunkSize)
     return bytes > 0x7FFFFFFF ? -1 : static_cast<int>(bytes);
 }
 
-void build_flash_frames(uint8_t *frames, int address, const uint8_t *source, int length, int chunkSize,
-                        uint8_t operation)
+void build_flash_frames(const DeviceSession &session, uint8_t *frames, int address, const uint8_t *source,
+                        int length, int chunkSize, uint8_t operation)
 {
     const int sectors = flash_frame_bytes(length, chunkSize) / SECTOR_SIZE;
     for (int k = 0; k < sectors; ++k) {
@@ -69,21 +69,21 @@ void build_flash_frames(uint8_t *frames, int address, const uint8_t *source, int
                    static_cast<uint32_t>(address) + static_cast<uint32_t>(k * chunkSize), static_cast<uint16_t>(count));
         std::memcpy(sector + SECTOR_PAYLOAD, chunk, static_cast<size_t>(count));
         // Under 8 bytes the block takes in the zeros that follow the chunk.
-        encipher_buffer(sector + SECTOR_PAYLOAD, kCipheredBytes);
+        encipher_buffer(session, sector + SECTOR_PAYLOAD, kCipheredBytes);
     }
 }
 
-int flash_program_stable(int address, const uint8_t *source, int length)
+int flash_program_stable(DeviceSession &session, int address, const uint8_t *source, int length)
 {
-    return program(OP_FLASH_STABLE, FLASH_CHUNK, address, source, length);
+    return program(session, OP_FLASH_STABLE, FLASH_CHUNK, address, source, length);
 }
 
-int flash_program_high(int address, const uint8_t *source, int length)
+int flash_program_high(DeviceSession &session, int address, const uint8_t *source, int length)
 {
-    return program(OP_FLASH_HIGH, FLASH_CHUNK, address, source, length);
+    return program(session, OP_FLASH_HIGH, FLASH_CHUNK, address, source, length);
 }
 
-int flash_program_fast(int address, const uint8_t *source, int length)
+int flash_program_fast(DeviceSession &session, int address, const uint8_t *source, int length)
 {
-    return program(OP_FLASH_FAST, FLASH_FAST_CHUNK, address, source, length);
+    return program(session, OP_FLASH_FAST, FLASH_FAST_CHUNK, address, source, length);
 }

@@ -4,9 +4,32 @@
 #include <QFileInfo>
 
 #include "channel.h"
+#include "device_session.h"
+#include "outcome_texts.h"
 #include "discovery.h"
 #include "platform.h"
 #include "user_file_name.h"
+
+DeviceRefusal DeviceAdvice::refusal(DeviceTaken taken, ScanMiss miss)
+{
+    DeviceRefusal refusal;
+    switch (taken) {
+    case DeviceTaken::Ready:
+        return refusal;
+    case DeviceTaken::NoDevice:
+        refusal = {JobOutcome::NoDevice, {noDevice(miss)}};
+        break;
+    case DeviceTaken::Busy:
+        refusal = {JobOutcome::DeviceBusy, {busy()}};
+        break;
+    case DeviceTaken::InitFailed:
+        refusal = {JobOutcome::InitFailed, {}};
+        break;
+    }
+    // Every job and both front ends name these endings alike.
+    refusal.lines.prepend(outcome_text(refusal.outcome));
+    return refusal;
+}
 
 QString DeviceAdvice::noDevice(ScanMiss miss)
 {

@@ -19,7 +19,7 @@
 #include "bus.h"
 #include "channel.h"
 #include "device_advice.h"
-#include "device_lock.h"
+#include "device_session.h"
 #include "job_result.h"
 #include "job_thread.h"
 #include "outcome_texts.h"
@@ -83,7 +83,8 @@ class JobSteps
 public:
     // The first act of every run: the last result gone. The stop is the
     // request's own, never cleared here: one asked for already stops this run.
-    explicit JobSteps(JobThread *job) : job_(job), stop_(job->request().stop), result_(job->result_)
+    explicit JobSteps(JobThread *job)
+        : job_(job), stop_(job->request().stop), given_(job->request().session), result_(job->result_)
     {
         result_ = JobResult();
         // Announced too, so that a front end (or a test) knows the run is on
@@ -116,32 +117,39 @@ public:
                           : JobThread::tr("Confirmed: all %1 reads of every bank match.").arg(reads);
     }
 
-    // Finds the device, takes it for this run and initialises it; false when
+    // The device for this run: the session the caller opened, else one of
+    // the run's own, opened here (found, taken and initialised); false when
     // the run has ended. The job's file, in its role, must not be on the
     // device's own volume: that is known only once the device is found, and
     // is refused before any command that changes the cartridge.
-    bool takeDevice(DeviceLock &lock, FileRole role)
+    bool takeDevice(FileRole role)
     {
-        switch (take_device(lock, job_->request().heldDevice, &result_.scanMiss)) {
-        case DeviceTaken::Ready:
-            if (!user_file_on_device(job_->request().fileName, role))
-                return true;
-            finish(role == FileRole::Input ? JobOutcome::InputOnDevice : JobOutcome::OutputOnDevice);
-            return false;
-        case DeviceTaken::NoDevice: refuse(JobOutcome::NoDevice, DeviceAdvice::noDevice(result_.scanMiss)); break;
-        case DeviceTaken::Busy: refuse(JobOutcome::DeviceBusy, DeviceAdvice::busy()); break;
-        case DeviceTaken::InitFailed: finish(JobOutcome::InitFailed); break;
+        if (!given_) {
+            own_.emplace();
+            const DeviceTaken taken = own_->open(&result_.scanMiss);
+            if (taken != DeviceTaken::Ready) {
+                const DeviceRefusal refusal = DeviceAdvice::refusal(taken, result_.scanMiss);
+                for (const QString &line : refusal.lines)
+                    emit job_->log(line);
+                finishWith(refusal.outcome, QString());
+                return false;
+            }
         }
+        if (!user_file_on_device(device(), job_->request().fileName, role))
+            return true;
+        finish(role == FileRole::Input ? JobOutcome::InputOnDevice : JobOutcome::OutputOnDevice);
         return false;
     }
+    // The session of this run, once takeDevice() has succeeded.
+    DeviceSession &device() { return given_ ? *given_ : *own_; }
 
     // A reader's start: the device taken (takeDevice), the transfer phase
     // entered with line, and the output made, under a temporary name until
     // commitOutput(); what killed writers of the same name left was removed,
     // each said in a line here. False when the run has ended.
-    bool startReading(DeviceLock &device, const QString &line)
+    bool startReading(const QString &line)
     {
-        if (!takeDevice(device, FileRole::Output))
+        if (!takeDevice(FileRole::Output))
             return false;
         enter(JobPhase::Transferring, line);
         output_.emplace(user_file_name(job_->request().fileName).toStdString());
@@ -400,6 +408,8 @@ private:
 
     JobThread *job_;
     const StopToken stop_;
+    DeviceSession *given_;
+    std::optional<DeviceSession> own_;  // when the caller gave none
     JobResult &result_;
     QElapsedTimer phaseClock_;
     std::optional<OutputFile> output_;     // a reader's, from startReading() on

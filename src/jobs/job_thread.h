@@ -1,6 +1,6 @@
 #pragma once
 // What every transfer job has: the request's common part (the file, the
-// device lock a caller may hold for it, the run's stop token), the Cancel
+// device session a caller may open for it, the run's stop token), the Cancel
 // slot and the second, stronger stop that set the running request's token,
 // the last run's result and the signals a run reports through. How a run
 // ended is told in the sentences of the outcome table (outcome_texts.h); the
@@ -10,7 +10,7 @@
 #include <QString>
 #include <QThread>
 
-#include "device_lock.h"
+#include "device_session.h"
 #include "job_result.h"
 #include "outcome_texts.h"
 #include "stop_token.h"
@@ -20,9 +20,10 @@ class JobSteps;
 // What every job's request holds; each job's own request adds its fields.
 struct JobRequest {
     QString fileName;
-    // A lock on the device that the caller holds across several uses (the
-    // command line, for a whole command); a run on that device takes no other.
-    const DeviceLock *heldDevice = nullptr;
+    // The device session the caller opened for this run (the command line's
+    // for its command, the window's for its action), ready to use; a run
+    // given none opens its own.
+    DeviceSession *session = nullptr;
     StopToken stop;
 };
 

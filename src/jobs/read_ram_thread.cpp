@@ -45,8 +45,7 @@ void ReadRamThread::work(JobSteps &steps)
                                "from the cartridge's header, then try again."));
     if (request_.saveType != RAM_SRAM)
         return steps.finish(JobOutcome::NotSupported);
-    DeviceLock device;
-    if (!steps.startReading(device, tr("Start reading,please wait")))
+    if (!steps.startReading(tr("Start reading,please wait")))
         return;
 
     // Transfer: save banks from bank 0, or the whole of a save below one bank.
@@ -54,7 +53,7 @@ void ReadRamThread::work(JobSteps &steps)
     const bool small = saveSize < BANK_SIZE;
     const BankPlan plan{small ? 1 : saveSize / BANK_SIZE, small ? saveSize : BANK_SIZE, saveSize};
     const auto readBank = [&](int i, uint8_t *destination) {
-        return read_sram_bank(i, destination, plan.bankLength);
+        return read_sram_bank(steps.device(), i, destination, plan.bankLength);
     };
     JobOutcome outcome = steps.copyBanks(plan, buffer.data(), readBank, true);
 

@@ -48,15 +48,16 @@ void ReadROMThread::work(JobSteps &steps)
     // first bank below 0 or dump nothing and still call it a success.
     if (dumpSize < BANK_SIZE || dumpSize > ROM_BANK_COUNT * BANK_SIZE)
         return steps.finish(JobOutcome::SizeRefused);
-    DeviceLock device;
-    if (!steps.startReading(device, tr("Start dumping,please wait")))
+    if (!steps.startReading(tr("Start dumping,please wait")))
         return;
 
     // Transfer: the top banks of the bank space, into the output file.
     WorkBuffer buffer(BANK_SIZE);
     const BankPlan plan{dumpSize / BANK_SIZE, BANK_SIZE, dumpSize};
     const int firstBank = first_rom_bank(plan.banks);
-    const auto readBank = [&](int i, uint8_t *destination) { return read_rom_bank(firstBank + i, destination); };
+    const auto readBank = [&](int i, uint8_t *destination) {
+        return read_rom_bank(steps.device(), firstBank + i, destination);
+    };
     JobOutcome outcome = steps.copyBanks(plan, buffer.data(), readBank, request_.passes != 1);
 
     // Confirmation: more reads, unless a DAT vouches for the first.

@@ -167,13 +167,13 @@ bool write_report_file(const QString &path, const QJsonObject &report, bool *nam
     return false;
 }
 
-bool read_report_device(const CartHeader &header, ReportDevice &facts)
+bool read_report_device(DeviceSession &session, const CartHeader &header, ReportDevice &facts)
 {
-    if (!read_flash_chip(facts.chip)
-        || (save_probe_applies(header) && !read_probed_save_size(facts.probedSaveBytes)))
+    if (!read_flash_chip(session, facts.chip)
+        || (save_probe_applies(header) && !read_probed_save_size(session, facts.probedSaveBytes)))
         return false;
     // The id bytes without the NUL padding after them.
-    QByteArray id(reinterpret_cast<const char *>(firmware_id()), FIRMWARE_ID_SIZE);
+    QByteArray id(reinterpret_cast<const char *>(firmware_id(session)), FIRMWARE_ID_SIZE);
     while (id.endsWith('\0'))
         id.chop(1);
     facts.firmwareId = QString::fromStdString(line_safe_text(id.toStdString()));

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "device_session.h"
 #include "flash_chips.h"
 #include "game_header.h"
 #include "image_json.h"
@@ -24,10 +25,10 @@ struct ReportDevice {
     std::optional<int32_t> probedSaveBytes;
 };
 
-// The device for the report, through the device this thread holds: its
-// firmware id, flash chip and the size of the save chip the header declares,
-// read before the cartridge is; false when the device is lost.
-bool read_report_device(const CartHeader &header, ReportDevice &facts);
+// The device for the report, through session: its firmware id, flash chip
+// and the size of the save chip the header declares, read before the
+// cartridge is; false when the device is lost.
+bool read_report_device(DeviceSession &session, const CartHeader &header, ReportDevice &facts);
 
 // What a report tells of one run, gathered as it goes.
 struct RunFacts {

@@ -20,12 +20,12 @@ inline platform::PathKind user_file_kind(const QString &path)
     return platform::path_kind(user_file_name(path).constData());
 }
 
-// True when the file lies on the volume of the device this thread holds: an
+// True when the file lies on the volume of the device the session holds: an
 // input there is the device's own data (DUMP.ROM shows the cartridge, which a
 // flash erases before reading it), an output there goes to the reader. An
 // output counts by its directory, since it replaces whatever link its name is.
-inline bool user_file_on_device(const QString &path, FileRole role)
+inline bool user_file_on_device(const DeviceSession &session, const QString &path, FileRole role)
 {
     const QString where = role == FileRole::Input ? path : QFileInfo(path).absolutePath();
-    return is_on_device(user_file_name(where).toStdString());
+    return is_on_device(session, user_file_name(where).toStdString());
 }

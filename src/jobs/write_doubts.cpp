@@ -8,10 +8,10 @@ int FlashChipCheck::unknownChipAllowed() const
     return doubt == FlashChipDoubt::Unknown ? unknown_chip_code(chip.makerId, chip.deviceId) : -1;
 }
 
-FlashChipCheck check_flash_chip(qint64 imageSize)
+FlashChipCheck check_flash_chip(DeviceSession &session, qint64 imageSize)
 {
     FlashChipCheck check;
-    if (!read_flash_chip(check.chip))
+    if (!read_flash_chip(session, check.chip))
         check.doubt = FlashChipDoubt::Lost;
     else if (!check.chip.present)
         check.doubt = FlashChipDoubt::NoChip;

@@ -11,6 +11,8 @@
 #include "flash_chips.h"
 #include "game_header.h"
 
+class DeviceSession;
+
 // The chip in the slot, before a flash erases it whole.
 enum class FlashChipDoubt {
     None,
@@ -28,9 +30,9 @@ struct FlashChipCheck {
     int unknownChipAllowed() const;
 };
 
-// Asks the chip through the device the caller holds. imageSize 0: the image
-// is not chosen yet, and only the chip itself is judged.
-FlashChipCheck check_flash_chip(qint64 imageSize);
+// Asks the chip through the caller's session. imageSize 0: the image is not
+// chosen yet, and only the chip itself is judged.
+FlashChipCheck check_flash_chip(DeviceSession &session, qint64 imageSize);
 
 // Why a save may not belong on the cartridge of a header.
 enum class SaveDoubt {

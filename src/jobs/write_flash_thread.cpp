@@ -11,7 +11,7 @@
 #include "work_buffer.h"
 
 struct FrameBuilder {
-    int (*program)(int address, const uint8_t *source, int length);
+    int (*program)(DeviceSession &session, int address, const uint8_t *source, int length);
     int chunkSize;
 };
 
@@ -53,8 +53,7 @@ void WriteFlashThread::work(JobSteps &steps)
                             tr("A ROM file must hold whole 64 KiB banks, from 64 KiB up to 16 MiB; this one has %1 "
                                "bytes. Choose a complete ROM image.")
                                 .arg(fileSize));
-    DeviceLock device;
-    if (!steps.takeDevice(device, FileRole::Input))
+    if (!steps.takeDevice(FileRole::Input))
         return;
     FlashChip chip;
     if (!acceptChip(steps, chip))
@@ -89,7 +88,7 @@ void WriteFlashThread::work(JobSteps &steps)
         emit set_progress(0, 1);
         const int firstBank = first_rom_bank(plan.banks);
         outcome = steps.checkBanks(plan, input, lastHalf, firstHalf, [&](int j, uint8_t *destination) {
-            return read_rom_bank(firstBank + j, destination);
+            return read_rom_bank(steps.device(), firstBank + j, destination);
         });
     }
     finishAfterErase(steps, outcome);
@@ -99,7 +98,7 @@ bool WriteFlashThread::acceptChip(JobSteps &steps, FlashChip &chip)
 {
     // Every ending here says that nothing was changed (the untouched line).
     const int fileSize = request_.fileSize;
-    if (!read_flash_chip(chip)) {
+    if (!read_flash_chip(steps.device(), chip)) {
         steps.finish(JobOutcome::DeviceLost);
         return false;
     }
@@ -161,7 +160,7 @@ void WriteFlashThread::finishAfterErase(JobSteps &steps, JobOutcome outcome)
 JobOutcome WriteFlashThread::erase(JobSteps &steps, bool &started)
 {
     steps.enter(JobPhase::Erasing, tr("Eraseing rewriteable cartridge, please wait."));
-    const bool sent = start_chip_erase(started);
+    const bool sent = start_chip_erase(steps.device(), started);
     if (started)
         steps.result().cartridge = CartridgeChange::Partial;
     if (!sent)
@@ -171,7 +170,7 @@ JobOutcome WriteFlashThread::erase(JobSteps &steps, bool &started)
     for (;;) {
         // A poll that fails means the device is gone: waiting on is pointless.
         bool erased = false;
-        if (!read_erase_status(erased))
+        if (!read_erase_status(steps.device(), erased))
             return JobOutcome::DeviceLost;
         if (erased)
             break;
@@ -200,9 +199,9 @@ JobOutcome WriteFlashThread::programBanks(JobSteps &steps, const BankPlan &plan,
                                           const InputImage &input, const FrameBuilder &builder, uint8_t *bank)
 {
     // The key shares the buffer with the bank that follows; only the cipher keeps it.
-    if (fetch_key(bank) < KEY_REPLY_SIZE)
+    if (fetch_key(steps.device(), bank) < KEY_REPLY_SIZE)
         return JobOutcome::DeviceLost;
-    set_cipher_key(bank);
+    set_cipher_key(steps.device(), bank);
 
     steps.enter(JobPhase::Transferring, tr("Start flashing,please wait"));
     emit set_progress(0, 1);
@@ -215,10 +214,10 @@ JobOutcome WriteFlashThread::programBanks(JobSteps &steps, const BankPlan &plan,
     const JobOutcome outcome = steps.eachBank(plan, [&](int i) {
         if (!input.read(i, bank))
             return JobOutcome::InputFile;
-        if (!select_rom_bank(firstBank + i))
+        if (!select_rom_bank(steps.device(), firstBank + i))
             return JobOutcome::DeviceLost;
         bankStopwatch.restart();
-        if (builder.program(ROM_WINDOW, bank, BANK_SIZE) != framesLength)
+        if (builder.program(steps.device(), ROM_WINDOW, bank, BANK_SIZE) != framesLength)
             return JobOutcome::DeviceLost;
         result.banksDone = i + 1;  // sent whole, if slowly
         if (result.banksDone == plan.banks)

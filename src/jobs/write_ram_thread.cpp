@@ -30,8 +30,7 @@ void WriteRamThread::work(JobSteps &steps)
                             tr("A save file must not be empty, and above 64 KiB it must hold whole 64 KiB banks; "
                                "this one has %1 bytes. Choose the right save file.")
                                 .arg(fileSize));
-    DeviceLock device;
-    if (!steps.takeDevice(device, FileRole::Input))
+    if (!steps.takeDevice(FileRole::Input))
         return;
 
     WorkBuffer buffer(2 * BANK_SIZE);
@@ -78,7 +77,7 @@ void WriteRamThread::work(JobSteps &steps)
         emit set_progress(0, 1);
         steps.enterChecking();
         outcome = steps.checkBanks(plan, input, firstHalf, lastHalf, [&](int j, uint8_t *destination) {
-            return read_sram_bank(j, destination, plan.bankLength);
+            return read_sram_bank(steps.device(), j, destination, plan.bankLength);
         });
     }
 
@@ -121,7 +120,7 @@ JobOutcome WriteRamThread::backUp(JobSteps &steps, uint8_t *bank)
     const bool small = backupSize < BANK_SIZE;
     const BankPlan plan{small ? 1 : backupSize / BANK_SIZE, small ? backupSize : BANK_SIZE, backupSize};
     const auto readBank = [&](int i, uint8_t *destination) {
-        return read_sram_bank(i, destination, plan.bankLength);
+        return read_sram_bank(steps.device(), i, destination, plan.bankLength);
     };
     QByteArray save;
     const auto append = [&save](const uint8_t *read, int length) {
@@ -159,13 +158,14 @@ JobOutcome WriteRamThread::writeBanks(JobSteps &steps, const BankPlan &plan, con
     JobResult &result = steps.result();
     result.banksTotal = plan.banks;
     return steps.eachBank(plan, [&](int i) {
-        if (!select_sram_bank(i))
+        if (!select_sram_bank(steps.device(), i))
             return JobOutcome::DeviceLost;
         if (!input.read(i, bank))
             return JobOutcome::InputFile;
         result.cartridge = CartridgeChange::Partial;
         // Save frames are laid out as flash frames are: one sector per chunk.
-        if (write_sram_frames(SRAM_WINDOW, bank, plan.bankLength) != flash_frame_bytes(plan.bankLength, SRAM_CHUNK))
+        if (write_sram_frames(steps.device(), SRAM_WINDOW, bank, plan.bankLength)
+            != flash_frame_bytes(plan.bankLength, SRAM_CHUNK))
             return JobOutcome::DeviceLost;
         result.banksDone = i + 1;
         if (result.banksDone == plan.banks)

@@ -47,12 +47,12 @@ QString InfoReport::zeroHeaderAdvice()
               "pulls every data line low. Clean the cartridge's contacts, reseat it and try again.");
 }
 
-std::optional<GameInfo> InfoReport::show()
+std::optional<GameInfo> InfoReport::show(DeviceSession &device)
 {
     // All exchanges first: nothing is shown from bytes read after a command
     // that did not reach the device.
     CartridgeReport report;
-    if (read_cartridge_report(report) != ReportRead::Read) {
+    if (read_cartridge_report(device, report) != ReportRead::Read) {
         info(outcome_text(JobOutcome::DeviceLost));
         return std::nullopt;
     }

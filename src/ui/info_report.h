@@ -11,6 +11,8 @@
 #include "cartridge_report.h"
 #include "game_header.h"
 
+class DeviceSession;
+
 class InfoReport
 {
     // The workbench page shows these lines: they are translated as its own.
@@ -19,10 +21,11 @@ public:
     using LineSink = std::function<void(const QString &)>;
     explicit InfoReport(LineSink show);
 
-    // Reads and shows the report; the game when the header told one, for
-    // the settings panel. Nothing is shown from bytes read after a command
-    // that did not reach the device: the connection's loss alone.
-    std::optional<GameInfo> show();
+    // Reads the report through device and shows it; the game when the header
+    // told one, for the settings panel. Nothing is shown from bytes read
+    // after a command that did not reach the device: the connection's loss
+    // alone.
+    std::optional<GameInfo> show(DeviceSession &device);
 
     // A byte as the console shows codes: "0x0A".
     static QString hexByte(int value);

@@ -183,6 +183,11 @@ bool TabWSC::writeVaultSave(const QString &file, const QString &game)
     return controller->writeVaultSave(file, game);
 }
 
+DeviceSession::Seams &TabWSC::deviceSeams()
+{
+    return controller->deviceSeams;
+}
+
 void TabWSC::push_info()
 {
     controller->showInfo();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "device_session.h"
 #include "workbench_view.h"
 
 class Console;
@@ -116,6 +117,9 @@ public:
     ReadRamThread *readRamThread;
     WriteRamThread *writeRamThread;
     WriteFlashThread *writeFlashThread;
+    // Given to every device session the page opens (tests reach into its
+    // exchanges so).
+    DeviceSession::Seams &deviceSeams();
 
 public slots:
     void push_info();

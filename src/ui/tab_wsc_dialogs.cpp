@@ -7,6 +7,7 @@
 #include "remembered_folders.h"
 #include "user_file_checks.h"
 #include "user_file_name.h"
+#include "workbench_controller.h"
 
 int TabWSC::ask(const QString &text, const QStringList &buttons, int defaultButton, int escapeButton)
 {
@@ -19,7 +20,7 @@ QString TabWSC::chooseFile(bool forSaving, const QString &kind, const QString &c
     QString folder = remembered_folder(kind);
     // The dialog offers the reader's own drive like any other; it never
     // starts there (the hand-over holds the device, so its volume is known).
-    if (user_file_on_device(folder, FileRole::Input))
+    if (controller->onHandOverDevice(folder))
         folder = QDir::homePath();
     const QString start = suggestedName.empty() ? folder : QDir(folder).filePath(QString::fromStdString(suggestedName));
     const QString name = forSaving ? fileChooser->saveFileName(this, caption, start, filter)

@@ -45,7 +45,7 @@ void WorkbenchController::backUp()
     if (dir.isEmpty())
         return releaseHandOverDevice();
     ReportDevice device;
-    if (!read_report_device(header, device)) {
+    if (!read_report_device(*handOverDevice, header, device)) {
         view.info(outcome_text(JobOutcome::DeviceLost));
         return releaseHandOverDevice();
     }

@@ -9,7 +9,7 @@
 #include <QString>
 #include <memory>
 
-#include "device_lock.h"
+#include "device_session.h"
 #include "game_header.h"
 
 class BackupRun;
@@ -62,6 +62,14 @@ public:
     // (workbench_backup.cpp).
     void backUp();
 
+    // True when path lies on the volume of the device the hand-over holds
+    // (user_file_on_device, as an input); false while it holds none.
+    bool onHandOverDevice(const QString &path) const;
+
+    // Given to every device session the workbench opens (tests reach into its
+    // exchanges so).
+    DeviceSession::Seams deviceSeams;
+
     // Asks the running job to stop; once is enough.
     void stopJob();
     // The second step during the flash erase: the job stops waiting for it.
@@ -83,9 +91,9 @@ private:
     // dump, what the installed DATs know of it.
     void showVerification(QThread *job);
 
-    // Takes the device into device: true when it is ready to use; otherwise
-    // the console says why not and what to do (Info and every hand-over alike).
-    bool deviceReady(DeviceLock &device);
+    // Opens the device's session: true when it is ready to use; otherwise the
+    // console says why not and what to do (Info and every hand-over alike).
+    bool deviceReady(DeviceSession &device);
     // The device, taken before a hand-over's file dialog so that a missing or
     // busy one is reported first, and the cartridge header read through it
     // when asked for (headerRead: it arrived whole); false (the reason shown)
@@ -121,8 +129,8 @@ private:
     void endBackup();
 
     WorkbenchView &view;
-    // Held from a hand-over's device check to its job's end; the job uses it.
-    std::unique_ptr<DeviceLock> handOverDevice;
+    // Held from a hand-over's device check to its job's end; the job is given it.
+    std::unique_ptr<DeviceSession> handOverDevice;
     // The job started last, until its last report has been shown.
     QThread *startedJob = nullptr;
     // A backup's, from its folder's choice to its end.

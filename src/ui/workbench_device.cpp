@@ -7,31 +7,21 @@
 #include "device_advice.h"
 #include "discovery.h"
 #include "info_report.h"
-#include "outcome_texts.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
+#include "user_file_checks.h"
 #include "workbench_view.h"
 #include "write_flash_thread.h"
 #include "write_ram_thread.h"
 
-bool WorkbenchController::deviceReady(DeviceLock &device)
+bool WorkbenchController::deviceReady(DeviceSession &device)
 {
     ScanMiss miss = ScanMiss::NoCandidate;
-    switch (take_device(device, nullptr, &miss)) {
-    case DeviceTaken::Ready:
+    const DeviceTaken taken = device.open(&miss);
+    if (taken == DeviceTaken::Ready)
         return true;
-    case DeviceTaken::NoDevice:
-        view.info(outcome_text(JobOutcome::NoDevice));
-        view.info(DeviceAdvice::noDevice(miss));
-        break;
-    case DeviceTaken::Busy:
-        view.info(outcome_text(JobOutcome::DeviceBusy));
-        view.info(DeviceAdvice::busy());
-        break;
-    case DeviceTaken::InitFailed:
-        view.info(outcome_text(JobOutcome::InitFailed));
-        break;
-    }
+    for (const QString &line : DeviceAdvice::refusal(taken, miss).lines)
+        view.info(line);
     return false;
 }
 
@@ -40,13 +30,13 @@ bool WorkbenchController::takeHandOverDevice(CartHeader *header, bool *headerRea
     // The last job's thread may not have returned yet; it must not share the
     // device link with the checks.
     waitForJobs();
-    handOverDevice = std::make_unique<DeviceLock>();
+    handOverDevice = std::make_unique<DeviceSession>(print_firmware_line, deviceSeams);
     if (!deviceReady(*handOverDevice)) {
         releaseHandOverDevice();
         return false;
     }
     if (header) {
-        const bool read = read_cartridge_header(*header);
+        const bool read = read_cartridge_header(*handOverDevice, *header);
         if (headerRead)
             *headerRead = read;
     }
@@ -58,6 +48,11 @@ void WorkbenchController::releaseHandOverDevice()
     handOverDevice.reset();
 }
 
+bool WorkbenchController::onHandOverDevice(const QString &path) const
+{
+    return handOverDevice && user_file_on_device(*handOverDevice, path, FileRole::Input);
+}
+
 void WorkbenchController::showInfo()
 {
     // The last job's thread may not have returned yet; it must not share the
@@ -66,12 +61,12 @@ void WorkbenchController::showInfo()
     // An Info that finds no game leaves the panel at its start-up sizes: the
     // sizes of whatever cartridge was there before must not reach the next
     // transfer.
-    DeviceLock device;
+    DeviceSession device(print_firmware_line, deviceSeams);
     if (!deviceReady(device)) {
         view.showCartridgeSizes(nullptr);
         return;
     }
-    const std::optional<GameInfo> game = InfoReport([this](const QString &line) { view.info(line); }).show();
+    const std::optional<GameInfo> game = InfoReport([this](const QString &line) { view.info(line); }).show(device);
     view.showCartridgeSizes(game ? &*game : nullptr);
     view.info(QStringLiteral("<hr><br>"));
 }

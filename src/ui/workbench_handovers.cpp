@@ -38,7 +38,7 @@ void WorkbenchController::startJob(Job *job, Request request)
     waitForJobs();
     view.enterBusyState();
     startedJob = job;
-    request.heldDevice = handOverDevice.get();
+    request.session = handOverDevice.get();
     job->start(request);
 }
 

@@ -115,7 +115,7 @@ bool WorkbenchController::checkFlashChip(int &unknownChipAllowed)
 {
     // Asked through the hand-over's device, which is held and ready. The job
     // asks the chip again and reports anything that stops it later.
-    const FlashChipCheck check = check_flash_chip(0);
+    const FlashChipCheck check = check_flash_chip(*handOverDevice, 0);
     switch (check.doubt) {
     case FlashChipDoubt::None:
     case FlashChipDoubt::TooSmall:  // not asked: the image is not chosen yet

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "channel.h"
-#include "device_lock.h"
+#include "device_session.h"
 #include "discovery.h"
 #include "emu_fixture.h"
 #include "flash_chips.h"
@@ -90,12 +90,12 @@ FlashChip identifyOn(EmuFixture &emu)
 {
     std::string error;
     EXPECT_TRUE(emu.start(&error)) << error;
-    DeviceLock held(emu.mountPoint());
-    EXPECT_TRUE(held.held());
-    set_device_root(emu.mountPoint());
-    EXPECT_EQ(device_init(), SECTOR_SIZE);
+    DeviceSession held;
+    EXPECT_TRUE(held.take(emu.mountPoint()));
+    set_device_root(held, emu.mountPoint());
+    EXPECT_EQ(device_init(held), SECTOR_SIZE);
     FlashChip chip;
-    EXPECT_TRUE(read_flash_chip(chip));
+    EXPECT_TRUE(read_flash_chip(held, chip));
     return chip;
 }
 
@@ -142,12 +142,12 @@ TEST(IdentifyFlash, ExchangeCutShortIsAFailureNotAnAnswer)
             EmuFixture emu({"--flash", "0x20:0xCA", fault, std::to_string(commands)});
             std::string error;
             ASSERT_TRUE(emu.start(&error)) << error;
-            DeviceLock held(emu.mountPoint());
-            ASSERT_TRUE(held.held());
-            set_device_root(emu.mountPoint());
-            ASSERT_EQ(device_init(), SECTOR_SIZE);
+            DeviceSession held;
+            ASSERT_TRUE(held.take(emu.mountPoint()));
+            set_device_root(held, emu.mountPoint());
+            ASSERT_EQ(device_init(held), SECTOR_SIZE);
             FlashChip chip;
-            EXPECT_FALSE(read_flash_chip(chip));
+            EXPECT_FALSE(read_flash_chip(held, chip));
             EXPECT_FALSE(chip.present);
         }
     }
@@ -166,12 +166,12 @@ TEST(IdentifyFlash, CutOffAnswerIsNoChip)
         std::copy(ids, ids + 8, data.begin() + 0x20000);
         std::copy(ids, ids + 8, data.begin() + 0x20000 + 32);
         std::ofstream(dir.path + "/DUMP.ROM", std::ios::binary).write(data.data(), data.size());
-        DeviceLock held(dir.path);
-        ASSERT_TRUE(held.held());
-        set_device_root(dir.path);
+        DeviceSession held;
+        ASSERT_TRUE(held.take(dir.path));
+        set_device_root(held, dir.path);
 
         FlashChip chip;
-        EXPECT_EQ(read_flash_chip(chip), delivered == FLASH_ANSWER_SIZE);
+        EXPECT_EQ(read_flash_chip(held, chip), delivered == FLASH_ANSWER_SIZE);
         EXPECT_EQ(chip.present, delivered == FLASH_ANSWER_SIZE);
     }
 }

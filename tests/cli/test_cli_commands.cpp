@@ -942,7 +942,8 @@ void CliCommandsTest::theDeviceIsShownOnce_data()
     QTest::newRow("dump refused before its job") << QStringList() << QStringList{"dump", "@out.ws"} << 1;
 }
 
-// One scan's "FW:" line per command, however many times the device is taken.
+// One scan's "FW:" line and one initialisation per command, however many
+// times it and its job use the device.
 void CliCommandsTest::theDeviceIsShownOnce()
 {
     QFETCH(QStringList, emuOptions);
@@ -957,6 +958,7 @@ void CliCommandsTest::theDeviceIsShownOnce()
     EXPECT_STATUS(r, status);
     QVERIFY2(r.err.count("FW:WSC-EMU FW 1.00\n") == 1, qPrintable(r.err));
     QVERIFY2(status == 0 || r.err.startsWith("FW:"), qPrintable(r.err));
+    QCOMPARE(device.log().split('\n').count("OK init"), 1);
 }
 
 void CliCommandsTest::quietLeavesResultsOnly()

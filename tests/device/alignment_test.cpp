@@ -41,7 +41,7 @@ TEST_F(Alignment, AwkwardReadsAreBouncedAndExact)
                 SCOPED_TRACE(testing::Message() << "skew " << skew << " offset " << offset << " length " << length);
                 uint8_t *destination = base + skew;
                 std::fill(destination, destination + length + 1, 0xA5);
-                const int got = read_data(offset, destination, length);
+                const int got = read_data(session, offset, destination, length);
                 const int available = static_cast<int>(data.size()) - offset;
                 const int copied = std::min(length, available);
                 ASSERT_EQ(got, length < 1024 ? std::min(1024, available) : copied);
@@ -55,13 +55,13 @@ TEST_F(Alignment, ChannelOperationsStayAligned)
 {
     std::vector<uint8_t> memory(70000);
     uint8_t *odd = memory.data() + 1;
-    EXPECT_EQ(read_block(0x10000, odd, 10000), 10000);
+    EXPECT_EQ(read_block(session, 0x10000, odd, 10000), 10000);
     EXPECT_TRUE(std::equal(odd + 8192, odd + 10000, status.begin()));
-    EXPECT_EQ(read_status(0x8000, odd + 3, 16), 1024);
-    EXPECT_EQ(read_word(0x20000), status[0] | status[1] << 8);
-    EXPECT_EQ(write_sram_frames(0x10000, odd, 1234), 3 * 512);
+    EXPECT_EQ(read_status(session, 0x8000, odd + 3, 16), 1024);
+    EXPECT_EQ(read_word(session, 0x20000), status[0] | status[1] << 8);
+    EXPECT_EQ(write_sram_frames(session, 0x10000, odd, 1234), 3 * 512);
     std::vector<uint8_t> sectors(2 * 512 + 1);
-    EXPECT_EQ(send_sectors(sectors.data() + 1, 1024), 1024) << "an unaligned command buffer";
+    EXPECT_EQ(send_sectors(session, sectors.data() + 1, 1024), 1024) << "an unaligned command buffer";
     EXPECT_EQ(read_bytes(dir / "CMD.CMD"), std::vector<uint8_t>(sectors.begin() + 1, sectors.end()));
     expect_all_aligned();
 }
@@ -77,15 +77,15 @@ TEST(AlignmentFallback, WorksWhereODirectIsRefused)
     fs::create_directories(dir);
     const auto status = pattern(4096, 5);
     write_bytes(dir / "K-DRIVER.DMP", status);
-    DeviceLock held(dir.string());
-    ASSERT_TRUE(held.held());
-    set_device_root(dir.string());
+    DeviceSession session;
+    ASSERT_TRUE(session.take(dir.string()));
+    set_device_root(session, dir.string());
     platform::reset_device_access_audit();
     std::vector<uint8_t> destination(100);
-    EXPECT_EQ(read_status(7, destination.data() + 1, 99), 1024);
+    EXPECT_EQ(read_status(session, 7, destination.data() + 1, 99), 1024);
     EXPECT_TRUE(std::equal(destination.begin() + 1, destination.end(), status.begin() + 7));
     uint8_t sector[512] = {};
-    EXPECT_EQ(send_sectors(sector, 512), 512);
+    EXPECT_EQ(send_sectors(session, sector, 512), 512);
     EXPECT_EQ(platform::device_access_audit().misaligned, 0);
     EXPECT_GT(platform::device_access_audit().accesses, 0);
     fs::remove_all(dir);

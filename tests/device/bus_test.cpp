@@ -29,18 +29,18 @@ std::vector<uint8_t> sector_with(uint8_t op, uint32_t address, unsigned length, 
 
 TEST_F(BusTest, WritesSendOneSectorWithTheValueLittleEndian)
 {
-    EXPECT_EQ(write_io(0xC0002, 255), 512);
+    EXPECT_EQ(write_io(session, 0xC0002, 255), 512);
     auto sent = read_bytes(dir / "CMD.CMD");
     EXPECT_EQ(sent, sector_with(0x09, 0xC0002, 2, {0xFF, 0x00}));
     // The literal bytes, as a reader of the wire would check them.
     const std::vector<uint8_t> head = {0x5A, 0x0A, 0x09, 0x02, 0x00, 0x0C, 0x00, 0x02, 0x00, 0xFF, 0x00};
     EXPECT_TRUE(std::equal(head.begin(), head.end(), sent.begin()));
 
-    EXPECT_EQ(write_bus(0x20AAA, 0x12AA), 512);
+    EXPECT_EQ(write_bus(session, 0x20AAA, 0x12AA), 512);
     EXPECT_EQ(read_bytes(dir / "CMD.CMD"), sector_with(0x07, 0x20AAA, 2, {0xAA, 0x12}));
 
-    set_device_root((dir / "gone").string());
-    EXPECT_EQ(write_io(0xC0001, 1), 0);
+    set_device_root(session, (dir / "gone").string());
+    EXPECT_EQ(write_io(session, 0xC0001, 1), 0);
 }
 
 TEST_F(BusTest, ReadWordAsksForTwoBytesAndJoinsThemLittleEndian)
@@ -49,16 +49,16 @@ TEST_F(BusTest, ReadWordAsksForTwoBytesAndJoinsThemLittleEndian)
     status[0] = 0x34;
     status[1] = 0x12;
     write_bytes(dir / "K-DRIVER.DMP", status);
-    EXPECT_EQ(read_word(0x20000), 0x1234);
+    EXPECT_EQ(read_word(session, 0x20000), 0x1234);
     EXPECT_EQ(read_bytes(dir / "CMD.CMD"), sector_with(0x05, 0x20000, 2));
 
     // With the reply gone, the word is 0, not the 0x34 0x12 still in the reply
     // buffer: the erase poll must not take stale bytes for "done".
     status[0] = 0xFF;
     write_bytes(dir / "K-DRIVER.DMP", status);
-    EXPECT_EQ(read_word(0x20000) & 0xFF, 0xFF);
+    EXPECT_EQ(read_word(session, 0x20000) & 0xFF, 0xFF);
     fs::remove(dir / "K-DRIVER.DMP");
-    EXPECT_EQ(read_word(0x20000), 0);
+    EXPECT_EQ(read_word(session, 0x20000), 0);
 }
 
 TEST_F(BusTest, ReadBlockSplitsIntoPiecesOfAtMost8192)
@@ -76,7 +76,7 @@ TEST_F(BusTest, ReadBlockSplitsIntoPiecesOfAtMost8192)
                           Case{65536, 0x1E000, 8192}}) {
         SCOPED_TRACE(c.length);
         std::vector<uint8_t> destination(c.length + 8, 0xA5);
-        EXPECT_EQ(read_block(0x10000, destination.data(), c.length), c.length);
+        EXPECT_EQ(read_block(session, 0x10000, destination.data(), c.length), c.length);
         EXPECT_EQ(read_bytes(dir / "CMD.CMD"), sector_with(0x04, c.lastAddress, c.lastLength));
         for (int at = 0; at < c.length; at += 8192) {
             const int piece = std::min(8192, c.length - at);
@@ -90,12 +90,12 @@ TEST_F(BusTest, ReadBlockReportsAShortTransfer)
 {
     write_bytes(dir / "K-DRIVER.DMP", pattern(5000, 5));
     std::vector<uint8_t> destination(10000);
-    EXPECT_EQ(read_block(0x10000, destination.data(), 10000), 5000);
+    EXPECT_EQ(read_block(session, 0x10000, destination.data(), 10000), 5000);
     EXPECT_EQ(read_bytes(dir / "CMD.CMD"), sector_with(0x04, 0x10000, 8192)) << "stops after the failed piece";
 
     fs::remove(dir / "K-DRIVER.DMP");
-    EXPECT_EQ(read_block(0x10000, destination.data(), 100), 0);
-    EXPECT_EQ(read_block(0x10000, destination.data(), 65536), 0);
+    EXPECT_EQ(read_block(session, 0x10000, destination.data(), 100), 0);
+    EXPECT_EQ(read_block(session, 0x10000, destination.data(), 65536), 0);
 }
 
 TEST_F(BusTest, SaveFramesCarry500BytesEach)
@@ -108,7 +108,7 @@ TEST_F(BusTest, SaveFramesCarry500BytesEach)
     };
     for (const Case &c : {Case{500, 1, 500}, Case{501, 2, 1}, Case{32768, 66, 268}, Case{65536, 132, 36}}) {
         SCOPED_TRACE(c.length);
-        EXPECT_EQ(write_sram_frames(0x10000, save.data(), c.length), static_cast<int>(c.sectors * 512));
+        EXPECT_EQ(write_sram_frames(session, 0x10000, save.data(), c.length), static_cast<int>(c.sectors * 512));
         const auto sent = read_bytes(dir / "CMD.CMD");
         ASSERT_EQ(sent.size(), c.sectors * 512);
         for (size_t k = 0; k < c.sectors; ++k) {
@@ -119,7 +119,7 @@ TEST_F(BusTest, SaveFramesCarry500BytesEach)
                 << "sector " << k;
         }
     }
-    EXPECT_EQ(write_sram_frames(0x10000, save.data(), 0), 0);
+    EXPECT_EQ(write_sram_frames(session, 0x10000, save.data(), 0), 0);
     EXPECT_TRUE(fs::exists(dir / "CMD.CMD"));
     EXPECT_EQ(fs::file_size(dir / "CMD.CMD"), 0u);
 }
@@ -133,17 +133,17 @@ TEST_F(BusTest, NoReplyIsReadWhenTheCommandWasNotWritten)
     fs::create_directory(dir / "CMD.CMD");  // cannot be opened for writing
 
     int word = -1;
-    EXPECT_FALSE(read_word(0x20000, word));
+    EXPECT_FALSE(read_word(session, 0x20000, word));
     EXPECT_EQ(word, -1);
-    EXPECT_EQ(read_word(0x20000), 0);
+    EXPECT_EQ(read_word(session, 0x20000), 0);
 
     std::vector<uint8_t> destination(8192, 0xA5);
-    EXPECT_EQ(read_block_piece(0x10000, destination.data(), 100), 0);
-    EXPECT_EQ(read_block(0x10000, destination.data(), 8192), 0);
+    EXPECT_EQ(read_block_piece(session, 0x10000, destination.data(), 100), 0);
+    EXPECT_EQ(read_block(session, 0x10000, destination.data(), 8192), 0);
     EXPECT_TRUE(std::all_of(destination.begin(), destination.end(), [](uint8_t b) { return b == 0xA5; }));
 
     uint8_t key[16];
-    EXPECT_EQ(fetch_key(key), 0);
+    EXPECT_EQ(fetch_key(session, key), 0);
     EXPECT_TRUE(std::all_of(std::begin(key), std::end(key), [](uint8_t b) { return b == 0; }));
 }
 
@@ -152,19 +152,19 @@ TEST_F(BusTest, NoReplyIsReadWhenTheCommandWasNotWritten)
 // and nothing is created in it.
 TEST_F(BusTest, CommandsStopWhenTheRootIsNoLongerTheVolumeFound)
 {
-    EXPECT_TRUE(device_still_there());
-    EXPECT_EQ(write_io(0xC0002, 1), 512);
+    EXPECT_TRUE(device_still_there(session));
+    EXPECT_EQ(write_io(session, 0xC0002, 1), 512);
     fs::rename(dir, dir.string() + "-gone");
     fs::create_directory(dir);
 
-    EXPECT_FALSE(device_still_there());
-    EXPECT_EQ(write_io(0xC0002, 2), 0);
+    EXPECT_FALSE(device_still_there(session));
+    EXPECT_EQ(write_io(session, 0xC0002, 2), 0);
     int word = 0;
-    EXPECT_FALSE(read_word(0x20000, word));
+    EXPECT_FALSE(read_word(session, 0x20000, word));
     EXPECT_FALSE(fs::exists(dir / "CMD.CMD"));
 
-    set_device_root(dir.string());  // found afresh
-    EXPECT_EQ(write_io(0xC0002, 3), 512);
+    set_device_root(session, dir.string());  // found afresh
+    EXPECT_EQ(write_io(session, 0xC0002, 3), 512);
     fs::remove_all(dir.string() + "-gone");
 }
 

@@ -102,7 +102,7 @@ TEST_F(SendSectors, InitialiseSectorGetsMagicAndCheck)
     std::array<uint8_t, 512> sector{};
     sector[1] = 0x0A;
     sector[2] = 0x01;
-    ASSERT_EQ(send_sectors(sector.data(), 512), 512);
+    ASSERT_EQ(send_sectors(session, sector.data(), 512), 512);
     const auto written = read_bytes(dir / "CMD.CMD");
     ASSERT_EQ(written.size(), 512u);
     EXPECT_EQ(written[0], 0x5A);
@@ -118,7 +118,7 @@ TEST_F(SendSectors, SeveralSectorsGoInOneFileEachStamped)
 {
     std::vector<uint8_t> sectors = pattern(3 * 512);
     write_bytes(dir / "CMD.CMD", pattern(9000, 7));  // an older, longer command must not linger
-    ASSERT_EQ(send_sectors(sectors.data(), 1536), 1536);
+    ASSERT_EQ(send_sectors(session, sectors.data(), 1536), 1536);
     const auto written = read_bytes(dir / "CMD.CMD");
     ASSERT_EQ(written.size(), 1536u);
     for (int s = 0; s < 3; ++s) expect_stamped(written.data() + 512 * s);
@@ -128,7 +128,7 @@ TEST_F(SendSectors, SeveralSectorsGoInOneFileEachStamped)
 TEST_F(SendSectors, LengthZeroStillCreatesAnEmptyFile)
 {
     uint8_t none[1] = {};
-    EXPECT_EQ(send_sectors(none, 0), 0);
+    EXPECT_EQ(send_sectors(session, none, 0), 0);
     ASSERT_TRUE(fs::exists(dir / "CMD.CMD"));
     EXPECT_EQ(fs::file_size(dir / "CMD.CMD"), 0u);
 }
@@ -136,12 +136,40 @@ TEST_F(SendSectors, LengthZeroStillCreatesAnEmptyFile)
 TEST_F(SendSectors, RefusesPartialSectorsAndReportsAMissingRoot)
 {
     std::vector<uint8_t> sectors(1024);
-    EXPECT_EQ(send_sectors(sectors.data(), 700), 0);
+    EXPECT_EQ(send_sectors(session, sectors.data(), 700), 0);
     EXPECT_FALSE(fs::exists(dir / "CMD.CMD")) << "a part sector is never sent";
-    EXPECT_EQ(send_sectors(sectors.data(), -512), 0);
+    EXPECT_EQ(send_sectors(session, sectors.data(), -512), 0);
 
-    set_device_root((dir / "gone").string());
-    EXPECT_EQ(send_sectors(sectors.data(), 512), 0);
+    set_device_root(session, (dir / "gone").string());
+    EXPECT_EQ(send_sectors(session, sectors.data(), 512), 0);
+}
+
+// A session's seam sees its own commands, stamped, before CMD.CMD is made;
+// another session's commands never reach it.
+TEST_F(SendSectors, TheSeamRunsBeforeTheCommandFileInItsOwnSessionOnly)
+{
+    const fs::path watchedRoot = dir / "watched";
+    fs::create_directories(watchedRoot);
+    std::vector<std::vector<uint8_t>> seen;
+    bool fileBefore = true;
+    DeviceSession::Seams seams;
+    seams.beforeCommandFile = [&](const uint8_t *sectors, int length) {
+        seen.emplace_back(sectors, sectors + length);
+        fileBefore = fs::exists(watchedRoot / "CMD.CMD");
+    };
+    DeviceSession watched(print_firmware_line, seams);
+    ASSERT_TRUE(watched.take(watchedRoot.string()));
+    set_device_root(watched, watchedRoot.string());
+
+    std::vector<uint8_t> sectors(1024, 0);
+    ASSERT_EQ(send_sectors(session, sectors.data(), 1024), 1024);
+    EXPECT_TRUE(seen.empty()) << "the fixture's session has no seam";
+    ASSERT_EQ(send_sectors(watched, sectors.data(), 1024), 1024);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], read_bytes(watchedRoot / "CMD.CMD"));
+    expect_stamped(seen[0].data());
+    expect_stamped(seen[0].data() + 512);
+    EXPECT_FALSE(fileBefore);
 }
 
 class ShortReadRule : public TempDirTest {
@@ -173,15 +201,16 @@ TEST_F(ShortReadRule, ShortReadsGoThroughTheReplyBufferLongOnesStraightIn)
     for (const Case &c : cases) {
         const auto &file = c.dataFile ? data : status;
         std::vector<uint8_t> destination(c.length + 16, 0xA5);
-        const int got = c.dataFile ? read_data(c.offset, destination.data(), c.length)
-                                   : read_status(c.offset, destination.data(), c.length);
+        const int got = c.dataFile ? read_data(session, c.offset, destination.data(), c.length)
+                                   : read_status(session, c.offset, destination.data(), c.length);
         SCOPED_TRACE(testing::Message() << (c.dataFile ? "data" : "status") << " @" << c.offset << " x" << c.length);
         EXPECT_EQ(got, c.result);
         EXPECT_TRUE(std::equal(destination.begin(), destination.begin() + c.length, file.begin() + c.offset));
         EXPECT_TRUE(std::all_of(destination.begin() + c.length, destination.end(), [](uint8_t b) { return b == 0xA5; }))
             << "nothing beyond length is written";
         if (c.length < 1024) {
-            EXPECT_TRUE(std::equal(reply_buffer(), reply_buffer() + std::min(c.result, 1024), file.begin() + c.offset))
+            const uint8_t *reply = reply_buffer(session);
+            EXPECT_TRUE(std::equal(reply, reply + std::min(c.result, 1024), file.begin() + c.offset))
                 << "the whole reply landed in the reply buffer";
         }
     }
@@ -190,11 +219,11 @@ TEST_F(ShortReadRule, ShortReadsGoThroughTheReplyBufferLongOnesStraightIn)
 TEST_F(ShortReadRule, AFailedReadNeverHandsOnEarlierBytes)
 {
     uint8_t warm[4];
-    ASSERT_EQ(read_status(0, warm, 4), 1024);  // the reply buffer now holds the status file's bytes
+    ASSERT_EQ(read_status(session, 0, warm, 4), 1024);  // the reply buffer now holds the status file's bytes
     fs::remove(dir / "K-DRIVER.DMP");
     for (int length : {2, 100, 8192}) {
         std::vector<uint8_t> destination(length, 0xA5);
-        EXPECT_EQ(read_status(0, destination.data(), length), 0) << length;
+        EXPECT_EQ(read_status(session, 0, destination.data(), length), 0) << length;
         EXPECT_TRUE(std::all_of(destination.begin(), destination.end(), [](uint8_t b) { return b == 0xA5; }))
             << "destination untouched for length " << length;
     }
@@ -204,7 +233,7 @@ TEST_F(ShortReadRule, AReplyShorterThanAskedCopiesOnlyWhatCame)
 {
     write_bytes(dir / "K-DRIVER.DMP", {0x34});
     uint8_t destination[2] = {0xA5, 0xA5};
-    EXPECT_EQ(read_status(0, destination, 2), 1);
+    EXPECT_EQ(read_status(session, 0, destination, 2), 1);
     EXPECT_EQ(destination[0], 0x34);
     EXPECT_EQ(destination[1], 0xA5);
 }
@@ -236,12 +265,12 @@ using DevicePath = TempDirTest;  // the root belongs to a held lock
 
 TEST_F(DevicePath, JoinsRootAndNameOnce)
 {
-    set_device_root("/media/WSC");
-    const std::string joined = device_path("CMD.CMD");
+    set_device_root(session, "/media/WSC");
+    const std::string joined = device_path(session, "CMD.CMD");
     EXPECT_EQ(joined.size(), std::string("/media/WSC/CMD.CMD").size());
     EXPECT_EQ(joined.substr(0, 10) + joined.substr(11), "/media/WSCCMD.CMD");
-    set_device_root("/media/WSC/");
-    EXPECT_EQ(device_path("CMD.CMD"), "/media/WSC/CMD.CMD");
+    set_device_root(session, "/media/WSC/");
+    EXPECT_EQ(device_path(session, "CMD.CMD"), "/media/WSC/CMD.CMD");
 }
 
 } // namespace

@@ -38,7 +38,7 @@ std::vector<Vector> blowfish_vectors()
     return vectors;
 }
 
-// The device link's context belongs to a held lock: the fixture holds one.
+// The device link's context belongs to a session that holds the device: the fixture's does.
 using PayloadCipher = TempDirTest;
 
 TEST_F(PayloadCipher, PublishedAnswersWithLittleEndianHalves)
@@ -57,9 +57,9 @@ TEST_F(PayloadCipher, PublishedAnswersWithLittleEndianHalves)
         EXPECT_EQ(right, be32(v.cipher.data() + 4));
 
         // What frames use: the device link's context, halves little-endian.
-        set_cipher_key(v.key.data());
+        set_cipher_key(session, v.key.data());
         std::vector<uint8_t> block = v.plainLe;
-        encipher_buffer(block.data(), 8);
+        encipher_buffer(session, block.data(), 8);
         EXPECT_EQ(block, v.cipherLe);
     }
 }
@@ -67,17 +67,17 @@ TEST_F(PayloadCipher, PublishedAnswersWithLittleEndianHalves)
 TEST_F(PayloadCipher, BufferIsEnciphered8BytesAtATime)
 {
     const auto key = from_hex("0123456789ABCDEF");
-    set_cipher_key(key.data());
+    set_cipher_key(session, key.data());
     const auto plain = pattern(24, 2);
     auto alone = [&](int block) {
         std::vector<uint8_t> b(plain.begin() + 8 * block, plain.begin() + 8 * block + 8);
-        encipher_buffer(b.data(), 8);
+        encipher_buffer(session, b.data(), 8);
         return b;
     };
     for (int length : {0, 1, 8, 9, 16}) {
         SCOPED_TRACE(length);
         auto buffer = plain;
-        encipher_buffer(buffer.data(), length);
+        encipher_buffer(session, buffer.data(), length);
         const int blocks = length == 0 ? 0 : (length - 1) / 8 + 1;
         for (int b = 0; b < 3; ++b) {
             std::vector<uint8_t> got(buffer.begin() + 8 * b, buffer.begin() + 8 * b + 8);
@@ -93,14 +93,14 @@ protected:
     {
         TempDirTest::SetUp();
         const auto key = from_hex("7CA110454A1A6E57");
-        set_cipher_key(key.data());
+        set_cipher_key(session, key.data());
     }
 
-    static std::vector<uint8_t> enciphered(const uint8_t *plain, int count)
+    std::vector<uint8_t> enciphered(const uint8_t *plain, int count)
     {
         std::vector<uint8_t> block(8, 0);
         std::copy(plain, plain + std::min(count, 8), block.begin());
-        encipher_buffer(block.data(), 8);
+        encipher_buffer(session, block.data(), 8);
         return block;
     }
 
@@ -134,7 +134,7 @@ TEST_F(FlashFrames, ABankThroughEachBuilder)
 {
     const auto bank = pattern(65536, 8);
     struct Case {
-        int (*builder)(int, const uint8_t *, int);
+        int (*builder)(DeviceSession &, int, const uint8_t *, int);
         uint8_t op;
         int chunk;
         size_t sectors;
@@ -147,7 +147,7 @@ TEST_F(FlashFrames, ABankThroughEachBuilder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.op));
-        EXPECT_EQ(c.builder(0x20000, bank.data(), 65536), static_cast<int>(c.sectors * 512));
+        EXPECT_EQ(c.builder(session, 0x20000, bank.data(), 65536), static_cast<int>(c.sectors * 512));
         const auto sent = read_bytes(dir / "CMD.CMD");
         expect_frames(sent, bank, c.op, c.chunk, 0x20000, c.sectors, c.lastCount);
         EXPECT_EQ(field32(sent.data() + 512 * (c.sectors - 1) + 3), c.chunk == 500 ? 0x2FFDCu : 0x2FF00u);
@@ -158,7 +158,7 @@ TEST_F(FlashFrames, BlankChunksGetGroupZeroAndShortChunksArePadded)
 {
     std::vector<uint8_t> image(1000 + 3, 0xFF);
     image[500 + 499] = 0xFE;  // one byte keeps the second chunk from being blank
-    EXPECT_EQ(flash_program_stable(0x20000, image.data(), 1003), 3 * 512);
+    EXPECT_EQ(flash_program_stable(session, 0x20000, image.data(), 1003), 3 * 512);
     const auto sent = read_bytes(dir / "CMD.CMD");
     EXPECT_EQ(sent[1], 0x00);
     EXPECT_EQ(sent[512 + 1], 0x0A);
@@ -169,14 +169,14 @@ TEST_F(FlashFrames, BlankChunksGetGroupZeroAndShortChunksArePadded)
 TEST_F(FlashFrames, NothingToFrameAndNowhereToWrite)
 {
     const auto bank = pattern(1000);
-    EXPECT_EQ(flash_program_fast(0x20000, bank.data(), 0), 0);
+    EXPECT_EQ(flash_program_fast(session, 0x20000, bank.data(), 0), 0);
     ASSERT_TRUE(fs::exists(dir / "CMD.CMD"));
     EXPECT_EQ(fs::file_size(dir / "CMD.CMD"), 0u);
 
-    EXPECT_EQ(flash_program_fast(0x20000, bank.data(), 0x7FFFFFFF), 0) << "frames beyond a 32-bit count";
+    EXPECT_EQ(flash_program_fast(session, 0x20000, bank.data(), 0x7FFFFFFF), 0) << "frames beyond a 32-bit count";
 
-    set_device_root((dir / "gone").string());
-    EXPECT_EQ(flash_program_high(0x20000, bank.data(), 1000), 0);
+    set_device_root(session, (dir / "gone").string());
+    EXPECT_EQ(flash_program_high(session, 0x20000, bank.data(), 1000), 0);
 }
 
 TEST_F(FlashFrames, FetchKeyTakes16BytesOfWhichOnly8Key)
@@ -185,7 +185,7 @@ TEST_F(FlashFrames, FetchKeyTakes16BytesOfWhichOnly8Key)
     write_bytes(dir / "K-DRIVER.DMP", status);
     uint8_t out[20];
     std::fill(std::begin(out), std::end(out), 0xA5);
-    EXPECT_EQ(fetch_key(out), 1024);
+    EXPECT_EQ(fetch_key(session, out), 1024);
     EXPECT_TRUE(std::equal(out, out + 16, status.begin()));
     EXPECT_EQ(out[16], 0xA5) << "exactly 16 bytes";
     const auto request = read_bytes(dir / "CMD.CMD");
@@ -196,8 +196,8 @@ TEST_F(FlashFrames, FetchKeyTakes16BytesOfWhichOnly8Key)
 
     const auto bank = pattern(500, 12);
     auto frames_under = [&](const uint8_t *key) {
-        set_cipher_key(key);
-        flash_program_stable(0x20000, bank.data(), 500);
+        set_cipher_key(session, key);
+        flash_program_stable(session, 0x20000, bank.data(), 500);
         return read_bytes(dir / "CMD.CMD");
     };
     const auto reference = frames_under(out);
@@ -213,9 +213,9 @@ TEST_F(FlashFrames, FetchKeyWithoutAReplyGivesNoEarlierKey)
 {
     write_bytes(dir / "K-DRIVER.DMP", pattern(1024, 11));
     uint8_t out[16];
-    ASSERT_EQ(fetch_key(out), 1024);
+    ASSERT_EQ(fetch_key(session, out), 1024);
     fs::remove(dir / "K-DRIVER.DMP");
-    EXPECT_EQ(fetch_key(out), 0);
+    EXPECT_EQ(fetch_key(session, out), 0);
     EXPECT_TRUE(std::all_of(std::begin(out), std::end(out), [](uint8_t b) { return b == 0; }));
 }
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "channel.h"
-#include "device_lock.h"
+#include "device_session.h"
 
 namespace fs = std::filesystem;
 
@@ -58,10 +58,10 @@ protected:
         dir = fs::temp_directory_path()
               / ("cartkit-device-" + std::to_string(std::random_device()()) + "-" + std::to_string(++serial));
         fs::create_directories(dir);
-        // The link's state belongs to the lock held: the test holds one on its directory.
-        link = std::make_unique<DeviceLock>(dir.string());
-        ASSERT_TRUE(link->held());
-        set_device_root(dir.string());
+        // The link's state belongs to a session that holds the device: the
+        // test's holds its directory.
+        ASSERT_TRUE(session.take(dir.string()));
+        set_device_root(session, dir.string());
     }
     void TearDown() override
     {
@@ -70,7 +70,7 @@ protected:
     }
 
     fs::path dir;
-    std::unique_ptr<DeviceLock> link;
+    DeviceSession session;
 };
 
 // A 512-byte sector is well formed: magic in byte 0, the check of bytes 0-509

@@ -47,7 +47,7 @@ protected:
     std::vector<ScanEntry> scan(const std::vector<platform::Volume> &volumes, std::string *out, bool check = true)
     {
         testing::internal::CaptureStdout();
-        auto entries = scan_volumes(volumes, "WSC", check);
+        auto entries = scan_volumes(volumes, "WSC", check, print_firmware_line);
         *out = testing::internal::GetCapturedStdout();
         return entries;
     }
@@ -82,40 +82,46 @@ TEST_F(Discovery, FindDeviceSetsTheRootAndKeepsAll16IdBytes)
     std::string id("WSC\0\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\xFF", 16);
     const auto device = volume("dev", false, "not even a label", id);
     set_environment(DEVICE_ENVIRONMENT, device.root.c_str());
-    set_device_root("elsewhere");
+    set_device_root(session, "elsewhere");
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(find_device("WSC")) << "CARTKIT_DEVICE skips the removable and label tests";
+    ASSERT_TRUE(find_device(session, "WSC")) << "CARTKIT_DEVICE skips the removable and label tests";
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "FW:WSC\n");
-    EXPECT_EQ(device_root(), device.root);
-    EXPECT_EQ(std::memcmp(firmware_id(), id.data(), 16), 0);
+    EXPECT_EQ(device_root(session), device.root);
+    EXPECT_EQ(std::memcmp(firmware_id(session), id.data(), 16), 0);
 }
 
-TEST_F(Discovery, FirmwareLinesGoToTheSinkInsteadOfStandardOutput)
+// A session given its own sink shows the lines there, and one given an
+// empty sink shows none: nothing reaches standard output in either.
+TEST_F(Discovery, FirmwareLinesGoToTheSessionsSinkInsteadOfStandardOutput)
 {
     const auto device = volume("dev", true, "WSC", "WSC\nFW:fake");
     set_environment(DEVICE_ENVIRONMENT, device.root.c_str());
     std::vector<std::string> lines;
-    set_firmware_line_sink([&lines](const std::string &line) { lines.push_back(line); });
+    DeviceSession collected([&lines](const std::string &line) { lines.push_back(line); });
+    ASSERT_TRUE(collected.take(device.root));  // the fixture's session holds dir
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(find_device("WSC"));
-    set_firmware_line_sink(nullptr);
+    EXPECT_TRUE(find_device(collected, "WSC"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(lines, std::vector<std::string>{"FW:WSC\\x0aFW:fake"});
 
+    DeviceSession silent{FirmwareLineSink()};
+    fs::create_directories(dir / "silent");
+    ASSERT_TRUE(silent.take((dir / "silent").string()));
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(find_device("WSC"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "FW:WSC\\x0aFW:fake\n") << "an empty sink restores the default";
+    EXPECT_TRUE(find_device(silent, "WSC"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST_F(Discovery, TheFirmwareTestStaysUnderTheEnvironmentVariable)
 {
     const auto device = volume("dev", true, "WSC", "ABC");
     set_environment(DEVICE_ENVIRONMENT, device.root.c_str());
-    set_device_root("before");
+    set_device_root(session, "before");
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(find_device("WSC"));
+    EXPECT_FALSE(find_device(session, "WSC"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "FW:ABC\n");
-    EXPECT_EQ(device_root(), "before") << "a failed scan leaves the root alone";
+    EXPECT_EQ(device_root(session), "before") << "a failed scan leaves the root alone";
 }
 
 TEST_F(Discovery, AnUnreadableIdNeverPassesOnAnEarlierReply)
@@ -212,7 +218,7 @@ using DeviceInit = TempDirTest;
 
 TEST_F(DeviceInit, WritesTheInitialiseSector)
 {
-    EXPECT_EQ(device_init(), 512);
+    EXPECT_EQ(device_init(session), 512);
     const auto sent = read_bytes(dir / "CMD.CMD");
     ASSERT_EQ(sent.size(), 512u);
     std::vector<uint8_t> expected(512, 0);
@@ -223,8 +229,8 @@ TEST_F(DeviceInit, WritesTheInitialiseSector)
     expected[511] = 0x1C;
     EXPECT_EQ(sent, expected);
 
-    set_device_root((dir / "unplugged").string());
-    EXPECT_EQ(device_init(), 0);
+    set_device_root(session, (dir / "unplugged").string());
+    EXPECT_EQ(device_init(session), 0);
 }
 
 } // namespace

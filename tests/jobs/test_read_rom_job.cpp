@@ -263,7 +263,9 @@ void ReadRomJobTest::leftoversOfAKilledWriterAreRemoved()
             return;
         parts[2] = "999999999";
         leftover = dir.filePath(parts.join('-'));
-        QFile::copy(dir.filePath(own.first()), leftover);
+        // Written, not copied from the open file: Windows lets no one read
+        // a file the job holds open for writing.
+        write_file(leftover, QByteArray(kBank, '\x5A'));
     });
     QVERIFY(first.run(job, dump_request(out, 8)));
     QCOMPARE(own.size(), 1);

@@ -520,7 +520,10 @@ void WriteFlashJobTest::stopDuringTheErase()
     QCOMPARE(record.result.outcome, JobOutcome::Cancelled);
     QCOMPARE(record.result.chipErased, erased);
     QCOMPARE(record.result.cartridge, CartridgeChange::Partial);
+    QCOMPARE(record.result.banksDone, 0);
+    // Stopped before the first bank: not even the programming's key was asked for.
     QCOMPARE(countLines(emu.readLog(), "flash_"), 0);
+    QCOMPARE(countLines(emu.readLog(), "OK key"), 0);
 }
 
 QTEST_GUILESS_MAIN(WriteFlashJobTest)

@@ -31,6 +31,7 @@ private slots:
     void mismatchFailsEveryBankReported();
     void refusedSizesTouchNothing_data();
     void refusedSizesTouchNothing();
+    void failedBackupWritesNothing();
     void inputGoneAfterHandOver_data();
     void inputGoneAfterHandOver();
     void cancel_data();
@@ -174,6 +175,34 @@ void WriteRamJobTest::refusedSizesTouchNothing()
     // Neither backed up nor written: no save bank was even selected.
     QCOMPARE(countLines(emu.readLog(), "0xC0001"), 0);
     QCOMPARE(countLines(emu.readLog(), "sram_write"), 0);
+}
+
+// The backup read, but no place to keep it: not a byte is written.
+void WriteRamJobTest::failedBackupWritesNothing()
+{
+    QTemporaryDir dir;
+    CartEmu emu = saveCart(dir);
+    START(emu);
+    QVERIFY(write_file(dir.filePath("in.sav"), patterned(2 * kBank, 8)));
+    // A file where the vault's folder must go.
+    const QString dataRoot = folders->dataRoot();
+    QDir(dataRoot + "/cartkit").removeRecursively();
+    QVERIFY(write_file(dataRoot + "/cartkit", "in the way"));
+
+    WriteRamThread job;
+    JobHarness harness;
+    QVERIFY(harness.run(job, save_write(dir.filePath("in.sav"), 2 * kBank)));
+    QCOMPARE(harness.record().endings, QList<int>{0});
+    QCOMPARE(harness.record().lines.mid(1),
+             (QStringList{"Reading the save again to confirm the backup, please wait",
+                          "The backup could not be kept in the save vault "
+                              + QDir::toNativeSeparators(dataRoot + "/cartkit/saves") + "."}));
+    QCOMPARE(harness.result().closingLines, QStringList{"Nothing was written to the cartridge."});
+    QCOMPARE(harness.result().outcome, JobOutcome::BackupFailed);
+    QCOMPARE(harness.result().cartridge, CartridgeChange::None);
+    QCOMPARE(countLines(emu.readLog(), "sram_write"), 0);
+    emu.stop();
+    QVERIFY(read_file(emu.saveFile()) == saveBefore());
 }
 
 void WriteRamJobTest::inputGoneAfterHandOver_data()

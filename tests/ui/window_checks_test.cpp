@@ -2,7 +2,7 @@
 // dialog, the cartridge's header before a dump or a save write (with the
 // user's answer to each question), the backup in the save vault before a
 // save write, the vault's copies of the saves read, and the files chosen
-// (never on the reader's own drive, never a FIFO or a device).
+// (never a FIFO or a device, no dialog starting on the reader's own drive).
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "device_lock.h"
+#include "device_session.h"
 #include "cart_emu.h"
 #include "setting_wsc.h"
 #include "workbench_driver.h"
@@ -79,7 +79,6 @@ private slots:
     void writeRamAsksFirst_data();
     void writeRamAsksFirst();
     void backupKeptBeforeTheFirstWrite();
-    void failedBackupWritesNothing();
     void savesReadAreKeptOnceAndFoldersRemembered();
     void dumpAsksFirst_data();
     void dumpAsksFirst();
@@ -88,8 +87,6 @@ private slots:
     void eachRunStartsItsBarAtZero();
     void dumpPastTheRomNamesTheOverdump();
     void vaultSaveOfAnotherGameAsksFirst();
-    void filesOnTheReaderAreRefused_data();
-    void filesOnTheReaderAreRefused();
     void dialogsStartOutsideTheReader();
 #ifndef Q_OS_WIN
     // Windows has no FIFO in its file system.
@@ -200,12 +197,12 @@ void WindowChecksTest::deviceComesBeforeTheFile()
         advice = advice.arg(dir.filePath(deviceDirectory));
     }
     CartEmu emu = cart(dir, rom_with_header(8, kRom4Mb, kSram32K), QByteArray(32768, 0));
-    std::unique_ptr<DeviceLock> otherUse;
+    std::unique_ptr<DeviceSession> otherUse;
     if (busy) {
         START(emu);
-        // Taken as any use takes it, so that the root is the one the scan finds.
-        otherUse = std::make_unique<DeviceLock>();
-        QCOMPARE(take_device(*otherUse), DeviceTaken::Ready);
+        // Opened as any use opens it, so that the root is the one the scan finds.
+        otherUse = std::make_unique<DeviceSession>();
+        QCOMPARE(otherUse->open(), DeviceTaken::Ready);
     }
     const int commandsBefore = countLines(emu.readLog(), "OK ");
 
@@ -321,32 +318,6 @@ void WindowChecksTest::backupKeptBeforeTheFirstWrite()
     emu.stop();  // writes the save memory back
     const QByteArray after = read_file(emu.saveFile());
     QVERIFY(after.left(8192) == save);
-}
-
-void WindowChecksTest::failedBackupWritesNothing()
-{
-    QTemporaryDir dir;
-    const QByteArray before = patterned(32768, 7);
-    CartEmu emu = cart(dir, rom_with_header(8, kRom4Mb, kSram32K), before);
-    START(emu);
-    QVERIFY(write_file(dir.filePath("in.sav"), patterned(32768, 8)));
-    // A file where the vault's folder must go.
-    QDir(dataRoot() + "/cartkit").removeRecursively();
-    QVERIFY(write_file(dataRoot() + "/cartkit", "in the way"));
-
-    WorkbenchDriver bench;
-    QVERIFY(bench.run(bench.page->writeRamButton, dir.filePath("in.sav")));
-    EXPECT_OUTCOME(bench, ">Operation failure.");
-    QCOMPARE(bench.report.lines.mid(1),
-             (QStringList{"Reading the save again to confirm the backup, please wait",
-                          "The backup could not be kept in the save vault "
-                              + QDir::toNativeSeparators(dataRoot() + "/cartkit/saves") + "."}));
-    // The state it leaves, after the outcome.
-    QCOMPARE(bench.closingLines(), QStringList{"Nothing was written to the cartridge."});
-    QCOMPARE(bench.page->writeRamThread->result().outcome, JobOutcome::BackupFailed);
-    QCOMPARE(countLines(emu.readLog(), "sram_write"), 0);
-    emu.stop();
-    QVERIFY(read_file(emu.saveFile()) == before);
 }
 
 // A save read is copied into the vault, but not twice when nothing changed;
@@ -583,45 +554,6 @@ QPushButton *WindowChecksTest::button(const WorkbenchDriver &bench, const QStrin
                                                  {"FLASH", bench.page->flashButton},
                                                  {"Write RAM", bench.page->writeRamButton}};
     return buttons.value(name);
-}
-
-// Every button's file on the reader's own drive, which the dialogs offer like
-// any other: refused once the device is found, before the cartridge changes.
-void WindowChecksTest::filesOnTheReaderAreRefused_data()
-{
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("file");  // in the device's mount
-    QTest::addColumn<QString>("says");
-    const QString input = " is on the cartridge reader itself; copy it to your computer first.";
-    const QString output = " is on the cartridge reader itself; choose a file on your computer.";
-    QTest::newRow("Dump") << "Dump" << "game.ws" << output;
-    QTest::newRow("Read RAM") << "Read RAM" << "game.sav" << output;
-    QTest::newRow("FLASH") << "FLASH" << "DUMP.ROM" << input;
-    QTest::newRow("Write RAM") << "Write RAM" << "K-DRIVER.DMP" << input;
-}
-
-void WindowChecksTest::filesOnTheReaderAreRefused()
-{
-    QFETCH(QString, button);
-    QFETCH(QString, file);
-    QFETCH(QString, says);
-    QTemporaryDir dir;
-    // A flash cartridge with a save: every button gets as far as its file.
-    CartEmu emu({"--demo"});
-    START(emu);
-    const QString chosen = QString::fromStdString(emu.mountPoint()) + "/" + file;
-
-    WorkbenchDriver bench;
-    // A save size, which the save read checks first.
-    bench.pick(bench.page->setting->ramTypeBox, "SRAM");
-    bench.pick(bench.page->setting->ramSizeBox, "2 Mbit");
-    QVERIFY(bench.run(WindowChecksTest::button(bench, button), chosen));
-    EXPECT_OUTCOME(bench, ">Operation failure.");
-    QVERIFY2(bench.consoleLines().contains(chosen + says), qPrintable(bench.consoleLines().join('\n')));
-    const std::string log = emu.readLog();
-    QCOMPARE(countLines(log, "write_bus addr=0x20AAA len=2 value=0x0080"), 0);  // the erase
-    QCOMPARE(countLines(log, "sram_write"), 0);
-    QCOMPARE(countLines(log, "0xC0001"), 0);  // not even a backup began
 }
 
 // A folder remembered on the reader's drive is not where a dialog starts.

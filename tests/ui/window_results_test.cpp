@@ -191,9 +191,10 @@ void WindowResultsTest::namesShowTheirControlCharacters()
     QSKIP("Windows file names hold no control character");
 #else
     QTemporaryDir dir;
-    // The hand-over's init and the reset before its header read, the job's
-    // init, bank 248 select and read, bank 249 select: then the drive is gone.
-    CartEmu emu = CartEmu::withRom(dir.path(), patterned(8 * kBank, 5), {"--unplug-after", "5"});
+    // The hand-over's init and the reset before its header read (the job
+    // uses that session), bank 248 select and read, bank 249 select: then
+    // the drive is gone.
+    CartEmu emu = CartEmu::withRom(dir.path(), patterned(8 * kBank, 5), {"--unplug-after", "4"});
     START(emu);
 
     WorkbenchDriver bench;

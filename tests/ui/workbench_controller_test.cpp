@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "cart_emu.h"
-#include "device_lock.h"
+#include "device_session.h"
 #include "discovery.h"
 #include "private_user_folders.h"
 #include "qtest_start.h"
@@ -95,8 +95,8 @@ CartEmu game_cart(const QTemporaryDir &dir, uint8_t saveCode, const QByteArray &
 
 bool device_free()
 {
-    DeviceLock lock;
-    return take_device(lock) == DeviceTaken::Ready;
+    DeviceSession session;
+    return session.open() == DeviceTaken::Ready;
 }
 
 } // namespace

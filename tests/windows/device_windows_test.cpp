@@ -6,7 +6,7 @@
 #include "bus.h"
 #include "channel.h"
 #include "cipher.h"
-#include "device_lock.h"
+#include "device_session.h"
 #include "discovery.h"
 #include "flash_chips.h"
 #include "flash_frames.h"
@@ -46,10 +46,10 @@ protected:
     {
         _putenv_s(DEVICE_ENVIRONMENT, "");
         testing::internal::CaptureStdout();
-        const DeviceTaken taken = take_device(device);
+        const DeviceTaken taken = device.open();
         testing::internal::GetCapturedStdout();
         ASSERT_EQ(taken, DeviceTaken::Ready) << "no device: run scripts/test-windows.sh, which mounts the emulator at M:";
-        ASSERT_EQ(device_root(), "M:");
+        ASSERT_EQ(device_root(device), "M:");
         platform::reset_device_access_audit();
     }
     void TearDown() override
@@ -59,28 +59,28 @@ protected:
         EXPECT_EQ(audit.misaligned, 0) << "an unbuffered read a real Windows would refuse";
     }
 
-    DeviceLock device;  // the link's state belongs to it
+    DeviceSession device;  // the link's state belongs to it
 
     std::vector<uint8_t> read_bank(int bank)
     {
         std::vector<uint8_t> bytes(BANK_SIZE);
-        write_io(ROM_BANK_REGISTER, bank);
-        EXPECT_EQ(read_data(ROM_WINDOW, bytes.data(), BANK_SIZE), BANK_SIZE) << "bank " << bank;
+        write_io(device, ROM_BANK_REGISTER, bank);
+        EXPECT_EQ(read_data(device, ROM_WINDOW, bytes.data(), BANK_SIZE), BANK_SIZE) << "bank " << bank;
         return bytes;
     }
 
     bool erase_chip()
     {
-        write_io(ROM_BANK_REGISTER, 0);
-        write_bus(0x20AAA, 0xAA);
-        write_bus(0x20555, 0x55);
-        write_bus(0x20AAA, 0x80);
-        write_bus(0x20AAA, 0xAA);
-        write_bus(0x20555, 0x55);
-        write_bus(0x20AAA, 0x10);
+        write_io(device, ROM_BANK_REGISTER, 0);
+        write_bus(device, 0x20AAA, 0xAA);
+        write_bus(device, 0x20555, 0x55);
+        write_bus(device, 0x20AAA, 0x80);
+        write_bus(device, 0x20AAA, 0xAA);
+        write_bus(device, 0x20555, 0x55);
+        write_bus(device, 0x20AAA, 0x10);
         const auto deadline = std::chrono::steady_clock::now() + kEraseBound;
         while (std::chrono::steady_clock::now() < deadline)
-            if ((read_word(ROM_WINDOW) & 0xFF) == 0xFF)
+            if ((read_word(device, ROM_WINDOW) & 0xFF) == 0xFF)
                 return true;
         return false;
     }
@@ -90,22 +90,22 @@ TEST_F(EmulatedDevice, SaveMemoryRoundTrip)
 {
     const std::vector<uint8_t> save = random_bytes(kSaveBanks * BANK_SIZE, 7);
     for (int bank = 0; bank < kSaveBanks; ++bank) {
-        write_io(SRAM_BANK_REGISTER, bank);
-        EXPECT_EQ(write_sram_frames(SRAM_WINDOW, save.data() + bank * BANK_SIZE, BANK_SIZE), 132 * 512);
+        write_io(device, SRAM_BANK_REGISTER, bank);
+        EXPECT_EQ(write_sram_frames(device, SRAM_WINDOW, save.data() + bank * BANK_SIZE, BANK_SIZE), 132 * 512);
     }
     for (int bank = kSaveBanks - 1; bank >= 0; --bank) {
         std::vector<uint8_t> back(BANK_SIZE);
-        write_io(SRAM_BANK_REGISTER, bank);
-        ASSERT_EQ(read_block(SRAM_WINDOW, back.data(), BANK_SIZE), BANK_SIZE);
+        write_io(device, SRAM_BANK_REGISTER, bank);
+        ASSERT_EQ(read_block(device, SRAM_WINDOW, back.data(), BANK_SIZE), BANK_SIZE);
         EXPECT_TRUE(std::equal(back.begin(), back.end(), save.begin() + bank * BANK_SIZE)) << "bank " << bank;
     }
 
     // Sizes that do not fill whole sectors, into memory that is not aligned:
     // a save file of such a size brings these about.
-    write_io(SRAM_BANK_REGISTER, 0);
+    write_io(device, SRAM_BANK_REGISTER, 0);
     for (int length : {100, 1808, 10000}) {
         std::vector<uint8_t> back(length + 1, 0xEE);
-        EXPECT_GE(read_block(SRAM_WINDOW, back.data() + 1, length), length) << length;
+        EXPECT_GE(read_block(device, SRAM_WINDOW, back.data() + 1, length), length) << length;
         EXPECT_EQ(0, std::memcmp(back.data() + 1, save.data(), size_t(length))) << length;
     }
 }
@@ -113,13 +113,13 @@ TEST_F(EmulatedDevice, SaveMemoryRoundTrip)
 TEST_F(EmulatedDevice, FlashEveryBuilderThenDumpTheWholeChip)
 {
     FlashChip chip;
-    ASSERT_TRUE(read_flash_chip(chip));
+    ASSERT_TRUE(read_flash_chip(device, chip));
     EXPECT_EQ(chip.sizeBytes(), 8 * 1024 * 1024);
     ASSERT_EQ(chip.speedClass(), FLASH_FAST_SPEED) << "a fast chip takes all three kinds of frame";
 
     struct Builder {
         const char *name;
-        int (*program)(int, const uint8_t *, int);
+        int (*program)(DeviceSession &, int, const uint8_t *, int);
         int commandBytes;
     };
     const Builder builders[] = {
@@ -137,15 +137,16 @@ TEST_F(EmulatedDevice, FlashEveryBuilderThenDumpTheWholeChip)
         EXPECT_EQ(read_bank(first), std::vector<uint8_t>(BANK_SIZE, 0xFF));
 
         uint8_t key[16];
-        EXPECT_EQ(fetch_key(key), 1024);
-        set_cipher_key(key);
+        EXPECT_EQ(fetch_key(device, key), 1024);
+        set_cipher_key(device, key);
 
         image = random_bytes(size_t(imageBanks) * BANK_SIZE, ++seed);
         // A blank chunk travels as such and must still read back as erased.
         std::memset(image.data() + BANK_SIZE + 1000, 0xFF, 2000);
         for (int i = 0; i < imageBanks; ++i) {
-            write_io(ROM_BANK_REGISTER, first + i);
-            EXPECT_EQ(builder.program(ROM_WINDOW, image.data() + i * BANK_SIZE, BANK_SIZE), builder.commandBytes);
+            write_io(device, ROM_BANK_REGISTER, first + i);
+            EXPECT_EQ(builder.program(device, ROM_WINDOW, image.data() + i * BANK_SIZE, BANK_SIZE),
+                      builder.commandBytes);
         }
         for (int i = 0; i < imageBanks; ++i)
             EXPECT_TRUE(read_bank(first + i) == std::vector<uint8_t>(image.begin() + i * BANK_SIZE,

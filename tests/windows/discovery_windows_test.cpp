@@ -10,7 +10,7 @@
 // tests that follow find the emulated device on a later letter.
 
 #include "channel.h"
-#include "device_lock.h"
+#include "device_session.h"
 #include "discovery.h"
 #include "platform.h"
 
@@ -109,7 +109,7 @@ TEST_F(WindowsDrives, ScanTakesTheLowestLetterThatPassesEveryTest)
     lay_out_id("H:", "WSC second dev");
 
     testing::internal::CaptureStdout();
-    const std::vector<ScanEntry> entries = scan_devices("WSC");
+    const std::vector<ScanEntry> entries = scan_devices("WSC", print_firmware_line);
     const std::string out = testing::internal::GetCapturedStdout();
 
     struct Step {
@@ -128,15 +128,15 @@ TEST_F(WindowsDrives, ScanTakesTheLowestLetterThatPassesEveryTest)
     }
     EXPECT_EQ(out, "FW:XSC other thing\nFW:WSC\n");
 
-    DeviceLock held("G:");  // the link's state belongs to a held lock
-    ASSERT_TRUE(held.held());
-    ASSERT_TRUE(find_device("WSC"));
-    EXPECT_EQ(device_root(), "G:");
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(firmware_id()), 16), deviceId);
+    DeviceSession held;  // the link's state belongs to a session that holds the device
+    ASSERT_TRUE(held.take("G:"));
+    ASSERT_TRUE(find_device(held, "WSC"));
+    EXPECT_EQ(device_root(held), "G:");
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(firmware_id(held)), 16), deviceId);
 
     // The initialise command reaches the drive found, as one whole sector.
     forget("G:\\CMD.CMD");
-    EXPECT_EQ(device_init(), 512);
+    EXPECT_EQ(device_init(held), 512);
     const std::vector<uint8_t> command = read_all("G:\\CMD.CMD");
     ASSERT_EQ(command.size(), 512u);
     EXPECT_EQ(command[0], 0x5A);
@@ -149,13 +149,13 @@ TEST_F(WindowsDrives, ScanTakesTheLowestLetterThatPassesEveryTest)
 TEST_F(WindowsDrives, ADriveWithoutStatusFileIsPassedOver)
 {
     lay_out_id("H:", "WSC second dev");
-    DeviceLock held("H:");
-    ASSERT_TRUE(held.held());
+    DeviceSession held;
+    ASSERT_TRUE(held.take("H:"));
     testing::internal::CaptureStdout();
-    const bool found = find_device("WSC");
+    const bool found = find_device(held, "WSC");
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(found);
-    EXPECT_EQ(device_root(), "H:");
+    EXPECT_EQ(device_root(held), "H:");
 }
 
 } // namespace

@@ -1,23 +1,21 @@
-// The window's endings for reads that come out differently: a dump or save
-// read keeps the chosen file and the first read beside it; a save write's
-// backup keeps nothing and writes nothing, also when stopped during its later
-// reads. A read that differs even once fails, whichever reads follow it.
-#include <QComboBox>
+// The jobs' endings for reads that come out differently: a dump or save read
+// keeps the chosen file and the first read beside it; a save write's backup
+// keeps nothing and writes nothing, also when stopped during its later reads.
+// A read that differs even once fails, whichever reads follow it. The jobs run
+// through the harness with the requests the window makes.
 #include <QFileInfo>
-#include <QPushButton>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "cart_emu.h"
+#include "job_harness.h"
+#include "job_test_support.h"
 #include "private_user_folders.h"
 #include "qtest_start.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
-#include "setting_wsc.h"
 #include "test_files.h"
 #include "test_images.h"
-#include "workbench_driver.h"
 #include "write_ram_thread.h"
 
 namespace {
@@ -35,6 +33,44 @@ QStringList flaky_bytes(const char *memory, int first)
     for (int i = 0; i < 8; ++i)
         options << "--flaky-bit" << QStringLiteral("%1:%2").arg(QLatin1String(memory)).arg(first + i);
     return options;
+}
+
+// The game's folder in the save vault (the window names it from the header).
+const QString kGame = QStringLiteral("UNSTABLE-READS");
+
+// A dump of the whole 4 Mbit game, read as often as reads says (the window's
+// "auto": twice, no DAT being loaded).
+ReadRomRequest dump_request(const QString &file, int reads = kAutoPasses)
+{
+    ReadRomRequest request;
+    request.fileName = file;
+    request.dumpSize = kRomBanks * kBank;
+    request.passes = reads;
+    request.lookUpDats = true;
+    return request;
+}
+
+// A save read of 256 Kbit of SRAM, kept in the vault when it is whole.
+ReadRamRequest save_read(const QString &file)
+{
+    ReadRamRequest request;
+    request.fileName = file;
+    request.saveSize = 32768;
+    request.saveType = RAM_SRAM;
+    request.vaultGame = kGame;
+    return request;
+}
+
+// A save write of file, of size bytes, unchecked, with the cartridge's whole
+// save (backupSize bytes) kept in the vault first.
+WriteRamRequest save_write(const QString &file, int size, int backupSize)
+{
+    WriteRamRequest request;
+    request.fileName = file;
+    request.fileSize = size;
+    request.backupSize = backupSize;
+    request.backupGame = kGame;
+    return request;
 }
 
 } // namespace
@@ -101,33 +137,29 @@ void UnstableReadsTest::unstableReadKeepsTheChosenFile()
     const QString out = dir->filePath("read.bin");
     QVERIFY(write_file(out, "keep me"));
 
-    WorkbenchDriver bench;
-    if (dump) {
-        bench.pick(bench.page->setting->romSizeBox, "4 Mb");
-    } else {
-        bench.pick(bench.page->setting->ramTypeBox, "SRAM");
-        bench.pick(bench.page->setting->ramSizeBox, "256 Kbit");
-    }
-    QVERIFY(bench.run(dump ? bench.page->dumpButton : bench.page->readRamButton, out));
+    JobHarness harness;
+    ReadROMThread dumpJob;
+    ReadRamThread readJob;
+    QVERIFY(dump ? harness.run(dumpJob, dump_request(out)) : harness.run(readJob, save_read(out)));
 
-    EXPECT_OUTCOME(bench, ">Operation failure.");
+    QCOMPARE(harness.record().endings, QList<int>{0});
+    QCOMPARE(harness.result().outcome, JobOutcome::Unstable);
     const QRegularExpression unstable("^UNSTABLE: banks " + banks
                                       + " read differently \\(first difference at 0x([0-9A-F]{6})\\); clean the "
                                         "contacts and "
                                       + (dump ? "dump again" : "read the save again") + ".$");
-    const QStringList console = bench.consoleLines();
-    const QStringList said = console.filter(unstable);
+    const QStringList said = harness.record().lines.filter(unstable);
     QCOMPARE(said.size(), 1);
     const int difference = unstable.match(said.first()).captured(1).toInt(nullptr, 16);
     QVERIFY2(difference >= flakyFrom && difference < flakyFrom + 8, qPrintable(said.first()));
     QCOMPARE(read_file(out), QByteArray("keep me"));
     QCOMPARE(QFileInfo(out + ".unstable").size(), qint64(dump ? kRomBanks * kBank : 32768));
-    QCOMPARE(bench.closingLines().last(),
+    QCOMPARE(harness.result().closingLines.last(),
              QString("The first read is kept as %1.unstable; %1 was not changed.").arg(out));
     QVERIFY(!vaultExists());
 }
 
-// The window shows the backup's own ending: the cartridge keeps its save.
+// The backup's own ending: the cartridge keeps its save.
 void UnstableReadsTest::unstableBackupWritesNothing()
 {
     const QByteArray before = patterned(32768, 7);
@@ -135,26 +167,28 @@ void UnstableReadsTest::unstableBackupWritesNothing()
     START(emu);
     QVERIFY(write_file(dir->filePath("in.sav"), patterned(8192, 8)));
 
-    WorkbenchDriver bench;
-    QVERIFY(bench.run(bench.page->writeRamButton, dir->filePath("in.sav")));
+    WriteRamThread job;
+    JobHarness harness;
+    QVERIFY(harness.run(job, save_write(dir->filePath("in.sav"), 8192, 32768)));
 
-    EXPECT_OUTCOME(bench, ">Operation failure.");
-    QCOMPARE(bench.consoleLines()
+    QCOMPARE(harness.record().endings, QList<int>{0});
+    QCOMPARE(harness.result().outcome, JobOutcome::Unstable);
+    QCOMPARE(harness.record().lines
                  .filter(QRegularExpression("^UNSTABLE: the backup's reads of banks 0 differed \\(first "
                                             "difference at 0x00200[0-7]\\); the save on the cartridge was not "
                                             "changed and no backup was kept.$"))
                  .size(),
              1);
-    QCOMPARE(bench.closingLines(), QStringList{"Clean the contacts and write the save again."});
-    QVERIFY(bench.page->writeRamThread->result().backupFile.isEmpty());
+    QCOMPARE(harness.result().closingLines, QStringList{"Clean the contacts and write the save again."});
+    QVERIFY(harness.result().backupFile.isEmpty());
     QCOMPARE(countLines(emu.readLog(), "sram_write"), 0);
     QVERIFY(!vaultExists());
     emu.stopEmulator();  // writes the save memory back
     QVERIFY(read_file(emu.saveFile()) == before);
 }
 
-// Cancel pressed as the backup's second read begins: it stops after that
-// read's first bank, keeps no backup it could not confirm, and writes nothing.
+// Cancel as the backup's second read begins: it stops after that read's
+// first bank, keeps no backup it could not confirm, and writes nothing.
 void UnstableReadsTest::stopInTheBackupsSecondReadWritesNothing()
 {
     const QByteArray before = patterned(2 * kBank, 9);
@@ -162,26 +196,14 @@ void UnstableReadsTest::stopInTheBackupsSecondReadWritesNothing()
     START(emu);
     QVERIFY(write_file(dir->filePath("in.sav"), patterned(2 * kBank, 10)));
 
-    WorkbenchDriver bench;
-    WriteRamThread *job = bench.page->writeRamThread;
-    QSemaphore confirming, stopAsked;
-    QObject::connect(
-        job, &WriteRamThread::phase_started, job,
-        [&](int phase) {
-            if (phase == int(JobPhase::Confirming)) {
-                confirming.release();
-                stopAsked.tryAcquire(1, 30000);
-            }
-        },
-        Qt::DirectConnection);
-    QVERIFY(bench.press(bench.page->writeRamButton, dir->filePath("in.sav")));
-    QVERIFY(confirming.tryAcquire(1, 30000));
-    bench.page->cancelButton->click();
-    stopAsked.release();
-    QVERIFY(bench.waitForOutcome());
+    WriteRamThread job;
+    JobHarness harness;
+    harness.stopAt({JobPhase::Confirming, 0});
+    QVERIFY(harness.run(job, save_write(dir->filePath("in.sav"), 2 * kBank, 2 * kBank)));
 
-    QCOMPARE(bench.report.outcomes, QList<int>{0});
-    QCOMPARE(bench.closingLines(),
+    QCOMPARE(harness.record().endings, QList<int>{0});
+    QCOMPARE(harness.result().outcome, JobOutcome::Cancelled);
+    QCOMPARE(harness.result().closingLines,
              QStringList{"You stopped the save write during the backup: nothing was written to the cartridge."});
     // Both banks read, then bank 0 again.
     QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0001"), 2 + 1);
@@ -200,19 +222,15 @@ void UnstableReadsTest::stopInASmallSavesLaterReadsKeepsNothing()
     const QString out = dir->filePath("save.sav");
     QVERIFY(write_file(out, "keep me"));
 
-    WorkbenchDriver bench;
-    bench.pick(bench.page->setting->ramTypeBox, "SRAM");
-    bench.pick(bench.page->setting->ramSizeBox, "256 Kbit");
-    PhaseHold confirming(bench.page->readRamThread, JobPhase::Confirming);
-    QVERIFY(bench.press(bench.page->readRamButton, out));
-    QVERIFY(confirming.reached());
-    bench.page->cancelButton->click();
-    confirming.release();
-    QVERIFY(bench.waitForOutcome());
+    ReadRamThread job;
+    JobHarness harness;
+    harness.stopAt({JobPhase::Confirming, 0});
+    QVERIFY(harness.run(job, save_read(out)));
 
-    QCOMPARE(bench.page->readRamThread->result().outcome, JobOutcome::Cancelled);
-    QCOMPARE(bench.page->readRamThread->result().passes, 2);  // the read under way ended first
-    QCOMPARE(bench.closingLines(),
+    QCOMPARE(harness.record().endings, QList<int>{0});
+    QCOMPARE(harness.result().outcome, JobOutcome::Cancelled);
+    QCOMPARE(harness.result().passes, 2);  // the read under way ended first
+    QCOMPARE(harness.result().closingLines,
              (QStringList{"You stopped the save read. Nothing on the cartridge was changed.",
                           QString("Not confirmed: the whole first read is kept as %1.part; %1 was not changed.").arg(out)}));
     QCOMPARE(read_file(out), QByteArray("keep me"));
@@ -221,32 +239,32 @@ void UnstableReadsTest::stopInASmallSavesLaterReadsKeepsNothing()
 
 void UnstableReadsTest::noReadIsOverruled_data()
 {
-    QTest::addColumn<QString>("button");   // Dump, Read RAM or Write RAM
-    QTest::addColumn<QString>("reads");    // a dump's DUMP READS
+    QTest::addColumn<QString>("job");      // Dump, Read RAM or Write RAM
+    QTest::addColumn<int>("reads");        // a dump's reads
     QTest::addColumn<QString>("pattern");  // bit 0 of the flaky byte, read by read
     QTest::addColumn<bool>("success");
-    QTest::addColumn<QString>("lastPass");  // the bar's last label
-    QTest::newRow("save read, all ten alike") << "Read RAM" << "" << "0" << true << "Confirming the save, read 10 of 10";
-    QTest::newRow("save read, first read wrong") << "Read RAM" << "" << "1000000000" << false << "Confirming the save, read 10 of 10";
-    QTest::newRow("save read, only the tenth wrong") << "Read RAM" << "" << "0000000001" << false << "Confirming the save, read 10 of 10";
-    QTest::newRow("backup, first read wrong") << "Write RAM" << "" << "1000000000" << false << "Confirming the backup, read 10 of 10";
-    QTest::newRow("backup, only the tenth wrong") << "Write RAM" << "" << "0000000001" << false << "Confirming the backup, read 10 of 10";
-    QTest::newRow("dump, three reads, third wrong") << "Dump" << "3" << "001" << false << "Confirming the dump, read 3 of 3";
-    QTest::newRow("dump, three reads alike") << "Dump" << "3" << "0" << true << "Confirming the dump, read 3 of 3";
+    QTest::addColumn<QString>("lastPass");  // the last read's label, for the bar
+    QTest::newRow("save read, all ten alike") << "Read RAM" << 0 << "0" << true << "Confirming the save, read 10 of 10";
+    QTest::newRow("save read, first read wrong") << "Read RAM" << 0 << "1000000000" << false << "Confirming the save, read 10 of 10";
+    QTest::newRow("save read, only the tenth wrong") << "Read RAM" << 0 << "0000000001" << false << "Confirming the save, read 10 of 10";
+    QTest::newRow("backup, first read wrong") << "Write RAM" << 0 << "1000000000" << false << "Confirming the backup, read 10 of 10";
+    QTest::newRow("backup, only the tenth wrong") << "Write RAM" << 0 << "0000000001" << false << "Confirming the backup, read 10 of 10";
+    QTest::newRow("dump, three reads, third wrong") << "Dump" << 3 << "001" << false << "Confirming the dump, read 3 of 3";
+    QTest::newRow("dump, three reads alike") << "Dump" << 3 << "0" << true << "Confirming the dump, read 3 of 3";
 }
 
 // Against one byte that reads wrong on chosen reads: every read is made (the
-// bar names the last), and one wrong read fails the whole, however many
+// last read's label says so), and one wrong read fails the whole, however many
 // right ones come after it. Nothing unstable reaches the vault, and a backup
 // that differed sends no save write.
 void UnstableReadsTest::noReadIsOverruled()
 {
-    QFETCH(QString, button);
-    QFETCH(QString, reads);
+    QFETCH(QString, job);
+    QFETCH(int, reads);
     QFETCH(QString, pattern);
     QFETCH(bool, success);
     QFETCH(QString, lastPass);
-    const bool dump = button == "Dump";
+    const bool dump = job == "Dump";
     const int flaky = dump ? (256 - kRomBanks + 2) * kBank + 0x77 : 0x777;
     const QByteArray save = patterned(32768, 12);
     CartEmu emu = cart(kSram32K, save,
@@ -254,30 +272,26 @@ void UnstableReadsTest::noReadIsOverruled()
     START(emu);
     QVERIFY(write_file(dir->filePath("in.sav"), patterned(8192, 13)));
 
-    WorkbenchDriver bench;
-    QStringList labels;
-    QObject::connect(bench.page->readRomThread, &JobThread::pass_started, [&](const QString &l) { labels << l; });
-    QObject::connect(bench.page->readRamThread, &JobThread::pass_started, [&](const QString &l) { labels << l; });
-    QObject::connect(bench.page->writeRamThread, &JobThread::pass_started, [&](const QString &l) { labels << l; });
-    QPushButton *pressed = bench.page->writeRamButton;
+    JobHarness harness;
+    ReadROMThread dumpJob;
+    ReadRamThread readJob;
+    WriteRamThread writeJob;
     QString chosen = dir->filePath("in.sav");
     if (dump) {
-        bench.pick(bench.page->setting->romSizeBox, "4 Mb");
-        bench.pick(bench.page->setting->passesBox, reads);
-        pressed = bench.page->dumpButton;
         chosen = dir->filePath("out.ws");
-    } else if (button == "Read RAM") {
-        bench.pick(bench.page->setting->ramTypeBox, "SRAM");
-        bench.pick(bench.page->setting->ramSizeBox, "256 Kbit");
-        pressed = bench.page->readRamButton;
+        QVERIFY(harness.run(dumpJob, dump_request(chosen, reads)));
+    } else if (job == "Read RAM") {
         chosen = dir->filePath("out.sav");
+        QVERIFY(harness.run(readJob, save_read(chosen)));
+    } else {
+        QVERIFY(harness.run(writeJob, save_write(chosen, 8192, 32768)));
     }
-    QVERIFY(bench.run(pressed, chosen));
 
-    EXPECT_OUTCOME(bench, success ? ">Success!" : ">Operation failure.");
+    QCOMPARE(harness.record().endings, QList<int>{success ? 1 : 0});
+    const QStringList &labels = harness.record().passes;
     QVERIFY(!labels.isEmpty());
     QCOMPARE(labels.last(), lastPass);
-    if (button == "Write RAM") {
+    if (job == "Write RAM") {
         QCOMPARE(countLines(emu.readLog(), "sram_write"), success ? 1 : 0);
         QVERIFY(!vaultExists());
         emu.stopEmulator();  // writes the save memory back
@@ -291,4 +305,4 @@ void UnstableReadsTest::noReadIsOverruled()
 }
 
 QTEST_MAIN(UnstableReadsTest)
-#include "unstable_reads_test.moc"
+#include "test_unstable_reads.moc"
