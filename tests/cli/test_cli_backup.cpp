@@ -152,6 +152,8 @@ void CliBackupTest::folderOfTheBackup()
     const Run r = cli(device.mount(), {"backup", dir, "--for", "mednafen"});
     EXPECT_STATUS(r, status);
     QVERIFY2((r.out + r.err).contains(line.contains("%1") ? line.arg(md5(rom)) : line), qPrintable(describe(r)));
+    // One device session for the whole backup: both reads share its one initialisation.
+    QCOMPARE(device.log().count(QRegularExpression("^OK init$", QRegularExpression::MultilineOption)), 1);
     if (name.isEmpty()) {
         QCOMPARE(entries(dir), QStringList());
         return;
