@@ -19,6 +19,7 @@ namespace {
 const Header kSramGame = {0x01, 0x01, 0x23, 0x04, 0x02, 0x02, 0x04, 0x01};   // Color, 512 KiB, 32 KiB SRAM
 const Header kMonoGame = {0x01, 0x00, 0x42, 0x00, 0x02, 0x00, 0x04, 0x00};   // mono, 512 KiB, no save
 const Header kEepromGame = {0x01, 0x01, 0x24, 0x00, 0x02, 0x20, 0x04, 0x00}; // Color, 512 KiB, 2 KiB EEPROM
+const Header kCode01Game = {0x01, 0x01, 0x26, 0x00, 0x02, 0x01, 0x04, 0x00};   // Color, 512 KiB, code 0x01: 32 KiB read
 const Header kLargeSaveGame = {0x01, 0x01, 0x25, 0x00, 0x02, 0x03, 0x04, 0x00}; // Color, 512 KiB, 128 KiB SRAM
 constexpr int kRomBytes = 8 * kBank;
 constexpr int kSaveBytes = 32768;
@@ -95,32 +96,42 @@ void CliBackupTest::folderOfTheBackup_data()
     QTest::addColumn<Header>("header");
     QTest::addColumn<QString>("flaky");    // the emulator's --flaky-bit, or none
     QTest::addColumn<QString>("datGame");  // a DAT listing the image under this game, or none
+    QTest::addColumn<QString>("emulator"); // --for
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("name");     // the folder's and its files'; empty: no folder at all
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("line");     // on standard error or output
     const QString mednafenFile = "BANC23-v4.%1.sav";
     QTest::newRow("SRAM game, with its Mednafen file")
-        << kSramGame << "" << "" << 0 << "BANC23-v4"
+        << kSramGame << "" << "" << "mednafen" << 0 << "BANC23-v4"
         << QStringList{"BANC23-v4.wsc", "BANC23-v4.sav", "BANC23-v4.json", mednafenFile} << "File:   BANC23-v4.%1.sav (for mednafen)\nSize:   32768 bytes\n";
     QTest::newRow("mono game without save memory")
-        << kMonoGame << "" << "" << 0 << "BAN42-v0" << QStringList{"BAN42-v0.ws", "BAN42-v0.json"}
+        << kMonoGame << "" << "" << "mednafen" << 0 << "BAN42-v0" << QStringList{"BAN42-v0.ws", "BAN42-v0.json"}
         << "Backup: ";
     QTest::newRow("EEPROM save: the ROM and the report kept")
-        << kEepromGame << "" << "" << 1 << "BANC24-v0" << QStringList{"BANC24-v0.wsc", "BANC24-v0.json"}
+        << kEepromGame << "" << "" << "mednafen" << 1 << "BANC24-v0" << QStringList{"BANC24-v0.wsc", "BANC24-v0.json"}
         << "The save is not in the backup: the cartridge saves to EEPROM (2048 bytes), which cannot be read";
     QTest::newRow("unstable save: the ROM and the report kept")
-        << kSramGame << "sram:4660:1000000000" << "" << 4 << "BANC23-v4"
+        << kSramGame << "sram:4660:1000000000" << "" << "mednafen" << 4 << "BANC23-v4"
         << QStringList{"BANC23-v4.wsc", "BANC23-v4.json"}
         << "The save is not in the backup: it read differently between its reads. The ROM and the report are.";
     QTest::newRow("unstable ROM: nothing kept")
-        << kSramGame << "rom:200000:01" << "" << 4 << "" << QStringList()
+        << kSramGame << "rom:200000:01" << "" << "mednafen" << 4 << "" << QStringList()
         << "Nothing was backed up: no folder was made.";
     QTest::newRow("named by the DAT, made safe")
-        << kSramGame << "" << "Game: Part 2? <Rev A>. " << 0 << "Game_ Part 2_ _Rev A_"
+        << kSramGame << "" << "Game: Part 2? <Rev A>. " << "mednafen" << 0 << "Game_ Part 2_ _Rev A_"
         << QStringList{"Game_ Part 2_ _Rev A_.wsc", "Game_ Part 2_ _Rev A_.sav", "Game_ Part 2_ _Rev A_.json",
                        "Game_ Part 2_ _Rev A_.%1.sav"}
         << "Confirmed by the DAT: \"Game: Part 2? <Rev A>. \"";
+    QTest::newRow("ares: NAME.ram beside NAME.wsc")
+        << kSramGame << "" << "" << "ares" << 0 << "BANC23-v4"
+        << QStringList{"BANC23-v4.wsc", "BANC23-v4.sav", "BANC23-v4.json", "BANC23-v4.ram"}
+        << "File:   BANC23-v4.ram (for ares)\nSize:   32768 bytes\n";
+    QTest::newRow("Mednafen refuses the save: NAME.sav stays")
+        << kCode01Game << "" << "" << "mednafen" << 0 << "BANC26-v0"
+        << QStringList{"BANC26-v0.wsc", "BANC26-v0.sav", "BANC26-v0.json"}
+        << "No mednafen file was made: mednafen takes 8192 bytes for this game, and the 24576 bytes of the save "
+           "past them are not all one value";
 }
 
 // Every file the backup makes holds what the cartridge holds; a backup that
@@ -130,6 +141,7 @@ void CliBackupTest::folderOfTheBackup()
     QFETCH(Header, header);
     QFETCH(QString, flaky);
     QFETCH(QString, datGame);
+    QFETCH(QString, emulator);
     QFETCH(int, status);
     QFETCH(QString, name);
     QFETCH(QStringList, files);
@@ -137,7 +149,7 @@ void CliBackupTest::folderOfTheBackup()
     const QByteArray rom = game(kRomBytes, header);
     const QByteArray save = noise(kSaveBytes, 3);
     QStringList options{"--rom", "@game.ws"};
-    if (header.saveCode == 0x02)
+    if (header.saveCode == 0x01 || header.saveCode == 0x02)
         options << "--sram" << "@cart.sav";
     if (!flaky.isEmpty())
         options << "--flaky-bit" << flaky;
@@ -149,7 +161,7 @@ void CliBackupTest::folderOfTheBackup()
     }
     const QString dir = home->filePath("backups");
 
-    const Run r = cli(device.mount(), {"backup", dir, "--for", "mednafen"});
+    const Run r = cli(device.mount(), {"backup", dir, "--for", emulator});
     EXPECT_STATUS(r, status);
     QVERIFY2((r.out + r.err).contains(line.contains("%1") ? line.arg(md5(rom)) : line), qPrintable(describe(r)));
     // One device session for the whole backup: both reads share its one initialisation.
@@ -165,7 +177,7 @@ void CliBackupTest::folderOfTheBackup()
     files.sort();
     QCOMPARE(entries(folder), files);
     QCOMPARE(read_file(folder + "/" + files.filter(QRegularExpression("\\.wsc?$")).value(0)), rom);
-    for (const QString &file : files.filter(".sav"))
+    for (const QString &file : files.filter(QRegularExpression("\\.(sav|ram)$")))
         QCOMPARE(read_file(folder + "/" + file), save);
 
     const QJsonObject report = QJsonDocument::fromJson(read_file(folder + "/" + name + ".json")).object();
