@@ -101,7 +101,7 @@ bool BackupStaging::ok() const
 
 QString BackupStaging::file(const QString &name) const
 {
-    return folder_->filePath(name);
+    return ok() ? folder_->filePath(name) : QString();
 }
 
 PlacedBackup place_backup(const QString &dir, const QString &name, const std::vector<BackupFile> &files)

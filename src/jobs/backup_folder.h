@@ -50,7 +50,7 @@ public:
     explicit BackupStaging(const QString &dir);
     // False when dir or the folder in it could not be made.
     bool ok() const;
-    // A file of the staging folder.
+    // A file of the staging folder; empty when it could not be made.
     QString file(const QString &name) const;
 
 private:

@@ -64,7 +64,7 @@ void WorkbenchController::backUp()
     startJob(readRomThread, backup->romRequest());
 }
 
-void WorkbenchController::continueBackup(QThread *ended, int)
+void WorkbenchController::continueBackup(QThread *ended)
 {
     if (ended)
         ended->wait();

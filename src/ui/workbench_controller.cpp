@@ -83,7 +83,7 @@ void WorkbenchController::finishRun(int err)
 {
     QThread *ended = std::exchange(startedJob, nullptr);
     if (backup)
-        return continueBackup(ended, err);
+        return continueBackup(ended);
     if (err == 0) {
         view.info(tr(">Operation failure."));
         if (ended)

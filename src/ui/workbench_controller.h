@@ -124,7 +124,7 @@ private:
     bool startWriteRam(const CartHeader &header, const QString &name);
 
     // After each read of a backup: the save's read next, or the backup's end.
-    void continueBackup(QThread *ended, int err);
+    void continueBackup(QThread *ended);
     // The folder made and what it holds, or why there is none; the device let go.
     void endBackup();
 
