@@ -2,7 +2,6 @@
 
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
-#include "discovery.h"
 #include "dat_lookup.h"
 #include "dat_match_text.h"
 #include "user_file_name.h"
@@ -14,11 +13,9 @@
 #include "installed_dats.h"
 #include "publisher_codes.h"
 #include "job_run.h"
-#include "line_safe_text.h"
 #include "outcome_texts.h"
 #include "read_rom_thread.h"
 #include "run_report.h"
-#include "save_probe.h"
 #include "size_argument.h"
 
 #include <QRegularExpression>
