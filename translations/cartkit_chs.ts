@@ -1183,6 +1183,78 @@
         <source>%1 is not a regular file (%2): choose a file to read.</source>
         <translation>%1 不是普通文件（%2）：请选择要读取的文件。</translation>
     </message>
+    <message>
+        <source>Back up cartridge</source>
+        <translation>备份卡带</translation>
+    </message>
+    <message>
+        <source>Dump the ROM and read the save into a folder of the game&apos;s, with a report!</source>
+        <translation>将 ROM 和存档连同报告一起读取到该游戏的文件夹中！</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>打开文件夹</translation>
+    </message>
+    <message>
+        <source>The cartridge header states no ROM size: is the slot empty? Nothing was backed up.</source>
+        <translation>卡带头未标明 ROM 大小：卡槽是空的吗？未备份任何内容。</translation>
+    </message>
+    <message>
+        <source>Back up cartridge to...</source>
+        <translation>将卡带备份到...</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be made or written.</source>
+        <translation>无法创建或写入文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>Backing up, 1 of 2: the ROM</source>
+        <translation>正在备份，第 1 步（共 2 步）：ROM</translation>
+    </message>
+    <message>
+        <source>Nothing was backed up: no folder was made.</source>
+        <translation>未备份任何内容：没有创建文件夹。</translation>
+    </message>
+    <message>
+        <source>Backing up, 2 of 2: the save</source>
+        <translation>正在备份，第 2 步（共 2 步）：存档</translation>
+    </message>
+    <message>
+        <source>No folder for %1 could be made in %2: nothing was backed up.</source>
+        <translation>无法在 %2 中为 %1 创建文件夹：未备份任何内容。</translation>
+    </message>
+    <message>
+        <source>Backup: %1</source>
+        <translation>备份：%1</translation>
+    </message>
+    <message>
+        <source>%1 already exists: this backup is in %2.</source>
+        <translation>%1 已存在：本次备份位于 %2。</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved into the backup&apos;s folder.</source>
+        <translation>无法将 %1 移入备份文件夹。</translation>
+    </message>
+    <message>
+        <source>The report could not be written to %1.</source>
+        <translation>无法将报告写入 %1。</translation>
+    </message>
+    <message>
+        <source>The save is not in the backup: the cartridge saves to EEPROM, which cannot be read. The ROM and the report are.</source>
+        <translation>备份中没有存档：该卡带的存档在 EEPROM 中，无法读取。ROM 和报告已备份。</translation>
+    </message>
+    <message>
+        <source>The save is not in the backup: it read differently between its reads. The ROM and the report are.</source>
+        <translation>备份中没有存档：多次读取的结果不一致。ROM 和报告已备份。</translation>
+    </message>
+    <message>
+        <source>The save is not in the backup: you stopped its read. The ROM and the report are.</source>
+        <translation>备份中没有存档：您停止了存档的读取。ROM 和报告已备份。</translation>
+    </message>
+    <message>
+        <source>The save is not in the backup: its read failed. The ROM and the report are.</source>
+        <translation>备份中没有存档：存档读取失败。ROM 和报告已备份。</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>

@@ -1183,6 +1183,78 @@
         <source>%1 is not a regular file (%2): choose a file to read.</source>
         <translation>%1 は通常のファイルではありません（%2）。読み込むファイルを選んでください。</translation>
     </message>
+    <message>
+        <source>Back up cartridge</source>
+        <translation>カートリッジをバックアップ</translation>
+    </message>
+    <message>
+        <source>Dump the ROM and read the save into a folder of the game&apos;s, with a report!</source>
+        <translation>ROM と セーブをレポートと一緒にゲームのフォルダーへ読み出します！</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>フォルダーを開く</translation>
+    </message>
+    <message>
+        <source>The cartridge header states no ROM size: is the slot empty? Nothing was backed up.</source>
+        <translation>カートリッジのヘッダーに ROM サイズがありません。スロットは空ですか？何もバックアップしていません。</translation>
+    </message>
+    <message>
+        <source>Back up cartridge to...</source>
+        <translation>カートリッジのバックアップ先...</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be made or written.</source>
+        <translation>フォルダー %1 を作成または書き込みできませんでした。</translation>
+    </message>
+    <message>
+        <source>Backing up, 1 of 2: the ROM</source>
+        <translation>バックアップ中 (1/2)：ROM</translation>
+    </message>
+    <message>
+        <source>Nothing was backed up: no folder was made.</source>
+        <translation>何もバックアップしていません。フォルダーは作成していません。</translation>
+    </message>
+    <message>
+        <source>Backing up, 2 of 2: the save</source>
+        <translation>バックアップ中 (2/2)：セーブ</translation>
+    </message>
+    <message>
+        <source>No folder for %1 could be made in %2: nothing was backed up.</source>
+        <translation>%2 に %1 のフォルダーを作成できませんでした。何もバックアップしていません。</translation>
+    </message>
+    <message>
+        <source>Backup: %1</source>
+        <translation>バックアップ：%1</translation>
+    </message>
+    <message>
+        <source>%1 already exists: this backup is in %2.</source>
+        <translation>%1 は既にあります。このバックアップは %2 にあります。</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved into the backup&apos;s folder.</source>
+        <translation>%1 をバックアップのフォルダーへ移動できませんでした。</translation>
+    </message>
+    <message>
+        <source>The report could not be written to %1.</source>
+        <translation>レポートを %1 に書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>The save is not in the backup: the cartridge saves to EEPROM, which cannot be read. The ROM and the report are.</source>
+        <translation>バックアップにセーブはありません。このカートリッジは EEPROM にセーブしており、読み出せません。ROM とレポートはあります。</translation>
+    </message>
+    <message>
+        <source>The save is not in the backup: it read differently between its reads. The ROM and the report are.</source>
+        <translation>バックアップにセーブはありません。読み出すたびに内容が異なりました。ROM とレポートはあります。</translation>
+    </message>
+    <message>
+        <source>The save is not in the backup: you stopped its read. The ROM and the report are.</source>
+        <translation>バックアップにセーブはありません。セーブの読み出しを停止しました。ROM とレポートはあります。</translation>
+    </message>
+    <message>
+        <source>The save is not in the backup: its read failed. The ROM and the report are.</source>
+        <translation>バックアップにセーブはありません。セーブの読み出しに失敗しました。ROM とレポートはあります。</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>

@@ -6,7 +6,7 @@ _cartkit_cli()
     local prev=
     [[ $COMP_CWORD -gt 0 ]] && prev=${COMP_WORDS[COMP_CWORD - 1]}
 
-    local commands='devices info dump read-save write-save saves export-save import-save flash verify dat'
+    local commands='devices info dump read-save backup write-save saves export-save import-save flash verify dat'
     local dat_commands='add list remove'
     local global_options='--device -q --quiet -h --help --version'
     local rom_sizes='auto 4Mb 8Mb 16Mb 32Mb 64Mb 128Mb'
@@ -43,7 +43,10 @@ _cartkit_cli()
             return
             ;;
         --for)
-            [[ $command == export-save ]] && mapfile -t COMPREPLY < <(compgen -W 'mednafen ares raw' -- "$cur")
+            case $command in
+                export-save) mapfile -t COMPREPLY < <(compgen -W 'mednafen ares raw' -- "$cur") ;;
+                backup) mapfile -t COMPREPLY < <(compgen -W 'mednafen ares' -- "$cur") ;;
+            esac
             return
             ;;
         --output)
@@ -66,6 +69,7 @@ _cartkit_cli()
         info) command_options='--json' ;;
         dump) command_options='--size --passes -f --force --report' ;;
         read-save) command_options='--size -f --force' ;;
+        backup) command_options='--for' ;;
         write-save) command_options='-f --force --no-verify --no-backup' ;;
         flash) command_options='--fast --no-verify -f --force' ;;
         verify) command_options='--json --report -f --force' ;;
@@ -92,6 +96,8 @@ _cartkit_cli()
         _cartkit_cli_installed_dats
     elif [[ $command == saves || ($command == dat && $subcommand == list) ]]; then
         COMPREPLY=()
+    elif [[ $command == backup ]]; then
+        _cartkit_cli_paths -d
     else
         _cartkit_cli_paths -f
     fi

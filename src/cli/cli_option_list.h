@@ -41,7 +41,8 @@ enum class OptionScope { Global, Own };
           "The game's ROM image: its header gives the save's size, its name (and for Mednafen its MD5) the "       \
           "save file's name. For ares also a game folder (one that holds program.rom).")                            \
     VALUE(emulator, "", "for", "mednafen|ares|raw", nullptr, OptionScope::Own,                                      \
-          "The emulator to export for.")                                                                            \
+          "export-save: the emulator to export for. backup: the emulator whose save file to add beside the ROM "   \
+          "(mednafen or ares).")                                                                                    \
     VALUE(output, "", "output", "DIR|SAVE", "a name", OptionScope::Own,                                             \
           "export-save: the folder to write into instead of the emulator's own. import-save: the save file to "    \
           "write.")

@@ -186,8 +186,10 @@ ParsedCommandLine parse_command_line(const QStringList &arguments)
     QString fileName = QLatin1String(command->file);
     const bool several = fileName.endsWith(QLatin1String("..."));
     fileName.chop(several ? 3 : 0);
+    // "[DIR]": one that may be left out.
+    const bool optional = fileName.startsWith(QLatin1Char('['));
     const int wanted = words + (command->file ? 1 : 0);
-    if (positional.size() < wanted)
+    if (positional.size() < wanted && !optional)
         return usage_error(QStringLiteral("'%1' needs a %2.").arg(name, fileName));
     if (positional.size() > wanted && !several)
         return usage_error(QStringLiteral("Unexpected argument '%1'.").arg(positional.at(wanted)));

@@ -2,7 +2,6 @@
 
 #include "cartridge_header.h"
 #include "cartridge_probe.h"
-#include "discovery.h"
 #include "dat_lookup.h"
 #include "dat_match_text.h"
 #include "printable_text.h"
@@ -17,7 +16,6 @@
 #include "outcome_texts.h"
 #include "read_rom_thread.h"
 #include "run_report.h"
-#include "save_probe.h"
 #include "size_argument.h"
 
 #include <QRegularExpression>
@@ -122,24 +120,6 @@ int header_rom_size(const CartHeader &header, Console &console)
         break;
     }
     return 0;
-}
-
-// The device for the report: its firmware id, flash chip and the size of the
-// save chip the header declares, read before the dump; false when the device
-// is lost (the reason shown).
-bool read_report_device(DeviceSession &session, Console &console, const CartHeader &header, ReportDevice &facts)
-{
-    if (!read_flash_chip(session, facts.chip)
-        || (save_probe_applies(header) && !read_probed_save_size(session, facts.probedSaveBytes))) {
-        console.problem(outcome_text(JobOutcome::DeviceLost));
-        return false;
-    }
-    // The id bytes without the NUL padding after them.
-    QByteArray id(reinterpret_cast<const char *>(firmware_id(session)), FIRMWARE_ID_SIZE);
-    while (id.endsWith('\0'))
-        id.chop(1);
-    facts.firmwareId = printable_text(id);
-    return true;
 }
 
 // The report of a dump whose second read differed: it describes the kept

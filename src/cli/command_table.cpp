@@ -55,6 +55,19 @@ constexpr CliCommand kCommands[] = {
      "in any of them fails the read as it fails a dump. FILE - writes the save to standard output; a FILE that is a directory "
      "gets the file SERIAL.sav in it.",
      run_read_save},
+    {"backup", "[DIR]", {"for"},
+     "Back up the cartridge into a folder of its own in DIR (by default the cartkit folder in your documents "
+     "folder): the ROM, read as dump reads it (a second read unless a DAT lists the image), the save, read ten "
+     "times as read-save reads it and kept in the save vault too, and a report. The folder and its files are "
+     "named after the game: the DAT's name when a DAT lists the image, else the save vault's (BANC16-v0); a "
+     "folder of that name is never written into, the backup goes into NAME (2), NAME (3)... instead. It holds "
+     "NAME.wsc (NAME.ws for a mono game), NAME.sav and NAME.json, the report as dump --report writes it with "
+     "save: the save's file, size, passes and hashes (null without one). --for mednafen adds NAME.MD5.sav, the "
+     "file Mednafen looks for (copy it into its sav folder), --for ares NAME.ram; when the save does not fit "
+     "the emulator, a line says why. A ROM that reads differently stops the backup before any folder is made "
+     "(status 4); a save that reads differently (status 4) or cannot be read (EEPROM, status 1) leaves the ROM "
+     "and the report in the folder. Status 0: everything the cartridge holds was backed up.",
+     run_backup},
     {"write-save", "FILE", {"force", "no-verify", "no-backup"},
      "Write FILE into the SRAM, then read it back and compare. The header is read first: an empty slot, "
      "a cartridge without SRAM or with EEPROM, and a file larger than the SRAM are refused unless "

@@ -9,6 +9,7 @@ ExitStatus run_devices(const CliOptions &options, Console &console);
 ExitStatus run_info(const CliOptions &options, Console &console);
 ExitStatus run_dump(const CliOptions &options, Console &console);
 ExitStatus run_read_save(const CliOptions &options, Console &console);
+ExitStatus run_backup(const CliOptions &options, Console &console);
 ExitStatus run_write_save(const CliOptions &options, Console &console);
 ExitStatus run_saves(const CliOptions &options, Console &console);
 ExitStatus run_export_save(const CliOptions &options, Console &console);

@@ -2,11 +2,14 @@
 #include "tab_wsc.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "console.h"
@@ -86,12 +89,16 @@ TabWSC::TabWSC(QWidget *parent)
     readRamButton = new QPushButton(tr("Read RAM"), this);
     flashButton = new QPushButton(tr("FLASH"), this);
     writeRamButton = new QPushButton(tr("Write RAM"), this);
+    backupButton = new QPushButton(tr("Back up cartridge"), this);
+    openFolderLink = new QLabel(this);
+    openFolderLink->hide();
 
     infoButton->setToolTip(tr("Show cartridge information!"));
     dumpButton->setToolTip(tr("Dump ROM from cartridge!"));
     readRamButton->setToolTip(tr("Read SRAM from cartridge!"));
     flashButton->setToolTip(tr("Flash ROM to a writeable cartridge!"));
     writeRamButton->setToolTip(tr("Write SRAM to cartridge!"));
+    backupButton->setToolTip(tr("Dump the ROM and read the save into a folder of the game's, with a report!"));
 
     buttonLayout = new QVBoxLayout;
     topLayout = new QHBoxLayout;
@@ -104,7 +111,9 @@ TabWSC::TabWSC(QWidget *parent)
     buttonLayout->addWidget(readRamButton);
     buttonLayout->addWidget(flashButton);
     buttonLayout->addWidget(writeRamButton);
+    buttonLayout->addWidget(backupButton);
     consoleLayout->addWidget(console);
+    consoleLayout->addWidget(openFolderLink);
     progressLayout->addWidget(progressBar);
     progressLayout->addWidget(cancelButton);
     topLayout->addWidget(setting);
@@ -119,6 +128,7 @@ TabWSC::TabWSC(QWidget *parent)
     connect(readRamButton, &QPushButton::clicked, this, &TabWSC::push_read_ram);
     connect(flashButton, &QPushButton::clicked, this, &TabWSC::push_write_flash);
     connect(writeRamButton, &QPushButton::clicked, this, &TabWSC::push_write_ram);
+    connect(backupButton, &QPushButton::clicked, this, &TabWSC::push_backup);
 
     // The controller's jobs, reporting to this page.
     readRomThread = wire_job(this, controller->readRomThread);
@@ -203,6 +213,20 @@ void TabWSC::push_write_ram()
     controller->writeRam();
 }
 
+void TabWSC::push_backup()
+{
+    controller->backUp();
+}
+
+void TabWSC::showBackupFolder(const QString &folder)
+{
+    const QUrl url = QUrl::fromLocalFile(folder);
+    openFolderLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString().toHtmlEscaped(), tr("Open folder")));
+    openFolderLink->disconnect();
+    connect(openFolderLink, &QLabel::linkActivated, this, [url] { QDesktopServices::openUrl(url); });
+    openFolderLink->show();
+}
+
 void TabWSC::info(QString text)
 {
     console->appendLine(text);
@@ -239,7 +263,7 @@ void TabWSC::showCartridgeSizes(const GameInfo *game)
 
 void TabWSC::setEnabledButtons(bool stan)
 {
-    for (QPushButton *button : {infoButton, dumpButton, readRamButton, flashButton, writeRamButton})
+    for (QPushButton *button : {infoButton, dumpButton, readRamButton, flashButton, writeRamButton, backupButton})
         button->setEnabled(stan);
     cancelButton->setEnabled(!stan);
 }
@@ -247,6 +271,7 @@ void TabWSC::setEnabledButtons(bool stan)
 void TabWSC::enterBusyState()
 {
     setEnabledButtons(false);
+    openFolderLink->hide();
     // Not the last run's 100 % until the first pair comes.
     resetProgressBar();
 }
@@ -256,6 +281,9 @@ void TabWSC::print_error(int err)
     if (stopWaitingOffered)
         offerStopWaiting(false);
     controller->finishRun(err);
+    // A backup's save read may have begun in its place.
+    if (controller->jobRunning())
+        return;
     resetProgressBar();
     if (err == 1)
         progressBar->setValue(1);  // 100 %: done

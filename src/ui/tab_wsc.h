@@ -12,6 +12,7 @@
 class Console;
 class SettingWSC;
 class QProgressBar;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class QHBoxLayout;
@@ -93,7 +94,7 @@ public:
     QString chooseFile(bool forSaving, const QString &kind, const QString &caption, const QString &filter,
                        const std::string &suggestedName = std::string()) override;
     // A folder dialog that starts in dir.
-    QString chooseFolder(const QString &caption, const QString &dir);
+    QString chooseFolder(const QString &caption, const QString &dir) override;
 
     SettingWSC *setting;
     Console *console;
@@ -104,6 +105,9 @@ public:
     QPushButton *readRamButton;
     QPushButton *flashButton;
     QPushButton *writeRamButton;
+    QPushButton *backupButton;
+    // "Open folder", under the console once a backup has made its folder.
+    QLabel *openFolderLink;
     QVBoxLayout *buttonLayout;
     QHBoxLayout *topLayout;
     QVBoxLayout *consoleLayout;
@@ -123,6 +127,7 @@ public slots:
     void push_read_ram();
     void push_write_flash();
     void push_write_ram();
+    void push_backup();
     void info(QString text) override;
     void setProgress(int ile, int max);
     // A job's phase begins (a JobPhase): the bar's text follows it.
@@ -138,6 +143,7 @@ private:
     TransferSettings transferSettings() override;
     void showCartridgeSizes(const GameInfo *game) override;
     void enterBusyState() override;
+    void showBackupFolder(const QString &folder) override;
 
     // Cancel, or the close question's stop: the bar says so and the
     // controller asks the job until its thread returns. During the flash

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "backup_run.h"
+#include "dat_index.h"
 #include "image_digest.h"
 #include "job_result.h"
 #include "read_ram_thread.h"
@@ -80,6 +82,8 @@ void WorkbenchController::waitForJobs()
 void WorkbenchController::finishRun(int err)
 {
     QThread *ended = std::exchange(startedJob, nullptr);
+    if (backup)
+        return continueBackup(ended);
     if (err == 0) {
         view.info(tr(">Operation failure."));
         if (ended)

@@ -12,6 +12,8 @@
 #include "device_session.h"
 #include "game_header.h"
 
+class BackupRun;
+class DatIndex;
 class QThread;
 class ReadROMThread;
 class ReadRamThread;
@@ -53,6 +55,12 @@ public:
     // is another game, the user is asked first; then every check, question
     // and the backup of Write RAM follow. True when the job started.
     bool writeVaultSave(const QString &file, const QString &game);
+
+    // "Back up cartridge": a folder chosen (the backup folder at first), then
+    // the ROM and the save read into a folder of the game's there, one job
+    // after the other (BackupRun), the folder shown at the end
+    // (workbench_backup.cpp).
+    void backUp();
 
     // True when path lies on the volume of the device the hand-over holds
     // (user_file_on_device, as an input); false while it holds none.
@@ -115,9 +123,17 @@ private:
     // with the hand-over's device held and the target's questions answered.
     bool startWriteRam(const CartHeader &header, const QString &name);
 
+    // After each read of a backup: the save's read next, or the backup's end.
+    void continueBackup(QThread *ended);
+    // The folder made and what it holds, or why there is none; the device let go.
+    void endBackup();
+
     WorkbenchView &view;
     // Held from a hand-over's device check to its job's end; the job is given it.
     std::unique_ptr<DeviceSession> handOverDevice;
     // The job started last, until its last report has been shown.
     QThread *startedJob = nullptr;
+    // A backup's, from its folder's choice to its end.
+    std::unique_ptr<DatIndex> backupDats;
+    std::unique_ptr<BackupRun> backup;
 };

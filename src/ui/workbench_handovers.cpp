@@ -42,6 +42,10 @@ void WorkbenchController::startJob(Job *job, Request request)
     job->start(request);
 }
 
+// The backup's two reads start from workbench_backup.cpp.
+template void WorkbenchController::startJob(ReadROMThread *, ReadRomRequest);
+template void WorkbenchController::startJob(ReadRamThread *, ReadRamRequest);
+
 void WorkbenchController::readRom()
 {
     // An unreadable header reads as an empty slot.

@@ -30,6 +30,10 @@ public:
     // empty when cancelled or when the choice is no regular file.
     virtual QString chooseFile(bool forSaving, const QString &kind, const QString &caption, const QString &filter,
                                const std::string &suggestedName = std::string()) = 0;
+    // A folder, the dialog starting in dir; empty when cancelled.
+    virtual QString chooseFolder(const QString &caption, const QString &dir) = 0;
+    // A backup's folder, at its end: the user can open it from there.
+    virtual void showBackupFolder(const QString &folder) = 0;
     // A console line of our own (markup rendered), and one from outside
     // (file names, device answers: shown as it stands).
     virtual void info(QString text) = 0;

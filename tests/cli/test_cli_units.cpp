@@ -120,6 +120,9 @@ void CliUnitsTest::commandLines_data()
     QTest::newRow("a group alone") << QStringList{"dat"} << usage << "'dat' needs one of: add, list, remove.";
     QTest::newRow("unknown in a group") << QStringList{"dat", "show"} << usage << "Unknown command 'dat show'";
     QTest::newRow("one NAME only") << QStringList{"dat", "remove", "a", "b"} << usage << "Unexpected argument 'b'";
+    QTest::newRow("a DIR that may be left out") << QStringList{"backup"} << run << "backup||auto|";
+    QTest::newRow("a DIR given") << QStringList{"backup", "/media/x"} << run << "backup|/media/x|auto|";
+    QTest::newRow("one DIR only") << QStringList{"backup", "a", "b"} << usage << "Unexpected argument 'b'";
     QTest::newRow("FILE... needs one") << QStringList{"verify"} << usage << "'verify' needs a FILE.";
     QTest::newRow("option of another in the group") << QStringList{"dat", "list", "-f"} << usage
                                                     << "'dat list' takes no --force";

@@ -3,11 +3,15 @@
 # complaint and written back byte-identical on SIGTERM, for a 32 KiB save
 # (code 0x02) and for the 8 KiB export of a 32 KiB read of a code 0x01 game
 # whose upper 24 KiB are all 0xFF; a read whose upper part differs is refused.
+# And a backup from the emulated device (backup --for mednafen): its Mednafen
+# file, copied into Mednafen's save folder, loads for the backup's NAME.wsc and
+# is written back as the cartridge's save.
 # Mednafen runs headless (Xvfb) with HOME in a temporary folder. Skipped, with
 # a line that says so, where Mednafen is not installed.
-# Usage: mednafen_roundtrip.sh [CARTKIT_CLI]
+# Usage: mednafen_roundtrip.sh [CARTKIT_CLI [CARTKIT_EMU]]
 source "$(dirname "$0")/../../scripts/lib.sh"
 cli=${1:-$build/src/cli/cartkit-cli}
+emu=${2:-$build/emu/cartkit-emu}
 PATH=$PATH:/usr/games  # where Debian puts it
 if ! command -v mednafen >/dev/null || ! command -v Xvfb >/dev/null; then
   echo "SKIPPED: Mednafen or Xvfb is not installed (scripts/install-deps.sh --emulators installs them)"
@@ -18,6 +22,7 @@ work=$(mktemp -d)
 mednafen_pid=""
 cleanup() {
   if [ -n "$mednafen_pid" ]; then kill -KILL "$mednafen_pid" 2>/dev/null || true; fi
+  unmount_emu "$work/WSC-EMU" "$emu_pid"
   stop_xvfb
   rm -rf "$work"
 }
@@ -99,6 +104,27 @@ elif ! grep -q 'holds 32768 bytes; mednafen takes 8192 bytes' "$work/err"; then
   fail "the refusal does not name both sizes: $(cat "$work/err")"
 else
   echo "ok: a read whose upper 24 KiB are not all one value is refused"
+fi
+
+# The backup's Mednafen file, from the emulated cartridge, where Mednafen looks.
+head -c 32768 /dev/urandom >"$work/cart.sav"
+rom "$work/cart.wsc" 02
+mount_emu "$emu" "$work/WSC-EMU" --rom "$work/cart.wsc" --sram "$work/cart.sav"
+if "$cli" --device "$work/WSC-EMU" backup "$work/backups" --for mednafen >"$work/backup.out" 2>&1; then
+  folder=$work/backups/BANC23-v0
+  md5=$(md5sum <"$folder/BANC23-v0.wsc" | cut -d' ' -f1)
+  mkdir -p "$HOME/.mednafen/sav"
+  cp "$folder/BANC23-v0.$md5.sav" "$HOME/.mednafen/sav/"
+  if ! cmp -s "$folder/BANC23-v0.wsc" "$work/cart.wsc"; then
+    fail "backup: NAME.wsc is not the cartridge's ROM"
+  elif run_mednafen "$folder/BANC23-v0.wsc"; then
+    cmp "$HOME/.mednafen/sav/BANC23-v0.$md5.sav" "$work/cart.sav" && echo "ok: a backup's Mednafen file loads in Mednafen" ||
+      fail "backup: Mednafen wrote back other bytes than the cartridge's save"
+  else
+    failures=$((failures + 1))
+  fi
+else
+  fail "backup --for mednafen failed: $(cat "$work/backup.out")"
 fi
 
 [ "$failures" -eq 0 ]

@@ -2,7 +2,9 @@
 // every question and file dialog, on a plain QCoreApplication, so what the
 // controller asks, in what order, and what an answer makes of it are seen
 // with no widget at all.
+#include <QDir>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
@@ -12,7 +14,9 @@
 #include "discovery.h"
 #include "private_user_folders.h"
 #include "qtest_start.h"
+#include "read_ram_thread.h"
 #include "read_rom_thread.h"
+#include "test_files.h"
 #include "test_images.h"
 #include "workbench_controller.h"
 #include "workbench_view.h"
@@ -37,6 +41,9 @@ public:
     int sizesShown = 0;
     std::optional<GameInfo> game;
     int busy = 0;
+    QString folder;             // every folder dialog's answer
+    QStringList folderStarts;   // where each began
+    QStringList backupFolders;  // shown at a backup's end
 
     int ask(const QString &text, const QStringList &, int, int) override
     {
@@ -48,6 +55,12 @@ public:
         fileCaptions << caption;
         return file;
     }
+    QString chooseFolder(const QString &, const QString &dir) override
+    {
+        folderStarts << dir;
+        return folder;
+    }
+    void showBackupFolder(const QString &shown) override { backupFolders << shown; }
     void info(QString text) override { lines << text; }
     void showLiteral(const QString &text) override { lines << text; }
     TransferSettings transferSettings() override { return settings; }
@@ -59,10 +72,9 @@ public:
     void enterBusyState() override { ++busy; }
 };
 
-// A 4 Mb mask ROM game with this save type, 32 KiB of SRAM on the board.
-// Bytes that vary, as a game's do: a flat fill would read like a flash
-// chip's ids.
-CartEmu game_cart(const QTemporaryDir &dir, uint8_t saveCode)
+// A 4 Mb mask ROM game with this save type. Bytes that vary, as a game's do:
+// a flat fill would read like a flash chip's ids.
+QByteArray game_rom(uint8_t saveCode)
 {
     QByteArray rom(8 * kBank, Qt::Uninitialized);
     quint32 state = 12345;
@@ -71,7 +83,14 @@ CartEmu game_cart(const QTemporaryDir &dir, uint8_t saveCode)
         byte = char(state >> 24);
     }
     put_header_fields(rom, {0x01, 0x01, 0x23, 0x04, kRom4Mb, saveCode, 0x04, 0x01});
-    return CartEmu::withRomAndSave(dir.path(), rom, QByteArray(32768, 0));
+    return rom;
+}
+
+// The game with 32 KiB of SRAM on the board; options add faults.
+CartEmu game_cart(const QTemporaryDir &dir, uint8_t saveCode, const QByteArray &save = QByteArray(32768, 0),
+                  const QStringList &options = {})
+{
+    return CartEmu::withRomAndSave(dir.path(), game_rom(saveCode), save, options);
 }
 
 bool device_free()
@@ -91,6 +110,8 @@ private slots:
     void refusedBeforeAnyFile();
     void infoGivesTheViewTheGame();
     void dumpEndsWithItsLinesAndLetsTheDeviceGo();
+    void backupRunsBothReadsIntoOneFolder_data();
+    void backupRunsBothReadsIntoOneFolder();
 
 private:
     std::unique_ptr<PrivateUserFolders> folders;
@@ -203,6 +224,70 @@ void WorkbenchControllerTest::dumpEndsWithItsLinesAndLetsTheDeviceGo()
     // The digests come before the verdict.
     QCOMPARE(view.lines.mid(0, success).filter(QRegularExpression("^CRC32: ")).size(), 1);
     QCOMPARE(QFileInfo(view.file).size(), qint64(8 * kBank));
+    QVERIFY(device_free());
+}
+
+void WorkbenchControllerTest::backupRunsBothReadsIntoOneFolder_data()
+{
+    QTest::addColumn<QStringList>("faults");  // the emulator's
+    QTest::addColumn<QStringList>("files");   // in the backup's folder
+    QTest::addColumn<QStringList>("ending");  // the lines before the separator
+    QTest::newRow("everything read") << QStringList() << QStringList{"BANC23-v4.json", "BANC23-v4.sav", "BANC23-v4.wsc"}
+                                     << QStringList{">Success!"};
+    QTest::newRow("an unstable save") << QStringList{"--flaky-bit", "sram:4660:01"}
+                                      << QStringList{"BANC23-v4.json", "BANC23-v4.wsc"}
+                                      << QStringList{"The save is not in the backup: it read differently between its "
+                                                     "reads. The ROM and the report are.",
+                                                     ">Operation failure."};
+}
+
+// Back up cartridge: a folder asked for where the backups go, the ROM's read
+// and then the save's, each started when the one before has ended, and the
+// files of both in one new folder that the view is given to open.
+void WorkbenchControllerTest::backupRunsBothReadsIntoOneFolder()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, ending);
+    QTemporaryDir dir;
+#ifndef Q_OS_WIN  // where the documents folder follows HOME
+    // The dialog's start, the documents folder's backups, is made: in a home of the test's own.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+#endif
+    const std::vector<uint8_t> bytes = noise_bytes(32768, 7);
+    const QByteArray save(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+    CartEmu emu = game_cart(dir, kSram32K, save, faults);
+    START(emu);
+    ScriptedView view;
+    view.folder = dir.filePath("backups");
+    WorkbenchController controller(view);
+    QEventLoop loop;
+    for (JobThread *job : std::initializer_list<JobThread *>{controller.readRomThread, controller.readRamThread})
+        connect(job, &JobThread::error, &loop, [&](int err) {
+            controller.finishRun(err);
+            if (!controller.jobRunning())
+                loop.quit();
+        });
+
+    controller.backUp();
+    QCOMPARE(view.folderStarts.size(), 1);
+#ifndef Q_OS_WIN
+    QCOMPARE(view.folderStarts.first(), dir.filePath("Documents/cartkit"));
+    QVERIFY(QFileInfo(view.folderStarts.first()).isDir());
+#endif
+    loop.exec();
+
+    QCOMPARE(view.busy, 2);  // the ROM's read, then the save's
+    const QString folder = view.folder + "/BANC23-v4";
+    QCOMPARE(view.backupFolders, QStringList{folder});
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), files);
+    QCOMPARE(read_file(folder + "/BANC23-v4.wsc"), game_rom(kSram32K));
+    if (files.contains("BANC23-v4.sav"))
+        QCOMPARE(read_file(folder + "/BANC23-v4.sav"), save);
+    const int separator = view.lines.lastIndexOf("<hr><br>");
+    QCOMPARE(view.lines.mid(separator - ending.size(), ending.size()), ending);
     QVERIFY(device_free());
 }
 
