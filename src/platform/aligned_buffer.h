@@ -18,12 +18,16 @@ class AlignedBuffer
 {
 public:
     // At least one sector, so that even an empty request has aligned memory.
-    // data() is null when the memory cannot be had.
-    explicit AlignedBuffer(std::size_t size)
-        : data_(static_cast<uint8_t *>(::operator new[](std::max(size, std::size_t(kDeviceSector)),
-                                                        std::align_val_t(kMemoryAlignment), std::nothrow)))
+    // Throws std::bad_alloc when the memory cannot be had, as new does: a
+    // run's work buffer is never used unchecked.
+    explicit AlignedBuffer(std::size_t size) : data_(allocate(size))
     {
+        if (!data_)
+            throw std::bad_alloc();
     }
+    // The same, but data() is null when the memory cannot be had: for a
+    // caller that answers a failed read or write instead.
+    AlignedBuffer(std::size_t size, std::nothrow_t) : data_(allocate(size)) {}
     ~AlignedBuffer() { ::operator delete[](data_, std::align_val_t(kMemoryAlignment)); }
     AlignedBuffer(const AlignedBuffer &) = delete;
     AlignedBuffer &operator=(const AlignedBuffer &) = delete;
@@ -31,6 +35,12 @@ public:
     uint8_t *data() const { return data_; }
 
 private:
+    static uint8_t *allocate(std::size_t size)
+    {
+        return static_cast<uint8_t *>(::operator new[](std::max(size, std::size_t(kDeviceSector)),
+                                                       std::align_val_t(kMemoryAlignment), std::nothrow));
+    }
+
     uint8_t *data_;
 };
 

@@ -167,7 +167,7 @@ int write_device_file(const char *path, const uint8_t *buffer, int count, const 
         if (length == 0 || aligned(reinterpret_cast<uintptr_t>(buffer))) {
             written = write_aligned(fd, buffer, length);
         } else {
-            AlignedBuffer copy(length);
+            AlignedBuffer copy(length, std::nothrow);
             if (copy.data()) {
                 std::memcpy(copy.data(), buffer, length);
                 written = write_aligned(fd, copy.data(), length);

@@ -70,7 +70,7 @@ int read_through_sectors(const SectorRead &read, uint8_t *destination, int count
     const std::size_t start = static_cast<std::size_t>(offset) / kSector * kSector;
     const std::size_t lead = static_cast<std::size_t>(offset) - start;
     const std::size_t span = (lead + length + kSector - 1) / kSector * kSector;
-    AlignedBuffer bounce(span);
+    AlignedBuffer bounce(span, std::nothrow);
     if (!bounce.data()) return 0;
     const std::size_t got = read_aligned(read, bounce.data(), span, static_cast<long long>(start));
     const std::size_t delivered = got > lead ? std::min(got - lead, length) : 0;
