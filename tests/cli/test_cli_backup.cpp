@@ -2,6 +2,7 @@
 // file in it, compared with the emulator's own ROM and save; what a dirty
 // contact or an unreadable save leaves; a second backup beside the first.
 #include "cli_run.h"
+#include "private_user_folders.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,9 +76,10 @@ private slots:
     {
         home = std::make_unique<QTemporaryDir>();
         qputenv("HOME", QFile::encodeName(home->path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home->filePath("data")));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home->filePath("config")));
         qputenv("MEDNAFEN_HOME", QFile::encodeName(home->filePath("mednafen")));
+        // Fresh for each row: a DAT added by one row must not name the next one's game.
+        folders.reset();
+        folders = std::make_unique<PrivateUserFolders>();
     }
     void folderOfTheBackup_data();
     void folderOfTheBackup();
@@ -89,6 +91,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<PrivateUserFolders> folders;
 };
 
 void CliBackupTest::folderOfTheBackup_data()
@@ -206,14 +209,23 @@ void CliBackupTest::secondBackupBesideTheFirst()
     const QByteArray rom = game(kRomBytes, kMonoGame);
     Device device({"--rom", "@game.ws"}, {{"game.ws", rom}});
     START(device);
+#ifdef Q_OS_WIN
+    // Windows' documents folder is the user's own, and nothing points it
+    // elsewhere: there the backups go into a folder of the test's.
+    const QString dir = home->filePath("backups");
+    const QStringList backup{"backup", dir};
+#else
     const QString dir = home->filePath("Documents/cartkit");
+    const QStringList backup{"backup"};
+#endif
 
-    const Run first = cli(device.mount(), {"backup"});
+    const Run first = cli(device.mount(), backup);
     EXPECT_STATUS(first, 0);
     QVERIFY(write_file(dir + "/BAN42-v0/notes.txt", "mine"));
-    const Run r = cli(device.mount(), {"backup"});
+    const Run r = cli(device.mount(), backup);
     EXPECT_STATUS(r, 0);
-    QVERIFY2(r.out.contains("BAN42-v0 already exists: this backup is in " + dir + "/BAN42-v0 (2).\n"),
+    QVERIFY2(r.out.contains("BAN42-v0 already exists: this backup is in "
+                            + QDir::toNativeSeparators(dir + "/BAN42-v0 (2)") + ".\n"),
              qPrintable(r.out));
     QCOMPARE(entries(dir), (QStringList{"BAN42-v0", "BAN42-v0 (2)"}));
     QCOMPARE(entries(dir + "/BAN42-v0"), (QStringList{"BAN42-v0.json", "BAN42-v0.ws", "notes.txt"}));
