@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QTranslator>
 
-#include "console.h"
+#include "console_view.h"
 #include "information_request.h"
 #include "session_log.h"
 #include "setting_wsc.h"

@@ -7,12 +7,12 @@
 
 #include <QFile>
 
-FirmwareLineSink firmware_notes(Console &console)
+FirmwareLineSink firmware_notes(TerminalConsole &console)
 {
     return [&console](const std::string &line) { console.firmwareLine(QString::fromStdString(line)); };
 }
 
-CommandDevice::CommandDevice(Console &console) : console_(console), session_(firmware_notes(console)) {}
+CommandDevice::CommandDevice(TerminalConsole &console) : console_(console), session_(firmware_notes(console)) {}
 
 ExitStatus CommandDevice::open()
 {

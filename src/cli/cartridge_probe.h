@@ -2,12 +2,12 @@
 // The device of a command: found and initialised once, before the header or
 // the flash chip is read or the job starts, and handed to the job.
 
-#include "console.h"
+#include "terminal_console.h"
 #include "device_session.h"
 #include "exit_status.h"
 
 // The device scan's "FW:" lines, as the console's notes.
-FirmwareLineSink firmware_notes(Console &console);
+FirmwareLineSink firmware_notes(TerminalConsole &console);
 
 // The session every device command opens, its "FW:" lines shown as notes.
 // It is opened at the command's first need of the device, at most once, and
@@ -16,7 +16,7 @@ FirmwareLineSink firmware_notes(Console &console);
 class CommandDevice
 {
 public:
-    explicit CommandDevice(Console &console);
+    explicit CommandDevice(TerminalConsole &console);
 
     // Opens the session unless it is open: EXIT_OK when the device is ready,
     // otherwise the status to exit with, the reason already shown.
@@ -25,7 +25,7 @@ public:
     DeviceSession &session() { return session_; }
 
 private:
-    Console &console_;
+    TerminalConsole &console_;
     DeviceSession session_;
     bool ready_ = false;
 };

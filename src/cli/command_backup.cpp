@@ -33,7 +33,7 @@ struct BackupArguments {
 };
 
 // EXIT_USAGE, the reason shown, for a --for that names no emulator that looks beside the ROM.
-ExitStatus parse_backup_arguments(const CliOptions &options, Console &console, BackupArguments &arguments)
+ExitStatus parse_backup_arguments(const CliOptions &options, TerminalConsole &console, BackupArguments &arguments)
 {
     arguments.dir = options.file.isEmpty() ? default_backup_folder() : options.file;
     if (arguments.dir.isEmpty()) {
@@ -54,7 +54,7 @@ ExitStatus parse_backup_arguments(const CliOptions &options, Console &console, B
 
 // The device taken, the header read and judged, the report's device facts
 // read; EXIT_OK, else the status with the reason shown.
-ExitStatus open_cartridge(Console &console, CommandDevice &device, const QString &dir, CartHeader &header,
+ExitStatus open_cartridge(TerminalConsole &console, CommandDevice &device, const QString &dir, CartHeader &header,
                           ReportDevice &facts)
 {
     ExitStatus status = device.open();
@@ -80,7 +80,7 @@ ExitStatus open_cartridge(Console &console, CommandDevice &device, const QString
 
 // The ROM, confirmed by a DAT or a second read; EXIT_OK, else the status
 // with what was (not) kept shown.
-ExitStatus read_rom(Console &console, CommandDevice &device, BackupRun &backup)
+ExitStatus read_rom(TerminalConsole &console, CommandDevice &device, BackupRun &backup)
 {
     console.note(QStringLiteral("Dumping %1 bytes of ROM").arg(backup.header().game.romBytes));
     ReadROMThread job;
@@ -100,7 +100,7 @@ ExitStatus read_rom(Console &console, CommandDevice &device, BackupRun &backup)
 
 // The save, read ten times and kept in the vault; when it could not be, the
 // status it gives the backup (its reason shown).
-ExitStatus read_save(Console &console, CommandDevice &device, BackupRun &backup)
+ExitStatus read_save(TerminalConsole &console, CommandDevice &device, BackupRun &backup)
 {
     if (!backup.hasSave())
         return backup.missingSave() == MissingSave::Eeprom ? EXIT_FAILED : EXIT_OK;
@@ -137,7 +137,7 @@ QString emulator_refusal(const EmulatorSaveResult &r)
 }
 
 // The emulator's file with its size and hashes, or a line saying why there is none.
-void print_emulator_file(Console &console, const EmulatorSaveResult &result, const BackupRun &backup)
+void print_emulator_file(TerminalConsole &console, const EmulatorSaveResult &result, const BackupRun &backup)
 {
     const QString emulator = QLatin1String(emulator_target_name(result.slot.target));
     ImageDigestResult digest;
@@ -169,7 +169,7 @@ QString missing_save_reason(MissingSave missing, const CartHeader &header)
 
 // Each file of the backup with its size and hashes, the DAT's verdict, and
 // what is missing and why; false when the folder or a file could not be made.
-bool print_summary(Console &console, const BackupEnding &ending, const BackupRun &backup, bool datsLoaded)
+bool print_summary(TerminalConsole &console, const BackupEnding &ending, const BackupRun &backup, bool datsLoaded)
 {
     if (ending.placed.folder.isEmpty()) {
         console.problem(QStringLiteral("No folder for %1 could be made in %2: nothing was backed up.")
@@ -204,7 +204,7 @@ bool print_summary(Console &console, const BackupEnding &ending, const BackupRun
 
 } // namespace
 
-ExitStatus run_backup(const CliOptions &options, Console &console)
+ExitStatus run_backup(const CliOptions &options, TerminalConsole &console)
 {
     BackupArguments arguments;
     ExitStatus status = parse_backup_arguments(options, console, arguments);

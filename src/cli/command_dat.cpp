@@ -34,7 +34,7 @@ QString summary(const DatFile &dat)
         .arg(entries == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
 }
 
-bool read_whole(const QString &path, QByteArray &content, Console &console)
+bool read_whole(const QString &path, QByteArray &content, TerminalConsole &console)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -52,7 +52,7 @@ bool read_whole(const QString &path, QByteArray &content, Console &console)
 // Checks one DAT and copies it into folder: whole or not at all (a
 // temporary file renamed over the name), and never over another DAT of the
 // same name unless forced.
-bool add_dat(const QString &path, const QString &folder, bool force, Console &console)
+bool add_dat(const QString &path, const QString &folder, bool force, TerminalConsole &console)
 {
     const QString shown = printable_file_name(path);
     qint64 size = 0;
@@ -114,7 +114,7 @@ QJsonValue text_or_null(const QString &text)
 
 } // namespace
 
-ExitStatus run_dat_add(const CliOptions &options, Console &console)
+ExitStatus run_dat_add(const CliOptions &options, TerminalConsole &console)
 {
     const QString folder = dat_folder();
     if (!QDir().mkpath(folder)) {
@@ -127,7 +127,7 @@ ExitStatus run_dat_add(const CliOptions &options, Console &console)
     return allAdded ? EXIT_OK : EXIT_FAILED;
 }
 
-ExitStatus run_dat_list(const CliOptions &options, Console &console)
+ExitStatus run_dat_list(const CliOptions &options, TerminalConsole &console)
 {
     const QString folder = dat_folder();
     QJsonArray dats;
@@ -164,7 +164,7 @@ ExitStatus run_dat_list(const CliOptions &options, Console &console)
     return EXIT_OK;
 }
 
-ExitStatus run_dat_remove(const CliOptions &options, Console &console)
+ExitStatus run_dat_remove(const CliOptions &options, TerminalConsole &console)
 {
     const QString &name = options.file;
     const QStringList paths = installed_dat_paths();

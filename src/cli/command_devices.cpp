@@ -34,7 +34,7 @@ QString firmware_text(const ScanEntry &entry)
 
 } // namespace
 
-ExitStatus run_devices(const CliOptions &, Console &console)
+ExitStatus run_devices(const CliOptions &, TerminalConsole &console)
 {
     const std::vector<ScanEntry> entries = scan_devices("WSC", firmware_notes(console));
     for (const ScanEntry &entry : entries) {

@@ -42,7 +42,7 @@ struct HeaderOnce {
     bool read = false;
 
     // EXIT_OK, or the status with the reason shown.
-    ExitStatus get(Console &console, CommandDevice &device)
+    ExitStatus get(TerminalConsole &console, CommandDevice &device)
     {
         if (read)
             return EXIT_OK;
@@ -64,7 +64,7 @@ struct DumpArguments {
     int passes = kAutoPasses;
 };
 
-ExitStatus parse_dump_arguments(const CliOptions &options, Console &console, DumpArguments &arguments)
+ExitStatus parse_dump_arguments(const CliOptions &options, TerminalConsole &console, DumpArguments &arguments)
 {
     arguments.size = parse_rom_size(options.size);
     if (!arguments.size.ok) {
@@ -84,7 +84,7 @@ ExitStatus parse_dump_arguments(const CliOptions &options, Console &console, Dum
 
 // The file the dump goes to (in a directory, named from the cartridge's
 // serial) and the report's, both checked before anything is read.
-ExitStatus choose_dump_output(const CliOptions &options, Console &console, CommandDevice &device, HeaderOnce &header,
+ExitStatus choose_dump_output(const CliOptions &options, TerminalConsole &console, CommandDevice &device, HeaderOnce &header,
                               ImageOutput &output)
 {
     QString file = options.file;
@@ -103,7 +103,7 @@ ExitStatus choose_dump_output(const CliOptions &options, Console &console, Comma
 
 // The ROM size the cartridge's header states; 0 with the reason shown.
 // Whether a flash chip answers is not asked: no standing but Game has a size.
-int header_rom_size(const CartHeader &header, Console &console)
+int header_rom_size(const CartHeader &header, TerminalConsole &console)
 {
     switch (judge_slot_header(header, false)) {
     case SlotHeader::Game:
@@ -125,7 +125,7 @@ int header_rom_size(const CartHeader &header, Console &console)
 // The report of a dump whose second read differed: it describes the kept
 // first read, and its reads name the unstable banks.
 void report_unstable_dump(RunReport &report, const JobResult &result, const DatIndex &dats, const QString &path,
-                          Console &console)
+                          TerminalConsole &console)
 {
     ImageDigestResult digest;
     if (result.unstableFile.isEmpty() || !digest_file(result.unstableFile, digest))
@@ -137,7 +137,7 @@ void report_unstable_dump(RunReport &report, const JobResult &result, const DatI
 
 // A whole dump: the image under its name, its digests (the job made them as
 // it wrote the banks), the DAT line and the report.
-ExitStatus deliver_dump(const CliOptions &options, Console &console, const ImageOutput &output,
+ExitStatus deliver_dump(const CliOptions &options, TerminalConsole &console, const ImageOutput &output,
                         const DatIndex &dats, const JobResult &result, RunReport &report)
 {
     const ImageDigestResult &digest = *result.digest;
@@ -165,7 +165,7 @@ ExitStatus deliver_dump(const CliOptions &options, Console &console, const Image
 
 } // namespace
 
-ExitStatus run_dump(const CliOptions &options, Console &console)
+ExitStatus run_dump(const CliOptions &options, TerminalConsole &console)
 {
     DumpArguments arguments;
     ExitStatus status = parse_dump_arguments(options, console, arguments);

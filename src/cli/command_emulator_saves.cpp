@@ -52,7 +52,7 @@ QString refusal(const EmulatorSaveResult &r)
 }
 
 // EXIT_OK when the result wrote what it should, its lines shown.
-ExitStatus report(const EmulatorSaveResult &r, const QString &done, Console &console)
+ExitStatus report(const EmulatorSaveResult &r, const QString &done, TerminalConsole &console)
 {
     const QString problem = refusal(r);
     if (!problem.isEmpty()) {
@@ -70,7 +70,7 @@ ExitStatus report(const EmulatorSaveResult &r, const QString &done, Console &con
     return EXIT_OK;
 }
 
-bool has(const QString &value, const QString &needed, Console &console, const CliOptions &options)
+bool has(const QString &value, const QString &needed, TerminalConsole &console, const CliOptions &options)
 {
     if (value.isEmpty())
         console.problem(QStringLiteral("'%1' needs %2.").arg(options.command, needed));
@@ -79,7 +79,7 @@ bool has(const QString &value, const QString &needed, Console &console, const Cl
 
 } // namespace
 
-ExitStatus run_export_save(const CliOptions &options, Console &console)
+ExitStatus run_export_save(const CliOptions &options, TerminalConsole &console)
 {
     const QString targets = emulator_target_names().join(QLatin1Char('|'));
     EmulatorExport request;
@@ -113,7 +113,7 @@ ExitStatus run_export_save(const CliOptions &options, Console &console)
     return report(r, QStringLiteral("Exported"), console);
 }
 
-ExitStatus run_import_save(const CliOptions &options, Console &console)
+ExitStatus run_import_save(const CliOptions &options, TerminalConsole &console)
 {
     if (!has(options.rom, QStringLiteral("--rom ROM"), console, options)
         || !has(options.output, QStringLiteral("--output SAVE"), console, options))

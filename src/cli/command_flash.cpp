@@ -19,7 +19,7 @@ namespace {
 // to refuse must be found before the job starts: first an image on the
 // device itself (its DUMP.ROM reads the chip that the erase empties). A chip outside the table has
 // no known size: erasing it takes --force. Its code goes to unknownChip.
-ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, CommandDevice &device, Console &console,
+ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, CommandDevice &device, TerminalConsole &console,
                             int &unknownChip)
 {
     ExitStatus status = device.open();
@@ -63,7 +63,7 @@ ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, C
 
 } // namespace
 
-ExitStatus run_flash(const CliOptions &options, Console &console)
+ExitStatus run_flash(const CliOptions &options, TerminalConsole &console)
 {
     qint64 fileSize = 0;
     ExitStatus status = check_input_file(options.file, fileSize, console);

@@ -27,7 +27,7 @@ QString size_text(int bytes)
     return QStringLiteral("%1 bytes").arg(bytes);
 }
 
-void print_header_bytes(Console &console, const CartridgeReport &report)
+void print_header_bytes(TerminalConsole &console, const CartridgeReport &report)
 {
     const CartHeader &header = report.header;
     const HeaderFields &h = header.bytes;
@@ -59,7 +59,7 @@ QString sram_label(int bytes)
     return row ? QLatin1String(row->label) : QStringLiteral("%1 bytes").arg(bytes);
 }
 
-void print_line(Console &console, const CartridgeReport &report, ReportLine line)
+void print_line(TerminalConsole &console, const CartridgeReport &report, ReportLine line)
 {
     const FlashChip &chip = report.flash;
     const CartHeader &header = report.header;
@@ -115,7 +115,7 @@ void print_line(Console &console, const CartridgeReport &report, ReportLine line
 
 } // namespace
 
-ExitStatus run_info(const CliOptions &options, Console &console)
+ExitStatus run_info(const CliOptions &options, TerminalConsole &console)
 {
     CommandDevice device(console);
     const ExitStatus opened = device.open();

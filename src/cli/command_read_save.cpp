@@ -15,7 +15,7 @@
 namespace {
 
 // The SRAM size the cartridge's header states; 0 with the reason shown.
-int header_save_size(const CartHeader &header, bool headerRead, Console &console, ExitStatus &status)
+int header_save_size(const CartHeader &header, bool headerRead, TerminalConsole &console, ExitStatus &status)
 {
     if (!headerRead) {
         console.problem(QStringLiteral("The cartridge header could not be read from the device."));
@@ -43,7 +43,7 @@ int header_save_size(const CartHeader &header, bool headerRead, Console &console
 
 } // namespace
 
-ExitStatus run_read_save(const CliOptions &options, Console &console)
+ExitStatus run_read_save(const CliOptions &options, TerminalConsole &console)
 {
     const SizeArgument size = parse_save_size(options.size);
     if (!size.ok) {

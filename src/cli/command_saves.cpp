@@ -8,7 +8,7 @@
 #include "image_digest.h"
 #include "save_vault.h"
 
-ExitStatus run_saves(const CliOptions &options, Console &console)
+ExitStatus run_saves(const CliOptions &options, TerminalConsole &console)
 {
     const QString folder = printable_file_name(save_vault_folder());
     const std::vector<VaultEntry> entries = vault_entries();

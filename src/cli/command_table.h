@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli_options.h"
-#include "console.h"
+#include "terminal_console.h"
 #include "exit_status.h"
 
 // The most options one command takes (besides the global ones).
@@ -22,7 +22,7 @@ struct CliCommand {
     // which the build checks.
     std::array<const char *, kMaxCommandOptions> options;
     const char *description;   // for the help, wrapped there
-    ExitStatus (*run)(const CliOptions &options, Console &console);
+    ExitStatus (*run)(const CliOptions &options, TerminalConsole &console);
 };
 
 const std::vector<CliCommand> &cli_commands();

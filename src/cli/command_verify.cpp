@@ -91,7 +91,7 @@ struct VerifyTally {
 };
 
 // The report may go to its file, which is none of the images.
-ExitStatus check_report_for_images(const CliOptions &options, Console &console)
+ExitStatus check_report_for_images(const CliOptions &options, TerminalConsole &console)
 {
     if (options.report.isEmpty())
         return EXIT_OK;
@@ -104,7 +104,7 @@ ExitStatus check_report_for_images(const CliOptions &options, Console &console)
 }
 
 // The file's digests; false, the reason shown, when it is not read whole.
-bool digest_image(const QString &path, const QString &shown, ImageDigestResult &digest, Console &console)
+bool digest_image(const QString &path, const QString &shown, ImageDigestResult &digest, TerminalConsole &console)
 {
     qint64 size = 0;
     if (check_input_file(path, size, console) != EXIT_OK)
@@ -128,7 +128,7 @@ bool digest_image(const QString &path, const QString &shown, ImageDigestResult &
 // An image's lines: the whole file's digests, for an overdump its ROM's,
 // then the checks and the verdict.
 void print_image(const ImageFacts &facts, const ImageDigestResult &whole, qint64 period, const DatIndex &dats,
-                 Console &console)
+                 TerminalConsole &console)
 {
     const ImageDigestResult &rom = facts.digest;
     print_digest(facts.shown, whole, console);
@@ -147,7 +147,7 @@ void print_image(const ImageFacts &facts, const ImageDigestResult &whole, qint64
 
 // One file judged, told and added to the report and the tally.
 void verify_image(const QString &path, const CliOptions &options, const DatIndex &dats, RunReport &report,
-                  VerifyTally &tally, Console &console)
+                  VerifyTally &tally, TerminalConsole &console)
 {
     const QString shown = printable_file_name(path);
     ImageDigestResult digest;
@@ -181,7 +181,7 @@ void verify_image(const QString &path, const CliOptions &options, const DatIndex
 
 } // namespace
 
-ExitStatus run_verify(const CliOptions &options, Console &console)
+ExitStatus run_verify(const CliOptions &options, TerminalConsole &console)
 {
     const ExitStatus status = check_report_for_images(options, console);
     if (status != EXIT_OK)

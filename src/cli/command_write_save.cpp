@@ -55,7 +55,7 @@ QString reason_not_to_write(DeviceSession &session, const QString &file, qint64 
 
 // Looks at the cartridge before anything is written to it or beside the file.
 ExitStatus check_cartridge_takes(const QString &file, qint64 fileSize, bool force, CommandDevice &device,
-                                 CartHeader &header, Console &console)
+                                 CartHeader &header, TerminalConsole &console)
 {
     ExitStatus status = device.open();
     if (status == EXIT_OK)
@@ -77,7 +77,7 @@ ExitStatus check_cartridge_takes(const QString &file, qint64 fileSize, bool forc
 
 } // namespace
 
-ExitStatus run_write_save(const CliOptions &options, Console &console)
+ExitStatus run_write_save(const CliOptions &options, TerminalConsole &console)
 {
     qint64 fileSize = 0;
     ExitStatus status = check_input_file(options.file, fileSize, console);

@@ -2,20 +2,20 @@
 // The commands; each returns the process exit status.
 
 #include "cli_options.h"
-#include "console.h"
+#include "terminal_console.h"
 #include "exit_status.h"
 
-ExitStatus run_devices(const CliOptions &options, Console &console);
-ExitStatus run_info(const CliOptions &options, Console &console);
-ExitStatus run_dump(const CliOptions &options, Console &console);
-ExitStatus run_read_save(const CliOptions &options, Console &console);
-ExitStatus run_backup(const CliOptions &options, Console &console);
-ExitStatus run_write_save(const CliOptions &options, Console &console);
-ExitStatus run_saves(const CliOptions &options, Console &console);
-ExitStatus run_export_save(const CliOptions &options, Console &console);
-ExitStatus run_import_save(const CliOptions &options, Console &console);
-ExitStatus run_flash(const CliOptions &options, Console &console);
-ExitStatus run_verify(const CliOptions &options, Console &console);
-ExitStatus run_dat_add(const CliOptions &options, Console &console);
-ExitStatus run_dat_list(const CliOptions &options, Console &console);
-ExitStatus run_dat_remove(const CliOptions &options, Console &console);
+ExitStatus run_devices(const CliOptions &options, TerminalConsole &console);
+ExitStatus run_info(const CliOptions &options, TerminalConsole &console);
+ExitStatus run_dump(const CliOptions &options, TerminalConsole &console);
+ExitStatus run_read_save(const CliOptions &options, TerminalConsole &console);
+ExitStatus run_backup(const CliOptions &options, TerminalConsole &console);
+ExitStatus run_write_save(const CliOptions &options, TerminalConsole &console);
+ExitStatus run_saves(const CliOptions &options, TerminalConsole &console);
+ExitStatus run_export_save(const CliOptions &options, TerminalConsole &console);
+ExitStatus run_import_save(const CliOptions &options, TerminalConsole &console);
+ExitStatus run_flash(const CliOptions &options, TerminalConsole &console);
+ExitStatus run_verify(const CliOptions &options, TerminalConsole &console);
+ExitStatus run_dat_add(const CliOptions &options, TerminalConsole &console);
+ExitStatus run_dat_list(const CliOptions &options, TerminalConsole &console);
+ExitStatus run_dat_remove(const CliOptions &options, TerminalConsole &console);

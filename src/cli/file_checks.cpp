@@ -13,7 +13,7 @@
 #include "platform.h"
 #include "standard_streams.h"
 
-ExitStatus check_output_file(const QString &path, bool force, Console &console)
+ExitStatus check_output_file(const QString &path, bool force, TerminalConsole &console)
 {
     const QFileInfo info(path);
     const QString shown = printable_file_name(path);
@@ -43,7 +43,7 @@ bool names_directory(const QString &file)
     return file != QLatin1String("-") && QFileInfo(file).isDir();
 }
 
-ExitStatus name_in_directory(const QString &directory, const std::string &name, Console &console, QString &file)
+ExitStatus name_in_directory(const QString &directory, const std::string &name, TerminalConsole &console, QString &file)
 {
     if (name.empty()) {
         console.problem(QStringLiteral("The cartridge's header names no game, so no file name can be made in %1: "
@@ -61,7 +61,7 @@ const char *const kImageFolderPrefix = "cartkit-cli-";
 
 // The folders "cartkit-cli-PID-XXXXXX" of image outputs whose programs are no
 // longer running.
-void remove_dead_image_folders(const QDir &root, Console &console)
+void remove_dead_image_folders(const QDir &root, TerminalConsole &console)
 {
     const QString prefix = QLatin1String(kImageFolderPrefix);
     for (const QString &entry : root.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -78,7 +78,7 @@ void remove_dead_image_folders(const QDir &root, Console &console)
 
 } // namespace
 
-ExitStatus prepare_image_output(const QString &file, bool force, Console &console, ImageOutput &output)
+ExitStatus prepare_image_output(const QString &file, bool force, TerminalConsole &console, ImageOutput &output)
 {
     if (file != QLatin1String("-")) {
         output.shownName = printable_file_name(file);
@@ -107,7 +107,7 @@ ExitStatus prepare_image_output(const QString &file, bool force, Console &consol
     return EXIT_OK;
 }
 
-bool deliver_image(const ImageOutput &output, Console &console)
+bool deliver_image(const ImageOutput &output, TerminalConsole &console)
 {
     if (!output.toStandardOutput())
         return true;
@@ -144,7 +144,7 @@ QString sent_line(qint64 sent, qint64 total)
 }
 
 ExitStatus failed_image_status(const FinishedJob &job, const QString &what, const ImageOutput &output,
-                               Console &console)
+                               TerminalConsole &console)
 {
     const ExitStatus status = failed_job_status(job, what, console);
     // The image goes out only once it is whole.
@@ -153,7 +153,7 @@ ExitStatus failed_image_status(const FinishedJob &job, const QString &what, cons
     return status;
 }
 
-ExitStatus check_input_file(const QString &path, qint64 &size, Console &console)
+ExitStatus check_input_file(const QString &path, qint64 &size, TerminalConsole &console)
 {
     const QFileInfo info(path);
     const platform::PathKind kind = user_file_kind(path);
@@ -169,7 +169,7 @@ ExitStatus check_input_file(const QString &path, qint64 &size, Console &console)
     return EXIT_OK;
 }
 
-ExitStatus check_off_device(const DeviceSession &session, const QString &path, FileRole role, Console &console)
+ExitStatus check_off_device(const DeviceSession &session, const QString &path, FileRole role, TerminalConsole &console)
 {
     if (!user_file_on_device(session, path, role))
         return EXIT_OK;
@@ -178,7 +178,7 @@ ExitStatus check_off_device(const DeviceSession &session, const QString &path, F
     return EXIT_FAILED;
 }
 
-ExitStatus failed_job_status(const FinishedJob &job, const QString &what, Console &console)
+ExitStatus failed_job_status(const FinishedJob &job, const QString &what, TerminalConsole &console)
 {
     const JobResult &result = job.result;
     ExitStatus status = EXIT_FAILED;
@@ -212,13 +212,13 @@ ExitStatus failed_job_status(const FinishedJob &job, const QString &what, Consol
     return status;
 }
 
-void print_digest(const QString &shownName, const ImageDigestResult &digest, Console &console)
+void print_digest(const QString &shownName, const ImageDigestResult &digest, TerminalConsole &console)
 {
     console.result(QStringLiteral("File:   %1").arg(shownName));
     print_digest_lines(digest, console);
 }
 
-void print_digest_lines(const ImageDigestResult &digest, Console &console)
+void print_digest_lines(const ImageDigestResult &digest, TerminalConsole &console)
 {
     console.result(QStringLiteral("Size:   %1 bytes").arg(digest.size));
     console.result(QStringLiteral("CRC32:  %1").arg(crc32_text(digest.crc32)));

@@ -3,7 +3,7 @@
 #include "dat_folder.h"
 #include "dat_match_text.h"
 
-void load_dats_for_judging(DatIndex &index, Console &console)
+void load_dats_for_judging(DatIndex &index, TerminalConsole &console)
 {
     QStringList errors;
     load_installed_dats(index, errors);

@@ -3,7 +3,7 @@
 // them; a DAT that cannot be read is a note (its name and line), not a
 // failure of the command.
 
-#include "console.h"
+#include "terminal_console.h"
 #include "dat_index.h"
 
-void load_dats_for_judging(DatIndex &index, Console &console);
+void load_dats_for_judging(DatIndex &index, TerminalConsole &console);

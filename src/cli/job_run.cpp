@@ -1,6 +1,6 @@
 #include "job_run.h"
 
-JobRun::JobRun(Console &console, const QString &firstPhase, const QString &transferPhase)
+JobRun::JobRun(TerminalConsole &console, const QString &firstPhase, const QString &transferPhase)
     : console_(console), transferPhase_(transferPhase.isEmpty() ? firstPhase : transferPhase)
 {
     console_.progress().startPhase(firstPhase.toStdString(), true);

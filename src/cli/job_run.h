@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "console.h"
+#include "terminal_console.h"
 #include "interrupt.h"
 #include "job_result.h"
 #include "job_thread.h"
@@ -31,7 +31,7 @@ class JobRun : public QObject
 public:
     // firstPhase is shown until the job names its phases; transferPhase is the
     // name of its transfer phase (the flash job's "Flashing" follows "Erasing").
-    JobRun(Console &console, const QString &firstPhase, const QString &transferPhase = QString());
+    JobRun(TerminalConsole &console, const QString &firstPhase, const QString &transferPhase = QString());
 
     template <typename Job, typename Request>
     FinishedJob run(Job &job, const Request &request)
@@ -102,7 +102,7 @@ private slots:
 private:
     static constexpr int kInterruptPollMs = 50;
 
-    Console &console_;
+    TerminalConsole &console_;
     QString transferPhase_;
     JobPhase phase_ = JobPhase::Preparing;
     QEventLoop loop_;

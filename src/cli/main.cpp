@@ -29,7 +29,7 @@ ExitStatus run(const ParsedCommandLine &parsed)
     const CliOptions &options = parsed.options;
     if (!options.device.isEmpty())
         qputenv(DEVICE_ENVIRONMENT, QFile::encodeName(options.device));
-    Console console(options.quiet);
+    TerminalConsole console(options.quiet);
     ExitStatus status = parsed.command->run(options, console);
     if (!console.flushed()) {
         print(stderr, QStringLiteral("cartkit-cli: writing the output failed.\n"));

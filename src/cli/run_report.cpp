@@ -7,7 +7,7 @@
 #include "printable_text.h"
 #include "user_file_name.h"
 
-ExitStatus check_report_file(const QString &path, const QString &imageFile, bool force, Console &console)
+ExitStatus check_report_file(const QString &path, const QString &imageFile, bool force, TerminalConsole &console)
 {
     if (!imageFile.isEmpty() && QFileInfo(path).absoluteFilePath() == QFileInfo(imageFile).absoluteFilePath()) {
         console.problem(QStringLiteral("The report cannot go to the image's own file %1.").arg(printable_file_name(path)));
@@ -16,7 +16,7 @@ ExitStatus check_report_file(const QString &path, const QString &imageFile, bool
     return check_output_file(path, force, console);
 }
 
-bool read_report_device(DeviceSession &session, Console &console, const CartHeader &header, ReportDevice &facts)
+bool read_report_device(DeviceSession &session, TerminalConsole &console, const CartHeader &header, ReportDevice &facts)
 {
     if (read_report_device(session, header, facts))
         return true;
@@ -24,7 +24,7 @@ bool read_report_device(DeviceSession &session, Console &console, const CartHead
     return false;
 }
 
-bool write_report(const QString &path, const QJsonObject &report, Console &console)
+bool write_report(const QString &path, const QJsonObject &report, TerminalConsole &console)
 {
     bool nameTooLong = false;
     if (write_report_file(path, report, &nameTooLong)) {

@@ -5,17 +5,17 @@
 #include <QJsonObject>
 #include <QString>
 
-#include "console.h"
+#include "terminal_console.h"
 #include "exit_status.h"
 #include "report_json.h"
 
 // EXIT_OK when the report may go to path: as for an image output (absent,
 // or a regular file with force), and not the image's own file.
-ExitStatus check_report_file(const QString &path, const QString &imageFile, bool force, Console &console);
+ExitStatus check_report_file(const QString &path, const QString &imageFile, bool force, TerminalConsole &console);
 
 // read_report_device(), the lost device said.
-bool read_report_device(DeviceSession &session, Console &console, const CartHeader &header, ReportDevice &facts);
+bool read_report_device(DeviceSession &session, TerminalConsole &console, const CartHeader &header, ReportDevice &facts);
 
 // write_report_file(), and a line that says where the report went or why it
 // could not go there.
-bool write_report(const QString &path, const QJsonObject &report, Console &console);
+bool write_report(const QString &path, const QJsonObject &report, TerminalConsole &console);

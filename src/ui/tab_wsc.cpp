@@ -12,7 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "console.h"
+#include "console_view.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
 #include "setting_wsc.h"
@@ -80,7 +80,7 @@ TabWSC::TabWSC(QWidget *parent)
 {
     setting = new SettingWSC(this);
 
-    console = new Console(this);
+    console = new ConsoleView(this);
     progressBar = new QProgressBar(this);
 
     cancelButton = new QPushButton(tr("Cancel"), this);

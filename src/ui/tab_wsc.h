@@ -9,7 +9,7 @@
 #include "device_session.h"
 #include "workbench_view.h"
 
-class Console;
+class ConsoleView;
 class SettingWSC;
 class QProgressBar;
 class QLabel;
@@ -97,7 +97,7 @@ public:
     QString chooseFolder(const QString &caption, const QString &dir) override;
 
     SettingWSC *setting;
-    Console *console;
+    ConsoleView *console;
     QProgressBar *progressBar;
     QPushButton *cancelButton;
     QPushButton *infoButton;

@@ -5,7 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "console.h"
+#include "console_view.h"
 #include "workbench_controller.h"
 
 void TabWSC::stopRunningJob()

@@ -11,7 +11,7 @@
 #include <vector>
 #include <QtTest>
 
-#include "console.h"
+#include "console_view.h"
 #include "emu_fixture.h"
 #include "setting_wsc.h"
 #include "tab_wsc.h"

@@ -22,7 +22,7 @@
 #include <QtTest>
 #include <cstdio>
 
-#include "console.h"
+#include "console_view.h"
 #include "tab_dialog.h"
 #include "tab_wsc.h"
 #include "translation.h"

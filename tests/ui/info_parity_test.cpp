@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "cart_emu.h"
-#include "console.h"
+#include "console_view.h"
 #include "run_program.h"
 #include "tab_wsc.h"
 #include "test_files.h"

@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "console.h"
+#include "console_view.h"
 #include "private_user_folders.h"
 #include "run_program.h"
 #include "session_log.h"
@@ -29,7 +29,7 @@ QStringList lines_of(const QString &path)
     return text.split('\n', Qt::SkipEmptyParts);
 }
 
-QStringList console_lines(const Console *console)
+QStringList console_lines(const ConsoleView *console)
 {
     QStringList lines;
     for (QTextBlock b = console->document()->begin(); b.isValid(); b = b.next())

@@ -8,7 +8,7 @@
 #include <QTextBlock>
 #include <QtTest>
 
-#include "console.h"
+#include "console_view.h"
 #include "private_user_folders.h"
 #include "read_ram_thread.h"
 #include "read_rom_thread.h"
@@ -56,7 +56,7 @@ bool is_rule(const QTextBlock &block)
 
 // The console's paragraphs as plain text, with the rules marked and the empty
 // ones (the separator's markup leaves some around its rule) left out.
-QStringList paragraphs(const Console *console)
+QStringList paragraphs(const ConsoleView *console)
 {
     QStringList lines;
     for (QTextBlock b = console->document()->begin(); b.isValid(); b = b.next()) {
@@ -111,7 +111,7 @@ private:
     QString name_;
 };
 
-QTextBlock first_rule(const Console *console)
+QTextBlock first_rule(const ConsoleView *console)
 {
     for (QTextBlock b = console->document()->begin(); b.isValid(); b = b.next())
         if (is_rule(b))
@@ -119,7 +119,7 @@ QTextBlock first_rule(const Console *console)
     return QTextBlock();
 }
 
-bool at_bottom(const Console *console)
+bool at_bottom(const ConsoleView *console)
 {
     const QScrollBar *bar = console->verticalScrollBar();
     return bar->value() == bar->maximum();

@@ -14,7 +14,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include "console.h"
+#include "console_view.h"
 #include "setting_wsc.h"
 #include "tab_about.h"
 #include "tab_vault.h"
@@ -76,7 +76,7 @@ QStringList shown_texts(QWidget *root)
             add(w, button->text());
         else if (auto *group = qobject_cast<QGroupBox *>(w))
             add(w, group->title());
-        else if (auto *console = dynamic_cast<Console *>(w))
+        else if (auto *console = dynamic_cast<ConsoleView *>(w))
             add(w, console->toPlainText());
         else if (auto *tabs = qobject_cast<QTabWidget *>(w))
             for (int i = 0; i < tabs->count(); ++i)

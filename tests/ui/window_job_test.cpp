@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "console.h"
+#include "console_view.h"
 #include "cart_emu.h"
 #include "read_rom_thread.h"
 #include "setting_wsc.h"

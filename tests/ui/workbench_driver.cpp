@@ -7,7 +7,7 @@
 #include <QThread>
 #include <type_traits>
 
-#include "console.h"
+#include "console_view.h"
 #include "job_thread.h"
 #include "private_user_folders.h"
 #include "read_ram_thread.h"

@@ -13,13 +13,13 @@
 
 #include "progress_display.h"
 
-class Console
+class TerminalConsole
 {
 public:
-    explicit Console(bool quiet);
-    ~Console();
-    Console(const Console &) = delete;
-    Console &operator=(const Console &) = delete;
+    explicit TerminalConsole(bool quiet);
+    ~TerminalConsole();
+    TerminalConsole(const TerminalConsole &) = delete;
+    TerminalConsole &operator=(const TerminalConsole &) = delete;
 
     bool quiet() const { return quiet_; }
     // A result line, on standard output (standard error once an image has it).

@@ -1,4 +1,4 @@
-#include "console.h"
+#include "terminal_console.h"
 
 #include <QElapsedTimer>
 
@@ -16,26 +16,26 @@ long long monotonic_ms()
 
 } // namespace
 
-Console::Console(bool quiet)
+TerminalConsole::TerminalConsole(bool quiet)
     : quiet_(quiet),
       progress_(!quiet && is_terminal(stderr),
                 [this](const std::string &text) { write(stderr, QByteArray::fromStdString(text)); }, monotonic_ms)
 {
 }
 
-Console::~Console()
+TerminalConsole::~TerminalConsole()
 {
     progress_.finish();
 }
 
-void Console::write(std::FILE *stream, const QByteArray &text)
+void TerminalConsole::write(std::FILE *stream, const QByteArray &text)
 {
     if (std::fwrite(text.constData(), 1, size_t(text.size()), stream) != size_t(text.size())
         || std::fflush(stream) != 0)
         failed_ = true;
 }
 
-void Console::result(const QString &line)
+void TerminalConsole::result(const QString &line)
 {
     const std::lock_guard<std::mutex> lock(lines_);
     if (results_ == stderr)
@@ -44,7 +44,7 @@ void Console::result(const QString &line)
         write(results_, stream_bytes(line + QLatin1Char('\n')));
 }
 
-void Console::note(const QString &line)
+void TerminalConsole::note(const QString &line)
 {
     if (quiet_)
         return;
@@ -52,13 +52,13 @@ void Console::note(const QString &line)
     progress_.printLine(stream_bytes(line).toStdString());
 }
 
-void Console::problem(const QString &line)
+void TerminalConsole::problem(const QString &line)
 {
     const std::lock_guard<std::mutex> lock(lines_);
     progress_.printLine(stream_bytes(line).toStdString());
 }
 
-void Console::firmwareLine(const QString &line)
+void TerminalConsole::firmwareLine(const QString &line)
 {
     if (quiet_)
         return;
@@ -66,14 +66,14 @@ void Console::firmwareLine(const QString &line)
     progress_.printLine(stream_bytes(line).toStdString());
 }
 
-void Console::giveStandardOutputToImage()
+void TerminalConsole::giveStandardOutputToImage()
 {
     const std::lock_guard<std::mutex> lock(lines_);
     results_ = stderr;
     set_binary(stdout);
 }
 
-long long Console::imageBytes(const QByteArray &bytes)
+long long TerminalConsole::imageBytes(const QByteArray &bytes)
 {
     const long long taken = write_through(stdout, bytes.constData(), bytes.size());
     if (taken < bytes.size())
@@ -81,7 +81,7 @@ long long Console::imageBytes(const QByteArray &bytes)
     return taken;
 }
 
-bool Console::flushed()
+bool TerminalConsole::flushed()
 {
     const std::lock_guard<std::mutex> lock(lines_);
     progress_.finish();

@@ -8,11 +8,11 @@ class SessionLog;
 // The workbench's read-only message log. Every line goes in as a new
 // paragraph at the end with fresh formats, whatever paragraph the user
 // clicked into, and the view then shows it.
-class Console : public QTextEdit
+class ConsoleView : public QTextEdit
 {
 public:
-    explicit Console(QWidget *parent);
-    ~Console() override;
+    explicit ConsoleView(QWidget *parent);
+    ~ConsoleView() override;
 
     // Every line from now on, and those already shown, goes to log too, as
     // plain text; the first line that cannot be written is followed here by

@@ -1,4 +1,4 @@
-#include "console.h"
+#include "console_view.h"
 
 #include <QColor>
 #include <QFont>
@@ -14,7 +14,7 @@
 
 #include "session_log.h"
 
-Console::Console(QWidget *parent) : QTextEdit(parent)
+ConsoleView::ConsoleView(QWidget *parent) : QTextEdit(parent)
 {
     setMinimumWidth(400);
     setReadOnly(true);
@@ -26,15 +26,15 @@ Console::Console(QWidget *parent) : QTextEdit(parent)
     setFont(consoleFont());
 }
 
-Console::~Console() = default;
+ConsoleView::~ConsoleView() = default;
 
-void Console::keepLinesIn(std::unique_ptr<SessionLog> log)
+void ConsoleView::keepLinesIn(std::unique_ptr<SessionLog> log)
 {
     log_ = std::move(log);
     writeToLog(toPlainText());
 }
 
-void Console::writeToLog(const QString &plainText)
+void ConsoleView::writeToLog(const QString &plainText)
 {
     if (!log_ || log_->append(plainText))
         return;
@@ -43,7 +43,7 @@ void Console::writeToLog(const QString &plainText)
     appendParagraph(failure, false);
 }
 
-QFont Console::consoleFont()
+QFont ConsoleView::consoleFont()
 {
     QFont font("Courier");
     font.setPointSize(9);
@@ -62,17 +62,17 @@ QFont Console::consoleFont()
     return font;
 }
 
-void Console::appendLine(const QString &text)
+void ConsoleView::appendLine(const QString &text)
 {
     appendParagraph(text, Qt::mightBeRichText(text));
 }
 
-void Console::appendLiteral(const QString &text)
+void ConsoleView::appendLiteral(const QString &text)
 {
     appendParagraph(text, false);
 }
 
-void Console::appendParagraph(const QString &text, bool rich)
+void ConsoleView::appendParagraph(const QString &text, bool rich)
 {
     // A cursor of our own: the view's cursor carries the formats of wherever
     // the user clicked last (the separator's rule, for instance).
