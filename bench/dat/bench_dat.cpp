@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "dat_index.h"
+#include "dat/dat_index.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // blank test, cipher, magic and check), in memory and a 64 KiB bank at a time
 // as the flash job hands it over, and the check alone over the whole image.
 
-#include "bus.h"
-#include "channel.h"
-#include "cipher.h"
-#include "command_sector.h"
-#include "device_session.h"
-#include "flash_frames.h"
+#include "device/bus.h"
+#include "device/channel.h"
+#include "device/cipher.h"
+#include "device/command_sector.h"
+#include "device/device_session.h"
+#include "device/flash_frames.h"
 
 #include <chrono>
 #include <cstdio>

@@ -20,13 +20,13 @@
 #include <zlib.h>
 
 #include "bench_support.h"
-#include "bus.h"
-#include "channel.h"
+#include "device/bus.h"
+#include "device/channel.h"
 #include "emu_fixture.h"
-#include "header_checksum.h"
-#include "image_digest.h"
-#include "strong_hashes.h"
-#include "read_rom_thread.h"
+#include "cart/header_checksum.h"
+#include "jobs/image_digest.h"
+#include "jobs/strong_hashes.h"
+#include "jobs/read_rom_thread.h"
 
 
 namespace {

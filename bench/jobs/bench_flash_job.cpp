@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "bus.h"
-#include "channel.h"
-#include "device_session.h"
+#include "device/bus.h"
+#include "device/channel.h"
+#include "device/device_session.h"
 #include "emu_fixture.h"
-#include "flash_frames.h"
-#include "write_flash_thread.h"
+#include "device/flash_frames.h"
+#include "jobs/write_flash_thread.h"
 
 
 namespace {

@@ -1,4 +1,4 @@
-#include "information_request.h"
+#include "app/information_request.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,14 +1,14 @@
 #include <QApplication>
 #include <QTranslator>
 
-#include "console_view.h"
-#include "information_request.h"
-#include "session_log.h"
-#include "setting_wsc.h"
-#include "tab_dialog.h"
-#include "tab_wsc.h"
-#include "translation.h"
-#include "user_settings.h"
+#include "ui/console_view.h"
+#include "app/information_request.h"
+#include "ui/session_log.h"
+#include "ui/setting_wsc.h"
+#include "ui/tab_dialog.h"
+#include "ui/tab_wsc.h"
+#include "app/translation.h"
+#include "ui/user_settings.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,7 +1,7 @@
-#include "cart_banks.h"
+#include "cart/cart_banks.h"
 
-#include "bus.h"
-#include "channel.h"
+#include "device/bus.h"
+#include "device/channel.h"
 
 bool select_rom_bank(DeviceSession &session, int bank)
 {

@@ -1,11 +1,11 @@
-#include "cartridge_header.h"
+#include "cart/cartridge_header.h"
 
 #include <cstring>
 
-#include "bus.h"
-#include "channel.h"
-#include "flash_commands.h"
-#include "platform.h"
+#include "device/bus.h"
+#include "device/channel.h"
+#include "cart/flash_commands.h"
+#include "platform/platform.h"
 
 bool read_cartridge_header(DeviceSession &session, CartHeader &header)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Reading the game header from the cartridge in the slot.
 
-#include "game_header.h"
+#include "cart/game_header.h"
 
 class DeviceSession;
 

@@ -1,9 +1,9 @@
-#include "cartridge_report.h"
+#include "cart/cartridge_report.h"
 
-#include "cartridge_header.h"
-#include "header_corrections.h"
-#include "publisher_codes.h"
-#include "save_probe.h"
+#include "cart/cartridge_header.h"
+#include "cart/header_corrections.h"
+#include "cart/publisher_codes.h"
+#include "cart/save_probe.h"
 
 ReportRead read_cartridge_report(DeviceSession &session, CartridgeReport &report)
 {

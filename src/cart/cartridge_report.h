@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "flash_chips.h"
-#include "game_header.h"
-#include "header_standing.h"
+#include "cart/flash_chips.h"
+#include "cart/game_header.h"
+#include "cart/header_standing.h"
 
 class DeviceSession;
 

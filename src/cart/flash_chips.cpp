@@ -1,12 +1,12 @@
-#include "flash_chips.h"
+#include "cart/flash_chips.h"
 
 #include <cstring>
 
-#include "bus.h"
-#include "cart_banks.h"
-#include "channel.h"
-#include "flash_commands.h"
-#include "platform.h"
+#include "device/bus.h"
+#include "cart/cart_banks.h"
+#include "device/channel.h"
+#include "cart/flash_commands.h"
+#include "platform/platform.h"
 
 const KnownFlashChip KNOWN_FLASH_CHIPS[] = {
     {0x20, 0xCA, 4194304, FLASH_HIGH_SPEED, "STMicroelectronics", "M29W320DT"},

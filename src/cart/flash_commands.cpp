@@ -1,8 +1,8 @@
-#include "flash_commands.h"
+#include "cart/flash_commands.h"
 
-#include "bus.h"
-#include "cart_banks.h"
-#include "channel.h"
+#include "device/bus.h"
+#include "cart/cart_banks.h"
+#include "device/channel.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "game_header.h"
+#include "cart/game_header.h"
 
 #include <initializer_list>
 
-#include "header_corrections.h"
+#include "cart/header_corrections.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "header_checksum.h"
+#include "cart/header_checksum.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "header_standing.h"
+#include "cart/header_standing.h"
 
 namespace {
 

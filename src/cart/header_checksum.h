@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game_header.h"
+#include "cart/game_header.h"
 
 struct ChecksumVerdict {
     enum Kind { Ok, Mismatch, NotChecked } kind = NotChecked;

@@ -1,4 +1,4 @@
-#include "header_corrections.h"
+#include "cart/header_corrections.h"
 
 // Public knowledge of released cartridges whose headers misstate them, as
 // collected by the WonderSwan preservation community (emulator authors'

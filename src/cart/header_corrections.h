@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game_header.h"
+#include "cart/game_header.h"
 
 // What a known wrong header gets right; bits, so that one header may need several.
 enum HeaderCorrection {

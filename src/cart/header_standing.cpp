@@ -1,4 +1,4 @@
-#include "header_standing.h"
+#include "cart/header_standing.h"
 
 SlotHeader judge_slot_header(const CartHeader &header, bool flashAnswers)
 {

@@ -3,7 +3,7 @@
 // one: the header read from the slot (info, dump, the window) and the header
 // at an image file's end (verify).
 
-#include "game_header.h"
+#include "cart/game_header.h"
 
 // What a header read from the slot says is there. Only Game is a game to
 // read; BlankFlash is a cartridge all the same, while Empty and AllZero are a

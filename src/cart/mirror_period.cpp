@@ -1,4 +1,4 @@
-#include "mirror_period.h"
+#include "cart/mirror_period.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "publisher_codes.h"
+#include "cart/publisher_codes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game_header.h"
+#include "cart/game_header.h"
 
 // The code for a publisher id, or nullptr when the id is not in the table.
 const char *publisher_code(uint8_t publisherId);

@@ -1,4 +1,4 @@
-#include "save_fit.h"
+#include "cart/save_fit.h"
 
 SaveFit save_fit(const CartHeader &header, bool headerRead, int64_t fileSize)
 {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game_header.h"
+#include "cart/game_header.h"
 
 enum class SaveFit {
     Fits,

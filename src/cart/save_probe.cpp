@@ -1,11 +1,11 @@
-#include "save_probe.h"
+#include "cart/save_probe.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "bus.h"
-#include "cart_banks.h"
+#include "device/bus.h"
+#include "cart/cart_banks.h"
 
 std::optional<int32_t> probe_save_size(const uint8_t *window, int length)
 {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game_header.h"
+#include "cart/game_header.h"
 
 class DeviceSession;
 

@@ -1,8 +1,8 @@
-#include "settings_catalogue.h"
+#include "cart/settings_catalogue.h"
 
 #include <cstddef>
 
-#include "game_header.h"
+#include "cart/game_header.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "cartridge_probe.h"
+#include "cli/cartridge_probe.h"
 
-#include "channel.h"
-#include "device_advice.h"
-#include "discovery.h"
-#include "printable_text.h"
+#include "device/channel.h"
+#include "jobs/device_advice.h"
+#include "device/discovery.h"
+#include "text/printable_text.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
-#include "cli_options.h"
+#include "cli/cli_options.h"
 
 #include <QCommandLineParser>
 
-#include "command_table.h"
-#include "info_json.h"
-#include "run_report.h"
+#include "cli/command_table.h"
+#include "jobs/info_json.h"
+#include "cli/run_report.h"
 
 namespace {
 

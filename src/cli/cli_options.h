@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "cli_option_list.h"
+#include "cli/cli_option_list.h"
 
 struct CliCommand;
 

@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "cli/commands.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,18 +6,18 @@
 #include <memory>
 #include <optional>
 
-#include "backup_run.h"
-#include "cartridge_header.h"
-#include "cartridge_probe.h"
-#include "dat_match_text.h"
-#include "emulator_save.h"
-#include "file_checks.h"
-#include "header_standing.h"
-#include "hex_text.h"
-#include "installed_dats.h"
-#include "job_run.h"
-#include "run_report.h"
-#include "printable_text.h"
+#include "jobs/backup_run.h"
+#include "cart/cartridge_header.h"
+#include "cli/cartridge_probe.h"
+#include "dat/dat_match_text.h"
+#include "jobs/emulator_save.h"
+#include "cli/file_checks.h"
+#include "cart/header_standing.h"
+#include "cli/hex_text.h"
+#include "cli/installed_dats.h"
+#include "cli/job_run.h"
+#include "cli/run_report.h"
+#include "text/printable_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "cli/commands.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,10 +8,10 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-#include "dat_folder.h"
-#include "dat_match_text.h"
-#include "printable_text.h"
-#include "file_checks.h"
+#include "dat/dat_folder.h"
+#include "dat/dat_match_text.h"
+#include "text/printable_text.h"
+#include "cli/file_checks.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "cartridge_probe.h"
-#include "discovery.h"
-#include "line_safe_text.h"
+#include "cli/cartridge_probe.h"
+#include "device/discovery.h"
+#include "text/line_safe_text.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "emulator_save.h"
-#include "file_checks.h"
-#include "hex_text.h"
-#include "printable_text.h"
+#include "jobs/emulator_save.h"
+#include "cli/file_checks.h"
+#include "cli/hex_text.h"
+#include "text/printable_text.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "bus.h"
-#include "cartridge_probe.h"
-#include "printable_text.h"
-#include "flash_chips.h"
-#include "hex_text.h"
-#include "file_checks.h"
-#include "job_run.h"
-#include "outcome_texts.h"
-#include "size_limits.h"
-#include "write_doubts.h"
-#include "write_flash_thread.h"
+#include "device/bus.h"
+#include "cli/cartridge_probe.h"
+#include "text/printable_text.h"
+#include "cart/flash_chips.h"
+#include "cli/hex_text.h"
+#include "cli/file_checks.h"
+#include "cli/job_run.h"
+#include "jobs/outcome_texts.h"
+#include "cart/size_limits.h"
+#include "jobs/write_doubts.h"
+#include "jobs/write_flash_thread.h"
 
 namespace {
 

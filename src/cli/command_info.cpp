@@ -1,15 +1,15 @@
-#include "commands.h"
+#include "cli/commands.h"
 
 #include <QJsonDocument>
 
-#include "cartridge_report.h"
-#include "cartridge_probe.h"
-#include "flash_chips.h"
-#include "hex_text.h"
-#include "info_json.h"
-#include "interrupt.h"
-#include "outcome_texts.h"
-#include "settings_catalogue.h"
+#include "cart/cartridge_report.h"
+#include "cli/cartridge_probe.h"
+#include "cart/flash_chips.h"
+#include "cli/hex_text.h"
+#include "jobs/info_json.h"
+#include "cli/interrupt.h"
+#include "jobs/outcome_texts.h"
+#include "cart/settings_catalogue.h"
 
 namespace {
 

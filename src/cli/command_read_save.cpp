@@ -1,16 +1,16 @@
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "cartridge_header.h"
-#include "cartridge_probe.h"
-#include "user_file_name.h"
-#include "image_digest.h"
-#include "file_checks.h"
-#include "hex_text.h"
-#include "job_run.h"
-#include "publisher_codes.h"
-#include "read_ram_thread.h"
-#include "save_vault.h"
-#include "size_argument.h"
+#include "cart/cartridge_header.h"
+#include "cli/cartridge_probe.h"
+#include "text/user_file_name.h"
+#include "jobs/image_digest.h"
+#include "cli/file_checks.h"
+#include "cli/hex_text.h"
+#include "cli/job_run.h"
+#include "cart/publisher_codes.h"
+#include "jobs/read_ram_thread.h"
+#include "jobs/save_vault.h"
+#include "cli/size_argument.h"
 
 namespace {
 

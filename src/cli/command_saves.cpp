@@ -1,12 +1,12 @@
-#include "commands.h"
+#include "cli/commands.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "printable_text.h"
-#include "image_digest.h"
-#include "save_vault.h"
+#include "text/printable_text.h"
+#include "jobs/image_digest.h"
+#include "jobs/save_vault.h"
 
 ExitStatus run_saves(const CliOptions &options, TerminalConsole &console)
 {

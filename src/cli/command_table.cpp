@@ -1,9 +1,9 @@
-#include "command_table.h"
+#include "cli/command_table.h"
 
 #include <cstring>
 #include <iterator>
 
-#include "commands.h"
+#include "cli/commands.h"
 
 namespace {
 

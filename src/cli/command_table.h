@@ -7,9 +7,9 @@
 #include <array>
 #include <vector>
 
-#include "cli_options.h"
-#include "terminal_console.h"
-#include "exit_status.h"
+#include "cli/cli_options.h"
+#include "cli/terminal_console.h"
+#include "cli/exit_status.h"
 
 // The most options one command takes (besides the global ones).
 constexpr int kMaxCommandOptions = 6;

@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "cli/commands.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -7,16 +7,16 @@
 
 #include <optional>
 
-#include "dat_lookup.h"
-#include "dat_match_text.h"
-#include "printable_text.h"
-#include "file_checks.h"
-#include "header_standing.h"
-#include "image_digest.h"
-#include "image_json.h"
-#include "installed_dats.h"
-#include "mirror_period.h"
-#include "run_report.h"
+#include "jobs/dat_lookup.h"
+#include "dat/dat_match_text.h"
+#include "text/printable_text.h"
+#include "cli/file_checks.h"
+#include "cart/header_standing.h"
+#include "jobs/image_digest.h"
+#include "jobs/image_json.h"
+#include "cli/installed_dats.h"
+#include "cart/mirror_period.h"
+#include "cli/run_report.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The commands; each returns the process exit status.
 
-#include "cli_options.h"
-#include "terminal_console.h"
-#include "exit_status.h"
+#include "cli/cli_options.h"
+#include "cli/terminal_console.h"
+#include "cli/exit_status.h"
 
 ExitStatus run_devices(const CliOptions &options, TerminalConsole &console);
 ExitStatus run_info(const CliOptions &options, TerminalConsole &console);

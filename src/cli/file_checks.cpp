@@ -1,17 +1,17 @@
-#include "file_checks.h"
+#include "cli/file_checks.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "cartridge_probe.h"
-#include "device_advice.h"
-#include "user_file_checks.h"
-#include "printable_text.h"
-#include "image_digest.h"
-#include "outcome_texts.h"
-#include "platform.h"
-#include "standard_streams.h"
+#include "cli/cartridge_probe.h"
+#include "jobs/device_advice.h"
+#include "jobs/user_file_checks.h"
+#include "text/printable_text.h"
+#include "jobs/image_digest.h"
+#include "jobs/outcome_texts.h"
+#include "platform/platform.h"
+#include "cli/standard_streams.h"
 
 ExitStatus check_output_file(const QString &path, bool force, TerminalConsole &console)
 {

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "terminal_console.h"
-#include "exit_status.h"
-#include "job_run.h"
-#include "user_file_checks.h"
+#include "cli/terminal_console.h"
+#include "cli/exit_status.h"
+#include "cli/job_run.h"
+#include "jobs/user_file_checks.h"
 
 // EXIT_OK when path may be written: absent, or a regular file and force
 // given. Anything else (a FIFO, a device, a directory) is refused.

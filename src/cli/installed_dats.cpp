@@ -1,7 +1,7 @@
-#include "installed_dats.h"
+#include "cli/installed_dats.h"
 
-#include "dat_folder.h"
-#include "dat_match_text.h"
+#include "dat/dat_folder.h"
+#include "dat/dat_match_text.h"
 
 void load_dats_for_judging(DatIndex &index, TerminalConsole &console)
 {

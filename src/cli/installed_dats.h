@@ -3,7 +3,7 @@
 // them; a DAT that cannot be read is a note (its name and line), not a
 // failure of the command.
 
-#include "terminal_console.h"
-#include "dat_index.h"
+#include "cli/terminal_console.h"
+#include "dat/dat_index.h"
 
 void load_dats_for_judging(DatIndex &index, TerminalConsole &console);

@@ -1,4 +1,4 @@
-#include "job_run.h"
+#include "cli/job_run.h"
 
 JobRun::JobRun(TerminalConsole &console, const QString &firstPhase, const QString &transferPhase)
     : console_(console), transferPhase_(transferPhase.isEmpty() ? firstPhase : transferPhase)

@@ -10,10 +10,10 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "terminal_console.h"
-#include "interrupt.h"
-#include "job_result.h"
-#include "job_thread.h"
+#include "cli/terminal_console.h"
+#include "cli/interrupt.h"
+#include "jobs/job_result.h"
+#include "jobs/job_thread.h"
 
 struct FinishedJob {
     JobResult result;

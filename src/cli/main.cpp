@@ -5,13 +5,13 @@
 
 #include <cstdio>
 
-#include "cli_options.h"
-#include "command_table.h"
-#include "discovery.h"
-#include "file_names.h"
-#include "interrupt.h"
-#include "line_safe_text.h"
-#include "standard_streams.h"
+#include "cli/cli_options.h"
+#include "cli/command_table.h"
+#include "device/discovery.h"
+#include "cli/file_names.h"
+#include "cli/interrupt.h"
+#include "text/line_safe_text.h"
+#include "cli/standard_streams.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "run_report.h"
+#include "cli/run_report.h"
 
 #include <QFileInfo>
 
-#include "file_checks.h"
-#include "outcome_texts.h"
-#include "printable_text.h"
-#include "user_file_name.h"
+#include "cli/file_checks.h"
+#include "jobs/outcome_texts.h"
+#include "text/printable_text.h"
+#include "text/user_file_name.h"
 
 ExitStatus check_report_file(const QString &path, const QString &imageFile, bool force, TerminalConsole &console)
 {

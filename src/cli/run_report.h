@@ -5,9 +5,9 @@
 #include <QJsonObject>
 #include <QString>
 
-#include "terminal_console.h"
-#include "exit_status.h"
-#include "report_json.h"
+#include "cli/terminal_console.h"
+#include "cli/exit_status.h"
+#include "jobs/report_json.h"
 
 // EXIT_OK when the report may go to path: as for an image output (absent,
 // or a regular file with force), and not the image's own file.

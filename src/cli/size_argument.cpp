@@ -1,10 +1,10 @@
-#include "size_argument.h"
+#include "cli/size_argument.h"
 
 #include <QRegularExpression>
 
-#include "bus.h"
-#include "settings_catalogue.h"
-#include "size_limits.h"
+#include "device/bus.h"
+#include "cart/settings_catalogue.h"
+#include "cart/size_limits.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "terminal_console.h"
+#include "cli/terminal_console.h"
 
 #include <QElapsedTimer>
 
-#include "standard_streams.h"
+#include "cli/standard_streams.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "progress_display.h"
+#include "cli/progress_display.h"
 
 class TerminalConsole
 {

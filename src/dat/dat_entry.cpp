@@ -1,4 +1,4 @@
-#include "dat_entry.h"
+#include "dat/dat_entry.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 // One entry of a DAT, from the texts either format gives for it.
 
-#include "dat_file.h"
+#include "dat/dat_file.h"
 
 struct DatRomTexts {
     QString game, name, size, crc, sha1, status, md5, sha256;

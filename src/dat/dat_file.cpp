@@ -1,4 +1,4 @@
-#include "dat_file.h"
+#include "dat/dat_file.h"
 
 #include <QCoreApplication>
 #include <QFile>

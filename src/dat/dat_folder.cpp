@@ -1,9 +1,9 @@
-#include "dat_folder.h"
+#include "dat/dat_folder.h"
 
 #include <QDir>
 
-#include "dat_index.h"
-#include "user_folders.h"
+#include "dat/dat_index.h"
+#include "dat/user_folders.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dat_index.h"
+#include "dat/dat_index.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "dat_file.h"
+#include "dat/dat_file.h"
 
 // What an image is looked up by; the hashes in lower-case hex.
 struct ImageKeys {

@@ -1,9 +1,9 @@
-#include "dat_match_text.h"
+#include "dat/dat_match_text.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include "printable_text.h"
+#include "text/printable_text.h"
 
 // A DAT is the user's file: a name in it may hold any character, and a line
 // break would split the line, so each goes out through printable_text.

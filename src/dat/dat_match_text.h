@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "dat_index.h"
+#include "dat/dat_index.h"
 
 // "<name> (<version>)", or the name alone; the file name when the DAT has no name.
 QString dat_title(const DatFile &dat);

@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QHash>
 
-#include "dat_file.h"
-#include "dat_entry.h"
+#include "dat/dat_file.h"
+#include "dat/dat_entry.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QXmlStreamReader>
 
-#include "dat_file.h"
-#include "dat_entry.h"
+#include "dat/dat_file.h"
+#include "dat/dat_entry.h"
 
 namespace {
 

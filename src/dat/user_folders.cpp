@@ -1,9 +1,9 @@
-#include "user_folders.h"
+#include "dat/user_folders.h"
 
 #include <QDir>
 #include <QFile>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace {
 

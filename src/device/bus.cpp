@@ -1,7 +1,7 @@
-#include "bus.h"
+#include "device/bus.h"
 
-#include "channel.h"
-#include "command_sector.h"
+#include "device/channel.h"
+#include "device/command_sector.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "channel.h"
+#include "device/channel.h"
 
-#include "device_link.h"
-#include "device_session.h"
+#include "device/device_link.h"
+#include "device/device_session.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 constexpr int SECTOR_SIZE = 512;
 constexpr int REPLY_SIZE = 1024;

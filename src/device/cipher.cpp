@@ -1,15 +1,15 @@
 // Payload cipher: standard Blowfish, except that each 4-byte half of a block is
 // read and written little-endian.
 
-#include "cipher.h"
+#include "device/cipher.h"
 
-#include "device_link.h"
-#include "device_session.h"
+#include "device/device_link.h"
+#include "device/device_session.h"
 
 namespace {
 
 constexpr uint32_t kInitial[18 + 4 * 256] = {
-#include "blowfish_init.inc"
+#include "device/blowfish_init.inc"
 };
 
 inline uint32_t round_function(const BlowfishContext &c, uint32_t x)

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "channel.h"
-#include "cipher.h"
-#include "discovery.h"
-#include "platform.h"
+#include "device/channel.h"
+#include "device/cipher.h"
+#include "device/discovery.h"
+#include "platform/platform.h"
 
 struct DeviceLink {
     std::string root;

@@ -1,8 +1,8 @@
-#include "device_session.h"
+#include "device/device_session.h"
 
-#include "channel.h"
-#include "device_link.h"
-#include "platform.h"
+#include "device/channel.h"
+#include "device/device_link.h"
+#include "platform/platform.h"
 
 #include <utility>
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "discovery.h"
+#include "device/discovery.h"
 
 namespace platform {
 struct DeviceLockHandle;

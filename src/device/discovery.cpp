@@ -1,10 +1,10 @@
-#include "discovery.h"
+#include "device/discovery.h"
 
-#include "channel.h"
-#include "command_sector.h"
-#include "device_link.h"
-#include "device_session.h"
-#include "line_safe_text.h"
+#include "device/channel.h"
+#include "device/command_sector.h"
+#include "device/device_link.h"
+#include "device/device_session.h"
+#include "text/line_safe_text.h"
 
 #include <algorithm>
 #include <cstdio>

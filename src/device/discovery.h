@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 constexpr int FIRMWARE_ID_OFFSET = 0x8000;
 constexpr int FIRMWARE_ID_SIZE = 16;

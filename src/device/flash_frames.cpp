@@ -1,8 +1,8 @@
-#include "flash_frames.h"
+#include "device/flash_frames.h"
 
-#include "channel.h"
-#include "cipher.h"
-#include "command_sector.h"
+#include "device/channel.h"
+#include "device/cipher.h"
+#include "device/command_sector.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // so it is folded 16 bytes at a time with carry-less multiplication where the
 // processor has it, and sliced 16 bytes at a time with tables otherwise.
 
-#include "channel.h"
+#include "device/channel.h"
 
 #include <array>
 

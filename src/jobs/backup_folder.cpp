@@ -1,12 +1,12 @@
-#include "backup_folder.h"
+#include "jobs/backup_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include "publisher_codes.h"
-#include "save_vault.h"
+#include "cart/publisher_codes.h"
+#include "jobs/save_vault.h"
 
 namespace {
 

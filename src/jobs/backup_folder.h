@@ -18,8 +18,8 @@
 #include <memory>
 #include <vector>
 
-#include "dat_index.h"
-#include "game_header.h"
+#include "dat/dat_index.h"
+#include "cart/game_header.h"
 
 // The "cartkit" folder in the user's documents folder; empty when the user
 // has no documents folder.

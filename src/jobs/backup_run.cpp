@@ -1,9 +1,9 @@
-#include "backup_run.h"
+#include "jobs/backup_run.h"
 
 #include <QJsonObject>
 
-#include "dat_lookup.h"
-#include "save_vault.h"
+#include "jobs/dat_lookup.h"
+#include "jobs/save_vault.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include <QString>
 #include <optional>
 
-#include "backup_folder.h"
-#include "dat_index.h"
-#include "emulator_save.h"
-#include "game_header.h"
-#include "job_result.h"
-#include "read_ram_thread.h"
-#include "read_rom_thread.h"
-#include "report_json.h"
+#include "jobs/backup_folder.h"
+#include "dat/dat_index.h"
+#include "jobs/emulator_save.h"
+#include "cart/game_header.h"
+#include "jobs/job_result.h"
+#include "jobs/read_ram_thread.h"
+#include "jobs/read_rom_thread.h"
+#include "jobs/report_json.h"
 
 // What a cartridge holds beside its ROM, from its header.
 enum class SaveMemory { None, Sram, Eeprom };

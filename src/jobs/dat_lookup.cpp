@@ -1,4 +1,4 @@
-#include "dat_lookup.h"
+#include "jobs/dat_lookup.h"
 
 DatMatch look_up_image(const DatIndex &dats, const ImageDigestResult &image)
 {

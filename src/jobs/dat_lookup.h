@@ -2,7 +2,7 @@
 // An image's standing in the loaded DATs, asked here by the jobs and both
 // front ends alike, so that each matches on the strongest hash an entry gives.
 
-#include "dat_index.h"
-#include "image_digest.h"
+#include "dat/dat_index.h"
+#include "jobs/image_digest.h"
 
 DatMatch look_up_image(const DatIndex &dats, const ImageDigestResult &image);

@@ -1,14 +1,14 @@
-#include "device_advice.h"
+#include "jobs/device_advice.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "channel.h"
-#include "device_session.h"
-#include "outcome_texts.h"
-#include "discovery.h"
-#include "platform.h"
-#include "printable_text.h"
+#include "device/channel.h"
+#include "device/device_session.h"
+#include "jobs/outcome_texts.h"
+#include "device/discovery.h"
+#include "platform/platform.h"
+#include "text/printable_text.h"
 
 DeviceRefusal DeviceAdvice::refusal(DeviceTaken taken, ScanMiss miss)
 {

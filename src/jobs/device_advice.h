@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "job_result.h"
+#include "jobs/job_result.h"
 
 enum class DeviceTaken;
 enum class ScanMiss;

@@ -1,4 +1,4 @@
-#include "emulator_save.h"
+#include "jobs/emulator_save.h"
 
 #include <QCoreApplication>
 
@@ -9,11 +9,11 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-#include "bus.h"
-#include "game_header.h"
-#include "output_file.h"
-#include "save_vault.h"
-#include "user_file_name.h"
+#include "device/bus.h"
+#include "cart/game_header.h"
+#include "platform/output_file.h"
+#include "jobs/save_vault.h"
+#include "text/user_file_name.h"
 
 namespace {
 

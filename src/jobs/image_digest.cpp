@@ -1,7 +1,7 @@
-#include "image_digest.h"
+#include "jobs/image_digest.h"
 
-#include "header_standing.h"
-#include "mirror_period.h"
+#include "cart/header_standing.h"
+#include "cart/mirror_period.h"
 
 #include <QCoreApplication>
 #include <QFile>

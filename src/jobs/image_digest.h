@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "header_checksum.h"
-#include "strong_hashes.h"
+#include "cart/header_checksum.h"
+#include "jobs/strong_hashes.h"
 
 struct ImageDigestResult {
     qint64 size = 0;

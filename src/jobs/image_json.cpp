@@ -1,8 +1,8 @@
-#include "image_json.h"
+#include "jobs/image_json.h"
 
 #include <QFileInfo>
 
-#include "printable_text.h"
+#include "text/printable_text.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "dat_index.h"
-#include "image_digest.h"
-#include "job_result.h"
-#include "json_fields.h"
+#include "dat/dat_index.h"
+#include "jobs/image_digest.h"
+#include "jobs/job_result.h"
+#include "jobs/json_fields.h"
 
 // How an image was read from a cartridge: the passes over every bank, the
 // banks that read differently between them and the bytes that did.

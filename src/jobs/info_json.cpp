@@ -1,4 +1,4 @@
-#include "info_json.h"
+#include "jobs/info_json.h"
 
 #include <QJsonArray>
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "cartridge_report.h"
-#include "json_fields.h"
+#include "cart/cartridge_report.h"
+#include "jobs/json_fields.h"
 
 QJsonObject info_json(const CartridgeReport &facts);
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "discovery.h"
-#include "image_digest.h"
+#include "device/discovery.h"
+#include "jobs/image_digest.h"
 
 enum class JobOutcome {
     Success,

@@ -16,17 +16,17 @@
 #include <optional>
 #include <vector>
 
-#include "bus.h"
-#include "channel.h"
-#include "device_advice.h"
-#include "device_session.h"
-#include "job_result.h"
-#include "job_thread.h"
-#include "outcome_texts.h"
-#include "output_file.h"
-#include "user_file_checks.h"
-#include "printable_text.h"
-#include "user_file_name.h"
+#include "device/bus.h"
+#include "device/channel.h"
+#include "jobs/device_advice.h"
+#include "device/device_session.h"
+#include "jobs/job_result.h"
+#include "jobs/job_thread.h"
+#include "jobs/outcome_texts.h"
+#include "platform/output_file.h"
+#include "jobs/user_file_checks.h"
+#include "text/printable_text.h"
+#include "text/user_file_name.h"
 
 // "<prefix><whole seconds>S", the time of a ROM's phase.
 inline QString seconds_line(const QString &prefix, qint64 milliseconds)

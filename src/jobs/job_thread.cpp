@@ -1,8 +1,8 @@
-#include "job_thread.h"
+#include "jobs/job_thread.h"
 
 #include <QMutexLocker>
 
-#include "job_steps.h"
+#include "jobs/job_steps.h"
 
 QString JobThread::message(JobOutcome outcome) const
 {

@@ -10,10 +10,10 @@
 #include <QString>
 #include <QThread>
 
-#include "device_session.h"
-#include "job_result.h"
-#include "outcome_texts.h"
-#include "stop_token.h"
+#include "device/device_session.h"
+#include "jobs/job_result.h"
+#include "jobs/outcome_texts.h"
+#include "jobs/stop_token.h"
 
 class JobSteps;
 

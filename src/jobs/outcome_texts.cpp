@@ -1,10 +1,10 @@
-#include "outcome_texts.h"
+#include "jobs/outcome_texts.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "job_thread.h"
-#include "printable_text.h"
+#include "jobs/job_thread.h"
+#include "text/printable_text.h"
 
 namespace {
 

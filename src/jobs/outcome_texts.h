@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "job_result.h"
+#include "jobs/job_result.h"
 
 // Which job a sentence is for.
 enum class JobKind : unsigned {

@@ -1,16 +1,16 @@
-#include "read_ram_thread.h"
+#include "jobs/read_ram_thread.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 
-#include "cart_banks.h"
-#include "game_header.h"
-#include "job_steps.h"
-#include "read_passes.h"
-#include "save_vault.h"
-#include "aligned_buffer.h"
-#include "size_limits.h"
+#include "cart/cart_banks.h"
+#include "cart/game_header.h"
+#include "jobs/job_steps.h"
+#include "jobs/read_passes.h"
+#include "jobs/save_vault.h"
+#include "platform/aligned_buffer.h"
+#include "cart/size_limits.h"
 
 ReadRamThread::ReadRamThread(QObject *parent) : JobThread(parent) {}
 

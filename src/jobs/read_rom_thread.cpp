@@ -1,14 +1,14 @@
-#include "read_rom_thread.h"
+#include "jobs/read_rom_thread.h"
 
 #include <QFile>
 
-#include "cart_banks.h"
-#include "dat_folder.h"
-#include "dat_lookup.h"
-#include "dat_match_text.h"
-#include "job_steps.h"
-#include "aligned_buffer.h"
-#include "size_limits.h"
+#include "cart/cart_banks.h"
+#include "dat/dat_folder.h"
+#include "jobs/dat_lookup.h"
+#include "dat/dat_match_text.h"
+#include "jobs/job_steps.h"
+#include "platform/aligned_buffer.h"
+#include "cart/size_limits.h"
 
 ReadROMThread::ReadROMThread(QObject *parent) : JobThread(parent) {}
 

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "job_thread.h"
-#include "read_passes.h"
+#include "jobs/job_thread.h"
+#include "jobs/read_passes.h"
 
 class DatIndex;
 

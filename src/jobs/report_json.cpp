@@ -1,16 +1,16 @@
-#include "report_json.h"
+#include "jobs/report_json.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSysInfo>
 
-#include "discovery.h"
-#include "info_json.h"
-#include "save_probe.h"
-#include "output_file.h"
-#include "printable_text.h"
-#include "user_file_name.h"
+#include "device/discovery.h"
+#include "jobs/info_json.h"
+#include "cart/save_probe.h"
+#include "platform/output_file.h"
+#include "text/printable_text.h"
+#include "text/user_file_name.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <optional>
 #include <vector>
 
-#include "device_session.h"
-#include "flash_chips.h"
-#include "game_header.h"
-#include "image_json.h"
-#include "json_fields.h"
+#include "device/device_session.h"
+#include "cart/flash_chips.h"
+#include "cart/game_header.h"
+#include "jobs/image_json.h"
+#include "jobs/json_fields.h"
 
 // The device a dump was made with: its firmware id (escaped), and the
 // cartridge's flash chip and save chip size found by reading.

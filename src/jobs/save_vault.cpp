@@ -1,4 +1,4 @@
-#include "save_vault.h"
+#include "jobs/save_vault.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "image_digest.h"
-#include "output_file.h"
-#include "publisher_codes.h"
-#include "user_file_name.h"
-#include "user_folders.h"
+#include "jobs/image_digest.h"
+#include "platform/output_file.h"
+#include "cart/publisher_codes.h"
+#include "text/user_file_name.h"
+#include "dat/user_folders.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <vector>
 
-#include "game_header.h"
+#include "cart/game_header.h"
 
 enum class VaultKind { Backup, Read };
 

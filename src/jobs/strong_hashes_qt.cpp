@@ -1,4 +1,4 @@
-#include "strong_hashes.h"
+#include "jobs/strong_hashes.h"
 
 #include <QCryptographicHash>
 

@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QString>
 
-#include "channel.h"
-#include "platform.h"
-#include "user_file_name.h"
+#include "device/channel.h"
+#include "platform/platform.h"
+#include "text/user_file_name.h"
 
 enum class FileRole { Input, Output };
 

@@ -1,7 +1,7 @@
-#include "write_doubts.h"
+#include "jobs/write_doubts.h"
 
-#include "save_fit.h"
-#include "save_vault.h"
+#include "cart/save_fit.h"
+#include "jobs/save_vault.h"
 
 int FlashChipCheck::unknownChipAllowed() const
 {

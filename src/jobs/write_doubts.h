@@ -8,8 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "flash_chips.h"
-#include "game_header.h"
+#include "cart/flash_chips.h"
+#include "cart/game_header.h"
 
 class DeviceSession;
 

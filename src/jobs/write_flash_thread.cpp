@@ -1,15 +1,15 @@
-#include "write_flash_thread.h"
+#include "jobs/write_flash_thread.h"
 
 #include <QElapsedTimer>
 
-#include "cipher.h"
-#include "cart_banks.h"
-#include "flash_chips.h"
-#include "flash_commands.h"
-#include "flash_frames.h"
-#include "job_steps.h"
-#include "aligned_buffer.h"
-#include "size_limits.h"
+#include "device/cipher.h"
+#include "cart/cart_banks.h"
+#include "cart/flash_chips.h"
+#include "cart/flash_commands.h"
+#include "device/flash_frames.h"
+#include "jobs/job_steps.h"
+#include "platform/aligned_buffer.h"
+#include "cart/size_limits.h"
 
 struct FrameBuilder {
     int (*program)(DeviceSession &session, int address, const uint8_t *source, int length);

@@ -1,15 +1,15 @@
-#include "write_ram_thread.h"
+#include "jobs/write_ram_thread.h"
 
 #include <QDateTime>
 #include <QDir>
 
-#include "cart_banks.h"
-#include "flash_frames.h"
-#include "job_steps.h"
-#include "read_passes.h"
-#include "save_vault.h"
-#include "aligned_buffer.h"
-#include "size_limits.h"
+#include "cart/cart_banks.h"
+#include "device/flash_frames.h"
+#include "jobs/job_steps.h"
+#include "jobs/read_passes.h"
+#include "jobs/save_vault.h"
+#include "platform/aligned_buffer.h"
+#include "cart/size_limits.h"
 
 WriteRamThread::WriteRamThread(QObject *parent) : JobThread(parent) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "job_thread.h"
+#include "jobs/job_thread.h"
 
 class InputImage;
 class JobSteps;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <new>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace platform {
 

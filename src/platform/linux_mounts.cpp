@@ -1,4 +1,4 @@
-#include "linux_mounts.h"
+#include "platform/linux_mounts.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,6 +1,6 @@
-#include "output_file.h"
+#include "platform/output_file.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <cstdint>
 

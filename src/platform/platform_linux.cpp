@@ -3,11 +3,11 @@
 // Neither FUSE nor every file system enforces O_DIRECT alignment, so the back end
 // keeps every device access aligned itself and counts any that is not.
 
-#include "platform.h"
-#include "platform_linux.h"
-#include "platform_shared.h"
-#include "aligned_buffer.h"
-#include "linux_mounts.h"
+#include "platform/platform.h"
+#include "platform/platform_linux.h"
+#include "platform/platform_shared.h"
+#include "platform/aligned_buffer.h"
+#include "platform/linux_mounts.h"
 
 #include <dirent.h>
 #include <signal.h>

@@ -1,11 +1,11 @@
-#include "platform_shared.h"
+#include "platform/platform_shared.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 
-#include "aligned_buffer.h"
-#include "platform.h"
+#include "platform/aligned_buffer.h"
+#include "platform/platform.h"
 
 namespace platform {
 

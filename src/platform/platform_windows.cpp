@@ -1,8 +1,8 @@
 // Windows back end of the platform seam: drive letters for volumes, unbuffered
 // reads of the device's files, write-through for its command file.
 
-#include "platform.h"
-#include "platform_shared.h"
+#include "platform/platform.h"
+#include "platform/platform_shared.h"
 
 #include <windows.h>
 #include <shlobj.h>

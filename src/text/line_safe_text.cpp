@@ -1,4 +1,4 @@
-#include "line_safe_text.h"
+#include "text/line_safe_text.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "line_safe_text.h"
-#include "user_file_name.h"
+#include "text/line_safe_text.h"
+#include "text/user_file_name.h"
 
 inline QString printable_text(const QString &text)
 {

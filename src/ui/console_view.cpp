@@ -1,4 +1,4 @@
-#include "console_view.h"
+#include "ui/console_view.h"
 
 #include <QColor>
 #include <QFont>
@@ -12,7 +12,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
-#include "session_log.h"
+#include "ui/session_log.h"
 
 ConsoleView::ConsoleView(QWidget *parent) : QTextEdit(parent)
 {

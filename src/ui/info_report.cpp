@@ -1,9 +1,9 @@
 // The cartridge information report behind the Info button. It talks to the
 // device on the user-interface thread and blocks the window until it ends.
-#include "info_report.h"
+#include "ui/info_report.h"
 
-#include "outcome_texts.h"
-#include "settings_catalogue.h"
+#include "jobs/outcome_texts.h"
+#include "cart/settings_catalogue.h"
 
 InfoReport::InfoReport(LineSink show) : info(std::move(show)) {}
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "cartridge_report.h"
-#include "game_header.h"
+#include "cart/cartridge_report.h"
+#include "cart/game_header.h"
 
 class DeviceSession;
 

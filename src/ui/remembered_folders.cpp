@@ -1,8 +1,8 @@
-#include "remembered_folders.h"
+#include "ui/remembered_folders.h"
 
 #include <QFileInfo>
 
-#include "user_settings.h"
+#include "ui/user_settings.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "session_log.h"
+#include "ui/session_log.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "printable_text.h"
+#include "text/printable_text.h"
 #ifdef Q_OS_WIN
-#include "save_vault.h"
+#include "jobs/save_vault.h"
 #endif
 
 namespace {

@@ -1,4 +1,4 @@
-#include "setting_wsc.h"
+#include "ui/setting_wsc.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,8 +7,8 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-#include "read_passes.h"
-#include "settings_catalogue.h"
+#include "jobs/read_passes.h"
+#include "cart/settings_catalogue.h"
 
 namespace {
 

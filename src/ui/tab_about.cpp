@@ -1,11 +1,11 @@
-#include "tab_about.h"
+#include "ui/tab_about.h"
 
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "session_log.h"
+#include "ui/session_log.h"
 
 TabAbout::TabAbout(QWidget *parent) : QWidget(parent)
 {

@@ -1,4 +1,4 @@
-#include "tab_dialog.h"
+#include "ui/tab_dialog.h"
 
 #include <QCloseEvent>
 #include <QMessageBox>
@@ -7,9 +7,9 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "tab_about.h"
-#include "tab_vault.h"
-#include "tab_wsc.h"
+#include "ui/tab_about.h"
+#include "ui/tab_vault.h"
+#include "ui/tab_wsc.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The save vault's page: its list and the actions on a save in it.
-#include "tab_vault.h"
+#include "ui/tab_vault.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -13,9 +13,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "image_digest.h"
-#include "tab_wsc.h"
-#include "printable_text.h"
+#include "jobs/image_digest.h"
+#include "ui/tab_wsc.h"
+#include "text/printable_text.h"
 
 namespace {
 

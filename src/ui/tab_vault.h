@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "save_vault.h"
+#include "jobs/save_vault.h"
 
 enum class EmulatorSaveOutcome;
 struct EmulatorSaveResult;

@@ -2,16 +2,16 @@
 // vault and the import of an emulator's save, as cartkit-cli export-save and
 // import-save do them. Nothing is written before the user has chosen every
 // file and answered every question.
-#include "tab_vault.h"
+#include "ui/tab_vault.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 
-#include "emulator_save.h"
-#include "tab_wsc.h"
-#include "printable_text.h"
+#include "jobs/emulator_save.h"
+#include "ui/tab_wsc.h"
+#include "text/printable_text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The workbench page: its widgets, the jobs' wiring and the display slots.
-#include "tab_wsc.h"
+#include "ui/tab_wsc.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -12,13 +12,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "console_view.h"
-#include "read_ram_thread.h"
-#include "read_rom_thread.h"
-#include "setting_wsc.h"
-#include "workbench_controller.h"
-#include "write_flash_thread.h"
-#include "write_ram_thread.h"
+#include "ui/console_view.h"
+#include "jobs/read_ram_thread.h"
+#include "jobs/read_rom_thread.h"
+#include "ui/setting_wsc.h"
+#include "ui/workbench_controller.h"
+#include "jobs/write_flash_thread.h"
+#include "jobs/write_ram_thread.h"
 
 namespace {
 

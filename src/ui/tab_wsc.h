@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "device_session.h"
-#include "workbench_view.h"
+#include "device/device_session.h"
+#include "ui/workbench_view.h"
 
 class ConsoleView;
 class SettingWSC;

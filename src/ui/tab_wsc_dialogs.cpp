@@ -1,13 +1,13 @@
 // The page's dialogs: the questions and the file choices that the
 // controller asks for, through the seams that tests replace.
-#include "tab_wsc.h"
+#include "ui/tab_wsc.h"
 
 #include <QDir>
 
-#include "remembered_folders.h"
-#include "user_file_checks.h"
-#include "printable_text.h"
-#include "workbench_controller.h"
+#include "ui/remembered_folders.h"
+#include "jobs/user_file_checks.h"
+#include "text/printable_text.h"
+#include "ui/workbench_controller.h"
 
 int TabWSC::ask(const QString &text, const QStringList &buttons, int defaultButton, int escapeButton)
 {

@@ -1,12 +1,12 @@
 // The progress bar: the jobs' pairs as its values, and a text that tells the
 // rate and the time left of a transfer, or that the chip is being erased.
 // The jobs' phase signal says which: the pairs alone do not.
-#include "tab_wsc.h"
+#include "ui/tab_wsc.h"
 
 #include <QDeadlineTimer>
 #include <QProgressBar>
 
-#include "job_result.h"
+#include "jobs/job_result.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Cancel and the close question's stop, as the page shows them; the
 // controller asks the job.
-#include "tab_wsc.h"
+#include "ui/tab_wsc.h"
 
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "console_view.h"
-#include "workbench_controller.h"
+#include "ui/console_view.h"
+#include "ui/workbench_controller.h"
 
 void TabWSC::stopRunningJob()
 {

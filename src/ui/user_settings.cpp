@@ -1,6 +1,6 @@
-#include "user_settings.h"
+#include "ui/user_settings.h"
 
-#include "user_folders.h"
+#include "dat/user_folders.h"
 
 std::unique_ptr<QSettings> user_settings()
 {

@@ -1,22 +1,22 @@
 // "Back up cartridge": the folder asked for, the cartridge's two reads run
 // one after the other through the shared BackupRun, and at the end the
 // folder with every file in it, or what is missing and why.
-#include "workbench_controller.h"
+#include "ui/workbench_controller.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "backup_run.h"
-#include "cartridge_header.h"
-#include "dat_folder.h"
-#include "dat_match_text.h"
-#include "header_standing.h"
-#include "image_digest.h"
-#include "outcome_texts.h"
-#include "read_ram_thread.h"
-#include "read_rom_thread.h"
-#include "printable_text.h"
-#include "workbench_view.h"
+#include "jobs/backup_run.h"
+#include "cart/cartridge_header.h"
+#include "dat/dat_folder.h"
+#include "dat/dat_match_text.h"
+#include "cart/header_standing.h"
+#include "jobs/image_digest.h"
+#include "jobs/outcome_texts.h"
+#include "jobs/read_ram_thread.h"
+#include "jobs/read_rom_thread.h"
+#include "text/printable_text.h"
+#include "ui/workbench_view.h"
 
 namespace {
 

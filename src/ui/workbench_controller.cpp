@@ -1,19 +1,19 @@
 // The workbench's jobs: their creation, a run's stop, what its ending means,
 // and the page's end, which must not pull a running job from under its
 // thread.
-#include "workbench_controller.h"
+#include "ui/workbench_controller.h"
 
 #include <utility>
 
-#include "backup_run.h"
-#include "dat_index.h"
-#include "image_digest.h"
-#include "job_result.h"
-#include "read_ram_thread.h"
-#include "read_rom_thread.h"
-#include "workbench_view.h"
-#include "write_flash_thread.h"
-#include "write_ram_thread.h"
+#include "jobs/backup_run.h"
+#include "dat/dat_index.h"
+#include "jobs/image_digest.h"
+#include "jobs/job_result.h"
+#include "jobs/read_ram_thread.h"
+#include "jobs/read_rom_thread.h"
+#include "ui/workbench_view.h"
+#include "jobs/write_flash_thread.h"
+#include "jobs/write_ram_thread.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
 // The device for the workbench's uses: taken for Info's report and for each
 // hand-over, from its checks to its job's end.
-#include "workbench_controller.h"
+#include "ui/workbench_controller.h"
 
-#include "cartridge_header.h"
-#include "cartridge_report.h"
-#include "device_advice.h"
-#include "discovery.h"
-#include "info_report.h"
-#include "read_ram_thread.h"
-#include "read_rom_thread.h"
-#include "user_file_checks.h"
-#include "workbench_view.h"
-#include "write_flash_thread.h"
-#include "write_ram_thread.h"
+#include "cart/cartridge_header.h"
+#include "cart/cartridge_report.h"
+#include "jobs/device_advice.h"
+#include "device/discovery.h"
+#include "ui/info_report.h"
+#include "jobs/read_ram_thread.h"
+#include "jobs/read_rom_thread.h"
+#include "jobs/user_file_checks.h"
+#include "ui/workbench_view.h"
+#include "jobs/write_flash_thread.h"
+#include "jobs/write_ram_thread.h"
 
 bool WorkbenchController::deviceReady(DeviceSession &device)
 {

@@ -1,21 +1,21 @@
 // The hand-overs: what each button gives its job, once the device is held
 // and the user has answered every question, and the start of its run.
-#include "workbench_controller.h"
+#include "ui/workbench_controller.h"
 
 #include <QFileInfo>
 #include <climits>
 
-#include "cartridge_header.h"
-#include "publisher_codes.h"
-#include "save_fit.h"
-#include "save_vault.h"
-#include "read_ram_thread.h"
-#include "read_rom_thread.h"
-#include "printable_text.h"
-#include "workbench_view.h"
-#include "write_doubts.h"
-#include "write_flash_thread.h"
-#include "write_ram_thread.h"
+#include "cart/cartridge_header.h"
+#include "cart/publisher_codes.h"
+#include "cart/save_fit.h"
+#include "jobs/save_vault.h"
+#include "jobs/read_ram_thread.h"
+#include "jobs/read_rom_thread.h"
+#include "text/printable_text.h"
+#include "ui/workbench_view.h"
+#include "jobs/write_doubts.h"
+#include "jobs/write_flash_thread.h"
+#include "jobs/write_ram_thread.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 // what it holds. Each names what is wrong and what going on would do; the
 // safe answer is the default. Which reasons a write has is decided with the
 // command line's (write_doubts.h).
-#include "workbench_controller.h"
+#include "ui/workbench_controller.h"
 
-#include "header_standing.h"
-#include "info_report.h"
-#include "job_result.h"
-#include "outcome_texts.h"
-#include "save_vault.h"
-#include "printable_text.h"
-#include "workbench_view.h"
-#include "write_doubts.h"
-#include "write_flash_thread.h"
+#include "cart/header_standing.h"
+#include "ui/info_report.h"
+#include "jobs/job_result.h"
+#include "jobs/outcome_texts.h"
+#include "jobs/save_vault.h"
+#include "text/printable_text.h"
+#include "ui/workbench_view.h"
+#include "jobs/write_doubts.h"
+#include "jobs/write_flash_thread.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
-#include "cartridge_report.h"
-#include "header_corrections.h"
-#include "publisher_codes.h"
-#include "save_fit.h"
+#include "cart/cartridge_report.h"
+#include "cart/header_corrections.h"
+#include "cart/publisher_codes.h"
+#include "cart/save_fit.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "flash_chips.h"
+#include "cart/flash_chips.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <map>
 
-#include "game_header.h"
-#include "header_standing.h"
+#include "cart/game_header.h"
+#include "cart/header_standing.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "header_checksum.h"
+#include "cart/header_checksum.h"
 #include "test_images.h"
 
 namespace {

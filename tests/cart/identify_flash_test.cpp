@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "channel.h"
-#include "device_session.h"
-#include "discovery.h"
+#include "device/channel.h"
+#include "device/device_session.h"
+#include "device/discovery.h"
 #include "emu_fixture.h"
-#include "flash_chips.h"
+#include "cart/flash_chips.h"
 
 namespace {
 

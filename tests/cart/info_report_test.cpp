@@ -11,10 +11,10 @@
 #include <vector>
 #include <QtTest>
 
-#include "console_view.h"
+#include "ui/console_view.h"
 #include "emu_fixture.h"
-#include "setting_wsc.h"
-#include "tab_wsc.h"
+#include "ui/setting_wsc.h"
+#include "ui/tab_wsc.h"
 #include "qtest_start.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mirror_period.h"
+#include "cart/mirror_period.h"
 #include "test_images.h"
 
 namespace {

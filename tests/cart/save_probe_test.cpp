@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "save_probe.h"
+#include "cart/save_probe.h"
 #include "test_images.h"
 
 namespace {

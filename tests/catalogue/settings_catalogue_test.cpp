@@ -1,4 +1,4 @@
-#include "settings_catalogue.h"
+#include "cart/settings_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "cli_options.h"
-#include "file_checks.h"
-#include "progress_display.h"
-#include "size_argument.h"
+#include "cli/cli_options.h"
+#include "cli/file_checks.h"
+#include "cli/progress_display.h"
+#include "cli/size_argument.h"
 
 class CliUnitsTest : public QObject
 {

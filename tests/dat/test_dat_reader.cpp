@@ -9,9 +9,9 @@
 #include <QtTest>
 #include <zlib.h>
 
-#include "dat_entry.h"
-#include "dat_index.h"
-#include "dat_match_text.h"
+#include "dat/dat_entry.h"
+#include "dat/dat_index.h"
+#include "dat/dat_match_text.h"
 
 namespace {
 

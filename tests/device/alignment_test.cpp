@@ -4,10 +4,10 @@
 
 #include "device_fixture.h"
 
-#include "platform.h"
-#include "platform_shared.h"
+#include "platform/platform.h"
+#include "platform/platform_shared.h"
 
-#include "bus.h"
+#include "device/bus.h"
 
 namespace {
 

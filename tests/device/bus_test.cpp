@@ -2,8 +2,8 @@
 
 #include "device_fixture.h"
 
-#include "bus.h"
-#include "flash_frames.h"
+#include "device/bus.h"
+#include "device/flash_frames.h"
 
 #include <algorithm>
 

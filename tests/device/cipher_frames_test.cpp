@@ -3,8 +3,8 @@
 
 #include "device_fixture.h"
 
-#include "cipher.h"
-#include "flash_frames.h"
+#include "device/cipher.h"
+#include "device/flash_frames.h"
 
 #include <algorithm>
 #include <sstream>

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "channel.h"
-#include "device_session.h"
+#include "device/channel.h"
+#include "device/device_session.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 
 #include "device_fixture.h"
 
-#include "cipher.h"
-#include "device_session.h"
+#include "device/cipher.h"
+#include "device/device_session.h"
 
 #include <algorithm>
 

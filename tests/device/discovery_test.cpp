@@ -3,7 +3,7 @@
 
 #include "device_fixture.h"
 
-#include "discovery.h"
+#include "device/discovery.h"
 
 #include <cstring>
 

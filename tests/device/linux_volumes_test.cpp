@@ -3,8 +3,8 @@
 
 #include "device_fixture.h"
 
-#include "linux_mounts.h"
-#include "platform_linux.h"
+#include "platform/linux_mounts.h"
+#include "platform/platform_linux.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "device_fixture.h"
 
-#include "output_file.h"
+#include "platform/output_file.h"
 
 #include <algorithm>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "device_fixture.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <cctype>
 #include <cerrno>

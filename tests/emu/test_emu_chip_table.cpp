@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cartridge.h"
-#include "flash_chips.h"
+#include "cart/flash_chips.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "cli_options.h"
+#include "cli/cli_options.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -1,7 +1,7 @@
 // A clrmamepro text DAT as a user hands it over.
 #include <QByteArray>
 
-#include "dat_file.h"
+#include "dat/dat_file.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

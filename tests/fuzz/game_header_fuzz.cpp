@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "fuzz_check.h"
-#include "game_header.h"
+#include "cart/game_header.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "line_safe_text.h"
+#include "text/line_safe_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

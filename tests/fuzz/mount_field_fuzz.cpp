@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "linux_mounts.h"
+#include "platform/linux_mounts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

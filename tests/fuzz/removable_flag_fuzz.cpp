@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "linux_mounts.h"
+#include "platform/linux_mounts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

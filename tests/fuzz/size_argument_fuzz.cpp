@@ -2,7 +2,7 @@
 #include <QString>
 
 #include "fuzz_check.h"
-#include "size_argument.h"
+#include "cli/size_argument.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <functional>
 #include <vector>
 
-#include "job_result.h"
-#include "job_thread.h"
+#include "jobs/job_result.h"
+#include "jobs/job_thread.h"
 
 struct JobRecord {
     QStringList lines;               // log()

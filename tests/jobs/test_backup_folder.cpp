@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "backup_folder.h"
+#include "jobs/backup_folder.h"
 
 class BackupFolderTest : public QObject
 {

@@ -10,7 +10,7 @@
 #include <vector>
 #include <zlib.h>
 
-#include "image_digest.h"
+#include "jobs/image_digest.h"
 #include "test_files.h"
 #include "test_images.h"
 

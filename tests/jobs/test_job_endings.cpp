@@ -12,12 +12,12 @@
 #include "job_test_support.h"
 #include "private_user_folders.h"
 #include "qtest_start.h"
-#include "read_ram_thread.h"
-#include "read_rom_thread.h"
+#include "jobs/read_ram_thread.h"
+#include "jobs/read_rom_thread.h"
 #include "test_files.h"
 #include "test_images.h"
-#include "write_flash_thread.h"
-#include "write_ram_thread.h"
+#include "jobs/write_flash_thread.h"
+#include "jobs/write_ram_thread.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include "outcome_texts.h"
+#include "jobs/outcome_texts.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "cart_emu.h"
 #include "failure_row.h"
-#include "game_header.h"
+#include "cart/game_header.h"
 #include "job_harness.h"
 #include "job_test_support.h"
 #include "private_user_folders.h"
-#include "read_ram_thread.h"
+#include "jobs/read_ram_thread.h"
 #include "test_files.h"
 #include "test_images.h"
 #include "qtest_start.h"

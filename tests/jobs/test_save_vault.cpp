@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "private_user_folders.h"
-#include "save_vault.h"
+#include "jobs/save_vault.h"
 
 Q_DECLARE_METATYPE(HeaderFields)
 

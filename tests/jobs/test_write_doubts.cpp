@@ -2,8 +2,8 @@
 // cartridge's header, the file's size and the game a vault save was kept for.
 #include <QtTest>
 
-#include "save_vault.h"
-#include "write_doubts.h"
+#include "jobs/save_vault.h"
+#include "jobs/write_doubts.h"
 
 Q_DECLARE_METATYPE(SaveDoubt)
 

@@ -4,12 +4,12 @@
 #include <QtTest>
 
 #include "cart_emu.h"
-#include "flash_chips.h"
+#include "cart/flash_chips.h"
 #include "job_harness.h"
 #include "job_test_support.h"
-#include "read_rom_thread.h"
+#include "jobs/read_rom_thread.h"
 #include "test_files.h"
-#include "write_flash_thread.h"
+#include "jobs/write_flash_thread.h"
 #include "test_images.h"
 #include "qtest_start.h"
 

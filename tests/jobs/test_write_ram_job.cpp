@@ -9,7 +9,7 @@
 #include "job_test_support.h"
 #include "private_user_folders.h"
 #include "test_files.h"
-#include "write_ram_thread.h"
+#include "jobs/write_ram_thread.h"
 #include "test_images.h"
 #include "qtest_start.h"
 

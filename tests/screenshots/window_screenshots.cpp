@@ -22,10 +22,10 @@
 #include <QtTest>
 #include <cstdio>
 
-#include "console_view.h"
-#include "tab_dialog.h"
-#include "tab_wsc.h"
-#include "translation.h"
+#include "ui/console_view.h"
+#include "ui/tab_dialog.h"
+#include "ui/tab_wsc.h"
+#include "app/translation.h"
 #include "workbench_driver.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "line_safe_text.h"
+#include "text/line_safe_text.h"
 
 TEST(LineSafeText, EscapesOnlyWhatWouldBreakTheLine)
 {

@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "cart_emu.h"
-#include "console_view.h"
+#include "ui/console_view.h"
 #include "run_program.h"
-#include "tab_wsc.h"
+#include "ui/tab_wsc.h"
 #include "test_files.h"
 #include "test_images.h"
 #include "qtest_start.h"

@@ -9,12 +9,12 @@
 #include <QtTest>
 #include <memory>
 
-#include "console_view.h"
+#include "ui/console_view.h"
 #include "private_user_folders.h"
 #include "run_program.h"
-#include "session_log.h"
-#include "tab_about.h"
-#include "tab_wsc.h"
+#include "ui/session_log.h"
+#include "ui/tab_about.h"
+#include "ui/tab_wsc.h"
 #include "test_files.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "setting_wsc.h"
+#include "ui/setting_wsc.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <QTextBlock>
 #include <QtTest>
 
-#include "console_view.h"
+#include "ui/console_view.h"
 #include "private_user_folders.h"
-#include "read_ram_thread.h"
-#include "read_rom_thread.h"
-#include "setting_wsc.h"
+#include "jobs/read_ram_thread.h"
+#include "jobs/read_rom_thread.h"
+#include "ui/setting_wsc.h"
 #include "cart_emu.h"
-#include "tab_wsc.h"
-#include "write_flash_thread.h"
-#include "write_ram_thread.h"
+#include "ui/tab_wsc.h"
+#include "jobs/write_flash_thread.h"
+#include "jobs/write_ram_thread.h"
 #include "qtest_start.h"
 
 namespace {

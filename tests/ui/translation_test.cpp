@@ -14,13 +14,13 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include "console_view.h"
-#include "setting_wsc.h"
-#include "tab_about.h"
-#include "tab_vault.h"
-#include "tab_dialog.h"
-#include "tab_wsc.h"
-#include "translation.h"
+#include "ui/console_view.h"
+#include "ui/setting_wsc.h"
+#include "ui/tab_about.h"
+#include "ui/tab_vault.h"
+#include "ui/tab_dialog.h"
+#include "ui/tab_wsc.h"
+#include "app/translation.h"
 
 namespace {
 

@@ -17,15 +17,15 @@
 #include <sys/stat.h>
 #endif
 
-#include "device_session.h"
+#include "device/device_session.h"
 #include "cart_emu.h"
-#include "setting_wsc.h"
+#include "ui/setting_wsc.h"
 #include "workbench_driver.h"
-#include "read_rom_thread.h"
-#include "write_ram_thread.h"
+#include "jobs/read_rom_thread.h"
+#include "jobs/write_ram_thread.h"
 #include "test_images.h"
 #include "private_user_folders.h"
-#include "remembered_folders.h"
+#include "ui/remembered_folders.h"
 #include "qtest_start.h"
 
 namespace {

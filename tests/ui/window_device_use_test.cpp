@@ -10,8 +10,8 @@
 #include <QtTest>
 
 #include "cart_emu.h"
-#include "read_rom_thread.h"
-#include "setting_wsc.h"
+#include "jobs/read_rom_thread.h"
+#include "ui/setting_wsc.h"
 #include "workbench_driver.h"
 #include "test_images.h"
 #include "qtest_start.h"

@@ -11,12 +11,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "console_view.h"
+#include "ui/console_view.h"
 #include "cart_emu.h"
-#include "read_rom_thread.h"
-#include "setting_wsc.h"
-#include "tab_dialog.h"
-#include "write_flash_thread.h"
+#include "jobs/read_rom_thread.h"
+#include "ui/setting_wsc.h"
+#include "ui/tab_dialog.h"
+#include "jobs/write_flash_thread.h"
 #include "workbench_driver.h"
 #include "test_images.h"
 #include "qtest_start.h"

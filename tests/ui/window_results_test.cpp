@@ -13,8 +13,8 @@
 #include "cart_emu.h"
 #include "private_user_folders.h"
 #include "qtest_start.h"
-#include "read_rom_thread.h"
-#include "setting_wsc.h"
+#include "jobs/read_rom_thread.h"
+#include "ui/setting_wsc.h"
 #include "test_images.h"
 #include "workbench_driver.h"
 

@@ -10,16 +10,16 @@
 #include <optional>
 
 #include "cart_emu.h"
-#include "device_session.h"
-#include "discovery.h"
+#include "device/device_session.h"
+#include "device/discovery.h"
 #include "private_user_folders.h"
 #include "qtest_start.h"
-#include "read_ram_thread.h"
-#include "read_rom_thread.h"
+#include "jobs/read_ram_thread.h"
+#include "jobs/read_rom_thread.h"
 #include "test_files.h"
 #include "test_images.h"
-#include "workbench_controller.h"
-#include "workbench_view.h"
+#include "ui/workbench_controller.h"
+#include "ui/workbench_view.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <QThread>
 #include <type_traits>
 
-#include "console_view.h"
-#include "job_thread.h"
+#include "ui/console_view.h"
+#include "jobs/job_thread.h"
 #include "private_user_folders.h"
-#include "read_ram_thread.h"
-#include "read_rom_thread.h"
-#include "write_flash_thread.h"
-#include "write_ram_thread.h"
+#include "jobs/read_ram_thread.h"
+#include "jobs/read_rom_thread.h"
+#include "jobs/write_flash_thread.h"
+#include "jobs/write_ram_thread.h"
 #include "test_images.h"
 
 QString PresetChooser::answerFor(const QString &caption, const QString &dir)

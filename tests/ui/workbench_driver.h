@@ -11,9 +11,9 @@
 #include <QStringList>
 #include <functional>
 
-#include "job_result.h"
+#include "jobs/job_result.h"
 #include "job_test_support.h"
-#include "tab_wsc.h"
+#include "ui/tab_wsc.h"
 #include "test_files.h"
 
 class JobThread;

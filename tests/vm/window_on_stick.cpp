@@ -7,8 +7,8 @@
 #include <QtTest>
 #include <cstdio>
 
-#include "tab_dialog.h"
-#include "tab_wsc.h"
+#include "ui/tab_dialog.h"
+#include "ui/tab_wsc.h"
 #include "workbench_driver.h"
 
 int main(int argc, char *argv[])

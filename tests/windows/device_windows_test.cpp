@@ -3,15 +3,15 @@
 // M: (removable, label "WSC-EMU"), with a flash chip 0x01:0x7E (8 MiB, fast
 // class) and 128 KiB of save memory. Drives D: to H: carry no device then.
 
-#include "bus.h"
-#include "channel.h"
-#include "cipher.h"
-#include "device_session.h"
-#include "discovery.h"
-#include "flash_chips.h"
-#include "flash_frames.h"
-#include "platform.h"
-#include "platform.h"
+#include "device/bus.h"
+#include "device/channel.h"
+#include "device/cipher.h"
+#include "device/device_session.h"
+#include "device/discovery.h"
+#include "cart/flash_chips.h"
+#include "device/flash_frames.h"
+#include "platform/platform.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -9,10 +9,10 @@
 // The firmware ids are laid out here, and removed again so that the device
 // tests that follow find the emulated device on a later letter.
 
-#include "channel.h"
-#include "device_session.h"
-#include "discovery.h"
-#include "platform.h"
+#include "device/channel.h"
+#include "device/device_session.h"
+#include "device/discovery.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 

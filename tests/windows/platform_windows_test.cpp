@@ -2,8 +2,8 @@
 // directory: unbuffered reads at every kind of misalignment, the command file
 // write, and the user's own files (names in any script).
 
-#include "output_file.h"
-#include "platform.h"
+#include "platform/output_file.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
