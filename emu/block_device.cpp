@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint8_t kCommandMagic = 0x5A;
 
-} // namespace
+}  // namespace
 
 bool BlockDevice::load(std::vector<uint8_t> image, std::string &error)
 {
@@ -106,4 +106,4 @@ bool BlockDevice::write(const uint8_t *data, uint32_t count, uint64_t offset)
     return true;
 }
 
-} // namespace emu
+}  // namespace emu

@@ -56,4 +56,4 @@ private:
     uint8_t romReads_ = 0;
 };
 
-} // namespace emu
+}  // namespace emu

@@ -21,7 +21,7 @@ void store_le(uint8_t *p, uint32_t v)
         p[i] = uint8_t(v >> (8 * i));
 }
 
-} // namespace
+}  // namespace
 
 uint32_t Blowfish::f(uint32_t x) const
 {
@@ -96,4 +96,4 @@ void Blowfish::decipherBlockLE(uint8_t *block) const
     store_le(block + 4, right);
 }
 
-} // namespace emu
+}  // namespace emu

@@ -23,4 +23,4 @@ private:
     uint32_t s_[4][256];
 };
 
-} // namespace emu
+}  // namespace emu

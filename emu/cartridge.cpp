@@ -17,7 +17,7 @@ bool in_window(uint32_t address, uint32_t window)
     return address >= window && address < window + kBankSize;
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<FlashChipModel> &known_flash_chips()
 {
@@ -50,7 +50,10 @@ void Cartridge::insertFlash(const FlashChipModel &chip, std::vector<uint8_t> ima
     chip_ = chip;
 }
 
-void Cartridge::setSram(std::vector<uint8_t> sram) { sram_ = std::move(sram); }
+void Cartridge::setSram(std::vector<uint8_t> sram)
+{
+    sram_ = std::move(sram);
+}
 
 void Cartridge::setEraseTime(std::chrono::milliseconds duration, bool never)
 {
@@ -58,9 +61,15 @@ void Cartridge::setEraseTime(std::chrono::milliseconds duration, bool never)
     eraseNever_ = never;
 }
 
-void Cartridge::addStuckRomBit(uint32_t spaceOffset) { stuckRom_.push_back(romIndex(spaceOffset)); }
+void Cartridge::addStuckRomBit(uint32_t spaceOffset)
+{
+    stuckRom_.push_back(romIndex(spaceOffset));
+}
 
-void Cartridge::addStuckSramBit(uint32_t offset) { stuckSram_.push_back(offset); }
+void Cartridge::addStuckSramBit(uint32_t offset)
+{
+    stuckSram_.push_back(offset);
+}
 
 void Cartridge::addFlakyRomBit(uint32_t spaceOffset, std::string pattern)
 {
@@ -93,7 +102,10 @@ void Cartridge::stepCoveredFlakyBytes()
             }
 }
 
-void Cartridge::setEraseGate(const std::string &path) { eraseGate_ = FileGate(path); }
+void Cartridge::setEraseGate(const std::string &path)
+{
+    eraseGate_ = FileGate(path);
+}
 
 bool Cartridge::erasing() const
 {
@@ -291,4 +303,4 @@ std::string Cartridge::program(uint8_t op, uint32_t address, const uint8_t *data
     return {};
 }
 
-} // namespace emu
+}  // namespace emu

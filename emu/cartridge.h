@@ -82,10 +82,10 @@ private:
 
     struct FlakyByte {
         size_t index = 0;
-        std::string pattern;  // empty: at random
-        size_t next = 0;      // the step the next covering read applies
-        size_t last = 0;      // the step the last covering read applied
-        bool covered = false; // by the read in progress
+        std::string pattern;   // empty: at random
+        size_t next = 0;       // the step the next covering read applies
+        size_t last = 0;       // the step the last covering read applied
+        bool covered = false;  // by the read in progress
     };
 
     size_t romIndex(uint32_t spaceOffset) const;
@@ -120,4 +120,4 @@ private:
     bool statusToggle_ = false;
 };
 
-} // namespace emu
+}  // namespace emu

@@ -18,7 +18,7 @@ bool read_count(const std::string &path, long &count)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void CommandGate::pass(EventLog &log)
 {
@@ -34,4 +34,4 @@ void CommandGate::pass(EventLog &log)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-} // namespace emu
+}  // namespace emu

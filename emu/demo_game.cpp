@@ -17,7 +17,7 @@ void fill(std::vector<uint8_t> &bytes, uint32_t seed)
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> demo_game_image()
 {
@@ -56,4 +56,4 @@ std::vector<uint8_t> demo_save()
     return save;
 }
 
-} // namespace emu
+}  // namespace emu

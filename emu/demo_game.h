@@ -16,4 +16,4 @@ constexpr uint32_t kDemoSaveSize = 32 * 1024;
 std::vector<uint8_t> demo_game_image();
 std::vector<uint8_t> demo_save();
 
-} // namespace emu
+}  // namespace emu

@@ -21,20 +21,22 @@ uint32_t le32(const uint8_t *p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-uint16_t le16(const uint8_t *p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t le16(const uint8_t *p)
+{
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 const char *flash_kind(uint8_t op)
 {
     return op == 0x0A ? "flash_stable" : op == 0x0B ? "flash_high" : "flash_fast";
 }
 
-} // namespace
+}  // namespace
 
 Device::Device(Cartridge &cartridge, EventLog &log, const std::string &firmwareId, long unplugAfter)
     : cartridge_(cartridge), log_(log), unplugAfter_(unplugAfter), status_(kStatusFileSize, 0)
 {
-    std::memcpy(status_.data() + kFirmwareIdOffset, firmwareId.data(),
-                std::min(firmwareId.size(), kFirmwareIdSize));
+    std::memcpy(status_.data() + kFirmwareIdOffset, firmwareId.data(), std::min(firmwareId.size(), kFirmwareIdSize));
     unplugged_ = unplugAfter_ == 0;
 }
 
@@ -137,8 +139,7 @@ void Device::runCartridgeOp(uint8_t op, uint32_t address, uint16_t length, const
         const std::string why = length > kPayloadMax ? "length" : cartridge_.writeSram(address, payload, length);
         if (!why.empty())
             ++counters_.refused;
-        log_.line("OK sram_write addr=0x%05X len=%u%s%s", address, length, why.empty() ? "" : " refused=",
-                  why.c_str());
+        log_.line("OK sram_write addr=0x%05X len=%u%s%s", address, length, why.empty() ? "" : " refused=", why.c_str());
         break;
     }
     case 0x07:
@@ -192,9 +193,8 @@ void Device::issueKey()
 
 void Device::logCounters()
 {
-    log_.line("COUNTERS commands=%lu sectors=%lu executed=%lu rejected=%lu unknown=%lu refused=%lu",
-              counters_.commands, counters_.sectors, counters_.executed, counters_.rejected, counters_.unknown,
-              counters_.refused);
+    log_.line("COUNTERS commands=%lu sectors=%lu executed=%lu rejected=%lu unknown=%lu refused=%lu", counters_.commands,
+              counters_.sectors, counters_.executed, counters_.rejected, counters_.unknown, counters_.refused);
 }
 
-} // namespace emu
+}  // namespace emu

@@ -69,4 +69,4 @@ private:
     Counters counters_;
 };
 
-} // namespace emu
+}  // namespace emu

@@ -38,4 +38,4 @@ void EventLog::line(const char *format, ...)
     }
 }
 
-} // namespace emu
+}  // namespace emu

@@ -31,4 +31,4 @@ private:
     std::atomic<bool> seen_{false};  // read by a gate outside the device's lock
 };
 
-} // namespace emu
+}  // namespace emu

@@ -8,8 +8,14 @@ namespace {
 constexpr uint32_t kSector = 512;
 constexpr size_t kDirEntry = 32;
 
-uint16_t le16(const uint8_t *p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t le32(const uint8_t *p) { return uint32_t(le16(p)) | uint32_t(le16(p + 2)) << 16; }
+uint16_t le16(const uint8_t *p)
+{
+    return uint16_t(p[0] | p[1] << 8);
+}
+uint32_t le32(const uint8_t *p)
+{
+    return uint32_t(le16(p)) | uint32_t(le16(p + 2)) << 16;
+}
 
 struct Geometry {
     uint32_t sectorsPerCluster = 0;
@@ -58,7 +64,7 @@ uint32_t next_cluster(const std::vector<uint8_t> &image, const Geometry &g, uint
     return cluster & 1 ? pair >> 4 : pair & 0xFFF;
 }
 
-} // namespace
+}  // namespace
 
 bool read_fat_layout(const std::vector<uint8_t> &image, FatLayout &layout, std::string &error)
 {
@@ -92,8 +98,7 @@ bool root_file_sectors(const std::vector<uint8_t> &image, const std::string &nam
         const uint32_t size = le32(entry + 28);
         const uint32_t needed = (size + kSector - 1) / kSector;
         sectors.clear();
-        for (uint32_t cluster = le16(entry + 26); sectors.size() < needed;
-             cluster = next_cluster(image, g, cluster)) {
+        for (uint32_t cluster = le16(entry + 26); sectors.size() < needed; cluster = next_cluster(image, g, cluster)) {
             if (cluster < 2 || cluster >= g.clusters + 2) {
                 error = name + ": broken cluster chain";
                 return false;
@@ -110,4 +115,4 @@ bool root_file_sectors(const std::vector<uint8_t> &image, const std::string &nam
     return false;
 }
 
-} // namespace emu
+}  // namespace emu

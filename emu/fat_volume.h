@@ -23,4 +23,4 @@ bool read_fat_layout(const std::vector<uint8_t> &image, FatLayout &layout, std::
 bool root_file_sectors(const std::vector<uint8_t> &image, const std::string &name, std::vector<uint32_t> &sectors,
                        std::string &error);
 
-} // namespace emu
+}  // namespace emu

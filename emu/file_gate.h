@@ -22,4 +22,4 @@ private:
     std::string path_;  // empty: never shut
 };
 
-} // namespace emu
+}  // namespace emu

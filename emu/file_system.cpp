@@ -51,7 +51,10 @@ Node lookup(const char *path)
 }
 
 // A removed drive: every access to its files fails.
-bool unplugged() { return state().device.unplugged(); }
+bool unplugged()
+{
+    return state().device.unplugged();
+}
 
 size_t file_size(Node node)
 {
@@ -127,7 +130,7 @@ int fs_open(const char *path, fuse_file_info *fi)
         && long(state().device.counters().commands) >= state().commandsWritable)
         return -EACCES;
     if (node == Node::Command && (fi->flags & O_TRUNC)) {
-            state().device.truncateCommandFile();
+        state().device.truncateCommandFile();
     }
     // Every read must reach the device: no page cache in between.
     fi->direct_io = 1;
@@ -217,7 +220,7 @@ int fs_flush(const char *path, fuse_file_info *fi)
 {
     const Node node = fi ? Node(fi->fh) : lookup(path);
     if (node == Node::Command) {
-            state().device.flushCommandFile();
+        state().device.flushCommandFile();
     }
     return 0;
 }
@@ -261,7 +264,7 @@ int gated_write(const char *path, const char *buffer, size_t size, off_t offset,
     return handled<fs_write>(path, buffer, size, offset, fi);
 }
 
-} // namespace
+}  // namespace
 
 int serve(const std::string &mountPoint, FileSystemState &fsState)
 {
@@ -309,4 +312,4 @@ int serve(const std::string &mountPoint, FileSystemState &fsState)
     return result < 0 ? 1 : 0;
 }
 
-} // namespace emu
+}  // namespace emu

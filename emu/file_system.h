@@ -22,4 +22,4 @@ struct FileSystemState {
 // unmounts. Returns the process exit status.
 int serve(const std::string &mountPoint, FileSystemState &state);
 
-} // namespace emu
+}  // namespace emu

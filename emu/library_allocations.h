@@ -65,7 +65,10 @@ struct OwnAllocations {
         }
         __lsan_enable();
     }
-    ~OwnAllocations() { __lsan_disable(); }
+    ~OwnAllocations()
+    {
+        __lsan_disable();
+    }
 #else
     OwnAllocations() {}
 #endif
@@ -73,4 +76,4 @@ struct OwnAllocations {
     OwnAllocations &operator=(const OwnAllocations &) = delete;
 };
 
-} // namespace emu
+}  // namespace emu

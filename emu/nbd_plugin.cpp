@@ -62,7 +62,10 @@ int fail(const std::string &message)
     return -1;
 }
 
-void plugin_load() { g_plugin = new Plugin; }
+void plugin_load()
+{
+    g_plugin = new Plugin;
+}
 
 void plugin_unload()
 {
@@ -113,8 +116,7 @@ int plugin_config_complete()
     std::string volume = "volume";
     argv.push_back(volume.data());
     std::string error;
-    if (!emu::parse_options(int(argv.size()), argv.data(), p.options, error) || p.options.help
-        || p.options.version)
+    if (!emu::parse_options(int(argv.size()), argv.data(), p.options, error) || p.options.help || p.options.version)
         return fail(error.empty() ? "no such parameter" : error);
     if (!emu::set_up_cartridge(p.options, p.cartridge, error))
         return fail(error);
@@ -132,9 +134,15 @@ int plugin_config_complete()
     return 0;
 }
 
-void *plugin_open(int) { return g_plugin; }
+void *plugin_open(int)
+{
+    return g_plugin;
+}
 
-int64_t plugin_get_size(void *) { return int64_t(g_plugin->block->size()); }
+int64_t plugin_get_size(void *)
+{
+    return int64_t(g_plugin->block->size());
+}
 
 int plugin_pread(void *, void *buffer, uint32_t count, uint64_t offset, uint32_t)
 {
@@ -153,7 +161,10 @@ int plugin_pwrite(void *, const void *buffer, uint32_t count, uint64_t offset, u
 }
 
 // Writes are applied as they come: nothing is pending.
-int plugin_flush(void *, uint32_t) { return 0; }
+int plugin_flush(void *, uint32_t)
+{
+    return 0;
+}
 
 nbdkit_plugin make_plugin()
 {
@@ -177,6 +188,6 @@ nbdkit_plugin make_plugin()
 
 nbdkit_plugin g_registered = make_plugin();
 
-} // namespace
+}  // namespace
 
 NBDKIT_REGISTER_PLUGIN(g_registered)

@@ -156,15 +156,12 @@ const Option kOptions[] = {
      }},
     {nullptr, "--flash-class", "0|1|2", "speed class of a chip outside the known table",
      set_number<&Options::flashClass, 2, kSpeedClass>},
-    {nullptr, "--flash-image", "FILE", "preload the flash (top banks)",
-     set_text<&Options::flashImage>},
+    {nullptr, "--flash-image", "FILE", "preload the flash (top banks)", set_text<&Options::flashImage>},
     {nullptr, "--sram", "BYTES|FILE", "save memory; a FILE is written back on exit when changed", set_sram},
     {"Device and faults:", "--erase-ms", "N", "chip erase time (default 300)",
      set_number<&Options::eraseMs, 3600000, kMilliseconds>},
-    {nullptr, "--erase-never", nullptr, "the chip erase never ends",
-     set_flag<&Options::eraseNever>},
-    {nullptr, "--erase-gate", "FILE", "the chip erase does not end while FILE exists",
-     set_text<&Options::eraseGate>},
+    {nullptr, "--erase-never", nullptr, "the chip erase never ends", set_flag<&Options::eraseNever>},
+    {nullptr, "--erase-gate", "FILE", "the chip erase does not end while FILE exists", set_text<&Options::eraseGate>},
     {nullptr, "--unplug-after", "N", "after N commands every access fails",
      set_number<&Options::unplugAfter, (1u << 30), kCommands>},
     {nullptr, "--command-delay-ms", "N", "each command write takes N ms longer",
@@ -181,16 +178,11 @@ const Option kOptions[] = {
      "bit 0 of that byte reads at random, the same sequence on every run;\n"
      "or by PATTERN (e.g. 0110), a step per read, cycled: 1 flips the bit",
      [](Parsing &p, const std::string &v) { return set_bit(p, v, true); }},
-    {nullptr, "--firmware-id", "TEXT", "the 16-byte id at 0x8000 of K-DRIVER.DMP",
-     set_text<&Options::firmwareId>},
-    {nullptr, "--windows-label", "LABEL", "serve .windows-label holding LABEL",
-     set_text<&Options::windowsLabel>},
-    {nullptr, "--log", "FILE", "one line per command sector",
-     set_text<&Options::logFile>},
-    {"Information:", "-h, --help", nullptr, "show this help",
-     set_flag<&Options::help>},
-    {nullptr, "--version", nullptr, "show the version",
-     set_flag<&Options::version>},
+    {nullptr, "--firmware-id", "TEXT", "the 16-byte id at 0x8000 of K-DRIVER.DMP", set_text<&Options::firmwareId>},
+    {nullptr, "--windows-label", "LABEL", "serve .windows-label holding LABEL", set_text<&Options::windowsLabel>},
+    {nullptr, "--log", "FILE", "one line per command sector", set_text<&Options::logFile>},
+    {"Information:", "-h, --help", nullptr, "show this help", set_flag<&Options::help>},
+    {nullptr, "--version", nullptr, "show the version", set_flag<&Options::version>},
 };
 
 const Option *find_option(const std::string &arg)
@@ -222,7 +214,7 @@ bool check_combination(const Options &o, int cartridges, std::string &error)
     return error.empty();
 }
 
-} // namespace
+}  // namespace
 
 std::string usage()
 {
@@ -281,4 +273,4 @@ bool parse_options(int argc, char **argv, Options &o, std::string &error)
     return check_combination(o, parsing.cartridges, error);
 }
 
-} // namespace emu
+}  // namespace emu

@@ -55,4 +55,4 @@ bool parse_options(int argc, char **argv, Options &options, std::string &error);
 // The help: every option with its argument and what it does.
 std::string usage();
 
-} // namespace emu
+}  // namespace emu

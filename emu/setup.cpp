@@ -27,7 +27,7 @@ bool load_banks(const std::string &path, uint32_t maxBytes, std::vector<uint8_t>
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool read_whole_file(const std::string &path, std::vector<uint8_t> &bytes, std::string &error)
 {
@@ -163,4 +163,4 @@ bool write_back_sram(const Options &options, const Cartridge &cartridge, const s
     return true;
 }
 
-} // namespace emu
+}  // namespace emu

@@ -24,4 +24,4 @@ bool set_up_cartridge(const Options &options, Cartridge &cartridge, std::string 
 bool write_back_sram(const Options &options, const Cartridge &cartridge, const std::vector<uint8_t> &atStart,
                      EventLog &log, std::string &error);
 
-} // namespace emu
+}  // namespace emu

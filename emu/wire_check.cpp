@@ -13,4 +13,4 @@ uint16_t crc16_xmodem(const uint8_t *data, size_t length)
     return crc;
 }
 
-} // namespace emu
+}  // namespace emu

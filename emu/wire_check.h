@@ -10,4 +10,4 @@ namespace emu {
 // CRC-16/XMODEM (poly 0x1021, init 0, unreflected), bit by bit.
 uint16_t crc16_xmodem(const uint8_t *data, size_t length);
 
-} // namespace emu
+}  // namespace emu

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "dat/dat_index.h"
@@ -106,7 +106,7 @@ int measure(const char *format, const QString &path)
     return found == lookups / 2 ? 0 : 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -33,13 +33,14 @@ double best_mb_per_s(Work work)
     return best;
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {
     std::vector<uint8_t> image(kImage);
     std::mt19937 random(1);
-    for (auto &b : image) b = static_cast<uint8_t>(random());
+    for (auto &b : image)
+        b = static_cast<uint8_t>(random());
     // The cipher context is the link's, which only a held session has: any
     // directory serves, since nothing is sent.
     DeviceSession session;
@@ -56,16 +57,17 @@ int main()
         uint8_t op;
     };
     unsigned sink = 0;
-    for (const Builder &b : {Builder{"stable", FLASH_CHUNK, OP_FLASH_STABLE}, Builder{"high", FLASH_CHUNK, OP_FLASH_HIGH},
-                             Builder{"fast", FLASH_FAST_CHUNK, OP_FLASH_FAST}}) {
+    for (const Builder &b :
+         {Builder{"stable", FLASH_CHUNK, OP_FLASH_STABLE}, Builder{"high", FLASH_CHUNK, OP_FLASH_HIGH},
+          Builder{"fast", FLASH_FAST_CHUNK, OP_FLASH_FAST}}) {
         // One bank's frames at a time into one buffer, as a builder frames a
         // bank and hands it to the command file before the next.
         const int bankBytes = flash_frame_bytes(BANK_SIZE, b.chunk);
         std::vector<uint8_t> frames(static_cast<size_t>(bankBytes));
         const double speed = best_mb_per_s([&] {
             for (int bank = 0; bank < kImage / BANK_SIZE; ++bank) {
-                build_flash_frames(session, frames.data(), 0x20000, image.data() + static_cast<size_t>(bank) * BANK_SIZE,
-                                   BANK_SIZE, b.chunk, b.op);
+                build_flash_frames(session, frames.data(), 0x20000,
+                                   image.data() + static_cast<size_t>(bank) * BANK_SIZE, BANK_SIZE, b.chunk, b.op);
                 stamp_sectors(frames.data(), bankBytes);
                 sink += frames[510];
             }

@@ -69,7 +69,7 @@ double pass(const EmuFixture &emu, bool withCommand, uint8_t *buffer)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

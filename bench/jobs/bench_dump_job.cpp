@@ -20,14 +20,13 @@
 #include <zlib.h>
 
 #include "bench_support.h"
+#include "cart/header_checksum.h"
 #include "device/bus.h"
 #include "device/channel.h"
 #include "emu_fixture.h"
-#include "cart/header_checksum.h"
 #include "jobs/image_digest.h"
-#include "jobs/strong_hashes.h"
 #include "jobs/read_rom_thread.h"
-
+#include "jobs/strong_hashes.h"
 
 namespace {
 
@@ -110,8 +109,7 @@ void print_digest_costs(int banks)
     uLong crc = crc32(0L, Z_NULL, 0);
     StrongHashes hashes;
     // What the Windows build's back end (Qt's own code) costs, on this machine.
-    QCryptographicHash md5(QCryptographicHash::Md5), sha1(QCryptographicHash::Sha1),
-        sha256(QCryptographicHash::Sha256);
+    QCryptographicHash md5(QCryptographicHash::Md5), sha1(QCryptographicHash::Sha1), sha256(QCryptographicHash::Sha256);
     HeaderChecksum sum;
     const qint64 all = cost_per_bank(banks, [&](const uint8_t *p) { digest.add(p, kBank); });
     const qint64 crcOnly = cost_per_bank(banks, [&](const uint8_t *p) { crc = crc32(crc, p, kBank); });
@@ -188,20 +186,18 @@ int measure_dumps(const char *mode, int delayMs)
         device = ", each command " + std::to_string(delayMs) + " ms, emulator on " + where;
     }
     const std::string loop = dir.filePath("loop.ws").toStdString();
-    const int onePass = bench::report_cost_per_bank(
-        ("16 MiB dump, one pass" + device).c_str(), mode, banks,
-        [&] { return dump_with_job(dir.filePath("job.ws"), banks, 1); },
-        [&] { return dump_minimal(emu.mountPoint(), loop, banks, 1); });
+    const int onePass = bench::report_cost_per_bank(("16 MiB dump, one pass" + device).c_str(), mode, banks,
+                                                    [&] { return dump_with_job(dir.filePath("job.ws"), banks, 1); },
+                                                    [&] { return dump_minimal(emu.mountPoint(), loop, banks, 1); });
     if (onePass != 0)
         return onePass;
     // Per bank of the image: two reads, one write.
-    return bench::report_cost_per_bank(
-        ("16 MiB dump, two passes" + device).c_str(), mode, banks,
-        [&] { return dump_with_job(dir.filePath("job.ws"), banks, 2); },
-        [&] { return dump_minimal(emu.mountPoint(), loop, banks, 2); });
+    return bench::report_cost_per_bank(("16 MiB dump, two passes" + device).c_str(), mode, banks,
+                                       [&] { return dump_with_job(dir.filePath("job.ws"), banks, 2); },
+                                       [&] { return dump_minimal(emu.mountPoint(), loop, banks, 2); });
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

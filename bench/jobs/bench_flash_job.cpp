@@ -18,10 +18,9 @@
 #include "device/bus.h"
 #include "device/channel.h"
 #include "device/device_session.h"
-#include "emu_fixture.h"
 #include "device/flash_frames.h"
+#include "emu_fixture.h"
 #include "jobs/write_flash_thread.h"
-
 
 namespace {
 
@@ -106,7 +105,7 @@ int peak_child(int banks)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -9,17 +9,17 @@
 #include <QStringList>
 #include <QThread>
 #include <algorithm>
-#include <functional>
-#include <vector>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <sched.h>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 #include "emu_fixture.h"
 #include "test_images.h"
@@ -112,7 +112,8 @@ template <class Job, class Request>
 Cost run_job(Job &job, const Request &request)
 {
     int outcome = -1;
-    QObject::connect(&job, &Job::error, &job, [&](int err) { outcome = err; }, Qt::DirectConnection);
+    QObject::connect(
+        &job, &Job::error, &job, [&](int err) { outcome = err; }, Qt::DirectConnection);
     const Stopwatch clock;
     job.start(request);
     job.wait();
@@ -277,4 +278,4 @@ inline void print_peak_memory(const char *unit)
     }
 }
 
-} // namespace bench
+}  // namespace bench

@@ -31,7 +31,7 @@ Files:
                           day (default ~/.local/state); seven days are kept.
 )";
 
-} // namespace
+}  // namespace
 
 bool answer_information_request(int argc, char *argv[])
 {

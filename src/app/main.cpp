@@ -1,13 +1,13 @@
 #include <QApplication>
 #include <QTranslator>
 
-#include "ui/console_view.h"
 #include "app/information_request.h"
+#include "app/translation.h"
+#include "ui/console_view.h"
 #include "ui/session_log.h"
 #include "ui/setting_wsc.h"
 #include "ui/tab_dialog.h"
 #include "ui/tab_wsc.h"
-#include "app/translation.h"
 #include "ui/user_settings.h"
 
 int main(int argc, char *argv[])
@@ -26,9 +26,8 @@ int main(int argc, char *argv[])
     // translation only follows it.
     QTranslator translator;
     QTranslator qtTranslator;
-    const Language *language =
-        install_translation(app, translator, qtTranslator, QCoreApplication::applicationDirPath(),
-                            qt_translations_dir());
+    const Language *language = install_translation(app, translator, qtTranslator,
+                                                   QCoreApplication::applicationDirPath(), qt_translations_dir());
     if (language)
         use_language_fonts_and_locale(*language);
 

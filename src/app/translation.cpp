@@ -31,11 +31,10 @@ void install_qt_translation(QCoreApplication &app, QTranslator &qtTranslator, co
     }
 }
 
-} // namespace
+}  // namespace
 
-const Language *install_translation(QCoreApplication &app, QTranslator &translator,
-                                    QTranslator &qtTranslator, const QString &dir,
-                                    const QString &qtTranslationsDir)
+const Language *install_translation(QCoreApplication &app, QTranslator &translator, QTranslator &qtTranslator,
+                                    const QString &dir, const QString &qtTranslationsDir)
 {
     for (const Language &language : kLanguages) {
         const QString path = dir + '/' + QLatin1String(language.file);

@@ -7,10 +7,10 @@ class QTranslator;
 
 // A language the window can be shown in besides its English source texts.
 struct Language {
-    const char *file;            // our translation, looked for beside the executable
-    const char *qtFile;          // Qt's own texts (file dialogs, context menus)
-    const char *locale;          // formats, and the glyph forms of the Han characters
-    const char *fontFamilies[2]; // the first one installed shows the window's texts
+    const char *file;             // our translation, looked for beside the executable
+    const char *qtFile;           // Qt's own texts (file dialogs, context menus)
+    const char *locale;           // formats, and the glyph forms of the Han characters
+    const char *fontFamilies[2];  // the first one installed shows the window's texts
 };
 
 // Installs the Chinese translation found in dir, else the Japanese one; only
@@ -19,9 +19,8 @@ struct Language {
 // that really holds our file (dir may hold only a link to it), or in
 // qtTranslationsDir. Returns the language installed, or null: then nothing
 // is installed and the texts stay English.
-const Language *install_translation(QCoreApplication &app, QTranslator &translator,
-                                    QTranslator &qtTranslator, const QString &dir,
-                                    const QString &qtTranslationsDir);
+const Language *install_translation(QCoreApplication &app, QTranslator &translator, QTranslator &qtTranslator,
+                                    const QString &dir, const QString &qtTranslationsDir);
 
 // Where Qt's own translations were installed with it.
 QString qt_translations_dir();

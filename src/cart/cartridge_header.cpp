@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "cart/flash_commands.h"
 #include "device/bus.h"
 #include "device/channel.h"
-#include "cart/flash_commands.h"
 #include "platform/platform.h"
 
 bool read_cartridge_header(DeviceSession &session, CartHeader &header)

@@ -17,8 +17,8 @@ struct CartridgeReport {
     FlashChip flash;
     CartHeader header;
     SlotHeader standing = SlotHeader::Empty;
-    bool detected = false;  // standing Game: a game answers
-    bool blank = false;     // standing BlankFlash: an erased flash cartridge
+    bool detected = false;                // standing Game: a game answers
+    bool blank = false;                   // standing BlankFlash: an erased flash cartridge
     const char *publisherCode = nullptr;  // null when the id has none
     std::string serial;
     bool saveProbed = false;                 // the header declares SRAM, and its window was read

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "device/bus.h"
 #include "cart/cart_banks.h"
-#include "device/channel.h"
 #include "cart/flash_commands.h"
+#include "device/bus.h"
+#include "device/channel.h"
 #include "platform/platform.h"
 
 const KnownFlashChip KNOWN_FLASH_CHIPS[] = {

@@ -1,7 +1,7 @@
 #include "cart/flash_commands.h"
 
-#include "device/bus.h"
 #include "cart/cart_banks.h"
+#include "device/bus.h"
 #include "device/channel.h"
 
 namespace {
@@ -24,7 +24,7 @@ bool unlock(DeviceSession &session)
     return cycle(session, kUnlock1, 0xAA) && cycle(session, kUnlock2, 0x55);
 }
 
-} // namespace
+}  // namespace
 
 bool reset_flash(DeviceSession &session)
 {

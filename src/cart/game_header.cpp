@@ -7,8 +7,7 @@
 namespace {
 
 const int32_t ROM_BYTES_BY_CODE[] = {
-    131072, 262144, 524288, 1048576, 2097152,
-    3145728, 4194304, 6291456, 8388608, LARGEST_ROM_BYTES,
+    131072, 262144, 524288, 1048576, 2097152, 3145728, 4194304, 6291456, 8388608, LARGEST_ROM_BYTES,
 };
 const int ROM_CODE_COUNT = sizeof(ROM_BYTES_BY_CODE) / sizeof(ROM_BYTES_BY_CODE[0]);
 
@@ -20,14 +19,8 @@ struct SaveType {
 
 // The EEPROM codes do not rise with the size: 0x50 is smaller than 0x20.
 constexpr SaveType SAVE_TYPES[] = {
-    {0x01, 8192, RAM_SRAM},
-    {0x02, 32768, RAM_SRAM},
-    {0x03, 131072, RAM_SRAM},
-    {0x04, 262144, RAM_SRAM},
-    {0x05, 524288, RAM_SRAM},
-    {0x10, 128, RAM_EEPROM},
-    {0x20, 2048, RAM_EEPROM},
-    {0x50, 1024, RAM_EEPROM},
+    {0x01, 8192, RAM_SRAM},   {0x02, 32768, RAM_SRAM}, {0x03, 131072, RAM_SRAM}, {0x04, 262144, RAM_SRAM},
+    {0x05, 524288, RAM_SRAM}, {0x10, 128, RAM_EEPROM}, {0x20, 2048, RAM_EEPROM}, {0x50, 1024, RAM_EEPROM},
 };
 
 constexpr int32_t largest_save_type()
@@ -54,7 +47,7 @@ void decode_codes(int romCode, int saveCode, GameInfo &info)
     }
 }
 
-} // namespace
+}  // namespace
 
 // Code 0x01 states 64 Kbit, but the boards of every cartridge with it that
 // has been surveyed carry a 256 Kbit chip, and at least one game keeps data
@@ -100,9 +93,12 @@ CartHeader decode_cart_header(const uint8_t *header)
 const char *save_kind_name(int ramKind)
 {
     switch (ramKind) {
-    case RAM_SRAM: return "SRAM";
-    case RAM_EEPROM: return "EEPROM";
-    default: return "none";
+    case RAM_SRAM:
+        return "SRAM";
+    case RAM_EEPROM:
+        return "EEPROM";
+    default:
+        return "none";
     }
 }
 
@@ -118,7 +114,7 @@ bool every_header_byte_is(const CartHeader &header, uint8_t value)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool header_is_blank(const CartHeader &header)
 {

@@ -53,10 +53,10 @@ extern const int FITTED_SAVE_COUNT;
 
 // The header as it stands, as it should be, and the sizes to use.
 struct CartHeader {
-    HeaderFields bytes{};   // as stored
-    HeaderFields fields{};  // with the corrections of a header known to be wrong
-    int corrections = 0;    // the HeaderCorrection bits that changed a field
-    GameInfo game;          // from fields, the save as fitted
+    HeaderFields bytes{};        // as stored
+    HeaderFields fields{};       // with the corrections of a header known to be wrong
+    int corrections = 0;         // the HeaderCorrection bits that changed a field
+    GameInfo game;               // from fields, the save as fitted
     int32_t statedRamBytes = 0;  // the save size that fields' code states
 };
 

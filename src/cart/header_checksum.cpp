@@ -31,7 +31,7 @@ uint32_t byte_sum(const uint8_t *p, size_t length)
     return total;
 }
 
-} // namespace
+}  // namespace
 
 void HeaderChecksum::add(const uint8_t *data, size_t length)
 {

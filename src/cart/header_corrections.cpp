@@ -4,8 +4,9 @@
 // collected by the WonderSwan preservation community (emulator authors'
 // header-fix tables and the cartridge surveys behind them).
 const KnownWrongHeader KNOWN_WRONG_HEADERS[] = {
-    {0xE600, CORRECTED_SAVE_TYPE}, {0x8EED, CORRECTED_SAVE_TYPE}, {0xEE90, CORRECTED_SAVE_TYPE},
-    {0x26DB, CORRECTED_COLOUR},    {0xBFDF, CORRECTED_COLOUR},    {0x50CA, CORRECTED_COLOUR},
+    {0xE600, CORRECTED_SAVE_TYPE}, {0x8EED, CORRECTED_SAVE_TYPE},
+    {0xEE90, CORRECTED_SAVE_TYPE}, {0x26DB, CORRECTED_COLOUR},
+    {0xBFDF, CORRECTED_COLOUR},    {0x50CA, CORRECTED_COLOUR},
     {0x9238, CORRECTED_COLOUR},    {0x7F73, CORRECTED_PUBLISHER_AND_GAME},
 };
 const int KNOWN_WRONG_HEADER_COUNT = sizeof(KNOWN_WRONG_HEADERS) / sizeof(KNOWN_WRONG_HEADERS[0]);

@@ -8,9 +8,9 @@
 
 // What a known wrong header gets right; bits, so that one header may need several.
 enum HeaderCorrection {
-    CORRECTED_SAVE_TYPE = 1,            // save type 0x02 (SRAM 256 Kbit)
-    CORRECTED_COLOUR = 2,               // a colour game without the colour flag
-    CORRECTED_PUBLISHER_AND_GAME = 4,   // publisher 0x01, game id 0x30
+    CORRECTED_SAVE_TYPE = 1,           // save type 0x02 (SRAM 256 Kbit)
+    CORRECTED_COLOUR = 2,              // a colour game without the colour flag
+    CORRECTED_PUBLISHER_AND_GAME = 4,  // publisher 0x01, game id 0x30
 };
 
 struct KnownWrongHeader {

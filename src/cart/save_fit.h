@@ -8,10 +8,10 @@
 
 enum class SaveFit {
     Fits,
-    NoHeader,   // unreadable, or no ROM size: an empty slot
-    Eeprom,     // only SRAM saves are written
-    NoSave,     // the header declares no save memory
-    TooLarge,   // more than the SRAM: the rest would wrap round
+    NoHeader,  // unreadable, or no ROM size: an empty slot
+    Eeprom,    // only SRAM saves are written
+    NoSave,    // the header declares no save memory
+    TooLarge,  // more than the SRAM: the rest would wrap round
 };
 
 // headerRead: the header arrived whole.

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "device/bus.h"
 #include "cart/cart_banks.h"
+#include "device/bus.h"
 
 std::optional<int32_t> probe_save_size(const uint8_t *window, int length)
 {

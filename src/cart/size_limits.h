@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "device/bus.h"
 #include "cart/cart_banks.h"
 #include "cart/game_header.h"
+#include "device/bus.h"
 
 static_assert(LARGEST_ROM_BYTES == ROM_BANK_COUNT * BANK_SIZE, "the largest ROM fills the bank space");
 

@@ -1,8 +1,8 @@
 #include "cli/cartridge_probe.h"
 
 #include "device/channel.h"
-#include "jobs/device_advice.h"
 #include "device/discovery.h"
+#include "jobs/device_advice.h"
 #include "text/printable_text.h"
 
 #include <QFile>

@@ -2,9 +2,9 @@
 // The device of a command: found and initialised once, before the header or
 // the flash chip is read or the job starts, and handed to the job.
 
+#include "cli/exit_status.h"
 #include "cli/terminal_console.h"
 #include "device/device_session.h"
-#include "cli/exit_status.h"
 
 // The device scan's "FW:" lines, as the console's notes.
 FirmwareLineSink firmware_notes(TerminalConsole &console);

@@ -3,8 +3,8 @@
 #include <QCommandLineParser>
 
 #include "cli/command_table.h"
-#include "jobs/info_json.h"
 #include "cli/run_report.h"
+#include "jobs/info_json.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ QString keys_help(const QString &heading, const std::vector<JsonKey> &keys)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 ParsedCommandLine parse_command_line(const QStringList &arguments)
 {
@@ -224,12 +224,11 @@ QString help_text(const CliCommand *command)
         return text;
     }
 
-    QString text = QStringLiteral(
-        "Usage: cartkit-cli [global options] COMMAND [options] [FILE...]\n"
-        "       cartkit-cli COMMAND --help\n\n"
-        "Reads and writes WonderSwan and WonderSwan Color cartridges through the\n"
-        "cartridge reader/writer, the same way as the cartkit workbench.\n\n"
-        "Commands:\n");
+    QString text = QStringLiteral("Usage: cartkit-cli [global options] COMMAND [options] [FILE...]\n"
+                                  "       cartkit-cli COMMAND --help\n\n"
+                                  "Reads and writes WonderSwan and WonderSwan Color cartridges through the\n"
+                                  "cartridge reader/writer, the same way as the cartkit workbench.\n\n"
+                                  "Commands:\n");
     for (const CliCommand &c : cli_commands())
         text += help_entry(synopsis(c), QLatin1String(c.description));
     text += QStringLiteral("\nGlobal options:\n");
@@ -242,17 +241,16 @@ QString help_text(const CliCommand *command)
         if (!option.global)
             text += help_entry(option_form(option), QLatin1String(option.description));
     }
-    text += QStringLiteral(
-        "\nShort options can be bundled (-qf). An existing output file is not\n"
-        "overwritten without -f/--force (a symbolic link, even a dangling one,\n"
-        "counts as one, and --force replaces the link itself); an output that\n"
-        "is not a regular file (a FIFO, a device, a directory) is refused.\n\n"
-        "Results go to standard output; progress, the job's lines, the device\n"
-        "scan's FW lines and errors go to standard error. With FILE -, the image\n"
-        "goes to standard output and the results to standard error. File names\n"
-        "and text from the device are printed as the system shows them, except\n"
-        "control characters and bytes that are not valid UTF-8: those as \\xNN.\n"
-        "\n");
+    text += QStringLiteral("\nShort options can be bundled (-qf). An existing output file is not\n"
+                           "overwritten without -f/--force (a symbolic link, even a dangling one,\n"
+                           "counts as one, and --force replaces the link itself); an output that\n"
+                           "is not a regular file (a FIFO, a device, a directory) is refused.\n\n"
+                           "Results go to standard output; progress, the job's lines, the device\n"
+                           "scan's FW lines and errors go to standard error. With FILE -, the image\n"
+                           "goes to standard output and the results to standard error. File names\n"
+                           "and text from the device are printed as the system shows them, except\n"
+                           "control characters and bytes that are not valid UTF-8: those as \\xNN.\n"
+                           "\n");
     text += wrapped(QStringLiteral("DATs (databases of known dumps) are the *.dat and *.xml files in %1 (by default "
                                    "%2). When one is installed, dump and verify also print the game an image is, a "
                                    "known bad dump, a hash mismatch, or that no entry matches; an entry is "

@@ -10,8 +10,8 @@ struct CliCommand;
 
 struct CliOptions {
     QString command;
-    QString file;             // the first FILE
-    QStringList files;        // every FILE, for the commands that take several
+    QString file;       // the first FILE
+    QStringList files;  // every FILE, for the commands that take several
     // The options' values, with their defaults.
 #define CARTKIT_CLI_SWITCH_MEMBER(member, byDefault, ...) bool member = byDefault;
 #define CARTKIT_CLI_VALUE_MEMBER(member, byDefault, ...) QString member = QStringLiteral(byDefault);
@@ -24,7 +24,7 @@ struct ParsedCommandLine {
     enum Kind { Run, Help, Version, UsageError } kind = UsageError;
     CliOptions options;
     const CliCommand *command = nullptr;  // for Run; for Help when one was named
-    QString message;          // for UsageError
+    QString message;                      // for UsageError
 };
 
 // arguments: as from QCoreApplication::arguments(), program name first.

@@ -6,17 +6,17 @@
 #include <memory>
 #include <optional>
 
-#include "jobs/backup_run.h"
 #include "cart/cartridge_header.h"
-#include "cli/cartridge_probe.h"
-#include "dat/dat_match_text.h"
-#include "jobs/emulator_save.h"
-#include "cli/file_checks.h"
 #include "cart/header_standing.h"
+#include "cli/cartridge_probe.h"
+#include "cli/file_checks.h"
 #include "cli/hex_text.h"
 #include "cli/installed_dats.h"
 #include "cli/job_run.h"
 #include "cli/run_report.h"
+#include "dat/dat_match_text.h"
+#include "jobs/backup_run.h"
+#include "jobs/emulator_save.h"
 #include "text/printable_text.h"
 
 namespace {
@@ -44,8 +44,8 @@ ExitStatus parse_backup_arguments(const CliOptions &options, TerminalConsole &co
         return EXIT_OK;
     EmulatorTarget target;
     if (!emulator_target_named(options.emulator, target) || target == EmulatorTarget::Raw) {
-        console.problem(QStringLiteral("'%1' is not an emulator to back up for: give mednafen or ares.")
-                            .arg(options.emulator));
+        console.problem(
+            QStringLiteral("'%1' is not an emulator to back up for: give mednafen or ares.").arg(options.emulator));
         return EXIT_USAGE;
     }
     arguments.emulator = target;
@@ -132,7 +132,8 @@ QString emulator_refusal(const EmulatorSaveResult &r)
             .arg(emulator)
             .arg(r.targetSize)
             .arg(r.sourceSize);
-    default: return emulator_save_problem(r, shown);
+    default:
+        return emulator_save_problem(r, shown);
     }
 }
 
@@ -142,9 +143,9 @@ void print_emulator_file(TerminalConsole &console, const EmulatorSaveResult &res
     const QString emulator = QLatin1String(emulator_target_name(result.slot.target));
     ImageDigestResult digest;
     if (result.ok() && digest_file(result.target, digest))
-        print_digest(QStringLiteral("%1 (for %2)").arg(printable_file_name(QFileInfo(result.target).fileName()),
-                                                       emulator),
-                     digest, console);
+        print_digest(
+            QStringLiteral("%1 (for %2)").arg(printable_file_name(QFileInfo(result.target).fileName()), emulator),
+            digest, console);
     else if (result.ok())
         console.problem(QStringLiteral("%1 could not be read back.").arg(shown(result.target)));
     else
@@ -156,13 +157,17 @@ void print_emulator_file(TerminalConsole &console, const EmulatorSaveResult &res
 QString missing_save_reason(MissingSave missing, const CartHeader &header)
 {
     switch (missing) {
-    case MissingSave::None: break;
+    case MissingSave::None:
+        break;
     case MissingSave::Eeprom:
         return QStringLiteral("the cartridge saves to EEPROM (%1 bytes), which cannot be read: only SRAM saves can")
             .arg(header.game.ramBytes);
-    case MissingSave::Unstable: return QStringLiteral("it read differently between its reads");
-    case MissingSave::Stopped: return QStringLiteral("its read was interrupted");
-    case MissingSave::Failed: return QStringLiteral("its read failed");
+    case MissingSave::Unstable:
+        return QStringLiteral("it read differently between its reads");
+    case MissingSave::Stopped:
+        return QStringLiteral("its read was interrupted");
+    case MissingSave::Failed:
+        return QStringLiteral("its read failed");
     }
     return QString();
 }
@@ -181,8 +186,8 @@ bool print_summary(TerminalConsole &console, const BackupEnding &ending, const B
         console.result(QStringLiteral("%1 already exists: this backup is in %2.")
                            .arg(shown(backup.dir() + QLatin1Char('/') + backup.name()), shown(ending.placed.folder)));
     if (!ending.placed.failedFile.isEmpty())
-        console.problem(QStringLiteral("%1 could not be moved into the backup's folder.")
-                            .arg(shown(ending.placed.failedFile)));
+        console.problem(
+            QStringLiteral("%1 could not be moved into the backup's folder.").arg(shown(ending.placed.failedFile)));
     print_digest(printable_file_name(backup.romName()), backup.rom(), console);
     console.result(QStringLiteral("Header checksum: %1").arg(verdict_text(backup.rom().verdict)));
     if (datsLoaded)
@@ -202,7 +207,7 @@ bool print_summary(TerminalConsole &console, const BackupEnding &ending, const B
     return ending.placed.ok() && ending.reportWritten;
 }
 
-} // namespace
+}  // namespace
 
 ExitStatus run_backup(const CliOptions &options, TerminalConsole &console)
 {

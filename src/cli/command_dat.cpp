@@ -8,10 +8,10 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include "cli/file_checks.h"
 #include "dat/dat_folder.h"
 #include "dat/dat_match_text.h"
 #include "text/printable_text.h"
-#include "cli/file_checks.h"
 
 namespace {
 
@@ -101,9 +101,9 @@ bool add_dat(const QString &path, const QString &folder, bool force, TerminalCon
         console.problem(QStringLiteral("Not added: %1 could not be written: %2").arg(shownTarget, out.errorString()));
         return false;
     }
-    console.result(QStringLiteral("%1: %2: %3")
-                       .arg(replacing ? QStringLiteral("Replaced") : QStringLiteral("Added"), summary(dat),
-                            shownTarget));
+    console.result(
+        QStringLiteral("%1: %2: %3")
+            .arg(replacing ? QStringLiteral("Replaced") : QStringLiteral("Added"), summary(dat), shownTarget));
     return true;
 }
 
@@ -112,7 +112,7 @@ QJsonValue text_or_null(const QString &text)
     return text.isEmpty() ? QJsonValue() : QJsonValue(text);
 }
 
-} // namespace
+}  // namespace
 
 ExitStatus run_dat_add(const CliOptions &options, TerminalConsole &console)
 {
@@ -201,8 +201,8 @@ ExitStatus run_dat_remove(const CliOptions &options, TerminalConsole &console)
     }
     QFile file(chosen.first());
     if (!file.remove()) {
-        console.problem(QStringLiteral("%1 could not be removed: %2")
-                            .arg(printable_file_name(chosen.first()), file.errorString()));
+        console.problem(
+            QStringLiteral("%1 could not be removed: %2").arg(printable_file_name(chosen.first()), file.errorString()));
         return EXIT_FAILED;
     }
     console.result(QStringLiteral("Removed: %1").arg(printable_file_name(chosen.first())));

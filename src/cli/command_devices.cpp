@@ -9,11 +9,16 @@ namespace {
 QString verdict_text(const ScanEntry &entry)
 {
     switch (entry.verdict) {
-    case ScanVerdict::Taken: return QStringLiteral("taken: this is the device");
-    case ScanVerdict::NotRemovable: return QStringLiteral("skipped: not a removable drive");
-    case ScanVerdict::LabelMismatch: return QStringLiteral("skipped: the label does not begin with \"WSC\"");
-    case ScanVerdict::FirmwareUnreadable: return QStringLiteral("skipped: no firmware id could be read from K-DRIVER.DMP");
-    case ScanVerdict::FirmwareMismatch: return QStringLiteral("skipped: the firmware id does not begin with \"WSC\"");
+    case ScanVerdict::Taken:
+        return QStringLiteral("taken: this is the device");
+    case ScanVerdict::NotRemovable:
+        return QStringLiteral("skipped: not a removable drive");
+    case ScanVerdict::LabelMismatch:
+        return QStringLiteral("skipped: the label does not begin with \"WSC\"");
+    case ScanVerdict::FirmwareUnreadable:
+        return QStringLiteral("skipped: no firmware id could be read from K-DRIVER.DMP");
+    case ScanVerdict::FirmwareMismatch:
+        return QStringLiteral("skipped: the firmware id does not begin with \"WSC\"");
     case ScanVerdict::DeviceFileSpecial:
         return QStringLiteral("skipped: its %1 is not a regular file").arg(QLatin1String(entry.irregularFile));
     }
@@ -29,20 +34,23 @@ QString firmware_text(const ScanEntry &entry)
         --length;
     if (length == 0)
         length = entry.firmwareBytesRead;  // all zeros: shown as they are
-    return QString::fromStdString(line_safe_text(reinterpret_cast<const char *>(entry.firmwareId), std::size_t(length)));
+    return QString::fromStdString(
+        line_safe_text(reinterpret_cast<const char *>(entry.firmwareId), std::size_t(length)));
 }
 
-} // namespace
+}  // namespace
 
 ExitStatus run_devices(const CliOptions &, TerminalConsole &console)
 {
     const std::vector<ScanEntry> entries = scan_devices("WSC", firmware_notes(console));
     for (const ScanEntry &entry : entries) {
-        const QString removable = !entry.volumeChecked ? QStringLiteral("not checked")
+        const QString removable = !entry.volumeChecked     ? QStringLiteral("not checked")
                                   : entry.volume.removable ? QStringLiteral("yes")
                                                            : QStringLiteral("no");
-        const QString label = entry.volumeChecked ? QLatin1Char('"') + QString::fromStdString(line_safe_text(entry.volume.label)) + QLatin1Char('"')
-                                                  : QStringLiteral("not checked");
+        const QString label = entry.volumeChecked
+                                  ? QLatin1Char('"') + QString::fromStdString(line_safe_text(entry.volume.label))
+                                        + QLatin1Char('"')
+                                  : QStringLiteral("not checked");
         console.result(QString::fromStdString(line_safe_text(entry.volume.root)));
         console.result(QStringLiteral("  label:       %1").arg(label));
         console.result(QStringLiteral("  removable:   %1").arg(removable));

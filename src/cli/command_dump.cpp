@@ -1,22 +1,22 @@
 #include "cli/commands.h"
 
 #include "cart/cartridge_header.h"
-#include "cli/cartridge_probe.h"
-#include "jobs/dat_lookup.h"
-#include "dat/dat_match_text.h"
-#include "text/printable_text.h"
-#include "jobs/image_digest.h"
-#include "cli/file_checks.h"
 #include "cart/flash_chips.h"
 #include "cart/header_standing.h"
+#include "cart/publisher_codes.h"
+#include "cli/cartridge_probe.h"
+#include "cli/file_checks.h"
 #include "cli/hex_text.h"
 #include "cli/installed_dats.h"
-#include "cart/publisher_codes.h"
 #include "cli/job_run.h"
-#include "jobs/outcome_texts.h"
-#include "jobs/read_rom_thread.h"
 #include "cli/run_report.h"
 #include "cli/size_argument.h"
+#include "dat/dat_match_text.h"
+#include "jobs/dat_lookup.h"
+#include "jobs/image_digest.h"
+#include "jobs/outcome_texts.h"
+#include "jobs/read_rom_thread.h"
+#include "text/printable_text.h"
 
 #include <QRegularExpression>
 
@@ -84,8 +84,8 @@ ExitStatus parse_dump_arguments(const CliOptions &options, TerminalConsole &cons
 
 // The file the dump goes to (in a directory, named from the cartridge's
 // serial) and the report's, both checked before anything is read.
-ExitStatus choose_dump_output(const CliOptions &options, TerminalConsole &console, CommandDevice &device, HeaderOnce &header,
-                              ImageOutput &output)
+ExitStatus choose_dump_output(const CliOptions &options, TerminalConsole &console, CommandDevice &device,
+                              HeaderOnce &header, ImageOutput &output)
 {
     QString file = options.file;
     if (names_directory(file)) {
@@ -130,8 +130,8 @@ void report_unstable_dump(RunReport &report, const JobResult &result, const DatI
     ImageDigestResult digest;
     if (result.unstableFile.isEmpty() || !digest_file(result.unstableFile, digest))
         return;
-    report.addImage({printable_file_name(result.unstableFile), digest, &dats, look_up_image(dats, digest),
-                     std::nullopt, CartridgeReads{result.passes, result.unstableBanks, result.differences}, std::nullopt});
+    report.addImage({printable_file_name(result.unstableFile), digest, &dats, look_up_image(dats, digest), std::nullopt,
+                     CartridgeReads{result.passes, result.unstableBanks, result.differences}, std::nullopt});
     write_report(path, report.json(), console);
 }
 
@@ -163,7 +163,7 @@ ExitStatus deliver_dump(const CliOptions &options, TerminalConsole &console, con
     return digest.verdict.kind == ChecksumVerdict::Mismatch ? EXIT_MISMATCH : EXIT_OK;
 }
 
-} // namespace
+}  // namespace
 
 ExitStatus run_dump(const CliOptions &options, TerminalConsole &console)
 {

@@ -1,8 +1,8 @@
 #include "cli/commands.h"
 
-#include "jobs/emulator_save.h"
 #include "cli/file_checks.h"
 #include "cli/hex_text.h"
+#include "jobs/emulator_save.h"
 #include "text/printable_text.h"
 
 namespace {
@@ -77,7 +77,7 @@ bool has(const QString &value, const QString &needed, TerminalConsole &console, 
     return !value.isEmpty();
 }
 
-} // namespace
+}  // namespace
 
 ExitStatus run_export_save(const CliOptions &options, TerminalConsole &console)
 {

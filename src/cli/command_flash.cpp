@@ -1,26 +1,25 @@
 #include "cli/commands.h"
 
-#include "device/bus.h"
-#include "cli/cartridge_probe.h"
-#include "text/printable_text.h"
 #include "cart/flash_chips.h"
-#include "cli/hex_text.h"
-#include "cli/file_checks.h"
-#include "cli/job_run.h"
-#include "jobs/outcome_texts.h"
 #include "cart/size_limits.h"
+#include "cli/cartridge_probe.h"
+#include "cli/file_checks.h"
+#include "cli/hex_text.h"
+#include "cli/job_run.h"
+#include "device/bus.h"
+#include "jobs/outcome_texts.h"
 #include "jobs/write_doubts.h"
 #include "jobs/write_flash_thread.h"
+#include "text/printable_text.h"
 
 namespace {
-
 
 // The chip is erased whole before anything is programmed, so every reason
 // to refuse must be found before the job starts: first an image on the
 // device itself (its DUMP.ROM reads the chip that the erase empties). A chip outside the table has
 // no known size: erasing it takes --force. Its code goes to unknownChip.
-ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, CommandDevice &device, TerminalConsole &console,
-                            int &unknownChip)
+ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, CommandDevice &device,
+                            TerminalConsole &console, int &unknownChip)
 {
     ExitStatus status = device.open();
     if (status == EXIT_OK)
@@ -61,7 +60,7 @@ ExitStatus check_flash_chip(const QString &file, qint64 imageSize, bool force, C
     return EXIT_OK;
 }
 
-} // namespace
+}  // namespace
 
 ExitStatus run_flash(const CliOptions &options, TerminalConsole &console)
 {

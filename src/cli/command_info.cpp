@@ -3,13 +3,13 @@
 #include <QJsonDocument>
 
 #include "cart/cartridge_report.h"
-#include "cli/cartridge_probe.h"
 #include "cart/flash_chips.h"
-#include "cli/hex_text.h"
-#include "jobs/info_json.h"
-#include "cli/interrupt.h"
-#include "jobs/outcome_texts.h"
 #include "cart/settings_catalogue.h"
+#include "cli/cartridge_probe.h"
+#include "cli/hex_text.h"
+#include "cli/interrupt.h"
+#include "jobs/info_json.h"
+#include "jobs/outcome_texts.h"
 
 namespace {
 
@@ -32,12 +32,13 @@ void print_header_bytes(TerminalConsole &console, const CartridgeReport &report)
     const CartHeader &header = report.header;
     const HeaderFields &h = header.bytes;
     console.result(QStringLiteral("Game header:"));
-    console.result(QStringLiteral("  publisher:  %1%2")
-                       .arg(hex_byte(h.publisherId),
-                            report.publisherCode ? QStringLiteral(" (%1)").arg(QLatin1String(report.publisherCode))
-                                                 : QString()));
-    console.result(QStringLiteral("  colour:     %1 (%2)")
-                       .arg(header.fields.colorFlag ? QStringLiteral("yes") : QStringLiteral("no"), hex_byte(h.colorFlag)));
+    console.result(
+        QStringLiteral("  publisher:  %1%2")
+            .arg(hex_byte(h.publisherId),
+                 report.publisherCode ? QStringLiteral(" (%1)").arg(QLatin1String(report.publisherCode)) : QString()));
+    console.result(
+        QStringLiteral("  colour:     %1 (%2)")
+            .arg(header.fields.colorFlag ? QStringLiteral("yes") : QStringLiteral("no"), hex_byte(h.colorFlag)));
     console.result(QStringLiteral("  game id:    %1").arg(hex_byte(h.gameId)));
     console.result(QStringLiteral("  version:    %1").arg(hex_byte(h.version)));
     console.result(QStringLiteral("  ROM size:   %1 (code %2)")
@@ -113,7 +114,7 @@ void print_line(TerminalConsole &console, const CartridgeReport &report, ReportL
     }
 }
 
-} // namespace
+}  // namespace
 
 ExitStatus run_info(const CliOptions &options, TerminalConsole &console)
 {

@@ -1,16 +1,16 @@
 #include "cli/commands.h"
 
 #include "cart/cartridge_header.h"
+#include "cart/publisher_codes.h"
 #include "cli/cartridge_probe.h"
-#include "text/user_file_name.h"
-#include "jobs/image_digest.h"
 #include "cli/file_checks.h"
 #include "cli/hex_text.h"
 #include "cli/job_run.h"
-#include "cart/publisher_codes.h"
+#include "cli/size_argument.h"
+#include "jobs/image_digest.h"
 #include "jobs/read_ram_thread.h"
 #include "jobs/save_vault.h"
-#include "cli/size_argument.h"
+#include "text/user_file_name.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ int header_save_size(const CartHeader &header, bool headerRead, TerminalConsole 
     return header.game.ramBytes;
 }
 
-} // namespace
+}  // namespace
 
 ExitStatus run_read_save(const CliOptions &options, TerminalConsole &console)
 {

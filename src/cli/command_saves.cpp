@@ -4,9 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "text/printable_text.h"
 #include "jobs/image_digest.h"
 #include "jobs/save_vault.h"
+#include "text/printable_text.h"
 
 ExitStatus run_saves(const CliOptions &options, TerminalConsole &console)
 {

@@ -8,20 +8,20 @@
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "cli/terminal_console.h"
 #include "cli/exit_status.h"
+#include "cli/terminal_console.h"
 
 // The most options one command takes (besides the global ones).
 constexpr int kMaxCommandOptions = 6;
 
 struct CliCommand {
-    const char *name;          // one word, or a group's word and its own ("dat add")
-    const char *file;          // the FILE argument's name in the help, nullptr: none;
-                               // ending in "..." when it takes one or more
+    const char *name;  // one word, or a group's word and its own ("dat add")
+    const char *file;  // the FILE argument's name in the help, nullptr: none;
+                       // ending in "..." when it takes one or more
     // Long names of its own options; each must be a row of cli_option_table(),
     // which the build checks.
     std::array<const char *, kMaxCommandOptions> options;
-    const char *description;   // for the help, wrapped there
+    const char *description;  // for the help, wrapped there
     ExitStatus (*run)(const CliOptions &options, TerminalConsole &console);
 };
 
@@ -39,12 +39,12 @@ const CliCommand *cli_command_in(const QStringList &words);
 QStringList cli_subcommands(const QString &group);
 
 struct CliOption {
-    const char *shortName;     // nullptr: none
+    const char *shortName;  // nullptr: none
     const char *longName;
-    const char *valueName;     // nullptr: a switch
-    const char *needs;         // what an empty value lacks; nullptr: left to the command
+    const char *valueName;  // nullptr: a switch
+    const char *needs;      // what an empty value lacks; nullptr: left to the command
     const char *description;
-    bool global;               // taken by every command
+    bool global;  // taken by every command
     // Where its value goes: a switch sets *flag to flagValue when given; an
     // option with a value stores that value in *text.
     bool CliOptions::*flag;

@@ -7,16 +7,16 @@
 
 #include <optional>
 
-#include "jobs/dat_lookup.h"
-#include "dat/dat_match_text.h"
-#include "text/printable_text.h"
-#include "cli/file_checks.h"
 #include "cart/header_standing.h"
+#include "cart/mirror_period.h"
+#include "cli/file_checks.h"
+#include "cli/installed_dats.h"
+#include "cli/run_report.h"
+#include "dat/dat_match_text.h"
+#include "jobs/dat_lookup.h"
 #include "jobs/image_digest.h"
 #include "jobs/image_json.h"
-#include "cli/installed_dats.h"
-#include "cart/mirror_period.h"
-#include "cli/run_report.h"
+#include "text/printable_text.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ QString size_line(const ImageDigestResult &digest, const DatMatch &match)
                               .arg(stated_size_differing(digest))
                               .arg(digest.size);
     if (dats_list_whole_file(match))
-        return QStringLiteral("Header size: %1; a DAT lists the whole file by its %2").arg(sizes, dat_hash_name(match.hash));
+        return QStringLiteral("Header size: %1; a DAT lists the whole file by its %2")
+            .arg(sizes, dat_hash_name(match.hash));
     return QStringLiteral("Header size: MISMATCH: %1").arg(sizes);
 }
 
@@ -166,7 +167,12 @@ void verify_image(const QString &path, const CliOptions &options, const DatIndex
     const bool good = is_good(rom, dats, match);
     tally.allGood = tally.allGood && good;
     // Read from a file, not a cartridge: no reads to tell of.
-    const ImageFacts facts{shown, rom, &dats, match, good, std::nullopt,
+    const ImageFacts facts{shown,
+                           rom,
+                           &dats,
+                           match,
+                           good,
+                           std::nullopt,
                            overdump ? std::optional<ImageDigestResult>(digest) : std::nullopt};
     report.addImage(facts);
     if (options.json) {
@@ -179,7 +185,7 @@ void verify_image(const QString &path, const CliOptions &options, const DatIndex
     print_image(facts, digest, period, dats, console);
 }
 
-} // namespace
+}  // namespace
 
 ExitStatus run_verify(const CliOptions &options, TerminalConsole &console)
 {

@@ -1,19 +1,19 @@
 #include "cli/commands.h"
 
-#include "device/bus.h"
 #include "cart/cartridge_header.h"
+#include "cart/save_fit.h"
+#include "cart/size_limits.h"
 #include "cli/cartridge_probe.h"
-#include "text/printable_text.h"
-#include "jobs/image_digest.h"
 #include "cli/file_checks.h"
 #include "cli/hex_text.h"
 #include "cli/job_run.h"
+#include "device/bus.h"
+#include "jobs/image_digest.h"
 #include "jobs/outcome_texts.h"
-#include "cart/save_fit.h"
 #include "jobs/save_vault.h"
-#include "cart/size_limits.h"
 #include "jobs/write_doubts.h"
 #include "jobs/write_ram_thread.h"
+#include "text/printable_text.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ ExitStatus check_cartridge_takes(const QString &file, qint64 fileSize, bool forc
     return EXIT_FAILED;
 }
 
-} // namespace
+}  // namespace
 
 ExitStatus run_write_save(const CliOptions &options, TerminalConsole &console)
 {
@@ -112,16 +112,18 @@ ExitStatus run_write_save(const CliOptions &options, TerminalConsole &console)
         request.backupGame = vault_game_name(header.bytes);
     }
     WriteRamThread job;
-    const FinishedJob finished =
-        JobRun(console, options.backup ? QStringLiteral("Backing up") : QStringLiteral("Writing"),
-               QStringLiteral("Writing"))
-            .run(job, request);
+    const FinishedJob finished = JobRun(console,
+                                        options.backup ? QStringLiteral("Backing up") : QStringLiteral("Writing"),
+                                        QStringLiteral("Writing"))
+                                     .run(job, request);
     if (!finished.result.backupFile.isEmpty())
         console.result(QStringLiteral("Backup: %1").arg(printable_file_name(finished.result.backupFile)));
     if (!finished.clean()) {
         const bool inBackup = options.backup && finished.result.backupFile.isEmpty();
-        const ExitStatus failed = failed_job_status(
-            finished, inBackup ? QStringLiteral("The backup") : QStringLiteral("Writing the save"), console);
+        const ExitStatus failed = failed_job_status(finished,
+                                                    inBackup ? QStringLiteral("The backup")
+                                                             : QStringLiteral("Writing the save"),
+                                                    console);
         // Unless the job's closing lines have said so already.
         if (finished.result.phase == JobPhase::Preparing && finished.result.closingLines.isEmpty())
             console.problem(untouched_text(JobKind::SaveWrite));

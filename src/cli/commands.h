@@ -2,8 +2,8 @@
 // The commands; each returns the process exit status.
 
 #include "cli/cli_options.h"
-#include "cli/terminal_console.h"
 #include "cli/exit_status.h"
+#include "cli/terminal_console.h"
 
 ExitStatus run_devices(const CliOptions &options, TerminalConsole &console);
 ExitStatus run_info(const CliOptions &options, TerminalConsole &console);

@@ -5,13 +5,13 @@
 #include <QFileInfo>
 
 #include "cli/cartridge_probe.h"
+#include "cli/standard_streams.h"
 #include "jobs/device_advice.h"
-#include "jobs/user_file_checks.h"
-#include "text/printable_text.h"
 #include "jobs/image_digest.h"
 #include "jobs/outcome_texts.h"
+#include "jobs/user_file_checks.h"
 #include "platform/platform.h"
-#include "cli/standard_streams.h"
+#include "text/printable_text.h"
 
 ExitStatus check_output_file(const QString &path, bool force, TerminalConsole &console)
 {
@@ -76,7 +76,7 @@ void remove_dead_image_folders(const QDir &root, TerminalConsole &console)
     }
 }
 
-} // namespace
+}  // namespace
 
 ExitStatus prepare_image_output(const QString &file, bool force, TerminalConsole &console, ImageOutput &output)
 {

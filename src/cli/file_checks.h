@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "cli/terminal_console.h"
 #include "cli/exit_status.h"
 #include "cli/job_run.h"
+#include "cli/terminal_console.h"
 #include "jobs/user_file_checks.h"
 
 // EXIT_OK when path may be written: absent, or a regular file and force
@@ -25,14 +25,15 @@ bool names_directory(const QString &file);
 // The file in directory named name (a name made from the cartridge's
 // serial); it then goes through the same checks as a name the user gave.
 // EXIT_FAILED, the reason shown, when the header names no game (name empty).
-ExitStatus name_in_directory(const QString &directory, const std::string &name, TerminalConsole &console, QString &file);
+ExitStatus name_in_directory(const QString &directory, const std::string &name, TerminalConsole &console,
+                             QString &file);
 
 // Where a command that writes an image puts it: the user's file, or with
 // FILE "-" a file in a temporary directory that is copied to standard output
 // once the job has succeeded.
 struct ImageOutput {
-    QString shownName;        // "-" for standard output, else the file name escaped
-    QString jobFile;          // the file the job writes
+    QString shownName;  // "-" for standard output, else the file name escaped
+    QString jobFile;    // the file the job writes
     std::unique_ptr<QTemporaryDir> temporary;
     bool toStandardOutput() const { return bool(temporary); }
 };

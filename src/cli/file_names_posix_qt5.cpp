@@ -91,7 +91,7 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 int keep_file_name_bytes(int argc, char *argv[])
 {

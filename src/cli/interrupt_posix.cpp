@@ -16,7 +16,7 @@ void note_request(int signal)
         g_requests = g_requests + 1;
 }
 
-} // namespace
+}  // namespace
 
 void watch_for_interrupts()
 {

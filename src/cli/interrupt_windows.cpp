@@ -27,7 +27,7 @@ BOOL WINAPI note_request(DWORD event)
     return FALSE;
 }
 
-} // namespace
+}  // namespace
 
 void watch_for_interrupts()
 {

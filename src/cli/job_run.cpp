@@ -20,11 +20,20 @@ void JobRun::onPhase(int phase)
 {
     phase_ = JobPhase(phase);
     switch (phase_) {
-    case JobPhase::Preparing: break;
-    case JobPhase::Erasing: console_.progress().startPhase("Erasing", false); break;
-    case JobPhase::Transferring: console_.progress().startPhase(transferPhase_.toStdString(), true); break;
-    case JobPhase::Checking: console_.progress().startPhase("Checking", true); break;
-    case JobPhase::Confirming: console_.progress().startPhase("Confirming", true); break;
+    case JobPhase::Preparing:
+        break;
+    case JobPhase::Erasing:
+        console_.progress().startPhase("Erasing", false);
+        break;
+    case JobPhase::Transferring:
+        console_.progress().startPhase(transferPhase_.toStdString(), true);
+        break;
+    case JobPhase::Checking:
+        console_.progress().startPhase("Checking", true);
+        break;
+    case JobPhase::Confirming:
+        console_.progress().startPhase("Confirming", true);
+        break;
     }
 }
 

@@ -10,8 +10,8 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "cli/terminal_console.h"
 #include "cli/interrupt.h"
+#include "cli/terminal_console.h"
 #include "jobs/job_result.h"
 #include "jobs/job_thread.h"
 

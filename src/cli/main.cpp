@@ -7,11 +7,11 @@
 
 #include "cli/cli_options.h"
 #include "cli/command_table.h"
-#include "device/discovery.h"
 #include "cli/file_names.h"
 #include "cli/interrupt.h"
-#include "text/line_safe_text.h"
 #include "cli/standard_streams.h"
+#include "device/discovery.h"
+#include "text/line_safe_text.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ ExitStatus run(const ParsedCommandLine &parsed)
     return status;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
         return print(stdout, help_text(parsed.command)) ? EXIT_OK : EXIT_FAILED;
     case ParsedCommandLine::Version:
         return print(stdout, QStringLiteral("cartkit-cli %1\n").arg(QLatin1String(CARTKIT_VERSION))) ? EXIT_OK
-                                                                                                    : EXIT_FAILED;
+                                                                                                     : EXIT_FAILED;
     case ParsedCommandLine::UsageError:
         print(stderr, parsed.message + QStringLiteral("\nRun 'cartkit-cli --help' for usage.\n"));
         return EXIT_USAGE;

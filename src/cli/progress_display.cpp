@@ -6,7 +6,7 @@ namespace {
 
 const char kClearLine[] = "\r\x1b[K";
 
-} // namespace
+}  // namespace
 
 std::string format_duration(long long ms)
 {
@@ -19,8 +19,8 @@ std::string format_duration(long long ms)
     return text;
 }
 
-std::string format_progress(const std::string &label, long long done, long long total,
-                            long long elapsedMs, bool counting)
+std::string format_progress(const std::string &label, long long done, long long total, long long elapsedMs,
+                            bool counting)
 {
     if (!counting)
         return label + "  " + format_duration(elapsedMs);
@@ -31,8 +31,8 @@ std::string format_progress(const std::string &label, long long done, long long 
     } else {
         const long long kibPerSecond = done * 1000 / 1024 / elapsedMs;
         const long long leftMs = total > done ? (total - done) * elapsedMs / done : 0;
-        std::snprintf(text, sizeof text, "%s %3lld%%  %lld KiB/s  %s left", label.c_str(), percent,
-                      kibPerSecond, format_duration(leftMs).c_str());
+        std::snprintf(text, sizeof text, "%s %3lld%%  %lld KiB/s  %s left", label.c_str(), percent, kibPerSecond,
+                      format_duration(leftMs).c_str());
     }
     return text;
 }

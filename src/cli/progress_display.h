@@ -8,8 +8,8 @@
 
 // One progress line, e.g. "Dumping  37%  512 KiB/s  0:12 left". With counting
 // false the units are not bytes (the erase wait) and only the time is shown.
-std::string format_progress(const std::string &label, long long done, long long total,
-                            long long elapsedMs, bool counting);
+std::string format_progress(const std::string &label, long long done, long long total, long long elapsedMs,
+                            bool counting);
 
 // "m:ss", or "h:mm:ss" from an hour on.
 std::string format_duration(long long ms);

@@ -10,7 +10,8 @@
 ExitStatus check_report_file(const QString &path, const QString &imageFile, bool force, TerminalConsole &console)
 {
     if (!imageFile.isEmpty() && QFileInfo(path).absoluteFilePath() == QFileInfo(imageFile).absoluteFilePath()) {
-        console.problem(QStringLiteral("The report cannot go to the image's own file %1.").arg(printable_file_name(path)));
+        console.problem(
+            QStringLiteral("The report cannot go to the image's own file %1.").arg(printable_file_name(path)));
         return EXIT_USAGE;
     }
     return check_output_file(path, force, console);
@@ -31,7 +32,8 @@ bool write_report(const QString &path, const QJsonObject &report, TerminalConsol
         console.note(QStringLiteral("Report: %1").arg(printable_file_name(path)));
         return true;
     }
-    console.problem(QStringLiteral("The report could not be written to %1%2.")
-                        .arg(printable_file_name(path), nameTooLong ? QStringLiteral(" (the name is too long)") : QString()));
+    console.problem(
+        QStringLiteral("The report could not be written to %1%2.")
+            .arg(printable_file_name(path), nameTooLong ? QStringLiteral(" (the name is too long)") : QString()));
     return false;
 }

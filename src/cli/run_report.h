@@ -5,8 +5,8 @@
 #include <QJsonObject>
 #include <QString>
 
-#include "cli/terminal_console.h"
 #include "cli/exit_status.h"
+#include "cli/terminal_console.h"
 #include "jobs/report_json.h"
 
 // EXIT_OK when the report may go to path: as for an image output (absent,
@@ -14,7 +14,8 @@
 ExitStatus check_report_file(const QString &path, const QString &imageFile, bool force, TerminalConsole &console);
 
 // read_report_device(), the lost device said.
-bool read_report_device(DeviceSession &session, TerminalConsole &console, const CartHeader &header, ReportDevice &facts);
+bool read_report_device(DeviceSession &session, TerminalConsole &console, const CartHeader &header,
+                        ReportDevice &facts);
 
 // write_report_file(), and a line that says where the report went or why it
 // could not go there.

@@ -2,9 +2,9 @@
 
 #include <QRegularExpression>
 
-#include "device/bus.h"
 #include "cart/settings_catalogue.h"
 #include "cart/size_limits.h"
+#include "device/bus.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ QString out_of_range(qlonglong bytes, int most)
     return QStringLiteral("%1 bytes is outside 1 to %2").arg(bytes).arg(most);
 }
 
-} // namespace
+}  // namespace
 
 SizeArgument parse_rom_size(const QString &text)
 {
@@ -55,7 +55,8 @@ SizeArgument parse_rom_size(const QString &text)
     const qlonglong bytes = parse_byte_count(value);
     if (bytes < 0)
         return refused(QStringLiteral("'%1' is not a ROM size: use auto, 4Mb, 8Mb, 16Mb, 32Mb, 64Mb, "
-                                      "128Mb or a byte count").arg(text));
+                                      "128Mb or a byte count")
+                           .arg(text));
     if (bytes < 1 || bytes > LARGEST_ROM_BYTES)
         return refused(out_of_range(bytes, LARGEST_ROM_BYTES));
     if (!rom_size_fits(bytes))

@@ -7,7 +7,7 @@ struct SizeArgument {
     bool ok = false;
     bool automatic = false;
     int bytes = 0;
-    QString error;            // why the value was refused
+    QString error;  // why the value was refused
 };
 
 // Dump sizes: whole 64 KiB banks, 1 to 256 of them.

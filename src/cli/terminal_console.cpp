@@ -14,12 +14,13 @@ long long monotonic_ms()
     return timer.elapsed();
 }
 
-} // namespace
+}  // namespace
 
 TerminalConsole::TerminalConsole(bool quiet)
     : quiet_(quiet),
-      progress_(!quiet && is_terminal(stderr),
-                [this](const std::string &text) { write(stderr, QByteArray::fromStdString(text)); }, monotonic_ms)
+      progress_(
+          !quiet && is_terminal(stderr),
+          [this](const std::string &text) { write(stderr, QByteArray::fromStdString(text)); }, monotonic_ms)
 {
 }
 

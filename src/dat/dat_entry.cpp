@@ -26,7 +26,7 @@ bool hash_of(const QString &text, int digits, QString &hash)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool add_dat_rom(const DatRomTexts &t, DatFile &dat, QString &error)
 {

@@ -14,7 +14,7 @@ char first_significant(const QByteArray &content)
     return i < content.size() ? content[i] : '\0';
 }
 
-} // namespace
+}  // namespace
 
 QString dat_format_name(DatFile::Format format)
 {

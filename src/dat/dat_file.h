@@ -10,14 +10,14 @@
 #include <QVector>
 
 struct DatRom {
-    QString game;     // the title the entry belongs to
-    QString name;     // the ROM's own name
+    QString game;  // the title the entry belongs to
+    QString name;  // the ROM's own name
     qint64 size = 0;
     quint32 crc32 = 0;
-    QString md5;      // each hash lower-case hex; empty when the DAT gives none
+    QString md5;  // each hash lower-case hex; empty when the DAT gives none
     QString sha1;
     QString sha256;
-    QString status;   // as the DAT gives it ("verified", "baddump", ...); empty when none
+    QString status;  // as the DAT gives it ("verified", "baddump", ...); empty when none
     bool badDump() const { return status.compare(QLatin1String("baddump"), Qt::CaseInsensitive) == 0; }
 };
 

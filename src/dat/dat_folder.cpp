@@ -13,7 +13,7 @@ const QStringList &dat_name_filters()
     return filters;
 }
 
-} // namespace
+}  // namespace
 
 QString dat_folder()
 {

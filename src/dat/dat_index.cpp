@@ -37,7 +37,7 @@ bool stronger(DatHash a, DatHash b)
     return int(a) < int(b);
 }
 
-} // namespace
+}  // namespace
 
 void DatIndex::add(DatFile dat)
 {
@@ -75,7 +75,8 @@ DatMatch DatIndex::find(const ImageKeys &image) const
     }
     // An equally strong hash that disagrees is another dump that shares the
     // CRC32; this image is the one that agrees.
-    if (disagreed.kind == DatMatch::NoMatch || (agreed.kind == DatMatch::Match && !stronger(disagreed.hash, agreed.hash)))
+    if (disagreed.kind == DatMatch::NoMatch
+        || (agreed.kind == DatMatch::Match && !stronger(disagreed.hash, agreed.hash)))
         return agreed;
     disagreed.weakerRom = agreed.rom;
     disagreed.weakerDat = agreed.dat;

@@ -22,14 +22,14 @@ enum class DatHash { Sha256, Sha1, Md5, Crc32 };
 struct DatMatch {
     enum Kind {
         NoMatch,
-        Match,          // size and CRC32 agree, and every hash the entry gives
-        HashMismatch,   // size and CRC32 agree but a hash does not: not the known dump
+        Match,         // size and CRC32 agree, and every hash the entry gives
+        HashMismatch,  // size and CRC32 agree but a hash does not: not the known dump
     } kind = NoMatch;
     // Match: the strongest hash the entry gives, which confirmed it (Crc32:
     // the entry gives none, size and CRC32 alone). HashMismatch: the
     // strongest hash that disagrees.
     DatHash hash = DatHash::Crc32;
-    const DatRom *rom = nullptr;   // for Match and HashMismatch
+    const DatRom *rom = nullptr;  // for Match and HashMismatch
     const DatFile *dat = nullptr;
     // HashMismatch only: an entry that does agree, on a weaker hash (its
     // strongest in weakerHash), outweighed by the one that disagrees; null
@@ -67,4 +67,3 @@ private:
     };
     QMultiHash<quint64, Entry> bySizeAndCrc_;
 };
-

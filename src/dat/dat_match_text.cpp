@@ -59,10 +59,14 @@ QString dat_match_line(const DatMatch &match)
 QString dat_hash_name(DatHash hash)
 {
     switch (hash) {
-    case DatHash::Sha256: return QStringLiteral("SHA-256");
-    case DatHash::Sha1: return QStringLiteral("SHA-1");
-    case DatHash::Md5: return QStringLiteral("MD5");
-    case DatHash::Crc32: break;
+    case DatHash::Sha256:
+        return QStringLiteral("SHA-256");
+    case DatHash::Sha1:
+        return QStringLiteral("SHA-1");
+    case DatHash::Md5:
+        return QStringLiteral("MD5");
+    case DatHash::Crc32:
+        break;
     }
     return QStringLiteral("CRC32");
 }

@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QHash>
 
-#include "dat/dat_file.h"
 #include "dat/dat_entry.h"
+#include "dat/dat_file.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ private:
     int line_ = 1;
 };
 
-} // namespace
+}  // namespace
 
 bool parse_clrmamepro_text(const QByteArray &content, DatFile &dat, int &errorLine, QString &error)
 {

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QXmlStreamReader>
 
-#include "dat/dat_file.h"
 #include "dat/dat_entry.h"
+#include "dat/dat_file.h"
 
 namespace {
 
@@ -39,14 +39,15 @@ bool read_rom(QXmlStreamReader &xml, const QString &game, DatFile &dat, QString 
     return add_dat_rom(t, dat, error);
 }
 
-} // namespace
+}  // namespace
 
 bool parse_logiqx_xml(const QByteArray &content, DatFile &dat, int &errorLine, QString &error)
 {
     QXmlStreamReader xml(content);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("datafile")) {
         errorLine = int(xml.lineNumber());
-        error = xml.hasError() ? xml.errorString() : QCoreApplication::translate("DatFile", "the XML is not a <datafile>");
+        error = xml.hasError() ? xml.errorString()
+                               : QCoreApplication::translate("DatFile", "the XML is not a <datafile>");
         return false;
     }
     while (xml.readNextStartElement()) {

@@ -21,7 +21,7 @@ QString cartkit_folder_in(const std::string &base)
     return QDir::fromNativeSeparators(folder) + QStringLiteral("/cartkit");
 }
 
-} // namespace
+}  // namespace
 
 QString cartkit_data_folder()
 {

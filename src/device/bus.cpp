@@ -19,7 +19,7 @@ int send_single(DeviceSession &session, uint8_t operation, int address, uint16_t
     return send_sectors(session, sector, SECTOR_SIZE);
 }
 
-} // namespace
+}  // namespace
 
 int write_io(DeviceSession &session, int address, int value)
 {
@@ -34,9 +34,11 @@ int write_bus(DeviceSession &session, int address, int value)
 bool read_word(DeviceSession &session, int address, int &word)
 {
     // Without the command the status file still holds an earlier reply.
-    if (send_single(session, OP_READ_WORD, address, 2) != SECTOR_SIZE) return false;
+    if (send_single(session, OP_READ_WORD, address, 2) != SECTOR_SIZE)
+        return false;
     uint8_t bytes[2];
-    if (read_status(session, 0, bytes, 2) < 2) return false;
+    if (read_status(session, 0, bytes, 2) < 2)
+        return false;
     word = bytes[0] + 256 * bytes[1];
     return true;
 }
@@ -50,8 +52,10 @@ int read_word(DeviceSession &session, int address)
 
 int read_block_piece(DeviceSession &session, int address, uint8_t *destination, int length)
 {
-    if (length < 0 || length > 0xFFFF) return 0;
-    if (send_single(session, OP_READ_BLOCK, address, static_cast<uint16_t>(length)) != SECTOR_SIZE) return 0;
+    if (length < 0 || length > 0xFFFF)
+        return 0;
+    if (send_single(session, OP_READ_BLOCK, address, static_cast<uint16_t>(length)) != SECTOR_SIZE)
+        return 0;
     return read_status(session, 0, destination, length);
 }
 
@@ -63,7 +67,8 @@ int read_block(DeviceSession &session, int address, uint8_t *destination, int le
         const int delivered = read_block_piece(session, address + offset, destination + offset, piece);
         // A short reply read returns up to 1024 for a smaller piece: count what the piece got.
         total += std::min(delivered, piece);
-        if (delivered < piece) break;  // the rest would be read from a device that just failed
+        if (delivered < piece)
+            break;  // the rest would be read from a device that just failed
     }
     return total;
 }
@@ -77,9 +82,11 @@ int write_sram_frames(DeviceSession &session, int address, const uint8_t *source
     }
     const size_t chunks = (static_cast<size_t>(length) - 1) / SRAM_CHUNK + 1;
     const size_t bytes = chunks * SECTOR_SIZE;
-    if (bytes > 0x7FFFFFFF) return 0;
+    if (bytes > 0x7FFFFFFF)
+        return 0;
     FrameBuffer frames = allocate_frames(bytes);
-    if (!frames) return 0;
+    if (!frames)
+        return 0;
     for (size_t k = 0; k < chunks; ++k) {
         uint8_t *sector = frames.get() + k * SECTOR_SIZE;
         const int count = std::min<int>(SRAM_CHUNK, length - static_cast<int>(k) * SRAM_CHUNK);

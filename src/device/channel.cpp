@@ -23,21 +23,24 @@ int read_reply_file(DeviceSession &session, const char *fileName, int offset, ui
     // Without a device taken there is no root: the name alone would be read
     // from wherever the program was started.
     DeviceLink *link = session.link();
-    if (!link || length < 0) return 0;
+    if (!link || length < 0)
+        return 0;
     const std::string path = join_path(link->root, fileName);
-    if (length >= REPLY_SIZE) return read_device_file_at(path.c_str(), destination, length, offset);
+    if (length >= REPLY_SIZE)
+        return read_device_file_at(path.c_str(), destination, length, offset);
     const int delivered = read_device_file_at(path.c_str(), link->reply, REPLY_SIZE, offset);
     // Bytes the read did not deliver are left alone rather than handed on stale.
     std::memcpy(destination, link->reply, static_cast<size_t>(std::min(delivered, length)));
     return delivered;
 }
 
-} // namespace
+}  // namespace
 
 void set_device_root(DeviceSession &session, const std::string &root)
 {
     DeviceLink *link = session.link();
-    if (!link) return;
+    if (!link)
+        return;
     link->root = root;
     link->volume = platform::volume_identity(root.c_str());
 }
@@ -64,7 +67,8 @@ bool is_on_device(const DeviceSession &session, const std::string &path)
 std::string join_path(const std::string &root, const char *fileName)
 {
     std::string path = root;
-    if (!path.empty() && path.back() != '/' && path.back() != kSeparator) path += kSeparator;
+    if (!path.empty() && path.back() != '/' && path.back() != kSeparator)
+        path += kSeparator;
     return path + fileName;
 }
 
@@ -86,11 +90,14 @@ void stamp_sectors(uint8_t *buffer, int length)
 
 int send_sectors(DeviceSession &session, uint8_t *buffer, int length)
 {
-    if (length < 0 || length % SECTOR_SIZE != 0) return 0;
-    if (!device_still_there(session)) return 0;
+    if (length < 0 || length % SECTOR_SIZE != 0)
+        return 0;
+    if (!device_still_there(session))
+        return 0;
     DeviceLink *link = session.link();
     stamp_sectors(buffer, length);
-    if (session.seams().beforeCommandFile) session.seams().beforeCommandFile(buffer, length);
+    if (session.seams().beforeCommandFile)
+        session.seams().beforeCommandFile(buffer, length);
     // The device can still go between the check above and the create: the
     // create itself must land on the volume found, or leave nothing.
     const std::string path = device_path(session, COMMAND_FILE);

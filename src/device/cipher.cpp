@@ -24,16 +24,19 @@ inline uint32_t load_le(const uint8_t *p)
 
 inline void store_le(uint8_t *p, uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-} // namespace
+}  // namespace
 
 void expand_key(BlowfishContext &context, const uint8_t *key, int keyLength)
 {
-    if (keyLength < 1) return;
+    if (keyLength < 1)
+        return;
     for (int box = 0; box < 4; ++box)
-        for (int j = 0; j < 256; ++j) context.S[box][j] = kInitial[18 + 256 * box + j];
+        for (int j = 0; j < 256; ++j)
+            context.S[box][j] = kInitial[18 + 256 * box + j];
     int at = 0;
     for (int i = 0; i < 18; ++i) {
         uint32_t word = 0;
@@ -79,7 +82,8 @@ void set_cipher_key(DeviceSession &session, const uint8_t *key)
 void encipher_buffer(const DeviceSession &session, uint8_t *buffer, int length)
 {
     const DeviceLink *link = session.link();
-    if (!link || length <= 0) return;
+    if (!link || length <= 0)
+        return;
     const int blocks = (length - 1) / 8 + 1;
     for (int b = 0; b < blocks; ++b) {
         uint8_t *block = buffer + 8 * b;

@@ -1,8 +1,8 @@
 #pragma once
 // Filling in the fields of a command sector (magic and check are stamped on send).
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -28,7 +28,8 @@ inline void put_header(uint8_t *sector, uint8_t group, uint8_t operation, uint32
 {
     sector[1] = group;
     sector[2] = operation;
-    for (int i = 0; i < 4; ++i) sector[3 + i] = static_cast<uint8_t>(address >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        sector[3 + i] = static_cast<uint8_t>(address >> (8 * i));
     sector[7] = static_cast<uint8_t>(length & 0xFF);
     sector[8] = static_cast<uint8_t>(length >> 8);
 }
@@ -43,6 +44,7 @@ using FrameBuffer = std::unique_ptr<uint8_t, FreeFrames>;
 inline FrameBuffer allocate_frames(size_t bytes)
 {
     FrameBuffer frames(static_cast<uint8_t *>(::operator new[](bytes, std::align_val_t(4096), std::nothrow)));
-    if (frames) std::memset(frames.get(), 0, bytes);
+    if (frames)
+        std::memset(frames.get(), 0, bytes);
     return frames;
 }

@@ -22,10 +22,10 @@ struct DeviceLink;
 
 // How opening a session went.
 enum class DeviceTaken {
-    Ready,        // found, held, initialised
+    Ready,  // found, held, initialised
     NoDevice,
-    Busy,         // another use holds it
-    InitFailed,   // not initialised, or its root could not be locked at all
+    Busy,        // another use holds it
+    InitFailed,  // not initialised, or its root could not be locked at all
 };
 
 class DeviceSession

@@ -38,7 +38,7 @@ void read_firmware_id(ScanEntry &entry, const FirmwareLineSink &firmwareLine)
         firmwareLine("FW:" + entry.firmwareText);
 }
 
-} // namespace
+}  // namespace
 
 const char *irregular_device_file(const std::string &root)
 {
@@ -55,8 +55,8 @@ void print_firmware_line(const std::string &line)
     std::fflush(stdout);
 }
 
-std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes, const char *prefix,
-                                    bool checkVolume, const FirmwareLineSink &firmwareLine)
+std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes, const char *prefix, bool checkVolume,
+                                    const FirmwareLineSink &firmwareLine)
 {
     std::vector<ScanEntry> entries;
     for (const platform::Volume &volume : volumes) {
@@ -79,7 +79,8 @@ std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes
                 entry.verdict = ScanVerdict::Taken;
         }
         entries.push_back(entry);
-        if (entry.verdict == ScanVerdict::Taken) break;
+        if (entry.verdict == ScanVerdict::Taken)
+            break;
     }
     return entries;
 }
@@ -111,9 +112,11 @@ ScanMiss scan_miss(const std::vector<ScanEntry> &entries)
 
 bool find_device(DeviceSession &session, const char *prefix)
 {
-    if (!session.link()) return false;
+    if (!session.link())
+        return false;
     const std::vector<ScanEntry> entries = scan_devices(prefix, session.firmwareLine());
-    if (entries.empty() || entries.back().verdict != ScanVerdict::Taken) return false;
+    if (entries.empty() || entries.back().verdict != ScanVerdict::Taken)
+        return false;
     use_device(session, entries.back());
     return true;
 }
@@ -121,7 +124,8 @@ bool find_device(DeviceSession &session, const char *prefix)
 void use_device(DeviceSession &session, const ScanEntry &entry)
 {
     DeviceLink *link = session.link();
-    if (!link) return;
+    if (!link)
+        return;
     set_device_root(session, entry.volume.root);
     std::memcpy(link->firmwareId, entry.firmwareId, FIRMWARE_ID_SIZE);
 }

@@ -17,7 +17,7 @@ constexpr const char *DEVICE_ENVIRONMENT = "CARTKIT_DEVICE";
 
 // Why the scan did or did not take a volume.
 enum class ScanVerdict {
-    Taken,               // the device: removable, label and firmware id all match
+    Taken,  // the device: removable, label and firmware id all match
     NotRemovable,
     LabelMismatch,
     FirmwareUnreadable,  // label matched, the status file gave no id
@@ -27,10 +27,10 @@ enum class ScanVerdict {
 
 struct ScanEntry {
     platform::Volume volume;
-    bool volumeChecked = true;           // false under CARTKIT_DEVICE
+    bool volumeChecked = true;                  // false under CARTKIT_DEVICE
     uint8_t firmwareId[FIRMWARE_ID_SIZE] = {};  // zeros where nothing was read
-    int firmwareBytesRead = 0;           // of the 16
-    std::string firmwareText;            // as the FW line shows it (escaped)
+    int firmwareBytesRead = 0;                  // of the 16
+    std::string firmwareText;                   // as the FW line shows it (escaped)
     ScanVerdict verdict = ScanVerdict::NotRemovable;
     const char *irregularFile = nullptr;  // on DeviceFileSpecial: COMMAND_FILE, STATUS_FILE or DATA_FILE
 };
@@ -52,8 +52,8 @@ std::vector<ScanEntry> scan_devices(const char *prefix, const FirmwareLineSink &
 
 // The same scan over a given list; checkVolume false skips the removable and
 // label tests.
-std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes, const char *prefix,
-                                    bool checkVolume, const FirmwareLineSink &firmwareLine);
+std::vector<ScanEntry> scan_volumes(const std::vector<platform::Volume> &volumes, const char *prefix, bool checkVolume,
+                                    const FirmwareLineSink &firmwareLine);
 
 // The first of the device's three files under root that is a FIFO, a socket
 // or a device; null when there is none. It opens nothing: a FIFO's open waits

@@ -24,14 +24,16 @@ int program(DeviceSession &session, uint8_t operation, int chunkSize, int addres
         send_sectors(session, none, 0);  // CMD.CMD is still created, empty
         return 0;
     }
-    if (bytes < 0) return 0;
+    if (bytes < 0)
+        return 0;
     FrameBuffer frames = allocate_frames(static_cast<size_t>(bytes));
-    if (!frames) return 0;
+    if (!frames)
+        return 0;
     build_flash_frames(session, frames.get(), address, source, length, chunkSize, operation);
     return send_sectors(session, frames.get(), bytes);
 }
 
-} // namespace
+}  // namespace
 
 int fetch_key(DeviceSession &session, uint8_t *out)
 {
@@ -51,14 +53,15 @@ int fetch_key(DeviceSession &session, uint8_t *out)
 
 int flash_frame_bytes(int length, int chunkSize)
 {
-    if (length <= 0 || chunkSize <= 0) return 0;
+    if (length <= 0 || chunkSize <= 0)
+        return 0;
     const long long sectors = (static_cast<long long>(length) - 1) / chunkSize + 1;
     const long long bytes = sectors * SECTOR_SIZE;
     return bytes > 0x7FFFFFFF ? -1 : static_cast<int>(bytes);
 }
 
-void build_flash_frames(const DeviceSession &session, uint8_t *frames, int address, const uint8_t *source,
-                        int length, int chunkSize, uint8_t operation)
+void build_flash_frames(const DeviceSession &session, uint8_t *frames, int address, const uint8_t *source, int length,
+                        int chunkSize, uint8_t operation)
 {
     const int sectors = flash_frame_bytes(length, chunkSize) / SECTOR_SIZE;
     for (int k = 0; k < sectors; ++k) {

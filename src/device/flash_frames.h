@@ -23,8 +23,8 @@ int flash_frame_bytes(int length, int chunkSize);
 // Frames length bytes of source at bus address into frames (flash_frame_bytes
 // of zeroed memory): header, blank test, chunk, first 8 bytes enciphered with
 // the session's cipher context. Magic and check are left to send_sectors.
-void build_flash_frames(const DeviceSession &session, uint8_t *frames, int address, const uint8_t *source,
-                        int length, int chunkSize, uint8_t operation);
+void build_flash_frames(const DeviceSession &session, uint8_t *frames, int address, const uint8_t *source, int length,
+                        int chunkSize, uint8_t operation);
 
 // Frame and send in one write of CMD.CMD. Return the count written; 0 when the
 // frames cannot be built or CMD.CMD cannot be written. Stable is op 0x0A and

@@ -40,10 +40,12 @@ unsigned crc_sliced(unsigned crc, const uint8_t *p, const uint8_t *end)
 {
     for (; end - p >= kSlices; p += kSlices) {
         unsigned c = kTables[15][p[0] ^ (crc >> 8)] ^ kTables[14][p[1] ^ (crc & 0xFF)];
-        for (int i = 2; i < kSlices; ++i) c ^= kTables[kSlices - 1 - i][p[i]];
+        for (int i = 2; i < kSlices; ++i)
+            c ^= kTables[kSlices - 1 - i][p[i]];
         crc = c;
     }
-    for (; p < end; ++p) crc = ((crc << 8) ^ kTables[0][((crc >> 8) ^ *p) & 0xFF]) & 0xFFFF;
+    for (; p < end; ++p)
+        crc = ((crc << 8) ^ kTables[0][((crc >> 8) ^ *p) & 0xFF]) & 0xFFFF;
     return crc;
 }
 
@@ -55,7 +57,8 @@ constexpr uint64_t x_power_mod(int n)
     uint32_t r = 1;
     for (int i = 0; i < n; ++i) {
         r <<= 1;
-        if (r & 0x10000) r ^= 0x10000 | kPolynomial;
+        if (r & 0x10000)
+            r ^= 0x10000 | kPolynomial;
     }
     return r;
 }
@@ -91,7 +94,8 @@ CARTKIT_CLMUL_TARGET unsigned crc_folded(const uint8_t *p, const uint8_t *end)
     __m128i x;
     if (head != 0) {
         alignas(16) uint8_t first[16] = {};
-        for (long i = 0; i < head; ++i) first[16 - head + i] = p[i];
+        for (long i = 0; i < head; ++i)
+            first[16 - head + i] = p[i];
         x = load_reversed(first, reverse);
         p += head;
     } else {
@@ -104,11 +108,14 @@ CARTKIT_CLMUL_TARGET unsigned crc_folded(const uint8_t *p, const uint8_t *end)
         __m128i lane[4] = {x, load_reversed(p, reverse), load_reversed(p + 16, reverse),
                            load_reversed(p + 32, reverse)};
         for (p += 48; end - p >= 64; p += 64)
-            for (int i = 0; i < 4; ++i) lane[i] = fold(lane[i], by64, load_reversed(p + 16 * i, reverse));
+            for (int i = 0; i < 4; ++i)
+                lane[i] = fold(lane[i], by64, load_reversed(p + 16 * i, reverse));
         x = lane[0];
-        for (int i = 1; i < 4; ++i) x = fold(x, by16, lane[i]);
+        for (int i = 1; i < 4; ++i)
+            x = fold(x, by16, lane[i]);
     }
-    for (; p < end; p += 16) x = fold(x, by16, load_reversed(p, reverse));
+    for (; p < end; p += 16)
+        x = fold(x, by16, load_reversed(p, reverse));
     // The CRC of the remainder's 16 bytes is the message's: one sliced step.
     alignas(16) uint8_t rest[16];
     _mm_store_si128(reinterpret_cast<__m128i *>(rest), _mm_shuffle_epi8(x, reverse));
@@ -123,18 +130,20 @@ bool have_clmul()
 
 #endif
 
-} // namespace
+}  // namespace
 
 uint16_t sector_crc(const uint8_t *data, int length)
 {
 #ifdef CARTKIT_CRC_CLMUL
-    if (length - 2 >= 16 && have_clmul()) return static_cast<uint16_t>(crc_folded(data, data + (length - 2)));
+    if (length - 2 >= 16 && have_clmul())
+        return static_cast<uint16_t>(crc_folded(data, data + (length - 2)));
 #endif
     return sector_crc_portable(data, length);
 }
 
 uint16_t sector_crc_portable(const uint8_t *data, int length)
 {
-    if (length <= 2) return 0;
+    if (length <= 2)
+        return 0;
     return static_cast<uint16_t>(crc_sliced(0, data, data + (length - 2)));
 }

@@ -56,7 +56,7 @@ QString copy_name(const QString &name, int copy)
     return copy == 1 ? name : QStringLiteral("%1 (%2)").arg(name).arg(copy);
 }
 
-} // namespace
+}  // namespace
 
 QString default_backup_folder()
 {

@@ -18,8 +18,8 @@
 #include <memory>
 #include <vector>
 
-#include "dat/dat_index.h"
 #include "cart/game_header.h"
+#include "dat/dat_index.h"
 
 // The "cartkit" folder in the user's documents folder; empty when the user
 // has no documents folder.
@@ -64,10 +64,10 @@ struct BackupFile {
 };
 
 struct PlacedBackup {
-    QString folder;       // the backup's folder; empty when none could be made
-    int copy = 1;         // 1: dir/name; n: "name (n)", the folders before it existed
-    QStringList placed;   // the files now in it, by their paths
-    QString failedFile;   // the first file that could not be moved in; it and those after it stay staged
+    QString folder;      // the backup's folder; empty when none could be made
+    int copy = 1;        // 1: dir/name; n: "name (n)", the folders before it existed
+    QStringList placed;  // the files now in it, by their paths
+    QString failedFile;  // the first file that could not be moved in; it and those after it stay staged
     bool ok() const { return !folder.isEmpty() && failedFile.isEmpty(); }
 };
 

@@ -11,7 +11,7 @@ namespace {
 const QString kStagedRom = QStringLiteral("rom");
 const QString kStagedSave = QStringLiteral("save");
 
-} // namespace
+}  // namespace
 
 SaveMemory save_memory(const CartHeader &header)
 {
@@ -76,9 +76,9 @@ void BackupRun::saveRead(const JobResult &result, bool stopped)
         savePasses_ = result.passes;
         return;
     }
-    missingSave_ = result.outcome == JobOutcome::Unstable ? MissingSave::Unstable
+    missingSave_ = result.outcome == JobOutcome::Unstable               ? MissingSave::Unstable
                    : stopped || result.outcome == JobOutcome::Cancelled ? MissingSave::Stopped
-                                                                         : MissingSave::Failed;
+                                                                        : MissingSave::Failed;
 }
 
 BackupEnding BackupRun::finish()
@@ -94,15 +94,14 @@ BackupEnding BackupRun::finish()
 
     // The save's part of the report: null when the backup holds none.
     QJsonObject report = report_.json();
-    report.insert(QStringLiteral("save"),
-                  save_ ? QJsonObject{{"file", saveName()},
-                                      {"size", save_->size},
-                                      {"passes", savePasses_},
-                                      {"crc32", crc32_text(save_->crc32)},
-                                      {"md5", save_->md5},
-                                      {"sha1", save_->sha1},
-                                      {"sha256", save_->sha256}}
-                        : QJsonValue());
+    report.insert(QStringLiteral("save"), save_ ? QJsonObject{{"file", saveName()},
+                                                              {"size", save_->size},
+                                                              {"passes", savePasses_},
+                                                              {"crc32", crc32_text(save_->crc32)},
+                                                              {"md5", save_->md5},
+                                                              {"sha1", save_->sha1},
+                                                              {"sha256", save_->sha256}}
+                                                : QJsonValue());
     ending.reportFile = ending.placed.folder + QLatin1Char('/') + name_ + QStringLiteral(".json");
     ending.reportWritten = write_report_file(ending.reportFile, report, &ending.reportNameTooLong);
 

@@ -15,10 +15,10 @@
 #include <QString>
 #include <optional>
 
-#include "jobs/backup_folder.h"
-#include "dat/dat_index.h"
-#include "jobs/emulator_save.h"
 #include "cart/game_header.h"
+#include "dat/dat_index.h"
+#include "jobs/backup_folder.h"
+#include "jobs/emulator_save.h"
 #include "jobs/job_result.h"
 #include "jobs/read_ram_thread.h"
 #include "jobs/read_rom_thread.h"
@@ -30,17 +30,17 @@ SaveMemory save_memory(const CartHeader &header);
 
 // Why a backup holds no save of a cartridge that has one.
 enum class MissingSave {
-    None,       // the save is in it, or the cartridge has no save memory
-    Eeprom,     // an EEPROM save, which cannot be read
-    Unstable,   // its reads differed
-    Stopped,    // its read was stopped
-    Failed,     // its read failed otherwise (the job's outcome says why)
+    None,      // the save is in it, or the cartridge has no save memory
+    Eeprom,    // an EEPROM save, which cannot be read
+    Unstable,  // its reads differed
+    Stopped,   // its read was stopped
+    Failed,    // its read failed otherwise (the job's outcome says why)
 };
 
 // How a backup ended, once its reads were over.
 struct BackupEnding {
     PlacedBackup placed;
-    QString reportFile;                          // NAME.json in the folder
+    QString reportFile;  // NAME.json in the folder
     bool reportWritten = false;
     bool reportNameTooLong = false;
     std::optional<EmulatorSaveResult> emulator;  // asked for, with a save to make it from
@@ -77,9 +77,9 @@ public:
     BackupEnding finish();
 
     const CartHeader &header() const { return header_; }
-    const QString &name() const { return name_; }        // NAME, once the ROM is read
-    QString romName() const;                             // NAME.wsc or NAME.ws
-    QString saveName() const;                            // NAME.sav
+    const QString &name() const { return name_; }  // NAME, once the ROM is read
+    QString romName() const;                       // NAME.wsc or NAME.ws
+    QString saveName() const;                      // NAME.sav
     const ImageDigestResult &rom() const { return rom_; }
     const DatMatch &match() const { return match_; }
     const std::optional<ImageDigestResult> &save() const { return save_; }

@@ -5,8 +5,8 @@
 
 #include "device/channel.h"
 #include "device/device_session.h"
-#include "jobs/outcome_texts.h"
 #include "device/discovery.h"
+#include "jobs/outcome_texts.h"
 #include "platform/platform.h"
 #include "text/printable_text.h"
 
@@ -40,11 +40,13 @@ QString DeviceAdvice::noDevice(ScanMiss miss)
         return fault;
     switch (miss) {
     case ScanMiss::FirmwareMismatch:
-        return tr("A drive that looks like the reader was found, but its firmware id does not begin with \"WSC\": it is not "
-                  "the reader. Run 'cartkit-cli devices' to see what was read.");
+        return tr(
+            "A drive that looks like the reader was found, but its firmware id does not begin with \"WSC\": it is not "
+            "the reader. Run 'cartkit-cli devices' to see what was read.");
     case ScanMiss::FirmwareUnreadable:
-        return tr("A drive that looks like the reader was found, but no firmware id could be read from its K-DRIVER.DMP. "
-                  "Unplug the reader, plug it in again and retry.");
+        return tr(
+            "A drive that looks like the reader was found, but no firmware id could be read from its K-DRIVER.DMP. "
+            "Unplug the reader, plug it in again and retry.");
     case ScanMiss::DeviceFileSpecial:
         return tr("A drive that looks like the reader was found, but one of its files CMD.CMD, K-DRIVER.DMP and "
                   "DUMP.ROM is not a regular file: it is not the reader. Run 'cartkit-cli devices' to see which.");

@@ -9,10 +9,10 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-#include "device/bus.h"
 #include "cart/game_header.h"
-#include "platform/output_file.h"
+#include "device/bus.h"
 #include "jobs/save_vault.h"
+#include "platform/output_file.h"
 #include "text/user_file_name.h"
 
 namespace {
@@ -108,15 +108,13 @@ bool uniform_tail(const QByteArray &save, qint64 size, uint8_t &value)
 bool write_synced(const QString &path, const QByteArray &bytes)
 {
     OutputFile output(user_file_name(path).toStdString());
-    return output.isOpen()
-           && output.write(reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size())
+    return output.isOpen() && output.write(reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size())
            && output.commit();
 }
 
 // Writes bytes to result.target unless something there must stay; a file
 // there that may go is first kept in the vault.
-void place(const QByteArray &bytes, const QString &game, bool force, const QDateTime &now,
-           EmulatorSaveResult &result)
+void place(const QByteArray &bytes, const QString &game, bool force, const QDateTime &now, EmulatorSaveResult &result)
 {
     const QFileInfo there(result.target);
     if (there.exists() && !there.isFile()) {
@@ -146,7 +144,7 @@ void place(const QByteArray &bytes, const QString &game, bool force, const QDate
     result.outcome = write_synced(result.target, bytes) ? EmulatorSaveOutcome::Done : EmulatorSaveOutcome::WriteFailed;
 }
 
-} // namespace
+}  // namespace
 
 bool emulator_target_named(const QString &name, EmulatorTarget &target)
 {
@@ -311,11 +309,14 @@ QString emulator_save_problem(const EmulatorSaveResult &r, QString (*shown)(cons
     case EmulatorSaveOutcome::TargetExists:
         return QString();
     case EmulatorSaveOutcome::RomUnreadable:
-        return QCoreApplication::translate("EmulatorSave", "%1 cannot be read as a ROM image.").arg(shown(r.slot.romFile));
+        return QCoreApplication::translate("EmulatorSave", "%1 cannot be read as a ROM image.")
+            .arg(shown(r.slot.romFile));
     case EmulatorSaveOutcome::RomTooSmall:
-        return QCoreApplication::translate("EmulatorSave", "%1 holds less than one 64 KiB bank: it is not a ROM image.").arg(shown(r.slot.romFile));
+        return QCoreApplication::translate("EmulatorSave", "%1 holds less than one 64 KiB bank: it is not a ROM image.")
+            .arg(shown(r.slot.romFile));
     case EmulatorSaveOutcome::NoSram:
-        return QCoreApplication::translate("EmulatorSave", "The header of %1 declares no SRAM save (save type code %2).")
+        return QCoreApplication::translate("EmulatorSave",
+                                           "The header of %1 declares no SRAM save (save type code %2).")
             .arg(shown(r.slot.romFile), QString::asprintf("0x%02X", r.slot.saveTypeCode));
     case EmulatorSaveOutcome::SaveUnreadable:
         return QCoreApplication::translate("EmulatorSave", "%1 cannot be read.").arg(shown(r.source));
@@ -326,7 +327,9 @@ QString emulator_save_problem(const EmulatorSaveResult &r, QString (*shown)(cons
     case EmulatorSaveOutcome::FolderMissing:
         return QCoreApplication::translate("EmulatorSave", "The folder of %1 does not exist.").arg(shown(r.target));
     case EmulatorSaveOutcome::BackupFailed:
-        return QCoreApplication::translate("EmulatorSave", "%1 could not be kept in the save vault, so it was not replaced.").arg(shown(r.target));
+        return QCoreApplication::translate("EmulatorSave",
+                                           "%1 could not be kept in the save vault, so it was not replaced.")
+            .arg(shown(r.target));
     case EmulatorSaveOutcome::WriteFailed:
         break;
     }

@@ -44,11 +44,11 @@ QStringList emulator_target_names();
 
 enum class EmulatorSaveOutcome {
     Done,
-    AlreadyThere,        // the target holds these very bytes: nothing written
-    RomUnreadable,       // no such file, or it cannot be read
-    RomTooSmall,         // less than one 64 KiB bank: no game header
-    NoSram,              // the header declares no SRAM (none, or EEPROM): saveTypeCode
-    SaveUnreadable,      // the save (export) or the emulator's file (import)
+    AlreadyThere,    // the target holds these very bytes: nothing written
+    RomUnreadable,   // no such file, or it cannot be read
+    RomTooSmall,     // less than one 64 KiB bank: no game header
+    NoSram,          // the header declares no SRAM (none, or EEPROM): saveTypeCode
+    SaveUnreadable,  // the save (export) or the emulator's file (import)
     SaveEmpty,
     DroppedPartDiffers,  // larger than the target, its tail not all one value; force drops it
     TooSmall,            // smaller than the target; force pads it with 0xFF
@@ -63,14 +63,14 @@ enum class EmulatorSaveOutcome {
 // Where and how an emulator keeps one game's save.
 struct EmulatorSlot {
     EmulatorTarget target = EmulatorTarget::Raw;
-    QString romFile;      // the ROM image read (program.rom in a game folder)
+    QString romFile;  // the ROM image read (program.rom in a game folder)
     QString folder;
     QString fileName;
-    qint64 size = 0;      // what the emulator takes; 0: the save's own size (raw)
-    qint64 sramBytes = 0; // the SRAM chip those cartridges carry (32 KiB for code 0x01)
+    qint64 size = 0;           // what the emulator takes; 0: the save's own size (raw)
+    qint64 sramBytes = 0;      // the SRAM chip those cartridges carry (32 KiB for code 0x01)
     uint8_t saveTypeCode = 0;  // header byte 5, as stored
-    QString romMd5;       // lower-case hex, of the whole ROM file
-    QString game;         // the game's folder in the save vault
+    QString romMd5;            // lower-case hex, of the whole ROM file
+    QString game;              // the game's folder in the save vault
     QString path() const { return folder + QLatin1Char('/') + fileName; }
 };
 
@@ -82,9 +82,9 @@ EmulatorSaveOutcome find_emulator_slot(EmulatorTarget target, const QString &rom
 
 struct EmulatorExport {
     EmulatorTarget target = EmulatorTarget::Mednafen;
-    QString save;         // the save image to export
-    QString rom;          // the game's ROM image (or ares game folder)
-    QString folder;       // empty: the default (find_emulator_slot)
+    QString save;    // the save image to export
+    QString rom;     // the game's ROM image (or ares game folder)
+    QString folder;  // empty: the default (find_emulator_slot)
     bool force = false;
     QDateTime now = QDateTime::currentDateTime();  // names the backup in the vault
 };
@@ -93,19 +93,16 @@ struct EmulatorExport {
 struct EmulatorSaveResult {
     EmulatorSaveOutcome outcome = EmulatorSaveOutcome::WriteFailed;
     EmulatorSlot slot;
-    QString source;           // the file read
-    QString target;           // the file written, or that would have been
+    QString source;  // the file read
+    QString target;  // the file written, or that would have been
     qint64 sourceSize = 0;
-    qint64 targetSize = 0;    // what was (or would have been) written
-    qint64 droppedBytes = 0;  // the tail left out (export to a smaller size)
+    qint64 targetSize = 0;       // what was (or would have been) written
+    qint64 droppedBytes = 0;     // the tail left out (export to a smaller size)
     bool droppedUniform = true;  // that tail was all one value,
     uint8_t droppedValue = 0;    // this one
-    qint64 paddedBytes = 0;   // 0xFF bytes added (forced export to a larger size)
-    QString backupPath;       // the replaced file, kept in the vault
-    bool ok() const
-    {
-        return outcome == EmulatorSaveOutcome::Done || outcome == EmulatorSaveOutcome::AlreadyThere;
-    }
+    qint64 paddedBytes = 0;      // 0xFF bytes added (forced export to a larger size)
+    QString backupPath;          // the replaced file, kept in the vault
+    bool ok() const { return outcome == EmulatorSaveOutcome::Done || outcome == EmulatorSaveOutcome::AlreadyThere; }
 };
 
 EmulatorSaveResult export_emulator_save(const EmulatorExport &request);

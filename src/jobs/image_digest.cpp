@@ -25,7 +25,7 @@ QString hex4(uint16_t value)
     return QString::number(value, 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
-} // namespace
+}  // namespace
 
 // One piece queued while another is digested: the caller copies into the
 // buffer the worker is not reading, so that reading the next bank and
@@ -202,8 +202,8 @@ QString oversized_dump_line(const QString &file, const ImageDigestResult &digest
         return QString();
     QFile image(file);
     const QByteArray bytes = image.open(QIODevice::ReadOnly) ? image.readAll() : QByteArray();
-    const std::optional<int64_t> period =
-        mirror_period(reinterpret_cast<const uint8_t *>(bytes.constData()), bytes.size());
+    const std::optional<int64_t> period = mirror_period(reinterpret_cast<const uint8_t *>(bytes.constData()),
+                                                        bytes.size());
     if (period)
         //: %1 says the period, as "the image repeats every 1 MiB: ...".
         return QCoreApplication::translate("ImageDigest", "Overdump: %1.").arg(mirror_line(*period));

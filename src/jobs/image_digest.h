@@ -15,10 +15,10 @@
 struct ImageDigestResult {
     qint64 size = 0;
     quint32 crc32 = 0;
-    QString md5;            // lower-case hex, as the other two
+    QString md5;  // lower-case hex, as the other two
     QString sha1;
     QString sha256;
-    CartHeader header;      // from the last ten bytes
+    CartHeader header;  // from the last ten bytes
     ChecksumVerdict verdict;
 };
 

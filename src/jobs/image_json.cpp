@@ -12,10 +12,14 @@ constexpr char kReadableKey[] = "readable";
 const char *hash_key(DatHash hash)
 {
     switch (hash) {
-    case DatHash::Sha256: return "sha256";
-    case DatHash::Sha1: return "sha1";
-    case DatHash::Md5: return "md5";
-    case DatHash::Crc32: break;
+    case DatHash::Sha256:
+        return "sha256";
+    case DatHash::Sha1:
+        return "sha1";
+    case DatHash::Md5:
+        return "md5";
+    case DatHash::Crc32:
+        break;
     }
     return "crc32";
 }
@@ -24,9 +28,12 @@ const char *hash_key(DatHash hash)
 QString match_name(const DatMatch &match)
 {
     switch (match.kind) {
-    case DatMatch::Match: return QStringLiteral("match");
-    case DatMatch::HashMismatch: return QLatin1String(hash_key(match.hash)) + QLatin1String("Mismatch");
-    case DatMatch::NoMatch: break;
+    case DatMatch::Match:
+        return QStringLiteral("match");
+    case DatMatch::HashMismatch:
+        return QLatin1String(hash_key(match.hash)) + QLatin1String("Mismatch");
+    case DatMatch::NoMatch:
+        break;
     }
     return QStringLiteral("none");
 }
@@ -73,7 +80,8 @@ const std::vector<JsonField<DatMatch>> kMatchFields = {
      [](const DatMatch &m) {
          return m.kind == DatMatch::NoMatch ? QJsonValue() : QJsonValue(QLatin1String(hash_key(m.hash)));
      }},
-    {"game", "the entry's game", [](const DatMatch &m) { return rom_or_null(m, [](const DatRom &r) { return QJsonValue(r.game); }); }},
+    {"game", "the entry's game",
+     [](const DatMatch &m) { return rom_or_null(m, [](const DatRom &r) { return QJsonValue(r.game); }); }},
     {"rom", "the entry's ROM name",
      [](const DatMatch &m) { return rom_or_null(m, [](const DatRom &r) { return QJsonValue(r.name); }); }},
     {"status", "the entry's status, as the DAT gives it",
@@ -84,25 +92,23 @@ const std::vector<JsonField<DatMatch>> kMatchFields = {
      [](const DatMatch &m) { return dat_or_null(m, [](const DatFile &d) { return text_or_null(d.name); }); }},
     {"datVersion", "its version",
      [](const DatMatch &m) { return dat_or_null(m, [](const DatFile &d) { return text_or_null(d.version); }); }},
-    {"datFile", "its file name",
-     [](const DatMatch &m) {
-         return dat_or_null(m, dat_file_name);
-     }},
+    {"datFile", "its file name", [](const DatMatch &m) { return dat_or_null(m, dat_file_name); }},
     {"weaker", "for a mismatch, the entry that agrees on a weaker hash, outweighed; else null:",
-     [](const DatMatch &m) {
-         return m.weakerRom ? QJsonValue(json_object(kWeakerFields, m)) : QJsonValue();
-     },
+     [](const DatMatch &m) { return m.weakerRom ? QJsonValue(json_object(kWeakerFields, m)) : QJsonValue(); },
      [] { return json_keys(kWeakerFields); }},
 };
 
-} // namespace
+}  // namespace
 
 const char *verdict_name(ChecksumVerdict::Kind kind)
 {
     switch (kind) {
-    case ChecksumVerdict::Ok: return "OK";
-    case ChecksumVerdict::Mismatch: return "MISMATCH";
-    case ChecksumVerdict::NotChecked: break;
+    case ChecksumVerdict::Ok:
+        return "OK";
+    case ChecksumVerdict::Mismatch:
+        return "MISMATCH";
+    case ChecksumVerdict::NotChecked:
+        break;
     }
     return "not checked";
 }

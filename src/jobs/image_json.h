@@ -23,12 +23,12 @@ struct CartridgeReads {
 
 // What an image's object is made from.
 struct ImageFacts {
-    QString shown;                          // its name, as printed
+    QString shown;  // its name, as printed
     ImageDigestResult digest;
     const DatIndex *dats = nullptr;
     DatMatch match;
-    std::optional<bool> good;               // verify's verdict; none for a dump
-    std::optional<CartridgeReads> reads;    // none for an image read from disk
+    std::optional<bool> good;             // verify's verdict; none for a dump
+    std::optional<CartridgeReads> reads;  // none for an image read from disk
     // For an overdump, judged by its first period (digest): the whole file's.
     std::optional<ImageDigestResult> wholeFile;
 };

@@ -13,7 +13,8 @@ QJsonValue known_or_null(const CartridgeReport &f, QJsonValue (*value)(const Kno
 
 const std::vector<InfoField> kFlashFields = {
     {"makerId", "the chip's maker id (a number)", [](const CartridgeReport &f) { return QJsonValue(f.flash.makerId); }},
-    {"deviceId", "the chip's device id (a number)", [](const CartridgeReport &f) { return QJsonValue(f.flash.deviceId); }},
+    {"deviceId", "the chip's device id (a number)",
+     [](const CartridgeReport &f) { return QJsonValue(f.flash.deviceId); }},
     {"known", "true when the chip is in the known-chip table",
      [](const CartridgeReport &f) { return QJsonValue(f.flash.known != nullptr); }},
     {"maker", "the chip's maker, null when unknown",
@@ -41,10 +42,17 @@ QJsonValue corrections_json(const CartridgeReport &f)
     QJsonArray corrected;
     for (ReportLine line : report_lines(f)) {
         switch (line) {
-        case ReportLine::CorrectedSaveType: corrected << QStringLiteral("saveType"); break;
-        case ReportLine::CorrectedColour: corrected << QStringLiteral("colour"); break;
-        case ReportLine::CorrectedPublisherAndGame: corrected << QStringLiteral("publisherAndGameId"); break;
-        default: break;
+        case ReportLine::CorrectedSaveType:
+            corrected << QStringLiteral("saveType");
+            break;
+        case ReportLine::CorrectedColour:
+            corrected << QStringLiteral("colour");
+            break;
+        case ReportLine::CorrectedPublisherAndGame:
+            corrected << QStringLiteral("publisherAndGameId");
+            break;
+        default:
+            break;
         }
     }
     return corrected;
@@ -61,12 +69,16 @@ const std::vector<InfoField> kHeaderFields = {
      [](const CartridgeReport &f) { return f.detected ? QJsonValue(QString::fromStdString(f.serial)) : QJsonValue(); }},
     {"colour", "true when the game needs a WonderSwan Color (corrected for a header known to be wrong)",
      [](const CartridgeReport &f) { return QJsonValue(f.header.fields.colorFlag != 0); }},
-    {"gameId", "the game id byte (a number)", [](const CartridgeReport &f) { return QJsonValue(f.header.bytes.gameId); }},
-    {"version", "the version byte (a number)", [](const CartridgeReport &f) { return QJsonValue(f.header.bytes.version); }},
-    {"romSizeCode", "the ROM size code", [](const CartridgeReport &f) { return QJsonValue(f.header.bytes.romSizeCode); }},
+    {"gameId", "the game id byte (a number)",
+     [](const CartridgeReport &f) { return QJsonValue(f.header.bytes.gameId); }},
+    {"version", "the version byte (a number)",
+     [](const CartridgeReport &f) { return QJsonValue(f.header.bytes.version); }},
+    {"romSizeCode", "the ROM size code",
+     [](const CartridgeReport &f) { return QJsonValue(f.header.bytes.romSizeCode); }},
     {"romBytes", "the ROM size in bytes (0: unknown)",
      [](const CartridgeReport &f) { return QJsonValue(f.header.game.romBytes); }},
-    {"saveTypeCode", "the save type code", [](const CartridgeReport &f) { return QJsonValue(f.header.bytes.saveTypeCode); }},
+    {"saveTypeCode", "the save type code",
+     [](const CartridgeReport &f) { return QJsonValue(f.header.bytes.saveTypeCode); }},
     {"saveKind", "\"none\", \"SRAM\" or \"EEPROM\"",
      [](const CartridgeReport &f) { return QJsonValue(QLatin1String(save_kind_name(f.header.game.ramKind))); }},
     {"saveBytes", "the save size in bytes, as fitted: code 0x01 states 64 Kbit, but the cartridges carry 256 Kbit",
@@ -74,8 +86,10 @@ const std::vector<InfoField> kHeaderFields = {
     {"statedSaveBytes", "the save size that the header's code states",
      [](const CartridgeReport &f) { return QJsonValue(f.header.statedRamBytes); }},
     {"flags", "the flags byte (a number)", [](const CartridgeReport &f) { return QJsonValue(f.header.bytes.flags); }},
-    {"mapper", "the mapper byte (a number)", [](const CartridgeReport &f) { return QJsonValue(f.header.bytes.mapper); }},
-    {"checksum", "the stored 16-bit checksum", [](const CartridgeReport &f) { return QJsonValue(f.header.bytes.checksum); }},
+    {"mapper", "the mapper byte (a number)",
+     [](const CartridgeReport &f) { return QJsonValue(f.header.bytes.mapper); }},
+    {"checksum", "the stored 16-bit checksum",
+     [](const CartridgeReport &f) { return QJsonValue(f.header.bytes.checksum); }},
     {"corrected", "what was corrected of a header known to be wrong: \"saveType\", \"colour\", \"publisherAndGameId\"",
      corrections_json},
 };
@@ -95,7 +109,7 @@ const std::vector<InfoField> kInfoFields = {
      [](const CartridgeReport &f) { return probed_save_json(f.probedSaveBytes); }},
 };
 
-} // namespace
+}  // namespace
 
 QJsonValue probed_save_json(const std::optional<int32_t> &bytes)
 {
@@ -107,9 +121,12 @@ const char *flash_speed_name(const FlashChip &chip)
     if (!chip.known)
         return "unknown";
     switch (chip.known->speedClass) {
-    case FLASH_LOW_SPEED: return "low";
-    case FLASH_HIGH_SPEED: return "high";
-    case FLASH_FAST_SPEED: return "fast";
+    case FLASH_LOW_SPEED:
+        return "low";
+    case FLASH_HIGH_SPEED:
+        return "high";
+    case FLASH_FAST_SPEED:
+        return "fast";
     }
     return "unknown";
 }

@@ -18,13 +18,13 @@
 
 #include "device/bus.h"
 #include "device/channel.h"
-#include "jobs/device_advice.h"
 #include "device/device_session.h"
+#include "jobs/device_advice.h"
 #include "jobs/job_result.h"
 #include "jobs/job_thread.h"
 #include "jobs/outcome_texts.h"
-#include "platform/output_file.h"
 #include "jobs/user_file_checks.h"
+#include "platform/output_file.h"
 #include "text/printable_text.h"
 #include "text/user_file_name.h"
 
@@ -259,8 +259,8 @@ public:
     // end, to tell which bytes differ and how often. line starts the phase;
     // passLabel(pass, passes) names each read for the progress.
     template <class ReadBank, class PassLabel>
-    JobOutcome confirmBanks(const BankPlan &plan, uint8_t *buffer, ReadBank readBank, int passes,
-                            const QString &line, PassLabel passLabel)
+    JobOutcome confirmBanks(const BankPlan &plan, uint8_t *buffer, ReadBank readBank, int passes, const QString &line,
+                            PassLabel passLabel)
     {
         enter(JobPhase::Confirming, line);
         std::map<qint64, std::map<int, int>> seen;  // offset -> value -> reads that gave it
@@ -297,8 +297,8 @@ public:
             return JobOutcome::OutputFile;
         result_.writtenFile = job_->request().fileName;
         if (output_->removedPartial())
-            result_.removedPartialFile = from_user_file_name(QByteArray::fromStdString(OutputFile::partialPath(
-                user_file_name(job_->request().fileName).toStdString())));
+            result_.removedPartialFile = from_user_file_name(QByteArray::fromStdString(
+                OutputFile::partialPath(user_file_name(job_->request().fileName).toStdString())));
         return JobOutcome::Success;
     }
 
@@ -316,14 +316,16 @@ public:
             if (!result_.unstableFile.isEmpty())
                 //: %1 is the kept file, %2 the file name chosen for the dump or save.
                 stateLine = JobThread::tr("The first read is kept as %1; %2 was not changed.")
-                                .arg(printable_file_name(result_.unstableFile), printable_file_name(job_->request().fileName));
+                                .arg(printable_file_name(result_.unstableFile),
+                                     printable_file_name(job_->request().fileName));
         } else if (outcome != JobOutcome::Success && keep) {
             result_.partialFile = from_user_file_name(QByteArray::fromStdString(output_->keepPartial()));
             // Stopped in a later read: the first read is whole, only unconfirmed.
             if (!result_.partialFile.isEmpty() && result_.phase == JobPhase::Confirming)
                 //: %1 is the kept file, %2 the file name chosen for the dump or save.
                 stateLine = JobThread::tr("Not confirmed: the whole first read is kept as %1; %2 was not changed.")
-                                .arg(printable_file_name(result_.partialFile), printable_file_name(job_->request().fileName));
+                                .arg(printable_file_name(result_.partialFile),
+                                     printable_file_name(job_->request().fileName));
             else if (!result_.partialFile.isEmpty())
                 stateLine = JobThread::tr("Incomplete file kept: %1 (%2 of %3 banks read).")
                                 .arg(printable_file_name(result_.partialFile))
@@ -413,6 +415,6 @@ private:
     std::optional<DeviceSession> own_;  // when the caller gave none
     JobResult &result_;
     QElapsedTimer phaseClock_;
-    std::optional<OutputFile> output_;     // a reader's, from startReading() on
-    std::vector<uint8_t> firstRead_;       // every bank as first read, when it is to be confirmed
+    std::optional<OutputFile> output_;  // a reader's, from startReading() on
+    std::vector<uint8_t> firstRead_;    // every bank as first read, when it is to be confirmed
 };

@@ -10,7 +10,7 @@
 #include <vector>
 
 struct JsonKey {
-    int depth;                 // 0: a key of the object, 1: of an object in it, and so on
+    int depth;  // 0: a key of the object, 1: of an object in it, and so on
     const char *name;
     const char *meaning;
 };

@@ -17,7 +17,7 @@ constexpr unsigned kEveryJob = kReaders | kWriters;
 // tools read it only there.
 struct Sentence {
     JobOutcome outcome;
-    unsigned jobs;         // JobKind bits
+    unsigned jobs;  // JobKind bits
     const char *context;
     const char *text;
     // For Unstable, the line when no differing offset is known: text has %1
@@ -30,7 +30,8 @@ const Sentence kSentences[] = {
     {JobOutcome::DeviceBusy, kEveryJob, "JobThread",
      QT_TRANSLATE_NOOP("JobThread", "The device is in use by another program.")},
     {JobOutcome::InitFailed, kEveryJob, "JobThread", QT_TRANSLATE_NOOP("JobThread", "Initialize device error.")},
-    {JobOutcome::DeviceLost, kEveryJob, "JobThread", QT_TRANSLATE_NOOP("JobThread", "Lost the connection to the device.")},
+    {JobOutcome::DeviceLost, kEveryJob, "JobThread",
+     QT_TRANSLATE_NOOP("JobThread", "Lost the connection to the device.")},
     {JobOutcome::InputFile, kEveryJob, "JobThread", QT_TRANSLATE_NOOP("JobThread", "Can not read the input file.")},
     {JobOutcome::InputOnDevice, kEveryJob, "JobThread",
      //: %1 is the file chosen; the cartridge reader shows itself as a drive.
@@ -119,7 +120,7 @@ QString unstable_line(const Sentence &row, const JobResult &result)
     return translated(row.context, row.text).arg(listed, JobThread::offsetText(result.firstDifference));
 }
 
-} // namespace
+}  // namespace
 
 QString outcome_text(JobKind job, JobOutcome outcome, const QString &fileName, const JobResult &result)
 {

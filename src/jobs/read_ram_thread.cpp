@@ -6,11 +6,11 @@
 
 #include "cart/cart_banks.h"
 #include "cart/game_header.h"
+#include "cart/size_limits.h"
 #include "jobs/job_steps.h"
 #include "jobs/read_passes.h"
 #include "jobs/save_vault.h"
 #include "platform/aligned_buffer.h"
-#include "cart/size_limits.h"
 
 ReadRamThread::ReadRamThread(QObject *parent) : JobThread(parent) {}
 
@@ -24,9 +24,9 @@ void ReadRamThread::keepInVault()
 {
     // The file as it now stands under its name: what was read, whole.
     QFile file(request_.fileName);
-    const QString kept = file.open(QIODevice::ReadOnly)
-                             ? keep_in_vault(request_.vaultGame, VaultKind::Read, file.readAll(), QDateTime::currentDateTime())
-                             : QString();
+    const QString kept = file.open(QIODevice::ReadOnly) ? keep_in_vault(request_.vaultGame, VaultKind::Read,
+                                                                        file.readAll(), QDateTime::currentDateTime())
+                                                        : QString();
     result_.vaultFile = kept;
     if (kept.isEmpty())
         emit log(tr("The save could not be copied to the save vault %1.")
@@ -63,8 +63,7 @@ void ReadRamThread::work(JobSteps &steps)
     if (outcome == JobOutcome::Success) {
         emit log(milliseconds_line(tr("Read finished, time : "), steps.phaseTime()));
         outcome = steps.confirmBanks(plan, buffer.data(), readBank, kSaveReads,
-                                     tr("Reading the save again to confirm it, please wait"),
-                                     [](int pass, int passes) {
+                                     tr("Reading the save again to confirm it, please wait"), [](int pass, int passes) {
                                          return tr("Confirming the save, read %1 of %2").arg(pass).arg(passes);
                                      });
         if (outcome == JobOutcome::Success)

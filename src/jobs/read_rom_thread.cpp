@@ -3,12 +3,12 @@
 #include <QFile>
 
 #include "cart/cart_banks.h"
+#include "cart/size_limits.h"
 #include "dat/dat_folder.h"
-#include "jobs/dat_lookup.h"
 #include "dat/dat_match_text.h"
+#include "jobs/dat_lookup.h"
 #include "jobs/job_steps.h"
 #include "platform/aligned_buffer.h"
-#include "cart/size_limits.h"
 
 ReadROMThread::ReadROMThread(QObject *parent) : JobThread(parent) {}
 
@@ -33,8 +33,8 @@ int ReadROMThread::passesDue(const ImageDigestResult &digest)
     }
     const DatMatch match = judging ? look_up_image(*judging, digest) : DatMatch();
     if (match.vouches())
-        emit log(tr("Confirmed by the DAT: \"%1\" in %2")
-                     .arg(printable_file_name(match.rom->game), dat_title(*match.dat)));
+        emit log(
+            tr("Confirmed by the DAT: \"%1\" in %2").arg(printable_file_name(match.rom->game), dat_title(*match.dat)));
     if (request_.passes != kAutoPasses)
         return request_.passes;
     return match.vouches() ? 1 : 2;

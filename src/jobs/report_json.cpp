@@ -5,9 +5,9 @@
 #include <QJsonDocument>
 #include <QSysInfo>
 
+#include "cart/save_probe.h"
 #include "device/discovery.h"
 #include "jobs/info_json.h"
-#include "cart/save_probe.h"
 #include "platform/output_file.h"
 #include "text/printable_text.h"
 #include "text/user_file_name.h"
@@ -20,8 +20,15 @@ using RunField = JsonField<RunFacts>;
 // The ten bytes as they stand on the cartridge, in order.
 QString header_bytes_text(const HeaderFields &h)
 {
-    const uint8_t bytes[HEADER_SIZE] = {h.publisherId, h.colorFlag,    h.gameId, h.version, h.romSizeCode,
-                                        h.saveTypeCode, h.flags,       h.mapper, uint8_t(h.checksum & 0xFF),
+    const uint8_t bytes[HEADER_SIZE] = {h.publisherId,
+                                        h.colorFlag,
+                                        h.gameId,
+                                        h.version,
+                                        h.romSizeCode,
+                                        h.saveTypeCode,
+                                        h.flags,
+                                        h.mapper,
+                                        uint8_t(h.checksum & 0xFF),
                                         uint8_t(h.checksum >> 8)};
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes), HEADER_SIZE).toHex());
 }
@@ -94,7 +101,9 @@ const std::vector<RunField> kPlatformFields = {
     {"system", "the operating system's name and release",
      [](const RunFacts &) { return QJsonValue(QSysInfo::prettyProductName()); }},
     {"kernel", "the kernel's type and version",
-     [](const RunFacts &) { return QJsonValue(QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion()); }},
+     [](const RunFacts &) {
+         return QJsonValue(QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion());
+     }},
     {"cpu", "the processor architecture",
      [](const RunFacts &) { return QJsonValue(QSysInfo::currentCpuArchitecture()); }},
 };
@@ -104,13 +113,12 @@ const std::vector<JsonField<ReportDevice>> kDeviceFields = {
      [](const ReportDevice &d) { return QJsonValue(d.firmwareId); }},
     {"flash", "null when no flash chip answers, else as in info --json",
      [](const ReportDevice &d) { return d.chip.present ? QJsonValue(flash_json(d.chip)) : QJsonValue(); }},
-    {"probedSaveBytes", kProbedSaveMeaning,
-     [](const ReportDevice &d) { return probed_save_json(d.probedSaveBytes); }},
+    {"probedSaveBytes", kProbedSaveMeaning, [](const ReportDevice &d) { return probed_save_json(d.probedSaveBytes); }},
 };
 
 const std::vector<RunField> kReportFields = {
-    {"program", "the program that wrote the report:",
-     [](const RunFacts &f) { return QJsonValue(json_object(kProgramFields, f)); },
+    {"program",
+     "the program that wrote the report:", [](const RunFacts &f) { return QJsonValue(json_object(kProgramFields, f)); },
      [] { return json_keys(kProgramFields); }},
     {"platform", "what it ran on:", [](const RunFacts &f) { return QJsonValue(json_object(kPlatformFields, f)); },
      [] { return json_keys(kPlatformFields); }},
@@ -126,7 +134,7 @@ const std::vector<RunField> kReportFields = {
      [] { return json_keys(report_image_fields()); }},
 };
 
-} // namespace
+}  // namespace
 
 RunReport::RunReport(const QString &command)
 {

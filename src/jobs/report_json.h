@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "device/device_session.h"
 #include "cart/flash_chips.h"
 #include "cart/game_header.h"
+#include "device/device_session.h"
 #include "jobs/image_json.h"
 #include "jobs/json_fields.h"
 

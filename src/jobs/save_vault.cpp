@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "cart/publisher_codes.h"
+#include "dat/user_folders.h"
 #include "jobs/image_digest.h"
 #include "platform/output_file.h"
-#include "cart/publisher_codes.h"
 #include "text/user_file_name.h"
-#include "dat/user_folders.h"
 
 namespace {
 
@@ -60,12 +60,11 @@ QString newest_if_same(const QDir &folder, const ImageDigestResult &image)
 bool write_synced(const QString &path, const QByteArray &bytes)
 {
     OutputFile output(user_file_name(path).toStdString());
-    return output.isOpen()
-           && output.write(reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size())
+    return output.isOpen() && output.write(reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size())
            && output.commit();
 }
 
-} // namespace
+}  // namespace
 
 QString save_vault_folder()
 {
@@ -90,8 +89,8 @@ QString vault_game_of(const QString &file)
 
 QString vault_game_name(const HeaderFields &h)
 {
-    const uint8_t fields[] = {h.publisherId, h.colorFlag, h.gameId, h.version, h.romSizeCode, h.saveTypeCode,
-                              h.flags, h.mapper};
+    const uint8_t fields[] = {h.publisherId, h.colorFlag,    h.gameId, h.version,
+                              h.romSizeCode, h.saveTypeCode, h.flags,  h.mapper};
     const bool blank = std::all_of(std::begin(fields), std::end(fields), [](uint8_t b) { return b == 0xFF; })
                        || std::all_of(std::begin(fields), std::end(fields), [](uint8_t b) { return b == 0x00; });
     if (blank)

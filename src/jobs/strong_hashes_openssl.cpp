@@ -1,8 +1,8 @@
 #include "jobs/strong_hashes.h"
 
+#include <new>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <new>
 
 namespace {
 
@@ -35,7 +35,7 @@ struct Digest {
     EVP_MD_CTX *ctx;
 };
 
-} // namespace
+}  // namespace
 
 struct StrongHashes::State {
     Digest md5{EVP_md5()};

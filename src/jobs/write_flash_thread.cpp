@@ -2,14 +2,14 @@
 
 #include <QElapsedTimer>
 
-#include "device/cipher.h"
 #include "cart/cart_banks.h"
 #include "cart/flash_chips.h"
 #include "cart/flash_commands.h"
+#include "cart/size_limits.h"
+#include "device/cipher.h"
 #include "device/flash_frames.h"
 #include "jobs/job_steps.h"
 #include "platform/aligned_buffer.h"
-#include "cart/size_limits.h"
 
 struct FrameBuilder {
     int (*program)(DeviceSession &session, int address, const uint8_t *source, int length);
@@ -29,7 +29,7 @@ FrameBuilder choose_builder(bool stableMode, int speedClass)
     return {flash_program_stable, FLASH_CHUNK};
 }
 
-} // namespace
+}  // namespace
 
 WriteFlashThread::WriteFlashThread(QObject *parent) : JobThread(parent) {}
 
@@ -196,8 +196,8 @@ JobOutcome WriteFlashThread::erase(JobSteps &steps, bool &started)
     return JobOutcome::Success;
 }
 
-JobOutcome WriteFlashThread::programBanks(JobSteps &steps, const BankPlan &plan,
-                                          const InputImage &input, const FrameBuilder &builder, uint8_t *bank)
+JobOutcome WriteFlashThread::programBanks(JobSteps &steps, const BankPlan &plan, const InputImage &input,
+                                          const FrameBuilder &builder, uint8_t *bank)
 {
     // The key shares the buffer with the bank that follows; only the cipher keeps it.
     if (fetch_key(steps.device(), bank) < KEY_REPLY_SIZE)

@@ -49,7 +49,7 @@ private:
     // The chip erase and the wait for its end; started says whether the
     // command that starts it was sent (or tried).
     JobOutcome erase(JobSteps &steps, bool &started);
-    JobOutcome programBanks(JobSteps &steps, const BankPlan &plan, const InputImage &input,
-                            const FrameBuilder &builder, uint8_t *bank);
+    JobOutcome programBanks(JobSteps &steps, const BankPlan &plan, const InputImage &input, const FrameBuilder &builder,
+                            uint8_t *bank);
     WriteFlashRequest request_;
 };

@@ -4,12 +4,12 @@
 #include <QDir>
 
 #include "cart/cart_banks.h"
+#include "cart/size_limits.h"
 #include "device/flash_frames.h"
 #include "jobs/job_steps.h"
 #include "jobs/read_passes.h"
 #include "jobs/save_vault.h"
 #include "platform/aligned_buffer.h"
-#include "cart/size_limits.h"
 
 WriteRamThread::WriteRamThread(QObject *parent) : JobThread(parent) {}
 
@@ -155,8 +155,7 @@ JobOutcome WriteRamThread::backUp(JobSteps &steps, uint8_t *bank)
     return steps.stopRequested() ? JobOutcome::Cancelled : JobOutcome::Success;
 }
 
-JobOutcome WriteRamThread::writeBanks(JobSteps &steps, const BankPlan &plan, const InputImage &input,
-                                      uint8_t *bank)
+JobOutcome WriteRamThread::writeBanks(JobSteps &steps, const BankPlan &plan, const InputImage &input, uint8_t *bank)
 {
     JobResult &result = steps.result();
     result.banksTotal = plan.banks;

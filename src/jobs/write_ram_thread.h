@@ -36,7 +36,6 @@ private:
     // What a save write whose check failed leaves: the save written, and
     // where the one it replaced was kept.
     QString checkFailedLine(const JobResult &done) const;
-    JobOutcome writeBanks(JobSteps &steps, const BankPlan &plan, const InputImage &input,
-                          uint8_t *bank);
+    JobOutcome writeBanks(JobSteps &steps, const BankPlan &plan, const InputImage &input, uint8_t *bank);
     WriteRamRequest request_;
 };

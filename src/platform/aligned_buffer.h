@@ -44,4 +44,4 @@ private:
     uint8_t *data_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -5,24 +5,32 @@
 
 namespace {
 
-bool is_octal(char c) { return c >= '0' && c <= '7'; }
+bool is_octal(char c)
+{
+    return c >= '0' && c <= '7';
+}
 
 int hex_value(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 bool parse_device_number(const std::string &text, unsigned &major, unsigned &minor)
 {
     const auto colon = text.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
+        return false;
     try {
         size_t used = 0;
         major = static_cast<unsigned>(std::stoul(text.substr(0, colon), &used));
-        if (used != colon) return false;
+        if (used != colon)
+            return false;
         minor = static_cast<unsigned>(std::stoul(text.substr(colon + 1), &used));
         return used == text.size() - colon - 1;
     } catch (...) {
@@ -30,17 +38,16 @@ bool parse_device_number(const std::string &text, unsigned &major, unsigned &min
     }
 }
 
-} // namespace
+}  // namespace
 
 std::string unescape_mount_field(const std::string &field)
 {
     std::string out;
     out.reserve(field.size());
     for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && is_octal(field[i + 1])
-            && is_octal(field[i + 2]) && is_octal(field[i + 3])) {
-            out += static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3)
-                                     | (field[i + 3] - '0'));
+        if (field[i] == '\\' && i + 3 < field.size() && is_octal(field[i + 1]) && is_octal(field[i + 2])
+            && is_octal(field[i + 3])) {
+            out += static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
             i += 3;
         } else {
             out += field[i];
@@ -57,12 +64,15 @@ std::vector<MountEntry> parse_mountinfo(const std::string &text)
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::vector<std::string> f;
-        for (std::string w; fields >> w;) f.push_back(w);
+        for (std::string w; fields >> w;)
+            f.push_back(w);
         // id parent maj:min root mountpoint options [optional...] - fstype source superopts
         const auto dash = std::find(f.begin() + std::min<size_t>(f.size(), 6), f.end(), "-");
-        if (f.size() < 6 || dash == f.end() || f.end() - dash < 3) continue;
+        if (f.size() < 6 || dash == f.end() || f.end() - dash < 3)
+            continue;
         MountEntry m;
-        if (!parse_device_number(f[2], m.major, m.minor)) continue;
+        if (!parse_device_number(f[2], m.major, m.minor))
+            continue;
         m.mountPoint = unescape_mount_field(f[4]);
         m.fsType = *(dash + 1);
         m.source = unescape_mount_field(*(dash + 2));
@@ -80,8 +90,8 @@ std::string decode_udev_label(const std::string &name)
 {
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x'
-            && hex_value(name[i + 2]) >= 0 && hex_value(name[i + 3]) >= 0) {
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && hex_value(name[i + 2]) >= 0
+            && hex_value(name[i + 3]) >= 0) {
             out += static_cast<char>(hex_value(name[i + 2]) * 16 + hex_value(name[i + 3]));
             i += 3;
         } else {
@@ -99,7 +109,8 @@ bool parse_removable_flag(const std::string &text)
 std::string base_name(const std::string &path)
 {
     auto end = path.find_last_not_of('/');
-    if (end == std::string::npos) return std::string();
+    if (end == std::string::npos)
+        return std::string();
     const auto slash = path.rfind('/', end);
     return path.substr(slash == std::string::npos ? 0 : slash + 1,
                        end - (slash == std::string::npos ? 0 : slash + 1) + 1);

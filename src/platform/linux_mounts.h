@@ -9,7 +9,7 @@ struct MountEntry {
     unsigned minor = 0;
     std::string mountPoint;  // unescaped
     std::string fsType;
-    std::string source;      // unescaped
+    std::string source;  // unescaped
 };
 
 // Undoes the kernel's octal escapes (\040 space, \011 tab, \012 newline, \134

@@ -80,7 +80,7 @@ platform::File *create_temporary(const std::string &directory, const std::string
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 OutputFile::OutputFile(const std::string &path) : path_(path)
 {

@@ -33,7 +33,7 @@ int write_device_file(const char *path, const uint8_t *buffer, int count, const 
 // UTF-8 on Windows (opened through the wide-character calls, so that any script
 // works whatever the system's code page), the file system's own bytes elsewhere.
 struct File;
-File *create_file(const char *path);                          // null on failure
+File *create_file(const char *path);  // null on failure
 // Creates path only when nothing is there yet; null when it exists or cannot be made.
 File *create_new_file(const char *path);
 int write_file(File *file, const uint8_t *buffer, int count);  // bytes written
@@ -47,7 +47,7 @@ int read_file_at(const char *path, uint8_t *destination, int count, int offset);
 // An input held open for a whole run: what it reads stays the file that was
 // opened, whatever later happens to its name. Null when it cannot be opened.
 File *open_file(const char *path);
-long long file_size(File *file);  // -1 when unknown
+long long file_size(File *file);                                                         // -1 when unknown
 int read_file_handle_at(File *file, uint8_t *destination, int count, long long offset);  // bytes read
 // Moves from onto to in one step, replacing a file already there: to holds
 // either its old bytes or from's, never a mixture or nothing. The move itself
@@ -110,15 +110,14 @@ struct VolumeIdentity {
     bool mountPoint = false;
     bool operator==(const VolumeIdentity &other) const
     {
-        return found == other.found && volume == other.volume && node == other.node
-               && mountPoint == other.mountPoint;
+        return found == other.found && volume == other.volume && node == other.node && mountPoint == other.mountPoint;
     }
 };
 VolumeIdentity volume_identity(const char *root);
 
 // A mounted volume that may be the device.
 struct Volume {
-    std::string root;   // mount point, or "E:" on Windows
+    std::string root;  // mount point, or "E:" on Windows
     bool removable = false;
     std::string label;
 };
@@ -136,4 +135,4 @@ struct DeviceAccessAudit {
 DeviceAccessAudit device_access_audit();
 void reset_device_access_audit();
 
-} // namespace platform
+}  // namespace platform

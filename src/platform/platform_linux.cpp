@@ -3,16 +3,16 @@
 // Neither FUSE nor every file system enforces O_DIRECT alignment, so the back end
 // keeps every device access aligned itself and counts any that is not.
 
-#include "platform/platform.h"
 #include "platform/platform_linux.h"
-#include "platform/platform_shared.h"
 #include "platform/aligned_buffer.h"
 #include "platform/linux_mounts.h"
+#include "platform/platform.h"
+#include "platform/platform_shared.h"
 
 #include <dirent.h>
-#include <signal.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,7 +36,10 @@ namespace {
 
 constexpr size_t kSector = kDeviceSector;
 
-bool aligned(uintptr_t value) { return value % kSector == 0; }
+bool aligned(uintptr_t value)
+{
+    return value % kSector == 0;
+}
 
 // Opens without waiting and keeps only a regular file: a FIFO in the device's
 // place would otherwise block the open (and every signal with it) until some
@@ -45,11 +48,14 @@ bool aligned(uintptr_t value) { return value % kSector == 0; }
 int open_regular(const char *path, int flags, mode_t mode)
 {
     int fd;
-    do fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, mode);
+    do
+        fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, mode);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) return fd;
+    if (fd < 0)
+        return fd;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         errno = ENXIO;
         return -1;
@@ -62,7 +68,8 @@ int open_regular(const char *path, int flags, mode_t mode)
 int open_device_file(const char *path, int flags, mode_t mode = 0)
 {
     int fd = open_regular(path, flags | O_DIRECT, mode);
-    if (fd < 0 && errno == EINVAL) fd = open_regular(path, flags, mode);
+    if (fd < 0 && errno == EINVAL)
+        fd = open_regular(path, flags, mode);
     return fd;
 }
 
@@ -72,10 +79,13 @@ size_t write_aligned(int fd, const uint8_t *memory, size_t length)
     while (done < length) {
         audit_device_access(memory + done, static_cast<long long>(done), length - done);
         const ssize_t n = ::pwrite(fd, memory + done, length - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
         done += static_cast<size_t>(n);
-        if (done % kSector != 0) break;  // cannot go on aligned; report the short write
+        if (done % kSector != 0)
+            break;  // cannot go on aligned; report the short write
     }
     return done;
 }
@@ -105,35 +115,43 @@ bool exists(const std::string &path)
 bool block_removable(const std::string &sysRoot, const std::string &name)
 {
     const std::string dir = sysRoot + "/class/block/" + name;
-    if (exists(dir + "/removable")) return parse_removable_flag(read_text_file(dir + "/removable"));
-    if (exists(dir + "/partition")) return parse_removable_flag(read_text_file(dir + "/../removable"));
+    if (exists(dir + "/removable"))
+        return parse_removable_flag(read_text_file(dir + "/removable"));
+    if (exists(dir + "/partition"))
+        return parse_removable_flag(read_text_file(dir + "/../removable"));
     return false;
 }
 
 std::string label_of(const std::string &byLabelDir, const std::string &name)
 {
     DIR *dir = ::opendir(byLabelDir.c_str());
-    if (!dir) return std::string();
+    if (!dir)
+        return std::string();
     std::vector<std::string> entries;
     while (const dirent *e = ::readdir(dir))
-        if (e->d_name[0] != '.') entries.push_back(e->d_name);
+        if (e->d_name[0] != '.')
+            entries.push_back(e->d_name);
     ::closedir(dir);
     std::sort(entries.begin(), entries.end());
     for (const auto &entry : entries)
-        if (base_name(read_link(byLabelDir + "/" + entry)) == name) return decode_udev_label(entry);
+        if (base_name(read_link(byLabelDir + "/" + entry)) == name)
+            return decode_udev_label(entry);
     return std::string();
 }
 
-} // namespace
+}  // namespace
 
 int read_device_file(const char *path, uint8_t *destination, int count, int offset)
 {
-    if (count < 0 || offset < 0) return 0;
+    if (count < 0 || offset < 0)
+        return 0;
     const int fd = open_device_file(path, O_RDONLY);
-    if (fd < 0) return 0;
+    if (fd < 0)
+        return 0;
     const auto pread_sectors = [fd](uint8_t *memory, size_t length, long long at) -> size_t {
         ssize_t n;
-        do n = ::pread(fd, memory, length, static_cast<off_t>(at));
+        do
+            n = ::pread(fd, memory, length, static_cast<off_t>(at));
         while (n < 0 && errno == EINTR);
         return n > 0 ? static_cast<size_t>(n) : 0;
     };
@@ -144,14 +162,16 @@ int read_device_file(const char *path, uint8_t *destination, int count, int offs
 
 int write_device_file(const char *path, const uint8_t *buffer, int count, const VolumeIdentity *volume)
 {
-    if (count < 0) return 0;
+    if (count < 0)
+        return 0;
     const size_t length = static_cast<size_t>(count);
     // Whole sectors go out unbuffered; any other length is written the ordinary
     // way (the command channel only ever sends whole sectors).
     const bool unbuffered = length % kSector == 0;
     const int fd = unbuffered ? open_device_file(path, O_WRONLY | O_CREAT | O_TRUNC, 0666)
                               : open_regular(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) return 0;
+    if (fd < 0)
+        return 0;
     // The device may have gone between the caller's check and the create: then
     // the file is on whatever lies under the path now, and must not stay there.
     struct stat created;
@@ -176,15 +196,19 @@ int write_device_file(const char *path, const uint8_t *buffer, int count, const 
     } else {
         while (written < length) {
             const ssize_t n = ::write(fd, buffer + written, length - written);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
             written += static_cast<size_t>(n);
         }
     }
     // The reply read that follows must see this command's effect. A file that
     // cannot be synced at all (no fsync in the file system) has nothing pending.
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOSYS) written = 0;
-    if (::close(fd) != 0 && errno != EINTR) written = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOSYS)
+        written = 0;
+    if (::close(fd) != 0 && errno != EINTR)
+        written = 0;
     return static_cast<int>(written);
 }
 
@@ -192,16 +216,19 @@ namespace {
 
 File *wrap_stream(FILE *stream)
 {
-    if (!stream) return nullptr;
+    if (!stream)
+        return nullptr;
     File *file = new (std::nothrow) File{stream};
-    if (!file) std::fclose(stream);
+    if (!file)
+        std::fclose(stream);
     return file;
 }
 
 int open_retrying(const char *path, int flags, mode_t mode = 0)
 {
     int fd;
-    do fd = ::open(path, flags | O_CLOEXEC, mode);
+    do
+        fd = ::open(path, flags | O_CLOEXEC, mode);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -209,11 +236,12 @@ int open_retrying(const char *path, int flags, mode_t mode = 0)
 std::string parent_directory(const std::string &path)
 {
     const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
+    if (slash == std::string::npos)
+        return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-} // namespace
+}  // namespace
 
 File *create_file(const char *path)
 {
@@ -223,7 +251,8 @@ File *create_file(const char *path)
 File *create_new_file(const char *path)
 {
     const int fd = open_retrying(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     FILE *stream = ::fdopen(fd, "wb");
     if (!stream) {
         ::close(fd);
@@ -237,10 +266,12 @@ File *create_new_file(const char *path)
 
 int write_file(File *file, const uint8_t *buffer, int count)
 {
-    if (!file || count <= 0) return 0;
+    if (!file || count <= 0)
+        return 0;
     const size_t n = std::fwrite(buffer, 1, static_cast<size_t>(count), file->stream);
     // Flushed at once, so that a full disk shows in this count and not at close.
-    if (std::fflush(file->stream) != 0) return 0;
+    if (std::fflush(file->stream) != 0)
+        return 0;
     return static_cast<int>(n);
 }
 
@@ -256,18 +287,22 @@ bool truncate_file(File *file, long long size)
 
 void close_file(File *file)
 {
-    if (!file) return;
+    if (!file)
+        return;
     std::fclose(file->stream);
     delete file;
 }
 
 int read_file_at(const char *path, uint8_t *destination, int count, int offset)
 {
-    if (count <= 0 || offset < 0) return 0;
+    if (count <= 0 || offset < 0)
+        return 0;
     FILE *stream = std::fopen(path, "rb");
-    if (!stream) return 0;
+    if (!stream)
+        return 0;
     size_t n = 0;
-    if (fseeko(stream, offset, SEEK_SET) == 0) n = std::fread(destination, 1, static_cast<size_t>(count), stream);
+    if (fseeko(stream, offset, SEEK_SET) == 0)
+        n = std::fread(destination, 1, static_cast<size_t>(count), stream);
     std::fclose(stream);
     return static_cast<int>(n);
 }
@@ -275,32 +310,39 @@ int read_file_at(const char *path, uint8_t *destination, int count, int offset)
 File *open_file(const char *path)
 {
     const int fd = open_regular(path, O_RDONLY, 0);
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     FILE *stream = ::fdopen(fd, "rb");
-    if (!stream) ::close(fd);
+    if (!stream)
+        ::close(fd);
     return wrap_stream(stream);
 }
 
 long long file_size(File *file)
 {
     struct stat st;
-    if (!file || ::fstat(::fileno(file->stream), &st) != 0) return -1;
+    if (!file || ::fstat(::fileno(file->stream), &st) != 0)
+        return -1;
     return st.st_size;
 }
 
 int read_file_handle_at(File *file, uint8_t *destination, int count, long long offset)
 {
-    if (!file || count <= 0 || offset < 0) return 0;
-    if (fseeko(file->stream, offset, SEEK_SET) != 0) return 0;
+    if (!file || count <= 0 || offset < 0)
+        return 0;
+    if (fseeko(file->stream, offset, SEEK_SET) != 0)
+        return 0;
     return static_cast<int>(std::fread(destination, 1, static_cast<size_t>(count), file->stream));
 }
 
 bool replace_file(const char *from, const char *to)
 {
-    if (::rename(from, to) != 0) return false;
+    if (::rename(from, to) != 0)
+        return false;
     // The new name lives in the directory: it is on the disk once that is synced.
     const int dir = open_retrying(parent_directory(to).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir < 0) return false;
+    if (dir < 0)
+        return false;
     const bool synced = ::fsync(dir) == 0 || errno == EINVAL;
     ::close(dir);
     return synced;
@@ -327,10 +369,12 @@ std::vector<std::string> directory_entries(const char *path)
 {
     std::vector<std::string> names;
     DIR *dir = ::opendir(path);
-    if (!dir) return names;
+    if (!dir)
+        return names;
     while (const dirent *e = ::readdir(dir)) {
         const std::string name = e->d_name;
-        if (name != "." && name != "..") names.push_back(name);
+        if (name != "." && name != "..")
+            names.push_back(name);
     }
     ::closedir(dir);
     return names;
@@ -343,22 +387,26 @@ long long process_id()
 
 bool process_running(long long id)
 {
-    if (id <= 0 || id > 0x7FFFFFFF) return true;
+    if (id <= 0 || id > 0x7FFFFFFF)
+        return true;
     return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
 }
 
 bool is_replaceable(const char *path)
 {
     struct stat st;
-    if (::stat(path, &st) != 0) return errno == ENOENT;
+    if (::stat(path, &st) != 0)
+        return errno == ENOENT;
     return S_ISREG(st.st_mode);
 }
 
 PathKind path_kind(const char *path)
 {
     struct stat st;
-    if (::stat(path, &st) != 0) return PathKind::Missing;
-    if (S_ISREG(st.st_mode)) return PathKind::Regular;
+    if (::stat(path, &st) != 0)
+        return PathKind::Missing;
+    if (S_ISREG(st.st_mode))
+        return PathKind::Regular;
     return S_ISDIR(st.st_mode) ? PathKind::Directory : PathKind::Special;
 }
 
@@ -374,12 +422,15 @@ bool is_on_volume(const char *path, const char *root)
     std::free(resolved);
     struct stat st;
     // Every mount of a volume, bind mounts too, shows its device number.
-    if (top.mountPoint) return ::stat(at.c_str(), &st) == 0 && st.st_dev == top.volume;
+    if (top.mountPoint)
+        return ::stat(at.c_str(), &st) == 0 && st.st_dev == top.volume;
     // A root inside a volume (a folder named by CARTKIT_DEVICE): only its own
     // tree, reached wherever it is mounted again, is the device's.
     for (;;) {
-        if (::stat(at.c_str(), &st) == 0 && st.st_dev == top.volume && st.st_ino == top.node) return true;
-        if (at == "/") return false;
+        if (::stat(at.c_str(), &st) == 0 && st.st_dev == top.volume && st.st_ino == top.node)
+            return true;
+        if (at == "/")
+            return false;
         at = parent_directory(at);
     }
 }
@@ -396,7 +447,8 @@ bool absolute(const char *path)
 std::string home_folder()
 {
     const char *home = std::getenv("HOME");
-    if (absolute(home)) return home;
+    if (absolute(home))
+        return home;
     std::vector<char> buffer(16384);
     struct passwd entry;
     struct passwd *found = nullptr;
@@ -409,13 +461,15 @@ std::string home_folder()
 std::string xdg_folder(const char *variable, const char *underHome)
 {
     const char *chosen = std::getenv(variable);
-    if (absolute(chosen)) return chosen;
+    if (absolute(chosen))
+        return chosen;
     const std::string home = home_folder();
-    if (home.empty()) return std::string();
+    if (home.empty())
+        return std::string();
     return (home == "/" ? std::string() : home) + underHome;  // "/.config", never "//.config"
 }
 
-} // namespace
+}  // namespace
 
 std::string user_data_folder()
 {
@@ -439,9 +493,11 @@ DeviceLockHandle *lock_device(const char *root, bool &busy)
 {
     busy = false;
     const int fd = open_retrying(root, O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     int locked;
-    do locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
     while (locked != 0 && errno == EINTR);
     if (locked != 0) {
         busy = errno == EWOULDBLOCK;
@@ -449,13 +505,15 @@ DeviceLockHandle *lock_device(const char *root, bool &busy)
         return nullptr;
     }
     DeviceLockHandle *lock = new (std::nothrow) DeviceLockHandle{fd};
-    if (!lock) ::close(fd);
+    if (!lock)
+        ::close(fd);
     return lock;
 }
 
 void unlock_device(DeviceLockHandle *lock)
 {
-    if (!lock) return;
+    if (!lock)
+        return;
     ::close(lock->fd);
     delete lock;
 }
@@ -464,7 +522,8 @@ VolumeIdentity volume_identity(const char *root)
 {
     VolumeIdentity identity;
     struct stat self, parent;
-    if (::stat(root, &self) != 0 || ::stat((std::string(root) + "/..").c_str(), &parent) != 0) return identity;
+    if (::stat(root, &self) != 0 || ::stat((std::string(root) + "/..").c_str(), &parent) != 0)
+        return identity;
     identity.found = true;
     identity.volume = self.st_dev;
     identity.node = self.st_ino;
@@ -480,12 +539,14 @@ std::vector<Volume> volumes_from(const std::string &mountinfoText, const std::st
         // Only block-backed mounts can be a removable drive.
         const std::string name = base_name(
             read_link(sysRoot + "/dev/block/" + std::to_string(m.major) + ":" + std::to_string(m.minor)));
-        if (name.empty()) continue;
+        if (name.empty())
+            continue;
         Volume v;
         v.root = m.mountPoint;
         v.removable = block_removable(sysRoot, name);
         v.label = label_of(byLabelDir, name);
-        if (v.label.empty()) v.label = base_name(m.mountPoint);
+        if (v.label.empty())
+            v.label = base_name(m.mountPoint);
         volumes.push_back(v);
     }
     return volumes;
@@ -496,4 +557,4 @@ std::vector<Volume> list_volumes()
     return volumes_from(read_text_file("/proc/self/mountinfo"), "/sys", "/dev/disk/by-label");
 }
 
-} // namespace platform
+}  // namespace platform

@@ -15,4 +15,4 @@ namespace platform {
 std::vector<Volume> volumes_from(const std::string &mountinfoText, const std::string &sysRoot,
                                  const std::string &byLabelDir);
 
-} // namespace platform
+}  // namespace platform

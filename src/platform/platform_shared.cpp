@@ -29,14 +29,16 @@ std::size_t read_aligned(const SectorRead &read, uint8_t *memory, std::size_t le
         const long long at = offset + static_cast<long long>(done);
         audit_device_access(memory + done, at, length - done);
         const std::size_t n = read(memory + done, length - done, at);
-        if (n == 0) break;
+        if (n == 0)
+            break;
         done += n;
-        if (!on_sector(done)) break;  // a tail shorter than a sector is the end of the file
+        if (!on_sector(done))
+            break;  // a tail shorter than a sector is the end of the file
     }
     return done;
 }
 
-} // namespace
+}  // namespace
 
 void audit_device_access(const void *memory, long long offset, std::size_t length)
 {
@@ -62,7 +64,8 @@ void reset_device_access_audit()
 
 int read_through_sectors(const SectorRead &read, uint8_t *destination, int count, int offset)
 {
-    if (count <= 0 || offset < 0) return 0;
+    if (count <= 0 || offset < 0)
+        return 0;
     const std::size_t length = static_cast<std::size_t>(count);
     if (on_sector(reinterpret_cast<uintptr_t>(destination)) && on_sector(length) && on_sector(std::size_t(offset)))
         return static_cast<int>(read_aligned(read, destination, length, offset));
@@ -71,11 +74,12 @@ int read_through_sectors(const SectorRead &read, uint8_t *destination, int count
     const std::size_t lead = static_cast<std::size_t>(offset) - start;
     const std::size_t span = (lead + length + kSector - 1) / kSector * kSector;
     AlignedBuffer bounce(span, std::nothrow);
-    if (!bounce.data()) return 0;
+    if (!bounce.data())
+        return 0;
     const std::size_t got = read_aligned(read, bounce.data(), span, static_cast<long long>(start));
     const std::size_t delivered = got > lead ? std::min(got - lead, length) : 0;
     std::memcpy(destination, bounce.data() + lead, delivered);
     return static_cast<int>(delivered);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -24,4 +24,4 @@ using SectorRead = std::function<std::size_t(uint8_t *memory, std::size_t length
 // the bytes delivered into destination.
 int read_through_sectors(const SectorRead &read, uint8_t *destination, int count, int offset);
 
-} // namespace platform
+}  // namespace platform

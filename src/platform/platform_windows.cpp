@@ -54,7 +54,7 @@ bool disk_file(HANDLE handle)
     return GetFileType(handle) == FILE_TYPE_DISK;
 }
 
-} // namespace
+}  // namespace
 
 int read_device_file(const char *path, uint8_t *destination, int count, int offset)
 {
@@ -80,7 +80,7 @@ int write_device_file(const char *path, const uint8_t *buffer, int count, const 
     if (count < 0)
         return 0;
     const HANDLE created = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
     if (created == INVALID_HANDLE_VALUE)
         return 0;
     // A pipe or a device under the name is not the device's file; it is not
@@ -134,14 +134,15 @@ File *wrap_handle(HANDLE handle)
     return file;
 }
 
-} // namespace
+}  // namespace
 
 File *create_file(const char *path)
 {
     const std::wstring name = wide_name(path);
     if (name.empty())
         return nullptr;
-    return wrap_handle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return wrap_handle(
+        CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 File *create_new_file(const char *path)
@@ -149,7 +150,8 @@ File *create_new_file(const char *path)
     const std::wstring name = wide_name(path);
     if (name.empty())
         return nullptr;
-    return wrap_handle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return wrap_handle(
+        CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 int write_file(File *file, const uint8_t *buffer, int count)
@@ -185,8 +187,8 @@ int read_file_at(const char *path, uint8_t *destination, int count, int offset)
     const std::wstring name = wide_name(path);
     if (count <= 0 || offset < 0 || name.empty())
         return 0;
-    Handle file(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
     if (!file.valid() || !seek_to(file.get(), offset))
         return 0;
     int total = 0;
@@ -281,7 +283,8 @@ std::vector<std::string> directory_entries(const char *path)
         const std::wstring wide = found.cFileName;
         if (wide == L"." || wide == L"..")
             continue;
-        const int length = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+        const int length = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), int(wide.size()), nullptr, 0, nullptr,
+                                               nullptr);
         std::string name(size_t(length), '\0');
         WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), int(wide.size()), &name[0], length, nullptr, nullptr);
         names.push_back(name);
@@ -351,16 +354,17 @@ VolumeIdentity identity_of(const Handle &handle)
 
 VolumeIdentity file_identity(const std::wstring &name)
 {
-    return identity_of(Handle(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
+    return identity_of(
+        Handle(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
 }
 
 // name with links and junctions resolved, as the system reaches it.
 std::wstring final_name(const std::wstring &name)
 {
-    Handle handle(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    Handle handle(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!handle.valid())
         return std::wstring();
     std::wstring resolved(kLongestName, L'\0');
@@ -380,7 +384,7 @@ std::wstring directory_name(const char *root)
     return name;
 }
 
-} // namespace
+}  // namespace
 
 bool is_on_volume(const char *path, const char *root)
 {
@@ -441,7 +445,7 @@ std::string local_app_data()
     return folder;
 }
 
-} // namespace
+}  // namespace
 
 std::string user_data_folder()
 {
@@ -480,7 +484,7 @@ std::string lock_name(const char *root)
 std::mutex g_heldGuard;
 std::set<std::string> g_held;
 
-} // namespace
+}  // namespace
 
 DeviceLockHandle *lock_device(const char *root, bool &busy)
 {
@@ -563,4 +567,4 @@ std::vector<Volume> list_volumes()
     return volumes;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -21,12 +21,16 @@ std::size_t sequence_length(const unsigned char *s, std::size_t available)
         length = 2;
     } else if (b >= 0xE0 && b <= 0xEF) {
         length = 3;
-        if (b == 0xE0) low = 0xA0;
-        if (b == 0xED) high = 0x9F;
+        if (b == 0xE0)
+            low = 0xA0;
+        if (b == 0xED)
+            high = 0x9F;
     } else if (b >= 0xF0 && b <= 0xF4) {
         length = 4;
-        if (b == 0xF0) low = 0x90;
-        if (b == 0xF4) high = 0x8F;
+        if (b == 0xF0)
+            low = 0x90;
+        if (b == 0xF4)
+            high = 0x8F;
     } else {
         return 0;
     }
@@ -53,7 +57,7 @@ void append_escaped(std::string &text, unsigned char b)
     text += kHex[b & 0xF];
 }
 
-} // namespace
+}  // namespace
 
 std::string line_safe_text(const char *bytes, std::size_t length)
 {

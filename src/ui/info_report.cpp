@@ -2,8 +2,8 @@
 // device on the user-interface thread and blocks the window until it ends.
 #include "ui/info_report.h"
 
-#include "jobs/outcome_texts.h"
 #include "cart/settings_catalogue.h"
+#include "jobs/outcome_texts.h"
 
 InfoReport::InfoReport(LineSink show) : info(std::move(show)) {}
 
@@ -105,9 +105,15 @@ void InfoReport::showKnownChip(const FlashChip &chip)
     info(tr("\r\n--Flash cart information--"));
     info(tr("FLASH SIZE: ") + QString::number(chip.sizeBytes() / 1024, 10) + tr("KB"));
     switch (chip.speedClass()) {
-    case FLASH_LOW_SPEED: info(tr("FLASH TYPE: LOW SPEED")); break;
-    case FLASH_HIGH_SPEED: info(tr("FLASH TYPE: HIGH SPEED")); break;
-    case FLASH_FAST_SPEED: info(tr("FLASH TYPE: FAST SPEED")); break;
+    case FLASH_LOW_SPEED:
+        info(tr("FLASH TYPE: LOW SPEED"));
+        break;
+    case FLASH_HIGH_SPEED:
+        info(tr("FLASH TYPE: HIGH SPEED"));
+        break;
+    case FLASH_FAST_SPEED:
+        info(tr("FLASH TYPE: FAST SPEED"));
+        break;
     }
     //: %1 the flash chip's maker, %2 its part number.
     info(tr("FLASH CHIP: %1 %2").arg(QLatin1String(chip.known->maker), QLatin1String(chip.known->part)));

@@ -11,7 +11,7 @@ QString key_for(const QString &kind)
     return QStringLiteral("folders/") + kind;
 }
 
-} // namespace
+}  // namespace
 
 QString remembered_folder(const QString &kind)
 {

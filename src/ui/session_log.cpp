@@ -18,7 +18,7 @@ const QRegularExpression &day_file_pattern()
     return pattern;
 }
 
-} // namespace
+}  // namespace
 
 QString SessionLog::folder()
 {

@@ -7,8 +7,8 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-#include "jobs/read_passes.h"
 #include "cart/settings_catalogue.h"
+#include "jobs/read_passes.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ const SettingRow *row_at(const SettingTable &table, int index)
     return index >= 0 && index < table.count ? &table.rows[index] : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
 {

@@ -28,13 +28,12 @@ TabAbout::TabAbout(QWidget *parent) : QWidget(parent)
     webLabel->setOpenExternalLinks(true);
     groupLayout->addWidget(webLabel);
 
-    descriptionLabel = new QLabel(
-        tr("This program and device, called set, enables to:\n"
-           "- make game backups from owned cartridges and play them on PC,\n"
-           "- transfer game saves between cartridge and PC,\n"
-           "- test written by yourself games directly on console \n"
-           "  (rewritable cartridge required).\n"),
-        groupBox);
+    descriptionLabel = new QLabel(tr("This program and device, called set, enables to:\n"
+                                     "- make game backups from owned cartridges and play them on PC,\n"
+                                     "- transfer game saves between cartridge and PC,\n"
+                                     "- test written by yourself games directly on console \n"
+                                     "  (rewritable cartridge required).\n"),
+                                  groupBox);
     groupLayout->addWidget(descriptionLabel);
 
     //: %1 the folder of the session log's day files.

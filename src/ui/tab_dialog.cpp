@@ -29,7 +29,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 QString build_date_text(const char *compilerDate)
 {
@@ -67,9 +67,7 @@ void TabDialog::setCloseQuestion(CloseQuestion *question)
     closeQuestion.reset(question ? question : new QuestionBox);
 }
 
-void TabDialog::reject()
-{
-}
+void TabDialog::reject() {}
 
 void TabDialog::closeEvent(QCloseEvent *event)
 {
@@ -80,11 +78,10 @@ void TabDialog::closeEvent(QCloseEvent *event)
     event->ignore();
     if (closeWhenStopped)
         return;
-    const QString text =
-        workbench->jobWritesCartridge()
-            ? tr("A transfer is still running. If you stop it now, the cartridge will be left "
-                 "partly written. Stop it and close the window?")
-            : tr("A transfer is still running. Stop it and close the window?");
+    const QString text = workbench->jobWritesCartridge()
+                             ? tr("A transfer is still running. If you stop it now, the cartridge will be left "
+                                  "partly written. Stop it and close the window?")
+                             : tr("A transfer is still running. Stop it and close the window?");
     if (!closeQuestion->stopAndClose(this, tr("Transfer running"), text))
         return;
     // The job may have ended while the question was open.

@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "jobs/image_digest.h"
-#include "ui/tab_wsc.h"
 #include "text/printable_text.h"
+#include "ui/tab_wsc.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ QString kind_text(const QString &kind)
     return kind == QLatin1String("backup") ? TabVault::tr("backup") : TabVault::tr("read");
 }
 
-} // namespace
+}  // namespace
 
 TabVault::TabVault(TabWSC *workbench, QWidget *parent)
     : QWidget(parent), workbench(workbench), folderOpener(new DesktopFolderOpener)
@@ -135,8 +135,8 @@ void TabVault::refresh()
             gameItem->setData(0, kGameRole, e.game);
             gameItem->setFirstColumnSpanned(true);
         }
-        auto *item = new QTreeWidgetItem(gameItem, {vault_time_text(e), kind_text(e.kind),
-                                                    tr("%1 bytes").arg(e.size), crc32_text(e.crc32)});
+        auto *item = new QTreeWidgetItem(gameItem, {vault_time_text(e), kind_text(e.kind), tr("%1 bytes").arg(e.size),
+                                                    crc32_text(e.crc32)});
         item->setData(0, kEntryRole, i);
         item->setData(0, kGameRole, e.game);
         item->setToolTip(0, printable_file_name(e.path));

@@ -10,8 +10,8 @@
 #include <QLabel>
 
 #include "jobs/emulator_save.h"
-#include "ui/tab_wsc.h"
 #include "text/printable_text.h"
+#include "ui/tab_wsc.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ QString rom_filter()
     return TabVault::tr("WS/WSC ROM Files (*.ws *.wsc);;All files (*)");
 }
 
-} // namespace
+}  // namespace
 
 QString TabVault::refusal(const EmulatorSaveResult &r)
 {
@@ -134,10 +134,11 @@ void TabVault::push_export()
 
     QStringList notes;
     if (r.ok() && r.droppedBytes > 0)
-        notes << (r.droppedUniform ? tr("Left out the last %1 bytes, all %2.")
-                                         .arg(r.droppedBytes)
-                                         .arg(QString::asprintf("0x%02X", r.droppedValue))
-                                   : tr("Left out the last %1 bytes, which are not all one value.").arg(r.droppedBytes));
+        notes << (r.droppedUniform
+                      ? tr("Left out the last %1 bytes, all %2.")
+                            .arg(r.droppedBytes)
+                            .arg(QString::asprintf("0x%02X", r.droppedValue))
+                      : tr("Left out the last %1 bytes, which are not all one value.").arg(r.droppedBytes));
     if (r.ok() && r.paddedBytes > 0)
         notes << tr("Padded with %1 bytes of 0xFF.").arg(r.paddedBytes);
     showEnding(r, notes, tr("Exported"));

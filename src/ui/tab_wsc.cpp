@@ -5,33 +5,31 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "ui/console_view.h"
 #include "jobs/read_ram_thread.h"
 #include "jobs/read_rom_thread.h"
-#include "ui/setting_wsc.h"
-#include "ui/workbench_controller.h"
 #include "jobs/write_flash_thread.h"
 #include "jobs/write_ram_thread.h"
+#include "ui/console_view.h"
+#include "ui/setting_wsc.h"
+#include "ui/workbench_controller.h"
 
 namespace {
 
 class DialogFileChooser : public FileChooser
 {
 public:
-    QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                         const QString &filter) override
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override
     {
         return QFileDialog::getSaveFileName(parent, caption, dir, filter);
     }
-    QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
-                         const QString &filter) override
+    QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override
     {
         return QFileDialog::getOpenFileName(parent, caption, dir, filter);
     }
@@ -72,7 +70,7 @@ Job *wire_job(TabWSC *page, Job *job)
     return job;
 }
 
-} // namespace
+}  // namespace
 
 TabWSC::TabWSC(QWidget *parent)
     : QWidget(parent), fileChooser(new DialogFileChooser), questionAsker(new MessageBoxAsker),
@@ -221,7 +219,8 @@ void TabWSC::push_backup()
 void TabWSC::showBackupFolder(const QString &folder)
 {
     const QUrl url = QUrl::fromLocalFile(folder);
-    openFolderLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString().toHtmlEscaped(), tr("Open folder")));
+    openFolderLink->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString().toHtmlEscaped(), tr("Open folder")));
     openFolderLink->disconnect();
     connect(openFolderLink, &QLabel::linkActivated, this, [url] { QDesktopServices::openUrl(url); });
     openFolderLink->show();

@@ -4,9 +4,9 @@
 
 #include <QDir>
 
-#include "ui/remembered_folders.h"
 #include "jobs/user_file_checks.h"
 #include "text/printable_text.h"
+#include "ui/remembered_folders.h"
 #include "ui/workbench_controller.h"
 
 int TabWSC::ask(const QString &text, const QStringList &buttons, int defaultButton, int escapeButton)
@@ -33,7 +33,8 @@ QString TabWSC::chooseFile(bool forSaving, const QString &kind, const QString &c
     const platform::PathKind found = user_file_kind(name);
     if (found != platform::PathKind::Directory && found != platform::PathKind::Special)
         return name;
-    const QString what = found == platform::PathKind::Directory ? tr("a directory") : tr("a FIFO, a device or a socket");
+    const QString what = found == platform::PathKind::Directory ? tr("a directory")
+                                                                : tr("a FIFO, a device or a socket");
     //: %1 is the file chosen, %2 what it is instead.
     info(forSaving ? tr("%1 is not a regular file (%2): choose a file to write.").arg(printable_file_name(name), what)
                    : tr("%1 is not a regular file (%2): choose a file to read.").arg(printable_file_name(name), what));

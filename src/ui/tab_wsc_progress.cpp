@@ -22,7 +22,7 @@ qint64 monotonic_ms()
     return QDeadlineTimer::current().deadline();
 }
 
-} // namespace
+}  // namespace
 
 void TabWSC::setProgressClock(std::function<qint64()> nowMs)
 {
@@ -94,7 +94,6 @@ void TabWSC::showProgressText(int ile, int max)
     const qint64 kibPerSecond = qRound64(ile * 1000.0 / elapsedMs / 1024.0);
     const qint64 msLeft = (qint64(max) - ile) * elapsedMs / ile;
     //: %p% is the bar's percentage, %1 the rate, %2 the time left as minutes:seconds.
-    progressBar->setFormat(labelled(tr("%p% - %1 KiB/s - %2 left")
-                                        .arg(kibPerSecond)
-                                        .arg(minutes_and_seconds((msLeft + 999) / 1000))));
+    progressBar->setFormat(
+        labelled(tr("%p% - %1 KiB/s - %2 left").arg(kibPerSecond).arg(minutes_and_seconds((msLeft + 999) / 1000))));
 }

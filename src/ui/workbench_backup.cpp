@@ -6,11 +6,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "jobs/backup_run.h"
 #include "cart/cartridge_header.h"
+#include "cart/header_standing.h"
 #include "dat/dat_folder.h"
 #include "dat/dat_match_text.h"
-#include "cart/header_standing.h"
+#include "jobs/backup_run.h"
 #include "jobs/image_digest.h"
 #include "jobs/outcome_texts.h"
 #include "jobs/read_ram_thread.h"
@@ -25,7 +25,7 @@ QString shown(const QString &path)
     return printable_file_name(QDir::toNativeSeparators(path));
 }
 
-} // namespace
+}  // namespace
 
 void WorkbenchController::backUp()
 {
@@ -115,7 +115,8 @@ void WorkbenchController::endBackup()
             view.info(tr("The report could not be written to %1.").arg(shown(ending.reportFile)));
     }
     switch (ending.missingSave) {
-    case MissingSave::None: break;
+    case MissingSave::None:
+        break;
     case MissingSave::Eeprom:
         view.info(tr("The save is not in the backup: the cartridge saves to EEPROM, which cannot be read. The ROM "
                      "and the report are."));

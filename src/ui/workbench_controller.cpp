@@ -5,15 +5,15 @@
 
 #include <utility>
 
-#include "jobs/backup_run.h"
 #include "dat/dat_index.h"
+#include "jobs/backup_run.h"
 #include "jobs/image_digest.h"
 #include "jobs/job_result.h"
 #include "jobs/read_ram_thread.h"
 #include "jobs/read_rom_thread.h"
-#include "ui/workbench_view.h"
 #include "jobs/write_flash_thread.h"
 #include "jobs/write_ram_thread.h"
+#include "ui/workbench_view.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void stop_and_delete(JobThread *job)
     delete job;
 }
 
-} // namespace
+}  // namespace
 
 // Without a parent: the controller's end waits for a running job before it
 // deletes them, which the object tree would not.
@@ -63,8 +63,8 @@ bool WorkbenchController::jobWritesCartridge() const
 
 void WorkbenchController::stopJob()
 {
-    for (JobThread *job : std::initializer_list<JobThread *>{readRomThread, readRamThread, writeRamThread,
-                                                              writeFlashThread})
+    for (JobThread *job :
+         std::initializer_list<JobThread *>{readRomThread, readRamThread, writeRamThread, writeFlashThread})
         job->canceled();
 }
 
@@ -120,8 +120,7 @@ void WorkbenchController::showVerification(QThread *job)
         lines << dump_digest_lines(digest) << readRomThread->datLines()
               << oversized_dump_line(readRomThread->result().writtenFile, digest);
         lines.removeAll(QString());
-    }
-    else if (job == readRamThread && readRamThread->result().digest)
+    } else if (job == readRamThread && readRamThread->result().digest)
         lines << save_digest_lines(*readRamThread->result().digest);
     for (const QString &line : lines)
         view.showLiteral(line);

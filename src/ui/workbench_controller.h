@@ -9,8 +9,8 @@
 #include <QString>
 #include <memory>
 
-#include "device/device_session.h"
 #include "cart/game_header.h"
+#include "device/device_session.h"
 
 class BackupRun;
 class DatIndex;

@@ -4,15 +4,15 @@
 
 #include "cart/cartridge_header.h"
 #include "cart/cartridge_report.h"
-#include "jobs/device_advice.h"
 #include "device/discovery.h"
-#include "ui/info_report.h"
+#include "jobs/device_advice.h"
 #include "jobs/read_ram_thread.h"
 #include "jobs/read_rom_thread.h"
 #include "jobs/user_file_checks.h"
-#include "ui/workbench_view.h"
 #include "jobs/write_flash_thread.h"
 #include "jobs/write_ram_thread.h"
+#include "ui/info_report.h"
+#include "ui/workbench_view.h"
 
 bool WorkbenchController::deviceReady(DeviceSession &device)
 {

@@ -8,14 +8,14 @@
 #include "cart/cartridge_header.h"
 #include "cart/publisher_codes.h"
 #include "cart/save_fit.h"
-#include "jobs/save_vault.h"
 #include "jobs/read_ram_thread.h"
 #include "jobs/read_rom_thread.h"
-#include "text/printable_text.h"
-#include "ui/workbench_view.h"
+#include "jobs/save_vault.h"
 #include "jobs/write_doubts.h"
 #include "jobs/write_flash_thread.h"
 #include "jobs/write_ram_thread.h"
+#include "text/printable_text.h"
+#include "ui/workbench_view.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ int file_size_of(const QString &name)
     return size > INT_MAX ? INT_MAX : int(size);
 }
 
-} // namespace
+}  // namespace
 
 template <class Job, class Request>
 void WorkbenchController::startJob(Job *job, Request request)
@@ -84,8 +84,8 @@ void WorkbenchController::readRam()
     // why, and what to do, before it touches a file or the device.
     if (request.saveSize <= 0 || request.saveType != RAM_SRAM)
         return startJob(readRamThread, request);
-    const QString name = view.chooseFile(true, QStringLiteral("save"), tr("Read SRAM to..."),
-                                         tr("WS/WSC Save (*.sav)"), suggested_save_name(header));
+    const QString name = view.chooseFile(true, QStringLiteral("save"), tr("Read SRAM to..."), tr("WS/WSC Save (*.sav)"),
+                                         suggested_save_name(header));
     if (name.isEmpty())
         return releaseHandOverDevice();
     request.fileName = name;

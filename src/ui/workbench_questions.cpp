@@ -6,14 +6,14 @@
 #include "ui/workbench_controller.h"
 
 #include "cart/header_standing.h"
-#include "ui/info_report.h"
 #include "jobs/job_result.h"
 #include "jobs/outcome_texts.h"
 #include "jobs/save_vault.h"
-#include "text/printable_text.h"
-#include "ui/workbench_view.h"
 #include "jobs/write_doubts.h"
 #include "jobs/write_flash_thread.h"
+#include "text/printable_text.h"
+#include "ui/info_report.h"
+#include "ui/workbench_view.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ QString megabits(int bytes)
     return QStringLiteral("%1 Mb").arg(bytes / (128 * 1024));
 }
 
-} // namespace
+}  // namespace
 
 bool WorkbenchController::confirmDumpSize(const CartHeader &header, int &dumpSize)
 {
@@ -42,12 +42,19 @@ bool WorkbenchController::confirmDumpSize(const CartHeader &header, int &dumpSiz
     const int headerSize = header.game.romBytes;
     if (headerSize == dumpSize)
         return true;
-    const QString text = tr("The cartridge's header states %1; ROM SIZE is set to %2").arg(megabits(headerSize), megabits(dumpSize))
-                         + QStringLiteral("\n\n") + tr("Which size should be dumped?");
-    switch (view.ask(text, {tr("Dump %1").arg(megabits(headerSize)), tr("Dump %1").arg(megabits(dumpSize)), tr("Cancel")}, 0, 2)) {
-    case 0: dumpSize = headerSize; return true;
-    case 1: return true;
-    default: return false;
+    const QString text =
+        tr("The cartridge's header states %1; ROM SIZE is set to %2").arg(megabits(headerSize), megabits(dumpSize))
+        + QStringLiteral("\n\n") + tr("Which size should be dumped?");
+    switch (view.ask(text,
+                     {tr("Dump %1").arg(megabits(headerSize)), tr("Dump %1").arg(megabits(dumpSize)), tr("Cancel")}, 0,
+                     2)) {
+    case 0:
+        dumpSize = headerSize;
+        return true;
+    case 1:
+        return true;
+    default:
+        return false;
     }
 }
 

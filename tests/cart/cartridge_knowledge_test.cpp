@@ -157,4 +157,4 @@ TEST(ReportLines, FollowTheFacts)
     EXPECT_EQ(report_lines(slot), (std::vector<ReportLine>{ReportLine::NoFlashChip, ReportLine::UnknownRomSize}));
 }
 
-} // namespace
+}  // namespace

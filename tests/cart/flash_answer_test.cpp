@@ -59,13 +59,12 @@ struct UnknownCase {
 TEST(DecodeFlashChip, UnknownChipsAnswerWithTheirIds)
 {
     const UnknownCase cases[] = {
-        {{0x20, 0x00, 0x7E, 0x22, 0, 0, 0, 0}, 32, 126},   // AMD's device under ST
-        {{0x01, 0x00, 0xCA, 0x22, 0, 0, 0, 0}, 1, 202},    // ST's device under AMD
-        {{0x04, 0x00, 0xCA, 0x22, 0, 0, 0, 0}, 4, 202},
-        {{0x01, 0x00, 0x22, 0x22, 0, 0, 0, 0}, 1, 34},
-        {{0xFF, 0x00, 0x12, 0x00, 0, 0, 0, 0}, 255, 18},   // word 0x00FF passes
-        {{0x00, 0xFF, 0x80, 0x00, 0, 0, 0, 0}, 0, 128},    // word 0xFF00 passes
-        {{0x7E, 0x00, 0x20, 0x00, 0, 0, 0, 0}, 126, 32},   // a known pair swapped
+        {{0x20, 0x00, 0x7E, 0x22, 0, 0, 0, 0}, 32, 126},  // AMD's device under ST
+        {{0x01, 0x00, 0xCA, 0x22, 0, 0, 0, 0}, 1, 202},   // ST's device under AMD
+        {{0x04, 0x00, 0xCA, 0x22, 0, 0, 0, 0}, 4, 202},  {{0x01, 0x00, 0x22, 0x22, 0, 0, 0, 0}, 1, 34},
+        {{0xFF, 0x00, 0x12, 0x00, 0, 0, 0, 0}, 255, 18},  // word 0x00FF passes
+        {{0x00, 0xFF, 0x80, 0x00, 0, 0, 0, 0}, 0, 128},   // word 0xFF00 passes
+        {{0x7E, 0x00, 0x20, 0x00, 0, 0, 0, 0}, 126, 32},  // a known pair swapped
     };
     for (const UnknownCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "maker " << c.makerId << " device " << c.deviceId);
@@ -135,4 +134,4 @@ TEST(KnownFlashChips, EveryRowIdentifiesItself)
     }
 }
 
-} // namespace
+}  // namespace

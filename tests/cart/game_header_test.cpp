@@ -30,8 +30,8 @@ GameInfo decoded(const Header &h)
 TEST(DecodeHeader, EveryRomSizeCode)
 {
     const std::map<int, int32_t> known = {
-        {0, 131072},  {1, 262144},  {2, 524288},  {3, 1048576},  {4, 2097152},
-        {5, 3145728}, {6, 4194304}, {7, 6291456}, {8, 8388608},  {9, 16777216},
+        {0, 131072},  {1, 262144},  {2, 524288},  {3, 1048576}, {4, 2097152},
+        {5, 3145728}, {6, 4194304}, {7, 6291456}, {8, 8388608}, {9, 16777216},
     };
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
@@ -43,9 +43,8 @@ TEST(DecodeHeader, EveryRomSizeCode)
 TEST(DecodeHeader, EverySaveTypeCode)
 {
     const std::map<int, std::pair<int32_t, int32_t>> known = {
-        {0x01, {8192, RAM_SRAM}},   {0x02, {32768, RAM_SRAM}},  {0x03, {131072, RAM_SRAM}},
-        {0x04, {262144, RAM_SRAM}}, {0x05, {524288, RAM_SRAM}}, {0x10, {128, RAM_EEPROM}},
-        {0x20, {2048, RAM_EEPROM}}, {0x50, {1024, RAM_EEPROM}},
+        {0x01, {8192, RAM_SRAM}},   {0x02, {32768, RAM_SRAM}}, {0x03, {131072, RAM_SRAM}}, {0x04, {262144, RAM_SRAM}},
+        {0x05, {524288, RAM_SRAM}}, {0x10, {128, RAM_EEPROM}}, {0x20, {2048, RAM_EEPROM}}, {0x50, {1024, RAM_EEPROM}},
     };
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
@@ -100,7 +99,7 @@ TEST(SplitHeader, FieldsComeFromTheirOwnBytes)
     }
 }
 
-} // namespace
+}  // namespace
 
 // Whether a header is a cartridge's: read from the slot, with or without a
 // flash chip answering, and at an image file's end.

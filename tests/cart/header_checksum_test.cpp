@@ -10,7 +10,6 @@
 
 namespace {
 
-
 struct Header8 {
     uint8_t bytes[8];  // publisher .. mapper; the checksum follows
 };
@@ -96,8 +95,8 @@ TEST(HeaderChecksum, VerdictsOverWholeImagesInAnyPieces)
          ChecksumVerdict::HeaderAllZero, 0},
         {"a game under a zero header", joined(std::vector<uint8_t>(2 * kBank - 10, 0x5A), std::vector<uint8_t>(10, 0)),
          ChecksumVerdict::NotChecked, ChecksumVerdict::HeaderAllZero, 0},
-        {"all 0xFF", std::vector<uint8_t>(2 * kBank, 0xFF), ChecksumVerdict::NotChecked,
-         ChecksumVerdict::HeaderAllFF, 0},
+        {"all 0xFF", std::vector<uint8_t>(2 * kBank, 0xFF), ChecksumVerdict::NotChecked, ChecksumVerdict::HeaderAllFF,
+         0},
     };
     for (const VerdictCase &c : cases) {
         for (size_t piece : {size_t(7), size_t(4093), size_t(kBank), c.image.size()}) {
@@ -148,4 +147,4 @@ TEST(HeaderChecksum, TheHeaderRecordOfAnImage)
     }
 }
 
-} // namespace
+}  // namespace

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "cart/flash_chips.h"
 #include "device/channel.h"
 #include "device/device_session.h"
 #include "device/discovery.h"
 #include "emu_fixture.h"
-#include "cart/flash_chips.h"
 
 namespace {
 
@@ -35,12 +35,9 @@ std::vector<std::string> commandsAfterInit(const std::string &log)
 }
 
 const std::vector<std::string> IDENTIFY_COMMANDS = {
-    "OK write_io addr=0xC0002 len=2 value=0x00FF",
-    "OK write_bus addr=0x20000 len=2 value=0x00F0",
-    "OK write_bus addr=0x20AAA len=2 value=0x00AA",
-    "OK write_bus addr=0x20555 len=2 value=0x0055",
-    "OK write_bus addr=0x20AAA len=2 value=0x0090",
-    "OK write_bus addr=0x20000 len=2 value=0x00F0",
+    "OK write_io addr=0xC0002 len=2 value=0x00FF",  "OK write_bus addr=0x20000 len=2 value=0x00F0",
+    "OK write_bus addr=0x20AAA len=2 value=0x00AA", "OK write_bus addr=0x20555 len=2 value=0x0055",
+    "OK write_bus addr=0x20AAA len=2 value=0x0090", "OK write_bus addr=0x20000 len=2 value=0x00F0",
 };
 
 struct TempDir {
@@ -50,8 +47,8 @@ struct TempDir {
         // A fresh name, made here and nowhere else (Windows has no mkdtemp).
         std::random_device random;
         for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
-            const std::filesystem::path candidate =
-                std::filesystem::temp_directory_path() / ("cart-test-" + std::to_string(random()));
+            const std::filesystem::path candidate = std::filesystem::temp_directory_path()
+                                                    / ("cart-test-" + std::to_string(random()));
             std::error_code error;
             if (std::filesystem::create_directory(candidate, error))
                 path = candidate.string();
@@ -105,8 +102,14 @@ TEST(IdentifyFlash, AnswersForEachKindOfCartridge)
         {"empty slot", {}, false, false, 0, 0, 0, 0},
         {"known chip", {"--flash", "0x20:0xCA"}, true, true, 4194304, 1, 0x20, 0xCA},
         {"fast chip", {"--flash", "0x01:0x7E"}, true, true, 8388608, 2, 0x01, 0x7E},
-        {"unknown chip", {"--flash", "0x01:0x22", "--flash-size", "524288", "--flash-class", "0"}, true, false, 0, 0,
-         1, 34},
+        {"unknown chip",
+         {"--flash", "0x01:0x22", "--flash-size", "524288", "--flash-class", "0"},
+         true,
+         false,
+         0,
+         0,
+         1,
+         34},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,4 +179,4 @@ TEST(IdentifyFlash, CutOffAnswerIsNoChip)
     }
 }
 
-} // namespace
+}  // namespace

@@ -7,15 +7,15 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QtTest>
 #include <algorithm>
 #include <vector>
-#include <QtTest>
 
-#include "ui/console_view.h"
 #include "emu_fixture.h"
+#include "qtest_start.h"
+#include "ui/console_view.h"
 #include "ui/setting_wsc.h"
 #include "ui/tab_wsc.h"
-#include "qtest_start.h"
 
 namespace {
 
@@ -28,8 +28,12 @@ struct Panel {
 
 Panel panelOf(SettingWSC *s)
 {
-    return {s->romSizeBox->currentText(), s->ramTypeBox->currentText(), s->ramSizeBox->currentText(),
-            s->getRomSize(), s->getRamType(), s->getRamSize()};
+    return {s->romSizeBox->currentText(),
+            s->ramTypeBox->currentText(),
+            s->ramSizeBox->currentText(),
+            s->getRomSize(),
+            s->getRamType(),
+            s->getRamSize()};
 }
 
 // A choice the report must replace from the header, or clear when it finds
@@ -83,8 +87,8 @@ std::vector<uint8_t> romImage(int banks, uint8_t romCode, uint8_t saveCode, uint
     std::vector<uint8_t> image(banks * 65536);
     for (size_t i = 0; i < image.size(); ++i)
         image[i] = uint8_t(i * 7 + 3);
-    const uint8_t header[10] = {0x01, 0x01, 0x42, 0x00, romCode, saveCode, 0x04, 0x00, uint8_t(checksum),
-                                uint8_t(checksum >> 8)};
+    const uint8_t header[10] = {
+        0x01, 0x01, 0x42, 0x00, romCode, saveCode, 0x04, 0x00, uint8_t(checksum), uint8_t(checksum >> 8)};
     std::copy(header, header + 10, image.end() - 10);
     return image;
 }
@@ -92,7 +96,9 @@ std::vector<uint8_t> romImage(int banks, uint8_t romCode, uint8_t saveCode, uint
 // Info's lines of the header's bytes as romImage() writes them.
 QStringList storedBytes(int romCode, int saveCode, int checksum)
 {
-    auto hex = [](int value, int digits) { return "0x" + QString::number(value, 16).toUpper().rightJustified(digits, '0'); };
+    auto hex = [](int value, int digits) {
+        return "0x" + QString::number(value, 16).toUpper().rightJustified(digits, '0');
+    };
     return {"COLOUR: yes (0x01)",
             "GAME ID: 0x42",
             "VERSION: 0x00",
@@ -123,7 +129,7 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return f.fileName();
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Panel)
 
@@ -143,19 +149,20 @@ void InfoReportTest::withoutAWorkingDevice_data()
     QTest::addColumn<QStringList>("expected");   // %1: the device directory
     // an empty directory is no device: the command line's words for it
     QTest::newRow("empty device directory")
-        << QByteArray() << QStringList{"Can not found WSC Driver.",
-                                       "No device found: %1 holds no device files (no K-DRIVER.DMP): is the device "
-                                       "mounted there?",
-                                       SEPARATOR_MISSING};
+        << QByteArray()
+        << QStringList{"Can not found WSC Driver.",
+                       "No device found: %1 holds no device files (no K-DRIVER.DMP): is the device "
+                       "mounted there?",
+                       SEPARATOR_MISSING};
     QTest::newRow("foreign firmware id")
-        << QByteArray("USB-DISK") << QStringList{"Can not found WSC Driver.",
-                                                 "A drive that looks like the reader was found, but its firmware id does not "
-                                                 "begin with \"WSC\": it is not the reader. Run 'cartkit-cli "
-                                                 "devices' to see what was read.",
-                                                 SEPARATOR_MISSING};
+        << QByteArray("USB-DISK")
+        << QStringList{"Can not found WSC Driver.",
+                       "A drive that looks like the reader was found, but its firmware id does not "
+                       "begin with \"WSC\": it is not the reader. Run 'cartkit-cli "
+                       "devices' to see what was read.",
+                       SEPARATOR_MISSING};
     // a device whose command file cannot be written
-    QTest::newRow("init fails") << QByteArray("WSC-FAKE")
-                                << QStringList{"Initialize device error.", SEPARATOR_MISSING};
+    QTest::newRow("init fails") << QByteArray("WSC-FAKE") << QStringList{"Initialize device error.", SEPARATOR_MISSING};
 }
 
 void InfoReportTest::withoutAWorkingDevice()
@@ -195,50 +202,51 @@ void InfoReportTest::cartridges_data()
     QTest::addColumn<Panel>("panel");
 
     const QStringList undetected{"Can not detect cartridge infomation.255"};
-    const QStringList empty = undetected + QStringList{"ROM size code 0xFF: the slot reads as empty. Insert the "
-                                                       "cartridge firmly (clean its contacts if needed) and press "
-                                                       "Info again."};
-    const QStringList blank = undetected + QStringList{"ROM size code 0xFF: this flash cartridge is blank (its "
-                                                       "header is all 0xFF). There is nothing to dump; FLASH writes "
-                                                       "a game to it."};
+    const QStringList empty = undetected
+                              + QStringList{"ROM size code 0xFF: the slot reads as empty. Insert the "
+                                            "cartridge firmly (clean its contacts if needed) and press "
+                                            "Info again."};
+    const QStringList blank = undetected
+                              + QStringList{"ROM size code 0xFF: this flash cartridge is blank (its "
+                                            "header is all 0xFF). There is nothing to dump; FLASH writes "
+                                            "a game to it."};
     const QStringList game{"", "--Game information--"};
     const QStringList flash{"", "--Flash cart information--"};
     const QStringList serial{"PUBLISHER: BAN (0x01)", "SERIAL: BANC42"};
     const QStringList untold{"Save chip: size cannot be told by reading"};
 
     QTest::newRow("empty slot") << QStringList{} << 0 << 0 << 0 << 0x1234 << empty << START_UP;
-    QTest::newRow("mask ROM with SRAM")
-        << QStringList{"--rom", "@image", "--sram", "32768"} << 2 << 3 << 0x02 << 0x1234
-        << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
-               + storedBytes(3, 0x02, 0x1234) + untold
-        << Panel{"8 Mb", "SRAM", "256 Kbit", 1048576, 1, 32768};
-    QTest::newRow("mask ROM with EEPROM")
-        << QStringList{"--rom", "@image"} << 1 << 2 << 0x10 << 0x1234
-        << game + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 128B", "RAM TYPE: EEP"} + serial
-               + storedBytes(2, 0x10, 0x1234)
-        << Panel{"4 Mb", "EEP", "1 Kbit", 524288, 2, 128};
+    QTest::newRow("mask ROM with SRAM") << QStringList{"--rom", "@image", "--sram", "32768"} << 2 << 3 << 0x02 << 0x1234
+                                        << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"}
+                                               + serial + storedBytes(3, 0x02, 0x1234) + untold
+                                        << Panel{"8 Mb", "SRAM", "256 Kbit", 1048576, 1, 32768};
+    QTest::newRow("mask ROM with EEPROM") << QStringList{"--rom", "@image"} << 1 << 2 << 0x10 << 0x1234
+                                          << game + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 128B", "RAM TYPE: EEP"}
+                                                 + serial + storedBytes(2, 0x10, 0x1234)
+                                          << Panel{"4 Mb", "EEP", "1 Kbit", 524288, 2, 128};
     QTest::newRow("3 MiB game keeps the ROM choice")
         << QStringList{"--rom", "@image"} << 1 << 5 << 0x04 << 0x1234
         << game + QStringList{"ROM SIZE: 3072KB", "RAM SIZE: 262144B", "RAM TYPE: SRAM"} + serial
                + storedBytes(5, 0x04, 0x1234) + untold
         << Panel{"128 Mb", "SRAM", "2 Mbit", 16777216, 1, 262144};
-    QTest::newRow("unknown save type")
-        << QStringList{"--rom", "@image"} << 1 << 4 << 0x30 << 0x1234
-        << game + QStringList{"ROM SIZE: 2048KB", "RAM SIZE: 0B", "RAM TYPE: NONE"} + serial
-               + storedBytes(4, 0x30, 0x1234)
-        << Panel{"16 Mb", "NONE", "NONE", 2097152, 0, 0};
+    QTest::newRow("unknown save type") << QStringList{"--rom", "@image"} << 1 << 4 << 0x30 << 0x1234
+                                       << game + QStringList{"ROM SIZE: 2048KB", "RAM SIZE: 0B", "RAM TYPE: NONE"}
+                                              + serial + storedBytes(4, 0x30, 0x1234)
+                                       << Panel{"16 Mb", "NONE", "NONE", 2097152, 0, 0};
     // Code 0x01 states 64 Kbit; the cartridges carry 256 Kbit, and all of it
     // is read: reading the chip finds the same.
     QTest::newRow("save code 0x01 is fitted 256 Kbit")
         << QStringList{"--rom", "@image", "--sram", "@save:32768"} << 2 << 3 << 0x01 << 0x1234
         << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
-               + storedBytes(3, 0x01, 0x1234) + QStringList{"SRAM 256 Kbit fitted (the header states 64 Kbit)",
+               + storedBytes(3, 0x01, 0x1234)
+               + QStringList{"SRAM 256 Kbit fitted (the header states 64 Kbit)",
                              "Save chip: 32 KiB found by reading, as the header says"}
         << Panel{"8 Mb", "SRAM", "256 Kbit", 1048576, 1, 32768};
     QTest::newRow("header known to be wrong")
         << QStringList{"--rom", "@image", "--sram", "32768"} << 2 << 3 << 0x00 << 0xE600
         << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
-               + storedBytes(3, 0x00, 0xE600) + untold + QStringList{"corrected: save type 0x02 (SRAM 256 Kbit); the header states 0x00"}
+               + storedBytes(3, 0x00, 0xE600) + untold
+               + QStringList{"corrected: save type 0x02 (SRAM 256 Kbit); the header states 0x00"}
         << Panel{"8 Mb", "SRAM", "256 Kbit", 1048576, 1, 32768};
     // Every data line low: code 0 states 128 KiB and the zeros sum to their zero checksum.
     QTest::newRow("slot reading zeros")
@@ -257,8 +265,9 @@ void InfoReportTest::cartridges_data()
         << START_UP;
     QTest::newRow("blank low-speed flash")
         << QStringList{"--flash", "0x04:0x0C"} << 0 << 0 << 0 << 0x1234
-        << flash + QStringList{"FLASH SIZE: 512KB", "FLASH TYPE: LOW SPEED", "FLASH CHIP: Fujitsu MBM29DL400TC",
-                               "FLASH IDS: maker 0x04, device 0x0C"}
+        << flash
+               + QStringList{"FLASH SIZE: 512KB", "FLASH TYPE: LOW SPEED", "FLASH CHIP: Fujitsu MBM29DL400TC",
+                             "FLASH IDS: maker 0x04, device 0x0C"}
                + blank
         << START_UP;
     QTest::newRow("blank high-speed flash")
@@ -269,12 +278,14 @@ void InfoReportTest::cartridges_data()
                + blank
         << START_UP;
     QTest::newRow("fast flash holding a game")
-        << QStringList{"--flash", "0x01:0x7E", "--flash-image", "@image", "--sram", "@save:8192"} << 2 << 4 << 0x02 << 0x1234
-        << flash + QStringList{"FLASH SIZE: 8192KB", "FLASH TYPE: FAST SPEED", "FLASH CHIP: AMD Am29LV640M (MirrorBit)",
-                               "FLASH IDS: maker 0x01, device 0x7E"}
-               + game
-               + QStringList{"ROM SIZE: 2048KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
-               + storedBytes(4, 0x02, 0x1234) + QStringList{"Save chip: 8 KiB found by reading (the header says 32 KiB)"}
+        << QStringList{"--flash", "0x01:0x7E", "--flash-image", "@image", "--sram", "@save:8192"} << 2 << 4 << 0x02
+        << 0x1234
+        << flash
+               + QStringList{"FLASH SIZE: 8192KB", "FLASH TYPE: FAST SPEED", "FLASH CHIP: AMD Am29LV640M (MirrorBit)",
+                             "FLASH IDS: maker 0x01, device 0x7E"}
+               + game + QStringList{"ROM SIZE: 2048KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} + serial
+               + storedBytes(4, 0x02, 0x1234)
+               + QStringList{"Save chip: 8 KiB found by reading (the header says 32 KiB)"}
         << Panel{"16 Mb", "SRAM", "256 Kbit", 2097152, 1, 32768};
     QTest::newRow("unknown flash chip")
         << QStringList{"--flash", "0x01:0x22", "--flash-size", "524288", "--flash-class", "0"} << 0 << 0 << 0 << 0x1234
@@ -283,8 +294,8 @@ void InfoReportTest::cartridges_data()
     // command that did not reach the device: here the unlock cycles.
     const QStringList lost{"Lost the connection to the device."};
     QTest::newRow("identification command unwritten")
-        << QStringList{"--flash", "0x01:0x7E", "--flash-image", "@image", "--commands-writable", "3"} << 2 << 4 << 0x02 << 0x1234
-        << lost << START_UP;
+        << QStringList{"--flash", "0x01:0x7E", "--flash-image", "@image", "--commands-writable", "3"} << 2 << 4 << 0x02
+        << 0x1234 << lost << START_UP;
     // The drive goes after initialisation and the seven identification
     // commands, so the header block never arrives: it must not be decoded
     // from whatever the buffer held.
@@ -314,7 +325,8 @@ void InfoReportTest::cartridges()
             QVERIFY(!path.empty());
             args.push_back(path);
         } else if (o == "@image") {
-            const std::string path = emu.writeScratchFile("cart.ws", romImage(imageBanks, romCode, saveCode, uint16_t(checksum)));
+            const std::string path = emu.writeScratchFile("cart.ws",
+                                                          romImage(imageBanks, romCode, saveCode, uint16_t(checksum)));
             QVERIFY(!path.empty());
             args.push_back(path);
         } else if (o.startsWith("@save:")) {

@@ -49,7 +49,7 @@ std::vector<Case> cases()
     };
 }
 
-} // namespace
+}  // namespace
 
 TEST(MirrorPeriod, NamesTheSmallestWholeRepeat)
 {

@@ -99,4 +99,4 @@ TEST(ProbeSaveSize, AppliesToADeclaredSramOnly)
     EXPECT_FALSE(save_probe_applies(header(0x0A, 0x02)));  // no game detected
 }
 
-} // namespace
+}  // namespace

@@ -12,13 +12,12 @@ struct NamedTable {
     const char *name;
     const SettingTable &table;
     int rows;
-    bool sizes; // sizes in bytes; otherwise type codes
+    bool sizes;  // sizes in bytes; otherwise type codes
 };
 
 const NamedTable kTables[] = {
-    {"romSizes", romSizes, 6, true},   {"sramSizes", sramSizes, 5, true},
-    {"eepromSizes", eepromSizes, 3, true}, {"ramTypes", ramTypes, 3, false},
-    {"burnTypes", burnTypes, 2, false},
+    {"romSizes", romSizes, 6, true},  {"sramSizes", sramSizes, 5, true},  {"eepromSizes", eepromSizes, 3, true},
+    {"ramTypes", ramTypes, 3, false}, {"burnTypes", burnTypes, 2, false},
 };
 
 // The number of bits a size label states, or -1 when it does not read as one.
@@ -64,18 +63,24 @@ TEST(SettingsCatalogue, SearchByValueLooksOnlyInTheGivenTable)
     struct Case {
         const SettingTable &table;
         int32_t value;
-        int expectedIndex; // -1: no row
+        int expectedIndex;  // -1: no row
     };
     const Case cases[] = {
         // ROM sizes that a game header can state but the list does not offer.
-        {romSizes, 131072, -1}, {romSizes, 262144, -1}, {romSizes, 3145728, -1},
+        {romSizes, 131072, -1},
+        {romSizes, 262144, -1},
+        {romSizes, 3145728, -1},
         {romSizes, 6291456, -1},
-        {eepromSizes, 128, 0}, {eepromSizes, 1024, 1}, {eepromSizes, 2048, 2},
+        {eepromSizes, 128, 0},
+        {eepromSizes, 1024, 1},
+        {eepromSizes, 2048, 2},
         // One number, two tables.
-        {romSizes, 524288, 0}, {sramSizes, 524288, 4},
+        {romSizes, 524288, 0},
+        {sramSizes, 524288, 4},
         {sramSizes, 128, -1},
         // Past the last row of a short table.
-        {burnTypes, 2, -1}, {ramTypes, 2, 2},
+        {burnTypes, 2, -1},
+        {ramTypes, 2, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
@@ -90,4 +95,4 @@ TEST(SettingsCatalogue, SearchByValueLooksOnlyInTheGivenTable)
     }
 }
 
-} // namespace
+}  // namespace

@@ -15,11 +15,10 @@
 #include <vector>
 
 #include "emu_fixture.h"
-#include "run_program.h"
 #include "qtest_start.h"
+#include "run_program.h"
 #include "test_files.h"
 #include "test_images.h"
-
 
 struct Header {
     uint8_t publisher, colour, gameId, version, romCode, saveCode, flags, mapper;
@@ -88,9 +87,9 @@ inline QString sha1(const QByteArray &bytes)
 }
 
 struct Run {
-    int status = -1;          // -1 when killed by a signal
-    int signal = 0;           // the signal that ended it
-    QString failure;          // why it has no status: timed out, failed to start
+    int status = -1;  // -1 when killed by a signal
+    int signal = 0;   // the signal that ended it
+    QString failure;  // why it has no status: timed out, failed to start
     QString out;
     QString err;
     QByteArray rawOut;

@@ -17,11 +17,11 @@ Q_DECLARE_METATYPE(Header)
 
 namespace {
 
-const Header kSramGame = {0x01, 0x01, 0x23, 0x04, 0x02, 0x02, 0x04, 0x01};   // Color, 512 KiB, 32 KiB SRAM
-const Header kMonoGame = {0x01, 0x00, 0x42, 0x00, 0x02, 0x00, 0x04, 0x00};   // mono, 512 KiB, no save
-const Header kEepromGame = {0x01, 0x01, 0x24, 0x00, 0x02, 0x20, 0x04, 0x00}; // Color, 512 KiB, 2 KiB EEPROM
-const Header kCode01Game = {0x01, 0x01, 0x26, 0x00, 0x02, 0x01, 0x04, 0x00};   // Color, 512 KiB, code 0x01: 32 KiB read
-const Header kLargeSaveGame = {0x01, 0x01, 0x25, 0x00, 0x02, 0x03, 0x04, 0x00}; // Color, 512 KiB, 128 KiB SRAM
+const Header kSramGame = {0x01, 0x01, 0x23, 0x04, 0x02, 0x02, 0x04, 0x01};    // Color, 512 KiB, 32 KiB SRAM
+const Header kMonoGame = {0x01, 0x00, 0x42, 0x00, 0x02, 0x00, 0x04, 0x00};    // mono, 512 KiB, no save
+const Header kEepromGame = {0x01, 0x01, 0x24, 0x00, 0x02, 0x20, 0x04, 0x00};  // Color, 512 KiB, 2 KiB EEPROM
+const Header kCode01Game = {0x01, 0x01, 0x26, 0x00, 0x02, 0x01, 0x04, 0x00};  // Color, 512 KiB, code 0x01: 32 KiB read
+const Header kLargeSaveGame = {0x01, 0x01, 0x25, 0x00, 0x02, 0x03, 0x04, 0x00};  // Color, 512 KiB, 128 KiB SRAM
 constexpr int kRomBytes = 8 * kBank;
 constexpr int kSaveBytes = 32768;
 
@@ -65,7 +65,7 @@ bool wait_for_log(const Device &device, const QString &text)
 }
 #endif
 
-} // namespace
+}  // namespace
 
 class CliBackupTest : public QObject
 {
@@ -97,42 +97,55 @@ private:
 void CliBackupTest::folderOfTheBackup_data()
 {
     QTest::addColumn<Header>("header");
-    QTest::addColumn<QString>("flaky");    // the emulator's --flaky-bit, or none
-    QTest::addColumn<QString>("datGame");  // a DAT listing the image under this game, or none
-    QTest::addColumn<QString>("emulator"); // --for
+    QTest::addColumn<QString>("flaky");     // the emulator's --flaky-bit, or none
+    QTest::addColumn<QString>("datGame");   // a DAT listing the image under this game, or none
+    QTest::addColumn<QString>("emulator");  // --for
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("name");     // the folder's and its files'; empty: no folder at all
+    QTest::addColumn<QString>("name");  // the folder's and its files'; empty: no folder at all
     QTest::addColumn<QStringList>("files");
-    QTest::addColumn<QString>("line");     // on standard error or output
+    QTest::addColumn<QString>("line");  // on standard error or output
     const QString mednafenFile = "BANC23-v4.%1.sav";
     QTest::newRow("SRAM game, with its Mednafen file")
-        << kSramGame << "" << "" << "mednafen" << 0 << "BANC23-v4"
-        << QStringList{"BANC23-v4.wsc", "BANC23-v4.sav", "BANC23-v4.json", mednafenFile} << "File:   BANC23-v4.%1.sav (for mednafen)\nSize:   32768 bytes\n";
+        << kSramGame << ""
+        << ""
+        << "mednafen" << 0 << "BANC23-v4"
+        << QStringList{"BANC23-v4.wsc", "BANC23-v4.sav", "BANC23-v4.json", mednafenFile}
+        << "File:   BANC23-v4.%1.sav (for mednafen)\nSize:   32768 bytes\n";
     QTest::newRow("mono game without save memory")
-        << kMonoGame << "" << "" << "mednafen" << 0 << "BAN42-v0" << QStringList{"BAN42-v0.ws", "BAN42-v0.json"}
-        << "Backup: ";
+        << kMonoGame << ""
+        << ""
+        << "mednafen" << 0 << "BAN42-v0" << QStringList{"BAN42-v0.ws", "BAN42-v0.json"} << "Backup: ";
     QTest::newRow("EEPROM save: the ROM and the report kept")
-        << kEepromGame << "" << "" << "mednafen" << 1 << "BANC24-v0" << QStringList{"BANC24-v0.wsc", "BANC24-v0.json"}
+        << kEepromGame << ""
+        << ""
+        << "mednafen" << 1 << "BANC24-v0" << QStringList{"BANC24-v0.wsc", "BANC24-v0.json"}
         << "The save is not in the backup: the cartridge saves to EEPROM (2048 bytes), which cannot be read";
     QTest::newRow("unstable save: the ROM and the report kept")
-        << kSramGame << "sram:4660:1000000000" << "" << "mednafen" << 4 << "BANC23-v4"
-        << QStringList{"BANC23-v4.wsc", "BANC23-v4.json"}
+        << kSramGame << "sram:4660:1000000000"
+        << ""
+        << "mednafen" << 4 << "BANC23-v4" << QStringList{"BANC23-v4.wsc", "BANC23-v4.json"}
         << "The save is not in the backup: it read differently between its reads. The ROM and the report are.";
     QTest::newRow("unstable ROM: nothing kept")
-        << kSramGame << "rom:200000:01" << "" << "mednafen" << 4 << "" << QStringList()
-        << "Nothing was backed up: no folder was made.";
+        << kSramGame << "rom:200000:01"
+        << ""
+        << "mednafen" << 4 << "" << QStringList() << "Nothing was backed up: no folder was made.";
     QTest::newRow("named by the DAT, made safe")
-        << kSramGame << "" << "Game: Part 2? <Rev A>. " << "mednafen" << 0 << "Game_ Part 2_ _Rev A_"
+        << kSramGame << ""
+        << "Game: Part 2? <Rev A>. "
+        << "mednafen" << 0 << "Game_ Part 2_ _Rev A_"
         << QStringList{"Game_ Part 2_ _Rev A_.wsc", "Game_ Part 2_ _Rev A_.sav", "Game_ Part 2_ _Rev A_.json",
                        "Game_ Part 2_ _Rev A_.%1.sav"}
         << "Confirmed by the DAT: \"Game: Part 2? <Rev A>. \"";
     QTest::newRow("ares: NAME.ram beside NAME.wsc")
-        << kSramGame << "" << "" << "ares" << 0 << "BANC23-v4"
+        << kSramGame << ""
+        << ""
+        << "ares" << 0 << "BANC23-v4"
         << QStringList{"BANC23-v4.wsc", "BANC23-v4.sav", "BANC23-v4.json", "BANC23-v4.ram"}
         << "File:   BANC23-v4.ram (for ares)\nSize:   32768 bytes\n";
     QTest::newRow("Mednafen refuses the save: NAME.sav stays")
-        << kCode01Game << "" << "" << "mednafen" << 0 << "BANC26-v0"
-        << QStringList{"BANC26-v0.wsc", "BANC26-v0.sav", "BANC26-v0.json"}
+        << kCode01Game << ""
+        << ""
+        << "mednafen" << 0 << "BANC26-v0" << QStringList{"BANC26-v0.wsc", "BANC26-v0.sav", "BANC26-v0.json"}
         << "No mednafen file was made: mednafen takes 8192 bytes for this game, and the 24576 bytes of the save "
            "past them are not all one value";
 }
@@ -153,7 +166,8 @@ void CliBackupTest::folderOfTheBackup()
     const QByteArray save = noise(kSaveBytes, 3);
     QStringList options{"--rom", "@game.ws"};
     if (header.saveCode == 0x01 || header.saveCode == 0x02)
-        options << "--sram" << "@cart.sav";
+        options << "--sram"
+                << "@cart.sav";
     if (!flaky.isEmpty())
         options << "--flaky-bit" << flaky;
     Device device(options, {{"game.ws", rom}, {"cart.sav", save}});
@@ -239,7 +253,7 @@ void CliBackupTest::ctrlCKeepsWhatIsWhole_data()
     QTest::addColumn<QStringList>("files");  // in the backup's folder; none: no folder
     QTest::addColumn<QString>("lastLine");
     QTest::newRow("during the ROM's read") << "write_io addr=0xC0002 len=2 value=0x00F9" << QStringList()
-                                            << "Nothing was backed up: no folder was made.\n";
+                                           << "Nothing was backed up: no folder was made.\n";
     // The save's second bank: the size probe before the ROM reads within the first.
     QTest::newRow("during the save's read")
         << "write_io addr=0xC0001 len=2 value=0x0001" << QStringList{"BANC25-v0.json", "BANC25-v0.wsc"}

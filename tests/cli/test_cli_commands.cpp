@@ -80,7 +80,7 @@ QList<QByteArray> raw_entries(const QString &dir)
 }
 #endif
 
-} // namespace
+}  // namespace
 
 class CliCommandsTest : public QObject
 {
@@ -179,15 +179,17 @@ void CliCommandsTest::infoJson_data()
     QTest::addColumn<bool>("blank");
 
     const QByteArray image = game(8 * kBank, kSramGame);
-    const QString header = QString("{\"publisher\":1,\"publisherCode\":\"BAN\",\"serial\":\"BANC23\",\"colour\":true,"
-                                   "\"gameId\":35,\"version\":4,\"romSizeCode\":2,\"romBytes\":524288,\"saveTypeCode\":2,"
-                                   "\"saveKind\":\"SRAM\",\"saveBytes\":32768,\"statedSaveBytes\":32768,\"flags\":4,"
-                                   "\"mapper\":1,\"checksum\":%1,\"corrected\":[]}")
+    const QString header = QString(
+                               "{\"publisher\":1,\"publisherCode\":\"BAN\",\"serial\":\"BANC23\",\"colour\":true,"
+                               "\"gameId\":35,\"version\":4,\"romSizeCode\":2,\"romBytes\":524288,\"saveTypeCode\":2,"
+                               "\"saveKind\":\"SRAM\",\"saveBytes\":32768,\"statedSaveBytes\":32768,\"flags\":4,"
+                               "\"mapper\":1,\"checksum\":%1,\"corrected\":[]}")
                                .arg(stored_sum(image));
-    const QString blankHeader = "{\"publisher\":255,\"publisherCode\":null,\"serial\":null,\"colour\":true,"
-                                "\"gameId\":255,\"version\":255,\"romSizeCode\":255,\"romBytes\":0,\"saveTypeCode\":255,"
-                                "\"saveKind\":\"none\",\"saveBytes\":0,\"statedSaveBytes\":0,\"flags\":255,"
-                                "\"mapper\":255,\"checksum\":65535,\"corrected\":[]}";
+    const QString blankHeader =
+        "{\"publisher\":255,\"publisherCode\":null,\"serial\":null,\"colour\":true,"
+        "\"gameId\":255,\"version\":255,\"romSizeCode\":255,\"romBytes\":0,\"saveTypeCode\":255,"
+        "\"saveKind\":\"none\",\"saveBytes\":0,\"statedSaveBytes\":0,\"flags\":255,"
+        "\"mapper\":255,\"checksum\":65535,\"corrected\":[]}";
     QTest::newRow("mask ROM") << QStringList{"--rom", "@game.ws"} << 0 << "null" << header << true << false;
     QTest::newRow("known flash chip")
         << QStringList{"--flash", "0x20:0xCA", "--flash-image", "@game.ws"} << 0
@@ -195,9 +197,11 @@ void CliCommandsTest::infoJson_data()
            "\"sizeBytes\":4194304,\"speedClass\":1,\"speed\":\"high\"}"
         << header << true << false;
     QTest::newRow("flash chip not in the table")
-        << QStringList{"--flash", "0x20:0x7E", "--flash-size", "1048576", "--flash-class", "2", "--flash-image", "@game.ws"}
-        << 0 << "{\"makerId\":32,\"deviceId\":126,\"known\":false,\"maker\":null,\"part\":null,\"sizeBytes\":null,"
-                "\"speedClass\":null,\"speed\":\"unknown\"}"
+        << QStringList{"--flash",       "0x20:0x7E", "--flash-size",  "1048576",
+                       "--flash-class", "2",         "--flash-image", "@game.ws"}
+        << 0
+        << "{\"makerId\":32,\"deviceId\":126,\"known\":false,\"maker\":null,\"part\":null,\"sizeBytes\":null,"
+           "\"speedClass\":null,\"speed\":\"unknown\"}"
         << header << true << false;
     QTest::newRow("empty slot") << QStringList{} << 1 << "null" << blankHeader << false << false;
     // Code 0 states 128 KiB, and zeros sum to the zero checksum: still no cartridge's header.
@@ -243,8 +247,8 @@ void CliCommandsTest::infoJson()
 
     // The help names exactly the keys written (with a chip, every key is there).
     if (o["flash"].isObject()) {
-        QStringList written = json_keys(o),
-                    listed = help_keys(cli(QString(), {"--help"}).out, "info --json prints one object with these keys:");
+        QStringList written = json_keys(o), listed = help_keys(cli(QString(), {"--help"}).out,
+                                                               "info --json prints one object with these keys:");
         written.sort();
         listed.sort();
         QCOMPARE(listed, written);
@@ -352,9 +356,9 @@ void CliCommandsTest::dumpVerdicts_data()
     QByteArray bad = rom;
     bad[1000] = char(bad[1000] ^ 1);
     const uint16_t computed = uint16_t(stored_sum(rom) + ((rom[1000] & 1) ? -1 : 1));
-    QTest::newRow("stuck bit") << rom << QStringList{"--stuck-bit", QString("rom:%1").arg(kSpace - 8 * kBank + 1000)}
-                               << QStringList() << 4 << bad
-                               << QString("MISMATCH (stored %1, computed %2)").arg(hex4(stored_sum(rom)), hex4(computed));
+    QTest::newRow("stuck bit")
+        << rom << QStringList{"--stuck-bit", QString("rom:%1").arg(kSpace - 8 * kBank + 1000)} << QStringList() << 4
+        << bad << QString("MISMATCH (stored %1, computed %2)").arg(hex4(stored_sum(rom)), hex4(computed));
 
     const QByteArray big = game(16 * kBank, {0, 0, 0, 0, 0x03, 0, 0, 0});  // 1 MiB
     QTest::newRow("short") << big << QStringList() << QStringList{"--size", "4Mb"} << 0 << big.right(8 * kBank)
@@ -362,8 +366,8 @@ void CliCommandsTest::dumpVerdicts_data()
 
     // A 256 KiB game is mirrored below itself; the dump's top 256 KiB is the game.
     const QByteArray small = game(4 * kBank, {0, 0, 0, 0, 0x01, 0, 0, 0});
-    QTest::newRow("larger than the game") << small << QStringList() << QStringList{"--size", "524288"} << 0
-                                          << small + small << "OK";
+    QTest::newRow("larger than the game")
+        << small << QStringList() << QStringList{"--size", "524288"} << 0 << small + small << "OK";
     // Past the ROM its header states, no mirror of it: no overdump to name.
     const QByteArray notMirrored = noise(4 * kBank, 77) + small;
     QTest::newRow("larger than the game, not a mirror")
@@ -419,8 +423,8 @@ void CliCommandsTest::dumpRefusals_data()
     QTest::addColumn<bool>("fileThere");  // dump.ws exists before the run
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty slot, size auto") << QStringList() << QStringList() << false << 1
-                                           << "The cartridge header states no ROM size (code 0xFF)";
+    QTest::newRow("empty slot, size auto")
+        << QStringList() << QStringList() << false << 1 << "The cartridge header states no ROM size (code 0xFF)";
     QTest::newRow("slot reading zeros, size auto") << QStringList{"--rom", "@zeros.ws"} << QStringList() << false << 1
                                                    << "The slot cannot be read: every byte of the cartridge header "
                                                       "reads 0x00";
@@ -496,16 +500,15 @@ void CliCommandsTest::readSave()
         QVERIFY(read_file(out) == save.left(bytes));
         QVERIFY2(r.out.contains("SHA-1:  " + sha1(save.left(bytes))), qPrintable(r.out));
         QVERIFY(!QFileInfo::exists(out + ".part"));
-        QVERIFY2(r.err.contains("read.sav.part, an incomplete copy from an earlier run."),
-                 qPrintable(r.err));
+        QVERIFY2(r.err.contains("read.sav.part, an incomplete copy from an earlier run."), qPrintable(r.err));
     }
 }
 
 void CliCommandsTest::unstableReadsKeepTheTargetAndTheFirstRead_data()
 {
     QTest::addColumn<QStringList>("command");
-    QTest::addColumn<bool>("rom");           // flaky bytes in the ROM, else in the save
-    QTest::addColumn<QList<int>>("flaky");   // file offsets of the first of eight flaky bytes each
+    QTest::addColumn<bool>("rom");          // flaky bytes in the ROM, else in the save
+    QTest::addColumn<QList<int>>("flaky");  // file offsets of the first of eight flaky bytes each
     QTest::addColumn<QString>("banks");
     // A dump of the 8-bank game; eight bytes in a row, so that a second read
     // all but surely differs.
@@ -529,8 +532,9 @@ void CliCommandsTest::unstableReadsKeepTheTargetAndTheFirstRead()
     QStringList options{"--rom", "@game.ws", "--sram", "@save.sav"};
     for (int first : flaky)
         for (int i = 0; i < 8; ++i)
-            options << "--flaky-bit" << (rom ? QString("rom:%1").arg(kSpace - 8 * kBank + first + i)
-                                             : QString("sram:%1").arg(first + i));
+            options << "--flaky-bit"
+                    << (rom ? QString("rom:%1").arg(kSpace - 8 * kBank + first + i)
+                            : QString("sram:%1").arg(first + i));
     Device device(options, {{"game.ws", game8}, {"save.sav", save}});
     START(device);
     const QString out = device.path("read.bin");
@@ -542,15 +546,16 @@ void CliCommandsTest::unstableReadsKeepTheTargetAndTheFirstRead()
     const Run r = cli(device.mount(), command + QStringList{out, "--force"} + reportOption);
     EXPECT_STATUS(r, 4);
     QCOMPARE(read_file(out), QByteArray("keep me"));
-    const QRegularExpressionMatch line =
-        QRegularExpression("UNSTABLE: banks " + banks + " read differently \\(first difference at 0x([0-9A-F]{6})\\); "
-                           "clean the contacts and " + (rom ? "dump again" : "read the save again") + ".\n")
-            .match(r.err);
+    const QRegularExpressionMatch line = QRegularExpression(
+                                             "UNSTABLE: banks " + banks
+                                             + " read differently \\(first difference at 0x([0-9A-F]{6})\\); "
+                                               "clean the contacts and "
+                                             + (rom ? "dump again" : "read the save again") + ".\n")
+                                             .match(r.err);
     QVERIFY2(line.hasMatch(), qPrintable(r.err));
     const int difference = line.captured(1).toInt(nullptr, 16);
     QVERIFY2(difference >= flaky.first() && difference < flaky.first() + 8, qPrintable(line.captured(1)));
-    QVERIFY2(r.err.endsWith("The first read is kept as " + out + ".unstable; " + out
-                            + " was not changed.\n"),
+    QVERIFY2(r.err.endsWith("The first read is kept as " + out + ".unstable; " + out + " was not changed.\n"),
              qPrintable(r.err));
     // The first read, whole: the image but for bit 0 of the flaky bytes.
     const QByteArray image = rom ? game8 : save;
@@ -562,7 +567,8 @@ void CliCommandsTest::unstableReadsKeepTheTargetAndTheFirstRead()
             QFAIL(qPrintable(QString("byte %1 of the kept read is wrong").arg(i)));
     }
     if (rom) {
-        const QJsonObject image = QJsonDocument::fromJson(read_file(report)).object()["images"].toArray().at(0).toObject();
+        const QJsonObject image =
+            QJsonDocument::fromJson(read_file(report)).object()["images"].toArray().at(0).toObject();
         QCOMPARE(image["passes"].toInt(), 2);
         QCOMPARE(image["unstableBanks"].toArray(), (QJsonArray{3, 7}));
         QCOMPARE(image["file"].toString(), out + ".unstable");
@@ -586,7 +592,8 @@ void CliCommandsTest::writeSaveBacksUpIntoTheVaultThenWritesAndVerifies()
     const QString vault = data.path() + "/cartkit/saves/BANC23-v4";
     const QByteArray before = noise(32768, 7);
     const QByteArray after = noise(8192, 8);
-    Device device({"--rom", "@game.ws", "--sram", "@cart.sav"}, {{"game.ws", game(8 * kBank, kSramGame)}, {"cart.sav", before}});
+    Device device({"--rom", "@game.ws", "--sram", "@cart.sav"},
+                  {{"game.ws", game(8 * kBank, kSramGame)}, {"cart.sav", before}});
     START(device);
     QDir saves(device.path("saves"));
     QVERIFY(saves.mkpath("."));
@@ -610,7 +617,8 @@ void CliCommandsTest::writeSaveBacksUpIntoTheVaultThenWritesAndVerifies()
     for (const QString &line : device.log().split('\n')) {
         if (line.contains("sram_write"))
             break;
-        readBeforeWriting += QRegularExpression("read_block addr=0x1[0-9A-F]{4} len=(\\d+)").match(line).captured(1).toInt();
+        readBeforeWriting +=
+            QRegularExpression("read_block addr=0x1[0-9A-F]{4} len=(\\d+)").match(line).captured(1).toInt();
     }
     QCOMPARE(readBeforeWriting, 10 * 32768);
 
@@ -652,7 +660,8 @@ void CliCommandsTest::writeSaveBacksUpIntoTheVaultThenWritesAndVerifies()
     const Run refused = cli(device.mount(), {"write-save", file, "--no-verify"});
     EXPECT_STATUS(refused, 1);
     QVERIFY2(refused.err.contains("The backup could not be kept in the save vault"), qPrintable(refused.err));
-    QVERIFY2(refused.err.endsWith("The backup failed.\nNothing was written to the cartridge.\n"), qPrintable(refused.err));
+    QVERIFY2(refused.err.endsWith("The backup failed.\nNothing was written to the cartridge.\n"),
+             qPrintable(refused.err));
     QCOMPARE(device.log().count("sram_write"), writesBefore);
 }
 
@@ -708,14 +717,15 @@ void CliCommandsTest::writeSaveFailures_data()
                                                      << "Verification failed: the cartridge differs from the file in "
                                                         "the bank(s) at byte offset 0."
                                                      << true;
-    QTest::newRow("part of a bank above 64 KiB") << QStringList() << kBank + 1 << 1
-                                                 << "holds 65537 bytes: a save must hold 1 to 65536 bytes" << false;
+    QTest::newRow("part of a bank above 64 KiB")
+        << QStringList() << kBank + 1 << 1 << "holds 65537 bytes: a save must hold 1 to 65536 bytes" << false;
     QTest::newRow("empty file") << QStringList() << 0 << 1 << "holds 0 bytes" << false;
     // A bank more than the largest save a header states (4 Mbit) was taken
     // until the command line and the jobs shared one limit.
-    QTest::newRow("a bank above the largest save")
-        << QStringList() << 9 * kBank << 1 << "holds 589824 bytes: a save must hold 1 to 65536 bytes, or whole "
-                                              "64 KiB banks up to 524288 bytes." << false;
+    QTest::newRow("a bank above the largest save") << QStringList() << 9 * kBank << 1
+                                                   << "holds 589824 bytes: a save must hold 1 to 65536 bytes, or whole "
+                                                      "64 KiB banks up to 524288 bytes."
+                                                   << false;
 }
 
 void CliCommandsTest::writeSaveFailures()
@@ -769,7 +779,8 @@ void CliCommandsTest::infoNeverReportsFromAFailedExchange_data()
     // After init: bank select, reset, two unlock cycles, autoselect, the reset
     // that ends it, then the header read's reset.
     for (int n = 1; n <= 6; ++n)
-        QTest::newRow(qPrintable(QString("command %1 unwritten").arg(n + 1))) << n << "Lost the connection to the device.";
+        QTest::newRow(qPrintable(QString("command %1 unwritten").arg(n + 1)))
+            << n << "Lost the connection to the device.";
     QTest::newRow("command 8 unwritten") << 7 << "The cartridge header could not be read from the device.";
     // Then the save bank's selection and the pieces of its window.
     QTest::newRow("command 9 unwritten") << 8 << "The save memory could not be read from the device.";
@@ -782,7 +793,8 @@ void CliCommandsTest::infoNeverReportsFromAFailedExchange()
 {
     QFETCH(int, writable);
     QFETCH(QString, message);
-    Device device({"--flash", "0x20:0xCA", "--flash-image", "@game.ws", "--commands-writable", QString::number(writable)},
+    Device device({"--flash", "0x20:0xCA", "--flash-image", "@game.ws", "--commands-writable",
+                   QString::number(writable)},
                   {{"game.ws", game(8 * kBank, kSramGame)}});
     START(device);
     const Run r = cli(device.mount(), {"info", "--json"});
@@ -821,9 +833,9 @@ void CliCommandsTest::flashFailures_data()
                                                "is unknown, so the image may not fit. Give --force"
                                             << false << QStringList();
     // Twice the chip: the second half lands on the first, and no bank reads back.
-    QTest::newRow("chip outside the table, --force") << unknown << 16 << 4
-                                                     << "The chip was erased and now holds 0 of the 16 banks"
-                                                     << true << QStringList{"--force"};
+    QTest::newRow("chip outside the table, --force")
+        << unknown << 16 << 4 << "The chip was erased and now holds 0 of the 16 banks" << true
+        << QStringList{"--force"};
 }
 
 void CliCommandsTest::flashFailures()
@@ -834,7 +846,8 @@ void CliCommandsTest::flashFailures()
     QFETCH(QString, message);
     QFETCH(bool, erased);
     QFETCH(QStringList, extra);
-    Device device(emuOptions, {{"game.ws", game(8 * kBank, kSramGame)}, {"image.ws", game(imageBanks * kBank, kSramGame, 4)}});
+    Device device(emuOptions,
+                  {{"game.ws", game(8 * kBank, kSramGame)}, {"image.ws", game(imageBanks * kBank, kSramGame, 4)}});
     START(device);
     const Run r = cli(device.mount(), QStringList{"flash", device.path("image.ws")} + extra);
     EXPECT_STATUS(r, status);
@@ -1017,7 +1030,8 @@ void CliCommandsTest::writeSaveChecksTheCartridgeFirst()
     QVERIFY(!log.contains("sram_write") && !log.contains("write_bus addr=0x1"));
     QVERIFY(!device.log().contains("0xC0001"));  // not even the backup began
 
-    const Run forced = cli(device.mount(), {"write-save", device.path("new.sav"), "--force", "--no-verify", "--no-backup"});
+    const Run forced = cli(device.mount(),
+                           {"write-save", device.path("new.sav"), "--force", "--no-verify", "--no-backup"});
     EXPECT_STATUS(forced, 0);
     QVERIFY2(forced.err.contains(message), qPrintable(forced.err));
     QVERIFY(device.log().contains("sram_write"));
@@ -1042,9 +1056,10 @@ void CliCommandsTest::vaultSaveOfAnotherGameNeedsForce()
 
     const Run refused = cli(device.mount(), {"write-save", kept});
     EXPECT_STATUS(refused, 1);
-    QVERIFY2(refused.err.contains(kept + " was kept in the save vault for BANC99-v1, but the cartridge in the slot is "
-                                         "BANC23-v4, a different game or version: it may not read this save, or may "
-                                         "damage it. Give --force to write anyway.\n"),
+    QVERIFY2(refused.err.contains(kept
+                                  + " was kept in the save vault for BANC99-v1, but the cartridge in the slot is "
+                                    "BANC23-v4, a different game or version: it may not read this save, or may "
+                                    "damage it. Give --force to write anyway.\n"),
              qPrintable(refused.err));
     QVERIFY(!device.log().contains("0xC0001"));  // not even the backup began
 
@@ -1061,9 +1076,9 @@ void CliCommandsTest::signalsStopCleanly_data()
 #else
     QTest::addColumn<QString>("phase");
     QTest::addColumn<int>("sig");
-    const QStringList phases = {"info, identifying the chip", "dump, between banks", "read-save, shorter than a bank",
-                                "write-save, backing up a small save", "flash, checking the chip first",
-                                "flash, erasing"};
+    const QStringList phases = {"info, identifying the chip",     "dump, between banks",
+                                "read-save, shorter than a bank", "write-save, backing up a small save",
+                                "flash, checking the chip first", "flash, erasing"};
     const QList<QPair<int, const char *>> stops = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
     for (const QString &phase : phases)
         for (const auto &sig : stops)
@@ -1079,12 +1094,12 @@ void CliCommandsTest::signalsStopCleanly()
 #ifndef Q_OS_WIN
     QFETCH(QString, phase);
     QFETCH(int, sig);
-    const QByteArray image = game(8 * kBank, kSramGame);               // 512 KiB, 32 KiB SRAM
+    const QByteArray image = game(8 * kBank, kSramGame);                   // 512 KiB, 32 KiB SRAM
     const QByteArray big = game(16 * kBank, {0, 0, 0, 0, 0x03, 0, 0, 0});  // 1 MiB
     const QByteArray save = noise(32768, 11);
     QStringList emu;
     QStringList args;
-    QString when;   // the log line after which the next command is held
+    QString when;  // the log line after which the next command is held
     const QString out = "out.bin";
     if (phase.startsWith("info")) {
         // Held before the autoselect command, after the second unlock cycle.
@@ -1109,9 +1124,9 @@ void CliCommandsTest::signalsStopCleanly()
         // The command's own look at the chip, before its job; or the erase command.
         when = phase.contains("checking") ? "addr=0x20555 len=2 value=0x0055" : "value=0x0010";
     }
-    Device device(emu + QStringList{"--hold-while", "@gate", "--hold-after", when},
-                  {{"game.ws", image}, {"big.ws", big}, {"save.sav", save}, {"new.sav", noise(32768, 12)},
-                   {"gate", "shut"}});
+    Device device(
+        emu + QStringList{"--hold-while", "@gate", "--hold-after", when},
+        {{"game.ws", image}, {"big.ws", big}, {"save.sav", save}, {"new.sav", noise(32768, 12)}, {"gate", "shut"}});
     START(device);
     for (QString &a : args)
         if (a.startsWith('@'))
@@ -1148,7 +1163,8 @@ void CliCommandsTest::signalsStopCleanly()
         QVERIFY(!QFileInfo::exists(path) || read_file(path) == save);
     } else if (phase.startsWith("write-save")) {
         QVERIFY2(r.err.contains(" was interrupted.\n")
-                     && r.err.count("nothing was written to the cartridge.", Qt::CaseInsensitive) == 1, qPrintable(r.err));
+                     && r.err.count("nothing was written to the cartridge.", Qt::CaseInsensitive) == 1,
+                 qPrintable(r.err));
         QVERIFY(!log.contains("sram_write"));
     } else if (phase.contains("checking")) {
         // The job never began, and the last line says what that left.
@@ -1171,16 +1187,18 @@ void CliCommandsTest::ctrlCStopsTheCallingShellLoop()
 #else
     const QByteArray rom = game(16 * kBank, {0, 0, 0, 0, 0x03, 0, 0, 0});
     // The first dump is held after selecting its second bank.
-    Device device({"--rom", "@game.ws", "--hold-while", "@gate", "--hold-after", "write_io addr=0xC0002 len=2 value=0x00F1"},
+    Device device({"--rom", "@game.ws", "--hold-while", "@gate", "--hold-after",
+                   "write_io addr=0xC0002 len=2 value=0x00F1"},
                   {{"game.ws", rom}, {"gate", "shut"}});
     START(device);
     // Ctrl-C in a terminal reaches the whole foreground process group: the
     // shell as well as the command. bash goes on with its loop unless the
     // command died of the signal.
     QProcess shell;
-    shell.start("setsid", {"bash", "-c",
-                           "for i in 1 2; do \"$0\" --device \"$1\" dump \"$2$i.ws\" || echo \"went on after $?\" >&2; done",
-                           CARTKIT_CLI, device.mount(), device.path("dump")});
+    shell.start("setsid",
+                {"bash", "-c",
+                 "for i in 1 2; do \"$0\" --device \"$1\" dump \"$2$i.ws\" || echo \"went on after $?\" >&2; done",
+                 CARTKIT_CLI, device.mount(), device.path("dump")});
     QVERIFY(shell.waitForStarted());
     QVERIFY2(wait_for_log(device, "HELD"), qPrintable(device.log()));
     ::kill(-pid_t(shell.processId()), SIGINT);
@@ -1269,7 +1287,7 @@ void CliCommandsTest::helpAndVersion()
         QVERIFY2(help.out.contains("\n  " + command + " ") || help.out.contains("\n  " + command + "\n"),
                  qPrintable(command));
 
-    // The DAT folder as this system names it, and only that.
+        // The DAT folder as this system names it, and only that.
 #ifdef Q_OS_WIN
     const QString datFolder = "%LOCALAPPDATA%\\cartkit\\dats", otherSystem = "$XDG_DATA_HOME";
 #else
@@ -1280,7 +1298,7 @@ void CliCommandsTest::helpAndVersion()
     const Run dumpHelp = cli(QString(), {"dump", "--help"});
     EXPECT_STATUS(dumpHelp, 0);
     QVERIFY2(dumpHelp.out.startsWith("Usage: cartkit-cli [global options] dump FILE [--size SIZE] "
-                                      "[--passes auto|1|N] [--force] [--report REPORT]\n"),
+                                     "[--passes auto|1|N] [--force] [--report REPORT]\n"),
              qPrintable(dumpHelp.out));
     QVERIFY(dumpHelp.out.contains("--size SIZE") && !dumpHelp.out.contains("--no-backup"));
 
@@ -1311,8 +1329,9 @@ void CliCommandsTest::imageToAReaderThatStopsEarly()
     Device device({"--demo"});
     START(device);
     QProcess shell;
-    shell.start("bash", {"-c", "\"$0\" --device \"$1\" dump - 2>\"$2\" | head -c 300000 >/dev/null; "
-                               "exit \"${PIPESTATUS[0]}\"",
+    shell.start("bash", {"-c",
+                         "\"$0\" --device \"$1\" dump - 2>\"$2\" | head -c 300000 >/dev/null; "
+                         "exit \"${PIPESTATUS[0]}\"",
                          CARTKIT_CLI, device.mount(), device.path("err.txt")});
     QVERIFY(shell.waitForFinished(60000));
     QCOMPARE(shell.exitCode(), 1);
@@ -1331,7 +1350,8 @@ void CliCommandsTest::imageToAReaderThatStopsEarly()
 void CliCommandsTest::fileNamesKeepEveryByte()
 {
     const QByteArray save = noise(32768, 12);
-    Device device({"--rom", "@game.ws", "--sram", "@cart.sav"}, {{"game.ws", game(8 * kBank, kSramGame)}, {"cart.sav", save}});
+    Device device({"--rom", "@game.ws", "--sram", "@cart.sav"},
+                  {{"game.ws", game(8 * kBank, kSramGame)}, {"cart.sav", save}});
     START(device);
     const QString name = QString::fromUtf8("\xe3\x82\xbb\xe3\x83\xbc\xe3\x83\x96\xe5\xad\x98\xe6\xa1\xa3.sav");
     const Run read = cli(device.mount(), {"read-save", device.path(name)});
@@ -1340,15 +1360,15 @@ void CliCommandsTest::fileNamesKeepEveryByte()
     QVERIFY(read_file(device.path(name)) == save);
     const Run written = cli(device.mount(), {"write-save", device.path(name), "--no-backup"});
     EXPECT_STATUS(written, 0);
-    QVERIFY2(read.out.contains("File:   " + device.dir.path() + "/" + name + "\n"),
-             qPrintable(read.out));
+    QVERIFY2(read.out.contains("File:   " + device.dir.path() + "/" + name + "\n"), qPrintable(read.out));
     QVERIFY2(written.out.contains("Written: 32768 bytes, verified"), qPrintable(describe(written)));
 }
 #else
 void CliCommandsTest::fileNamesKeepEveryByte()
 {
     const QByteArray save = noise(32768, 12);
-    Device device({"--rom", "@game.ws", "--sram", "@cart.sav"}, {{"game.ws", game(8 * kBank, kSramGame)}, {"cart.sav", save}});
+    Device device({"--rom", "@game.ws", "--sram", "@cart.sav"},
+                  {{"game.ws", game(8 * kBank, kSramGame)}, {"cart.sav", save}});
     START(device);
     // The name goes through the shell, so that no conversion of the test's own touches it.
     QProcess shell;
@@ -1523,7 +1543,8 @@ void CliCommandsTest::killedRunsLeftoversGoWithTheNextRun()
     QFETCH(QString, target);
     const QByteArray image = game(8 * kBank, kSramGame);
     // Held after selecting the second bank: the output has been made by then.
-    Device device({"--rom", "@game.ws", "--hold-while", "@gate", "--hold-after", "write_io addr=0xC0002 len=2 value=0x00F9"},
+    Device device({"--rom", "@game.ws", "--hold-while", "@gate", "--hold-after",
+                   "write_io addr=0xC0002 len=2 value=0x00F9"},
                   {{"game.ws", image}, {"gate", "shut"}});
     START(device);
     QTemporaryDir temporary;  // where "-" keeps its image until it is whole
@@ -1594,10 +1615,13 @@ void CliCommandsTest::deviceDirectoryMessages_data()
 {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not there") << "missing" << "the device directory %1 does not exist.";
-    QTest::newRow("no device files") << "empty" << "%1 holds no device files (no K-DRIVER.DMP)";
-    QTest::newRow("firmware id") << "emulator" << "the firmware id in %1/K-DRIVER.DMP cannot be read or does not "
-                                                  "begin with \"WSC\"";
+    QTest::newRow("not there") << "missing"
+                               << "the device directory %1 does not exist.";
+    QTest::newRow("no device files") << "empty"
+                                     << "%1 holds no device files (no K-DRIVER.DMP)";
+    QTest::newRow("firmware id") << "emulator"
+                                 << "the firmware id in %1/K-DRIVER.DMP cannot be read or does not "
+                                    "begin with \"WSC\"";
 }
 
 void CliCommandsTest::deviceDirectoryMessages()
@@ -1657,21 +1681,19 @@ void CliCommandsTest::filesOnTheReaderAreRefused_data()
     const QString input = " is on the cartridge reader itself; copy it to your computer first.";
     const QString output = " is on the cartridge reader itself; choose a file on your computer.";
     QTest::newRow("flash its DUMP.ROM") << QStringList{"flash", "%M/DUMP.ROM"} << "%M/DUMP.ROM" + input << "";
-    QTest::newRow("flash through ..") << QStringList{"flash", "%M/../%N/DUMP.ROM"} << "%M/../%N/DUMP.ROM" + input
-                                      << "";
-    QTest::newRow("write-save its status file") << QStringList{"write-save", "%M/K-DRIVER.DMP"}
-                                                << "%M/K-DRIVER.DMP" + input << "";
-    QTest::newRow("dump into it") << QStringList{"dump", "%M/game.ws", "--size", "4Mb"} << "%M/game.ws" + output
-                                  << "";
+    QTest::newRow("flash through ..") << QStringList{"flash", "%M/../%N/DUMP.ROM"} << "%M/../%N/DUMP.ROM" + input << "";
+    QTest::newRow("write-save its status file")
+        << QStringList{"write-save", "%M/K-DRIVER.DMP"} << "%M/K-DRIVER.DMP" + input << "";
+    QTest::newRow("dump into it") << QStringList{"dump", "%M/game.ws", "--size", "4Mb"} << "%M/game.ws" + output << "";
     QTest::newRow("read-save into it") << QStringList{"read-save", "%M/game.sav", "--size", "8192"}
                                        << "%M/game.sav" + output << "";
     QTest::newRow("the dump's report into it")
-        << QStringList{"dump", "@game.ws", "--size", "4Mb", "--report", "%M/report.json"}
-        << "%M/report.json" + output << "";
+        << QStringList{"dump", "@game.ws", "--size", "4Mb", "--report", "%M/report.json"} << "%M/report.json" + output
+        << "";
 #ifndef Q_OS_WIN
     QTest::newRow("flash through a link") << QStringList{"flash", "@link"} << "@link" + input << "link";
-    QTest::newRow("flash through a bind mount") << QStringList{"flash", "@bound/DUMP.ROM"}
-                                                << "@bound/DUMP.ROM" + input << "bind";
+    QTest::newRow("flash through a bind mount")
+        << QStringList{"flash", "@bound/DUMP.ROM"} << "@bound/DUMP.ROM" + input << "bind";
 #endif
 }
 
@@ -1768,11 +1790,15 @@ void CliCommandsTest::theVaultFollowsTheXdgRules_data()
     QTest::addColumn<QString>("dataHome");
     QTest::addColumn<QString>("home");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("XDG_DATA_HOME") << "@data" << "@home" << "@data/cartkit/saves";
-    QTest::newRow("a relative XDG_DATA_HOME is ignored") << "data" << "@home"
-                                                          << "@home/.local/share/cartkit/saves";
+    QTest::newRow("XDG_DATA_HOME") << "@data"
+                                   << "@home"
+                                   << "@data/cartkit/saves";
+    QTest::newRow("a relative XDG_DATA_HOME is ignored") << "data"
+                                                         << "@home"
+                                                         << "@home/.local/share/cartkit/saves";
     QTest::newRow("no HOME") << QString() << QString() << "~/.local/share/cartkit/saves";
-    QTest::newRow("a relative HOME") << QString() << "home" << "~/.local/share/cartkit/saves";
+    QTest::newRow("a relative HOME") << QString() << "home"
+                                     << "~/.local/share/cartkit/saves";
 }
 
 void CliCommandsTest::theVaultFollowsTheXdgRules()

@@ -40,7 +40,7 @@ QString digest_lines(const QByteArray &bytes)
 struct Entry {
     QString game;
     QByteArray image;
-    QString extra;        // more fields of the rom block ("flags baddump")
+    QString extra;  // more fields of the rom block ("flags baddump")
     bool wrongSha1 = false;
     bool crcOnly = false;  // no SHA-1: size and CRC32 alone
 };
@@ -81,7 +81,7 @@ QString hex4(int value)
     return QString::number(value, 16).toUpper().rightJustified(4, '0');
 }
 
-} // namespace
+}  // namespace
 
 class CliDatTest : public QObject
 {
@@ -91,7 +91,10 @@ private slots:
     // The program finds the DAT folder in Windows' per-user folder, which no
     // variable of a child's environment moves aside; a test must never touch
     // the user's own.
-    void initTestCase() { QSKIP("the DAT folder of a program started by a test cannot be moved aside on Windows"); }
+    void initTestCase()
+    {
+        QSKIP("the DAT folder of a program started by a test cannot be moved aside on Windows");
+    }
 #endif
     void init();
     void datAddChecksAndCopiesWhole();
@@ -110,8 +113,14 @@ private slots:
     void reportsReadBack();
 
 private:
-    QString dats() const { return data_->filePath("cartkit/dats"); }
-    QString work(const QString &name) const { return work_->filePath(name); }
+    QString dats() const
+    {
+        return data_->filePath("cartkit/dats");
+    }
+    QString work(const QString &name) const
+    {
+        return work_->filePath(name);
+    }
     // Writes a file where the tests keep their inputs and returns its path.
     QString input(const QString &name, const QByteArray &bytes)
     {
@@ -187,9 +196,10 @@ void CliDatTest::datListShowsWhatIsLoaded()
 
     r = cli(QString(), {"dat", "list"});
     EXPECT_STATUS(r, 0);
-    QCOMPARE(r.out, "Folder: " + dats() + "\n"
-                    "ws.XML: Bandai - WonderSwan (7) (Logiqx XML, 1 entry)\n"
-                    "wsc.dat: Bandai - WonderSwan Color (20240101) (clrmamepro text, 2 entries)\n");
+    QCOMPARE(r.out, "Folder: " + dats()
+                        + "\n"
+                          "ws.XML: Bandai - WonderSwan (7) (Logiqx XML, 1 entry)\n"
+                          "wsc.dat: Bandai - WonderSwan Color (20240101) (clrmamepro text, 2 entries)\n");
     QVERIFY2(r.err.contains("DAT skipped: " + dats() + "/broken.xml:4: "), qPrintable(r.err));
 
     r = cli(QString(), {"dat", "list", "--json"});
@@ -223,8 +233,13 @@ void CliDatTest::datRemoveTakesAFileOrADatName()
         QStringList left;
     };
     const QList<Step> steps = {
-        {"Nothing", 1, "No installed DAT has the file name or DAT name Nothing", {"broken.xml", "one.dat", "other.xml", "two.dat"}},
-        {"Twin", 1, "Twin is the name of 2 installed DATs (one.dat, two.dat): give the file name",
+        {"Nothing",
+         1,
+         "No installed DAT has the file name or DAT name Nothing",
+         {"broken.xml", "one.dat", "other.xml", "two.dat"}},
+        {"Twin",
+         1,
+         "Twin is the name of 2 installed DATs (one.dat, two.dat): give the file name",
          {"broken.xml", "one.dat", "other.xml", "two.dat"}},
         {"Other", 0, "Removed: " + dats() + "/other.xml", {"broken.xml", "one.dat", "two.dat"}},
         {"two.dat", 0, "Removed: " + dats() + "/two.dat", {"broken.xml", "one.dat"}},
@@ -254,12 +269,14 @@ void CliDatTest::verifyJudgesImages_data()
                                << checksumOk + "DAT: \"Alpha (Japan) [!]\" in Test Set (3)\nVerdict: good\n";
     QTest::newRow("bad-dump entry")
         << true << image(2) << 4
-        << checksumOk + "DAT: \"Beta\" in Test Set (3): BAD DUMP, the DAT lists this image as a known bad dump\n"
-                        "Verdict: NOT GOOD\n";
+        << checksumOk
+               + "DAT: \"Beta\" in Test Set (3): BAD DUMP, the DAT lists this image as a known bad dump\n"
+                 "Verdict: NOT GOOD\n";
     QTest::newRow("CRC match, SHA-1 mismatch")
         << true << image(3) << 4
-        << checksumOk + "DAT: MISMATCH: the size and CRC32 of \"Gamma\" in Test Set (3) agree, but its SHA-1 does "
-                        "not: not the known dump\nVerdict: NOT GOOD\n";
+        << checksumOk
+               + "DAT: MISMATCH: the size and CRC32 of \"Gamma\" in Test Set (3) agree, but its SHA-1 does "
+                 "not: not the known dump\nVerdict: NOT GOOD\n";
     QTest::newRow("no match, header checksum correct")
         << true << image(4) << 4
         << checksumOk + "DAT: no match: no entry of the installed DATs has this size and CRC32\nVerdict: NOT GOOD\n";
@@ -277,8 +294,9 @@ void CliDatTest::verifyJudgesImages_data()
         << false << image(7) + image(4) << 4 << checksumOk + larger + "Verdict: NOT GOOD\n";
     QTest::newRow("larger, listed whole by its SHA-1")
         << true << image(5) + image(5) << 0
-        << checksumOk + "Header size: the header states 262144 bytes, the file holds 524288; a DAT lists the whole "
-                        "file by its SHA-1\nDAT: \"Delta\" in Test Set (3)\nVerdict: good\n";
+        << checksumOk
+               + "Header size: the header states 262144 bytes, the file holds 524288; a DAT lists the whole "
+                 "file by its SHA-1\nDAT: \"Delta\" in Test Set (3)\nVerdict: good\n";
     QTest::newRow("larger, listed by CRC32 alone")
         << true << image(8) + image(6) << 4
         << checksumOk + larger + "DAT: \"Epsilon\" in Test Set (3) (CRC32 only)\nVerdict: NOT GOOD\n";
@@ -294,7 +312,8 @@ void CliDatTest::verifyJudgesImages_data()
                                       << overdump + digest_lines(image(4)) + checksumOk + "Verdict: good\n";
     QTest::newRow("overdump four times, its ROM in the DAT")
         << true << image(1) + image(1) + image(1) + image(1) << 0
-        << overdump + digest_lines(image(1)) + checksumOk + "DAT: \"Alpha (Japan) [!]\" in Test Set (3)\nVerdict: good\n";
+        << overdump + digest_lines(image(1)) + checksumOk
+               + "DAT: \"Alpha (Japan) [!]\" in Test Set (3)\nVerdict: good\n";
     // Zeros state 128 KiB and sum to their zero checksum.
     QTest::newRow("all zeros") << false << QByteArray(2 * kBank, 0) << 4
                                << "Header checksum: not checked (not a cartridge image: every byte of its header is "
@@ -506,11 +525,11 @@ void CliDatTest::datsLargerThanTheLimitAreRefused()
 
 void CliDatTest::dumpSaysWhatWasDumped_data()
 {
-    QTest::addColumn<QString>("installed");   // which DATs the folder holds
+    QTest::addColumn<QString>("installed");  // which DATs the folder holds
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("passes");          // reads of every bank
+    QTest::addColumn<int>("passes");  // reads of every bank
     QTest::addColumn<QStringList>("confirmed");
-    QTest::addColumn<QString>("line");        // the last result line
+    QTest::addColumn<QString>("line");  // the last result line
     const QString byRead = "Confirmed: a second read of every bank matches.";
     const QString byDat = "Confirmed by the DAT: \"Delta (Japan)\" in WonderSwan (7)";
     const QString listed = "DAT: \"Delta (Japan)\" in WonderSwan (7) (status: verified)";

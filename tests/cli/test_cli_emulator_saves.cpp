@@ -26,7 +26,7 @@ QString md5(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
 }
 
-} // namespace
+}  // namespace
 
 class CliEmulatorSavesTest : public QObject
 {
@@ -90,8 +90,8 @@ void CliEmulatorSavesTest::exportsWhatEachEmulatorTakes_data()
     QTest::addColumn<QString>("fileName");  // "" for Mednafen's name
     QTest::addColumn<int>("size");
     const QByteArray read01 = chip_read(filled(24576, char(0xFF)));
-    QTest::newRow("mednafen, code 0x01: the stated 8 KiB of a 32 KiB read") << "mednafen" << 0x01 << read01 << ""
-                                                                            << 8192;
+    QTest::newRow("mednafen, code 0x01: the stated 8 KiB of a 32 KiB read")
+        << "mednafen" << 0x01 << read01 << "" << 8192;
     QTest::newRow("mednafen, code 0x02") << "mednafen" << 0x02 << noise(32768, 4) << "" << 32768;
     QTest::newRow("mednafen, code 0x03") << "mednafen" << 0x03 << noise(131072, 5) << "" << 131072;
     QTest::newRow("mednafen, code 0x04") << "mednafen" << 0x04 << noise(262144, 6) << "" << 262144;
@@ -219,17 +219,17 @@ void CliEmulatorSavesTest::refusesBadArguments_data()
                                  << "'export-save' needs --for mednafen|ares|raw.";
     QTest::newRow("no ROM") << QStringList{"export-save", "@SAVE", "--for", "ares"} << 2
                             << "'export-save' needs --rom ROM.";
-    QTest::newRow("import without output") << QStringList{"import-save", "@SAVE", "--rom", "@ROM"} << 2
-                                           << "'import-save' needs --output SAVE.";
+    QTest::newRow("import without output")
+        << QStringList{"import-save", "@SAVE", "--rom", "@ROM"} << 2 << "'import-save' needs --output SAVE.";
     QTest::newRow("EEPROM game") << QStringList{"export-save", "@SAVE", "--rom", "@EEPROM", "--for", "raw"} << 1
                                  << "declares no SRAM save (save type code 0x10).";
     QTest::newRow("ROM missing") << QStringList{"export-save", "@SAVE", "--rom", "none.wsc", "--for", "raw"} << 1
                                  << "none.wsc cannot be read as a ROM image.";
     QTest::newRow("save missing") << QStringList{"export-save", "none.sav", "--rom", "@ROM", "--for", "raw"} << 1
                                   << "none.sav does not exist.";
-    QTest::newRow("folder missing")
-        << QStringList{"export-save", "@SAVE", "--rom", "@ROM", "--for", "mednafen", "--output", "nowhere"} << 1
-        << "The folder of nowhere/game.";
+    QTest::newRow("folder missing") << QStringList{"export-save", "@SAVE",    "--rom",    "@ROM",
+                                                   "--for",       "mednafen", "--output", "nowhere"}
+                                    << 1 << "The folder of nowhere/game.";
 }
 
 void CliEmulatorSavesTest::refusesBadArguments()
@@ -237,7 +237,8 @@ void CliEmulatorSavesTest::refusesBadArguments()
     QFETCH(QStringList, args);
     QFETCH(int, status);
     QFETCH(QString, message);
-    const QMap<QString, QString> files{{"@ROM", rom(0x02)}, {"@EEPROM", rom(0x10, "eeprom.wsc")},
+    const QMap<QString, QString> files{{"@ROM", rom(0x02)},
+                                       {"@EEPROM", rom(0x10, "eeprom.wsc")},
                                        {"@SAVE", save(noise(32768, 2))}};
     for (QString &arg : args)
         arg = files.value(arg, arg);

@@ -9,8 +9,8 @@ namespace {
 
 constexpr int kSpace = 256 * kBank;
 const Header kSramGame = {0x01, 0x01, 0x23, 0x04, 0x02, 0x02, 0x04, 0x01};  // 512 KiB, 32 KiB SRAM
-constexpr int kFlakySave = 0x1234;                // in the save
-constexpr int kFlakyRom = 3 * kBank + 0x456;      // in the 8-bank image
+constexpr int kFlakySave = 0x1234;                                          // in the save
+constexpr int kFlakyRom = 3 * kBank + 0x456;                                // in the 8-bank image
 
 // The emulator's options for the game, its save and one flaky byte.
 QStringList cart_options(const QString &flaky)
@@ -27,7 +27,7 @@ int count_lines(const QString &log, const QStringList &texts)
     return int(lines.size());
 }
 
-} // namespace
+}  // namespace
 
 class CliReadsTest : public QObject
 {
@@ -133,12 +133,16 @@ void CliReadsTest::dumpPassesAndTheirReport_data()
 {
     QTest::addColumn<QString>("passes");
     QTest::addColumn<QString>("pattern");
-    QTest::addColumn<int>("reads");        // of every bank
-    QTest::addColumn<int>("wrongReads");   // of the flaky byte, among them
-    QTest::newRow("three reads, all alike") << "3" << "0" << 3 << 0;
-    QTest::newRow("three reads, the third wrong") << "3" << "001" << 3 << 1;
-    QTest::newRow("sixteen reads, the first wrong") << "16" << "1000000000000000" << 16 << 1;
-    QTest::newRow("auto: two reads, the second wrong") << "auto" << "01" << 2 << 1;
+    QTest::addColumn<int>("reads");       // of every bank
+    QTest::addColumn<int>("wrongReads");  // of the flaky byte, among them
+    QTest::newRow("three reads, all alike") << "3"
+                                            << "0" << 3 << 0;
+    QTest::newRow("three reads, the third wrong") << "3"
+                                                  << "001" << 3 << 1;
+    QTest::newRow("sixteen reads, the first wrong") << "16"
+                                                    << "1000000000000000" << 16 << 1;
+    QTest::newRow("auto: two reads, the second wrong") << "auto"
+                                                       << "01" << 2 << 1;
 }
 
 // --passes N reads every bank N times; the report says how many, and for an

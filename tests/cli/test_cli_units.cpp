@@ -94,13 +94,14 @@ void CliUnitsTest::commandLines_data()
     QTest::addColumn<QString>("summary");  // command|files|size|flags, or part of the error
     const int run = ParsedCommandLine::Run, usage = ParsedCommandLine::UsageError;
     QTest::newRow("dump with size") << QStringList{"dump", "a.ws", "--size", "8Mb"} << run << "dump|a.ws|8Mb|";
-    QTest::newRow("options before the command") << QStringList{"--device", "/mnt/x", "-q", "info", "--json"} << run
-                                                << "info||auto|json quiet device=/mnt/x";
+    QTest::newRow("options before the command")
+        << QStringList{"--device", "/mnt/x", "-q", "info", "--json"} << run << "info||auto|json quiet device=/mnt/x";
     QTest::newRow("write-save switches") << QStringList{"write-save", "s.sav", "--no-verify", "--no-backup"} << run
                                          << "write-save|s.sav|auto|no-verify no-backup";
     QTest::newRow("flash fast") << QStringList{"flash", "g.wsc", "--fast"} << run << "flash|g.wsc|auto|fast";
     QTest::newRow("bundled short options") << QStringList{"dump", "a.ws", "-qf"} << run << "dump|a.ws|auto|quiet force";
-    QTest::newRow("write-save forced") << QStringList{"write-save", "s.sav", "-f"} << run << "write-save|s.sav|auto|force";
+    QTest::newRow("write-save forced") << QStringList{"write-save", "s.sav", "-f"} << run
+                                       << "write-save|s.sav|auto|force";
     QTest::newRow("standard output") << QStringList{"read-save", "-"} << run << "read-save|-|auto|";
     QTest::newRow("help wins") << QStringList{"dump", "--help"} << int(ParsedCommandLine::Help) << "";
     QTest::newRow("version") << QStringList{"--version"} << int(ParsedCommandLine::Version) << "";
@@ -114,8 +115,8 @@ void CliUnitsTest::commandLines_data()
     QTest::newRow("size without value") << QStringList{"dump", "a.ws", "--size"} << usage << "size";
     QTest::newRow("verify several") << QStringList{"verify", "a.ws", "b.ws", "--json"} << run
                                     << "verify|a.ws,b.ws|auto|json";
-    QTest::newRow("a command of a group") << QStringList{"-q", "dat", "add", "x.dat", "y.xml", "-f"} << run
-                                          << "dat add|x.dat,y.xml|auto|quiet force";
+    QTest::newRow("a command of a group")
+        << QStringList{"-q", "dat", "add", "x.dat", "y.xml", "-f"} << run << "dat add|x.dat,y.xml|auto|quiet force";
     QTest::newRow("group with its options") << QStringList{"dat", "list", "--json"} << run << "dat list||auto|json";
     QTest::newRow("a group alone") << QStringList{"dat"} << usage << "'dat' needs one of: add, list, remove.";
     QTest::newRow("unknown in a group") << QStringList{"dat", "show"} << usage << "Unknown command 'dat show'";
@@ -124,8 +125,8 @@ void CliUnitsTest::commandLines_data()
     QTest::newRow("a DIR given") << QStringList{"backup", "/media/x"} << run << "backup|/media/x|auto|";
     QTest::newRow("one DIR only") << QStringList{"backup", "a", "b"} << usage << "Unexpected argument 'b'";
     QTest::newRow("FILE... needs one") << QStringList{"verify"} << usage << "'verify' needs a FILE.";
-    QTest::newRow("option of another in the group") << QStringList{"dat", "list", "-f"} << usage
-                                                    << "'dat list' takes no --force";
+    QTest::newRow("option of another in the group")
+        << QStringList{"dat", "list", "-f"} << usage << "'dat list' takes no --force";
 }
 
 void CliUnitsTest::commandLines()
@@ -140,13 +141,20 @@ void CliUnitsTest::commandLines()
     } else if (kind == ParsedCommandLine::Run) {
         const CliOptions &o = p.options;
         QStringList flags;
-        if (o.json) flags << "json";
-        if (o.quiet) flags << "quiet";
-        if (!o.verify) flags << "no-verify";
-        if (!o.backup) flags << "no-backup";
-        if (o.fast) flags << "fast";
-        if (o.force) flags << "force";
-        if (!o.device.isEmpty()) flags << "device=" + o.device;
+        if (o.json)
+            flags << "json";
+        if (o.quiet)
+            flags << "quiet";
+        if (!o.verify)
+            flags << "no-verify";
+        if (!o.backup)
+            flags << "no-backup";
+        if (o.fast)
+            flags << "fast";
+        if (o.force)
+            flags << "force";
+        if (!o.device.isEmpty())
+            flags << "device=" + o.device;
         QCOMPARE(o.file, o.files.value(0));
         QCOMPARE(QStringList({o.command, o.files.join(','), o.size, flags.join(' ')}).join('|'), summary);
     }
@@ -181,7 +189,8 @@ void CliUnitsTest::progressRedrawsAtMostTenTimesASecond()
 {
     long long now = 0;
     std::vector<std::string> out;
-    ProgressDisplay display(true, [&](const std::string &s) { out.push_back(s); }, [&] { return now; });
+    ProgressDisplay display(
+        true, [&](const std::string &s) { out.push_back(s); }, [&] { return now; });
     display.startPhase("Reading", true);
     for (long long t : {0, 50, 99, 100, 150, 250, 251}) {
         now = t;
@@ -192,7 +201,7 @@ void CliUnitsTest::progressRedrawsAtMostTenTimesASecond()
         QVERIFY(s.rfind("\r\x1b[KReading", 0) == 0);
 
     out.clear();
-    display.update(0, 1);          // a phase marker draws nothing
+    display.update(0, 1);  // a phase marker draws nothing
     now = 1000;
     display.printLine("Start checking,please wait");
     QCOMPARE(out, (std::vector<std::string>{"\r\x1b[K", "Start checking,please wait\n"}));
@@ -202,7 +211,8 @@ void CliUnitsTest::progressStaysQuietOffTerminal()
 {
     long long now = 0;
     std::vector<std::string> out;
-    ProgressDisplay display(false, [&](const std::string &s) { out.push_back(s); }, [&] { return now; });
+    ProgressDisplay display(
+        false, [&](const std::string &s) { out.push_back(s); }, [&] { return now; });
     display.startPhase("Dumping", true);
     for (now = 0; now < 1000; now += 200)
         display.update(now * 100, 100000);

@@ -63,10 +63,26 @@ QString write(const QTemporaryDir &dir, const QString &name, const QString &cont
     return path;
 }
 
-const Image &good() { static const Image i = image(524288, 7); return i; }
-const Image &bad() { static const Image i = image(262144, 13); return i; }
-const Image &twin() { static const Image i = image(131072, 29); return i; }  // listed with a wrong SHA-256
-const Image &unknown() { static const Image i = image(131072, 31); return i; }
+const Image &good()
+{
+    static const Image i = image(524288, 7);
+    return i;
+}
+const Image &bad()
+{
+    static const Image i = image(262144, 13);
+    return i;
+}
+const Image &twin()
+{
+    static const Image i = image(131072, 29);
+    return i;
+}  // listed with a wrong SHA-256
+const Image &unknown()
+{
+    static const Image i = image(131072, 31);
+    return i;
+}
 
 // A hash that is not the image's.
 QString other(const QString &hash)
@@ -129,7 +145,7 @@ QString textDat()
         .arg(crcText(twin().crc, false), twin().sha1, mixedCase(good().md5), good().sha256, other(twin().sha256));
 }
 
-} // namespace
+}  // namespace
 
 class DatReaderTest : public QObject
 {
@@ -208,30 +224,32 @@ void DatReaderTest::malformedFilesSayWhereAndAreSkipped_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("what");
-    QTest::newRow("XML cut off") << "<?xml version=\"1.0\"?>\n<datafile>\n<game name=\"a\">\n<rom name=\"a\" size=\"1\"\n"
-                                 << 5 << "";  // where the document ends
+    QTest::newRow("XML cut off")
+        << "<?xml version=\"1.0\"?>\n<datafile>\n<game name=\"a\">\n<rom name=\"a\" size=\"1\"\n"
+        << 5 << "";  // where the document ends
     QTest::newRow("XML tags crossed") << "<datafile>\n<game name=\"a\">\n</datafile>\n</game>\n" << 3 << "";
     QTest::newRow("XML size not a number")
         << "<datafile>\n<game name=\"a\">\n<rom name=\"a.ws\" size=\"12k\" crc=\"00000000\"/>\n</game>\n</datafile>\n"
         << 3 << "the size \"12k\" of \"a.ws\" is not a number";
     QTest::newRow("XML of something else") << "<html>\n</html>\n" << 1 << "not a <datafile>";
     QTest::newRow("text string not closed")
-        << "clrmamepro ( name \"x\" )\ngame (\nname \"open\nrom ( name a size 1 crc 0 )\n)\n" << 3 << "not closed";
-    QTest::newRow("text block not closed") << "game (\n name \"a\"\n rom ( name a size 1 crc 0 )\n" << 4
-                                           << "ends inside a block";
-    QTest::newRow("text CRC not hex")
-        << "game (\n name \"a\"\n rom ( name a.ws size 1 crc 12345xyz )\n)\n" << 3 << "is not a CRC32";
-    QTest::newRow("text SHA-1 too short")
-        << "game ( name \"a\"\n rom ( name a.ws size 1 crc 0 sha1 abc ) )\n" << 2 << "is not a SHA-1";
+        << "clrmamepro ( name \"x\" )\ngame (\nname \"open\nrom ( name a size 1 crc 0 )\n)\n"
+        << 3 << "not closed";
+    QTest::newRow("text block not closed") << "game (\n name \"a\"\n rom ( name a size 1 crc 0 )\n"
+                                           << 4 << "ends inside a block";
+    QTest::newRow("text CRC not hex") << "game (\n name \"a\"\n rom ( name a.ws size 1 crc 12345xyz )\n)\n"
+                                      << 3 << "is not a CRC32";
+    QTest::newRow("text SHA-1 too short") << "game ( name \"a\"\n rom ( name a.ws size 1 crc 0 sha1 abc ) )\n"
+                                          << 2 << "is not a SHA-1";
     QTest::newRow("text MD5 of a SHA-1's length")
-        << "game ( name \"a\"\n rom ( name a.ws size 1 crc 0 md5 " + QString(40, 'a') + " ) )\n" << 2
-        << "is not an MD5";
+        << "game ( name \"a\"\n rom ( name a.ws size 1 crc 0 md5 " + QString(40, 'a') + " ) )\n"
+        << 2 << "is not an MD5";
     QTest::newRow("XML SHA-256 not hex")
         << "<datafile>\n<game name=\"a\">\n<rom name=\"a.ws\" size=\"1\" crc=\"0\" sha256=\"" + QString(64, 'g')
                + "\"/>\n</game>\n</datafile>\n"
         << 3 << "is not a SHA-256";
-    QTest::newRow("text nested without end") << "game ( name a\n" + QString("x ( ").repeated(100000) << 2
-                                             << "nest too deep";
+    QTest::newRow("text nested without end")
+        << "game ( name a\n" + QString("x ( ").repeated(100000) << 2 << "nest too deep";
     QTest::newRow("binary") << QString::fromLatin1("\x01\x02(\x03))\n") << 1 << "";
 }
 
@@ -263,7 +281,8 @@ void DatReaderTest::linesSayWhatAnImageIs()
     DatFile dat;
     dat.path = "/x/wsc.dat";
     QString error;
-    QVERIFY(add_dat_rom({QString::fromUtf8("Alpha\n(Japan)\u0085"), "a.ws", "131072", "1", "", "verified", "", ""}, dat, error));
+    QVERIFY(add_dat_rom({QString::fromUtf8("Alpha\n(Japan)\u0085"), "a.ws", "131072", "1", "", "verified", "", ""}, dat,
+                        error));
     QVERIFY(add_dat_rom({"Beta", "b.ws", "131072", "2", "", "baddump", "", ""}, dat, error));
     QVERIFY(add_dat_rom({"Gamma", "c.ws", "131072", "3", good().sha1, "", "", ""}, dat, error));
     DatIndex index;
@@ -314,7 +333,9 @@ void DatReaderTest::strongestHashDecides()
     QFETCH(int, kind);
     QFETCH(int, hash);
     const Image &i = twin();
-    const auto listed = [&](QChar how, const QString &hash) { return how == '=' ? hash : how == 'x' ? other(hash) : ""; };
+    const auto listed = [&](QChar how, const QString &hash) {
+        return how == '=' ? hash : how == 'x' ? other(hash) : "";
+    };
     DatFile dat;
     QString error;
     QVERIFY(add_dat_rom({"Twin", "t.ws", QString::number(i.bytes.size()), crcText(i.crc, false),
@@ -343,18 +364,28 @@ void DatReaderTest::strongestHashDecidesAcrossDats_data()
     QTest::addColumn<int>("weakerHash");
     const int match = DatMatch::Match, mismatch = DatMatch::HashMismatch;
     const int none = int(DatHash::Crc32);
-    QTest::newRow("CRC32 alone agrees, SHA-1 disagrees")
-        << "---" << "-x-" << mismatch << int(DatHash::Sha1) << "b" << "a" << int(DatHash::Crc32);
-    QTest::newRow("SHA-1 disagrees, CRC32 alone agrees")
-        << "-x-" << "---" << mismatch << int(DatHash::Sha1) << "a" << "b" << int(DatHash::Crc32);
-    QTest::newRow("MD5 agrees, SHA-256 disagrees")
-        << "--=" << "x--" << mismatch << int(DatHash::Sha256) << "b" << "a" << int(DatHash::Md5);
-    QTest::newRow("SHA-1 agrees, MD5 disagrees") << "-=-" << "--x" << match << int(DatHash::Sha1) << "a" << "" << none;
+    QTest::newRow("CRC32 alone agrees, SHA-1 disagrees") << "---"
+                                                         << "-x-" << mismatch << int(DatHash::Sha1) << "b"
+                                                         << "a" << int(DatHash::Crc32);
+    QTest::newRow("SHA-1 disagrees, CRC32 alone agrees") << "-x-"
+                                                         << "---" << mismatch << int(DatHash::Sha1) << "a"
+                                                         << "b" << int(DatHash::Crc32);
+    QTest::newRow("MD5 agrees, SHA-256 disagrees") << "--="
+                                                   << "x--" << mismatch << int(DatHash::Sha256) << "b"
+                                                   << "a" << int(DatHash::Md5);
+    QTest::newRow("SHA-1 agrees, MD5 disagrees") << "-=-"
+                                                 << "--x" << match << int(DatHash::Sha1) << "a"
+                                                 << "" << none;
     // Two dumps that share a CRC32: the image is the one whose SHA-1 agrees.
-    QTest::newRow("SHA-1 disagrees, SHA-1 agrees") << "-x-" << "-=-" << match << int(DatHash::Sha1) << "b" << "" << none;
-    QTest::newRow("CRC32 alone, then SHA-256 agrees")
-        << "---" << "=--" << match << int(DatHash::Sha256) << "b" << "" << none;
-    QTest::newRow("both disagree") << "--x" << "x--" << mismatch << int(DatHash::Sha256) << "b" << "" << none;
+    QTest::newRow("SHA-1 disagrees, SHA-1 agrees") << "-x-"
+                                                   << "-=-" << match << int(DatHash::Sha1) << "b"
+                                                   << "" << none;
+    QTest::newRow("CRC32 alone, then SHA-256 agrees") << "---"
+                                                      << "=--" << match << int(DatHash::Sha256) << "b"
+                                                      << "" << none;
+    QTest::newRow("both disagree") << "--x"
+                                   << "x--" << mismatch << int(DatHash::Sha256) << "b"
+                                   << "" << none;
 }
 
 void DatReaderTest::strongestHashDecidesAcrossDats()
@@ -367,7 +398,9 @@ void DatReaderTest::strongestHashDecidesAcrossDats()
     QFETCH(QString, weaker);
     QFETCH(int, weakerHash);
     const Image &i = twin();
-    const auto listed = [&](QChar how, const QString &hash) { return how == '=' ? hash : how == 'x' ? other(hash) : ""; };
+    const auto listed = [&](QChar how, const QString &hash) {
+        return how == '=' ? hash : how == 'x' ? other(hash) : "";
+    };
     DatIndex index;
     for (const auto &[name, entry] : {std::pair<QString, QString>{"a", first}, {"b", second}}) {
         DatFile dat;

@@ -11,7 +11,8 @@
 
 namespace {
 
-class Alignment : public TempDirTest {
+class Alignment : public TempDirTest
+{
 protected:
     void SetUp() override
     {
@@ -77,7 +78,8 @@ TEST(SectorReads, ShortReadsGoOnToTheEndOfTheFile)
     uint8_t *base = memory.data() + (4096 - reinterpret_cast<uintptr_t>(memory.data()) % 4096);
     for (size_t piece : {size_t(512), size_t(1024), size_t(1536)}) {
         const platform::SectorRead inPieces = [&](uint8_t *at, size_t length, long long offset) -> size_t {
-            if (offset >= static_cast<long long>(file.size())) return 0;
+            if (offset >= static_cast<long long>(file.size()))
+                return 0;
             const size_t n = std::min({length, piece, file.size() - size_t(offset)});
             std::copy_n(file.begin() + offset, n, at);
             return n;
@@ -104,7 +106,8 @@ TEST(SectorReads, ShortReadsGoOnToTheEndOfTheFile)
 TEST(AlignmentFallback, WorksWhereODirectIsRefused)
 {
     const fs::path shm = "/dev/shm";
-    if (!fs::is_directory(shm)) GTEST_SKIP() << "no /dev/shm here";
+    if (!fs::is_directory(shm))
+        GTEST_SKIP() << "no /dev/shm here";
     const fs::path dir = shm / ("cartkit-device-" + std::to_string(std::random_device()()));
     fs::create_directories(dir);
     const auto status = pattern(4096, 5);
@@ -124,4 +127,4 @@ TEST(AlignmentFallback, WorksWhereODirectIsRefused)
 }
 #endif
 
-} // namespace
+}  // namespace

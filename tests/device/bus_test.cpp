@@ -17,7 +17,8 @@ std::vector<uint8_t> sector_with(uint8_t op, uint32_t address, unsigned length, 
     s[0] = 0x5A;
     s[1] = 0x0A;
     s[2] = op;
-    for (int i = 0; i < 4; ++i) s[3 + i] = static_cast<uint8_t>(address >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        s[3 + i] = static_cast<uint8_t>(address >> (8 * i));
     s[7] = static_cast<uint8_t>(length);
     s[8] = static_cast<uint8_t>(length >> 8);
     std::copy(payload.begin(), payload.end(), s.begin() + 9);
@@ -72,8 +73,8 @@ TEST_F(BusTest, ReadBlockSplitsIntoPiecesOfAtMost8192)
     };
     // Every piece's reply is the status file from offset 0, so the destination
     // shows where each piece went; CMD.CMD shows the last request.
-    for (const Case &c : {Case{100, 0x10000, 100}, Case{8192, 0x10000, 8192}, Case{10000, 0x12000, 1808},
-                          Case{65536, 0x1E000, 8192}}) {
+    for (const Case &c :
+         {Case{100, 0x10000, 100}, Case{8192, 0x10000, 8192}, Case{10000, 0x12000, 1808}, Case{65536, 0x1E000, 8192}}) {
         SCOPED_TRACE(c.length);
         std::vector<uint8_t> destination(c.length + 8, 0xA5);
         EXPECT_EQ(read_block(session, 0x10000, destination.data(), c.length), c.length);
@@ -168,4 +169,4 @@ TEST_F(BusTest, CommandsStopWhenTheRootIsNoLongerTheVolumeFound)
     fs::remove_all(dir.string() + "-gone");
 }
 
-} // namespace
+}  // namespace

@@ -13,7 +13,8 @@ namespace {
 std::vector<uint8_t> from_hex(const std::string &hex)
 {
     std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
     return bytes;
 }
 
@@ -21,12 +22,15 @@ std::vector<uint8_t> from_hex(const std::string &hex)
 // by N zero bytes ...", "bytes 00..FF twice ...".
 std::vector<uint8_t> crc_input(const std::string &text)
 {
-    if (text.rfind("ascii:", 0) == 0) return std::vector<uint8_t>(text.begin() + 6, text.end());
-    if (text == "(empty)") return {};
+    if (text.rfind("ascii:", 0) == 0)
+        return std::vector<uint8_t>(text.begin() + 6, text.end());
+    if (text == "(empty)")
+        return {};
     if (text.rfind("bytes 00..FF twice", 0) == 0) {
         std::vector<uint8_t> bytes;
         for (int round = 0; round < 2; ++round)
-            for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<uint8_t>(b));
+            for (int b = 0; b < 256; ++b)
+                bytes.push_back(static_cast<uint8_t>(b));
         return bytes;
     }
     std::istringstream words(text);
@@ -34,7 +38,8 @@ std::vector<uint8_t> crc_input(const std::string &text)
     size_t zeros = 0;
     words >> hex;
     std::vector<uint8_t> bytes = from_hex(hex);
-    if (words >> followed >> by >> zeros) bytes.resize(bytes.size() + zeros, 0);
+    if (words >> followed >> by >> zeros)
+        bytes.resize(bytes.size() + zeros, 0);
     return bytes;
 }
 
@@ -44,7 +49,8 @@ uint16_t crc_bitwise(const uint8_t *data, size_t length)
     uint16_t crc = 0;
     for (size_t i = 0; i < length; ++i) {
         crc ^= static_cast<uint16_t>(data[i] << 8);
-        for (int bit = 0; bit < 8; ++bit) crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
     }
     return crc;
 }
@@ -65,7 +71,8 @@ TEST(SectorCrc, PublishedVectors)
         ASSERT_TRUE(file) << "missing crc16-xmodem.txt";
         int checked = 0;
         for (std::string line; std::getline(file, line);) {
-            if (line.empty() || line[0] == '#') continue;
+            if (line.empty() || line[0] == '#')
+                continue;
             const auto split = line.rfind("  ");
             ASSERT_NE(split, std::string::npos) << line;
             const std::string input = line.substr(0, split);
@@ -108,7 +115,8 @@ TEST_F(SendSectors, InitialiseSectorGetsMagicAndCheck)
     EXPECT_EQ(written[0], 0x5A);
     EXPECT_EQ(written[1], 0x0A);
     EXPECT_EQ(written[2], 0x01);
-    for (int i = 3; i < 510; ++i) ASSERT_EQ(written[i], 0) << i;
+    for (int i = 3; i < 510; ++i)
+        ASSERT_EQ(written[i], 0) << i;
     EXPECT_EQ(written[510], 0x63);
     EXPECT_EQ(written[511], 0x1C);
     EXPECT_TRUE(std::equal(written.begin(), written.end(), sector.begin())) << "stamped in place too";
@@ -121,7 +129,8 @@ TEST_F(SendSectors, SeveralSectorsGoInOneFileEachStamped)
     ASSERT_EQ(send_sectors(session, sectors.data(), 1536), 1536);
     const auto written = read_bytes(dir / "CMD.CMD");
     ASSERT_EQ(written.size(), 1536u);
-    for (int s = 0; s < 3; ++s) expect_stamped(written.data() + 512 * s);
+    for (int s = 0; s < 3; ++s)
+        expect_stamped(written.data() + 512 * s);
     EXPECT_EQ(written, sectors);
 }
 
@@ -172,7 +181,8 @@ TEST_F(SendSectors, TheSeamRunsBeforeTheCommandFileInItsOwnSessionOnly)
     EXPECT_FALSE(fileBefore);
 }
 
-class ShortReadRule : public TempDirTest {
+class ShortReadRule : public TempDirTest
+{
 protected:
     void SetUp() override
     {
@@ -194,8 +204,8 @@ TEST_F(ShortReadRule, ShortReadsGoThroughTheReplyBufferLongOnesStraightIn)
         int result;
     };
     const Case cases[] = {
-        {false, 0, 2, 1024},        {false, 0, 1023, 1024},   {false, 0, 1024, 1024},
-        {false, 0, 8192, 8192},     {false, 0x8000, 16, 1024}, {true, 0x20000, 1024, 1024},
+        {false, 0, 2, 1024},           {false, 0, 1023, 1024},    {false, 0, 1024, 1024},
+        {false, 0, 8192, 8192},        {false, 0x8000, 16, 1024}, {true, 0x20000, 1024, 1024},
         {true, 0x20000, 65536, 65536}, {true, 0x2FF00, 100, 256},  // the file ends 256 bytes on
     };
     for (const Case &c : cases) {
@@ -273,4 +283,4 @@ TEST_F(DevicePath, JoinsRootAndNameOnce)
     EXPECT_EQ(device_path(session, "CMD.CMD"), "/media/WSC/CMD.CMD");
 }
 
-} // namespace
+}  // namespace

@@ -14,11 +14,15 @@ namespace {
 std::vector<uint8_t> from_hex(const std::string &hex)
 {
     std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
     return bytes;
 }
 
-uint32_t be32(const uint8_t *p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t be32(const uint8_t *p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 struct Vector {
     std::vector<uint8_t> key, plain, cipher, plainLe, cipherLe;
@@ -29,7 +33,8 @@ std::vector<Vector> blowfish_vectors()
     std::ifstream file(std::string(CARTKIT_TEST_DATA) + "/blowfish-ecb.txt");
     std::vector<Vector> vectors;
     for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#')
+            continue;
         std::istringstream words(line);
         std::string k, p, c, pl, cl;
         words >> k >> p >> c >> pl >> cl;
@@ -87,7 +92,8 @@ TEST_F(PayloadCipher, BufferIsEnciphered8BytesAtATime)
     }
 }
 
-class FlashFrames : public TempDirTest {
+class FlashFrames : public TempDirTest
+{
 protected:
     void SetUp() override
     {
@@ -203,7 +209,8 @@ TEST_F(FlashFrames, FetchKeyTakes16BytesOfWhichOnly8Key)
     const auto reference = frames_under(out);
     uint8_t other[16];
     std::copy(out, out + 16, other);
-    for (int i = 8; i < 16; ++i) other[i] ^= 0x5A;
+    for (int i = 8; i < 16; ++i)
+        other[i] ^= 0x5A;
     EXPECT_EQ(frames_under(other), reference) << "bytes 8-15 are not key";
     other[7] ^= 1;
     EXPECT_NE(frames_under(other), reference) << "byte 7 is";
@@ -219,4 +226,4 @@ TEST_F(FlashFrames, FetchKeyWithoutAReplyGivesNoEarlierKey)
     EXPECT_TRUE(std::all_of(std::begin(out), std::end(out), [](uint8_t b) { return b == 0; }));
 }
 
-} // namespace
+}  // namespace

@@ -36,7 +36,8 @@ inline std::vector<uint8_t> pattern(size_t size, unsigned seed = 1)
 {
     std::vector<uint8_t> bytes(size);
     std::mt19937 random(seed);
-    for (auto &b : bytes) b = static_cast<uint8_t>(random());
+    for (auto &b : bytes)
+        b = static_cast<uint8_t>(random());
     return bytes;
 }
 
@@ -45,12 +46,15 @@ inline void set_environment(const char *name, const char *value)
 #ifdef _WIN32
     _putenv_s(name, value ? value : "");
 #else
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
 #endif
 }
 
-class TempDirTest : public ::testing::Test {
+class TempDirTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -88,4 +92,7 @@ inline uint32_t field32(const uint8_t *p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-inline unsigned field16(const uint8_t *p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
+inline unsigned field16(const uint8_t *p)
+{
+    return unsigned(p[0]) | unsigned(p[1]) << 8;
+}

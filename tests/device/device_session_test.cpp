@@ -16,7 +16,8 @@
 
 namespace {
 
-class DeviceSessionTest : public TempDirTest {
+class DeviceSessionTest : public TempDirTest
+{
 protected:
     void SetUp() override
     {
@@ -158,4 +159,4 @@ TEST_F(DeviceSessionTest, AKilledHolderLeavesNoLock)
 }
 #endif
 
-} // namespace
+}  // namespace

@@ -13,7 +13,8 @@
 
 namespace {
 
-class Discovery : public TempDirTest {
+class Discovery : public TempDirTest
+{
 protected:
     void SetUp() override
     {
@@ -56,22 +57,20 @@ protected:
 TEST_F(Discovery, FirstVolumePassingAllThreeTestsWins)
 {
     const std::vector<platform::Volume> volumes = {
-        volume("fixed", false, "WSC", "WSC-FIXED"),
-        volume("lower", true, "wsc", "WSC-LOWER"),
-        volume("short", true, "WS", "WSC-SHORT"),
-        volume("other", true, "WSC2", "XYZ firmware"),
-        volume("nofile", true, "WSC", ""),
-        volume("first", true, "WSC-DEV", "WSC FW 1.0"),
+        volume("fixed", false, "WSC", "WSC-FIXED"),  volume("lower", true, "wsc", "WSC-LOWER"),
+        volume("short", true, "WS", "WSC-SHORT"),    volume("other", true, "WSC2", "XYZ firmware"),
+        volume("nofile", true, "WSC", ""),           volume("first", true, "WSC-DEV", "WSC FW 1.0"),
         volume("second", true, "WSC", "WSC FW 2.0"),
     };
     std::string out;
     const auto entries = scan(volumes, &out);
     const std::vector<ScanVerdict> expected = {
-        ScanVerdict::NotRemovable, ScanVerdict::LabelMismatch,      ScanVerdict::LabelMismatch,
+        ScanVerdict::NotRemovable,     ScanVerdict::LabelMismatch,      ScanVerdict::LabelMismatch,
         ScanVerdict::FirmwareMismatch, ScanVerdict::FirmwareUnreadable, ScanVerdict::Taken,
     };
     ASSERT_EQ(entries.size(), expected.size()) << "the scan stops at the first device";
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(entries[i].verdict, expected[i]) << volumes[i].root;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(entries[i].verdict, expected[i]) << volumes[i].root;
     EXPECT_EQ(out, "FW:XYZ firmware\nFW:WSC FW 1.0\n") << "one line per id read from a volume whose label matched";
     EXPECT_EQ(entries[5].firmwareText, "WSC FW 1.0");
     EXPECT_EQ(entries[5].volume.root, volumes[5].root);
@@ -233,4 +232,4 @@ TEST_F(DeviceInit, WritesTheInitialiseSector)
     EXPECT_EQ(device_init(session), 0);
 }
 
-} // namespace
+}  // namespace

@@ -45,7 +45,8 @@ TEST(Mountinfo, SmallDecoders)
     EXPECT_EQ(base_name("/"), "");
 }
 
-class VolumeList : public TempDirTest {
+class VolumeList : public TempDirTest
+{
 protected:
     void SetUp() override
     {
@@ -90,12 +91,11 @@ protected:
 
 TEST_F(VolumeList, RemovableFromTheDiskAndLabelFromUdevOrTheDirectory)
 {
-    const std::string mountinfo =
-        "30 22 8:17 / /media/user/WSC\\040CART rw,nosuid - vfat /dev/sdb1 rw\n"
-        "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-        "23 22 0:21 / /proc rw - proc proc rw\n"
-        "31 22 8:32 / /media/user/WSC-NOUDEV rw - vfat /dev/sdc rw\n"
-        "32 22 0:45 / /mnt/emu rw - fuse.cartkit-emu cartkit rw\n";
+    const std::string mountinfo = "30 22 8:17 / /media/user/WSC\\040CART rw,nosuid - vfat /dev/sdb1 rw\n"
+                                  "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                                  "23 22 0:21 / /proc rw - proc proc rw\n"
+                                  "31 22 8:32 / /media/user/WSC-NOUDEV rw - vfat /dev/sdc rw\n"
+                                  "32 22 0:45 / /mnt/emu rw - fuse.cartkit-emu cartkit rw\n";
     const auto volumes = platform::volumes_from(mountinfo, sys.string(), byLabel.string());
     ASSERT_EQ(volumes.size(), 3u) << "only block-backed mounts";
     EXPECT_EQ(volumes[0].root, "/");
@@ -114,4 +114,4 @@ TEST_F(VolumeList, RemovableFromTheDiskAndLabelFromUdevOrTheDirectory)
     EXPECT_EQ(noUdev[1].label, "WSC CART");
 }
 
-} // namespace
+}  // namespace

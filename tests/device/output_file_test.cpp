@@ -143,4 +143,4 @@ TEST_F(OutputFileTest, LeftoversOfDeadWritersOnlyGo)
 }
 #endif
 
-} // namespace
+}  // namespace

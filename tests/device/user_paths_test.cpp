@@ -36,10 +36,10 @@ TEST_F(UserPathsTest, PathKindsFollowLinks)
         fs::path path;
         platform::PathKind kind;
     } cases[] = {
-        {dir / "game.ws", platform::PathKind::Regular},   {dir / "to-game", platform::PathKind::Regular},
-        {dir / "folder", platform::PathKind::Directory},  {dir / "pipe", platform::PathKind::Special},
-        {dir / "to-pipe", platform::PathKind::Special},   {"/dev/null", platform::PathKind::Special},
-        {dir / "nothing", platform::PathKind::Missing},   {dir / "dangling", platform::PathKind::Missing},
+        {dir / "game.ws", platform::PathKind::Regular},       {dir / "to-game", platform::PathKind::Regular},
+        {dir / "folder", platform::PathKind::Directory},      {dir / "pipe", platform::PathKind::Special},
+        {dir / "to-pipe", platform::PathKind::Special},       {"/dev/null", platform::PathKind::Special},
+        {dir / "nothing", platform::PathKind::Missing},       {dir / "dangling", platform::PathKind::Missing},
         {dir / "game.ws" / "x", platform::PathKind::Missing},
     };
     for (const auto &c : cases)
@@ -122,11 +122,12 @@ struct FolderCase {
     const char *dataHome;
     const char *configHome;
     const char *home;
-    std::string data;    // expected; "@" stands for the user database's home
+    std::string data;  // expected; "@" stands for the user database's home
     std::string config;
 };
 
-class UserFolders : public ::testing::TestWithParam<FolderCase> {
+class UserFolders : public ::testing::TestWithParam<FolderCase>
+{
 protected:
     void SetUp() override
     {
@@ -153,7 +154,8 @@ std::string database_home()
 
 std::string expected(std::string text)
 {
-    if (!text.empty() && text[0] == '@') text = database_home() + text.substr(1);
+    if (!text.empty() && text[0] == '@')
+        text = database_home() + text.substr(1);
     return text;
 }
 
@@ -170,22 +172,23 @@ TEST_P(UserFolders, FollowTheXdgRules)
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, UserFolders,
-    ::testing::Values(
-        FolderCase{"absolute", "/data/x", "/config/y", "/home/me", "/data/x", "/config/y"},
-        FolderCase{"unset", nullptr, nullptr, "/home/me", "/home/me/.local/share", "/home/me/.config"},
-        FolderCase{"empty", "", "", "/home/me", "/home/me/.local/share", "/home/me/.config"},
-        // The XDG rules: a relative path is invalid and is ignored.
-        FolderCase{"relative", "data", "./config", "/home/me", "/home/me/.local/share", "/home/me/.config"},
-        // Without a usable HOME, the user database's home, never "/" or the working directory.
-        FolderCase{"no home", nullptr, nullptr, nullptr, "@/.local/share", "@/.config"},
-        FolderCase{"empty home", nullptr, nullptr, "", "@/.local/share", "@/.config"},
-        FolderCase{"relative home", nullptr, nullptr, "me", "@/.local/share", "@/.config"},
-        FolderCase{"absolute without home", "/data/x", nullptr, nullptr, "/data/x", "@/.config"}),
+    ::testing::Values(FolderCase{"absolute", "/data/x", "/config/y", "/home/me", "/data/x", "/config/y"},
+                      FolderCase{"unset", nullptr, nullptr, "/home/me", "/home/me/.local/share", "/home/me/.config"},
+                      FolderCase{"empty", "", "", "/home/me", "/home/me/.local/share", "/home/me/.config"},
+                      // The XDG rules: a relative path is invalid and is ignored.
+                      FolderCase{"relative", "data", "./config", "/home/me", "/home/me/.local/share",
+                                 "/home/me/.config"},
+                      // Without a usable HOME, the user database's home, never "/" or the working directory.
+                      FolderCase{"no home", nullptr, nullptr, nullptr, "@/.local/share", "@/.config"},
+                      FolderCase{"empty home", nullptr, nullptr, "", "@/.local/share", "@/.config"},
+                      FolderCase{"relative home", nullptr, nullptr, "me", "@/.local/share", "@/.config"},
+                      FolderCase{"absolute without home", "/data/x", nullptr, nullptr, "/data/x", "@/.config"}),
     [](const ::testing::TestParamInfo<FolderCase> &info) {
         std::string name = info.param.name;
         for (char &ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         return name;
     });
 
-} // namespace
+}  // namespace

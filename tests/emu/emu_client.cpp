@@ -51,7 +51,10 @@ Bytes make_sector(uint8_t group, uint8_t op, uint32_t address, uint16_t length, 
     return s;
 }
 
-Bytes value_payload(uint16_t value) { return {uint8_t(value), uint8_t(value >> 8)}; }
+Bytes value_payload(uint16_t value)
+{
+    return {uint8_t(value), uint8_t(value >> 8)};
+}
 
 void EmuClient::send(const Bytes &sectors) const
 {
@@ -103,7 +106,10 @@ Bytes EmuClient::readStatus(long offset, size_t length) const
     return out;
 }
 
-void EmuClient::init() const { send(make_sector(0x0A, 0x01, 0, 0)); }
+void EmuClient::init() const
+{
+    send(make_sector(0x0A, 0x01, 0, 0));
+}
 
 void EmuClient::writeIo(uint32_t address, uint16_t value) const
 {
@@ -160,7 +166,8 @@ Bytes flash_bank_frames(uint8_t op, const Bytes &bank, const Bytes &key)
     Bytes frames;
     for (size_t at = 0; at < bank.size(); at += chunk) {
         const size_t n = std::min(chunk, bank.size() - at);
-        const Bytes frame = flash_frame(op, uint32_t(0x20000 + at), Bytes(bank.begin() + long(at), bank.begin() + long(at + n)), key);
+        const Bytes frame = flash_frame(op, uint32_t(0x20000 + at),
+                                        Bytes(bank.begin() + long(at), bank.begin() + long(at + n)), key);
         frames.insert(frames.end(), frame.begin(), frame.end());
     }
     return frames;

@@ -25,8 +25,8 @@ inline Bytes concat(std::initializer_list<Bytes> parts)
     return out;
 }
 
-#define START_EMU(fixture)                                   \
-    do {                                                     \
-        std::string startError;                              \
+#define START_EMU(fixture)                                       \
+    do {                                                         \
+        std::string startError;                                  \
         ASSERT_TRUE((fixture).start(&startError)) << startError; \
     } while (0)

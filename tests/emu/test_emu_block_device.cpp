@@ -19,14 +19,19 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr size_t kSector = 512;
 
-bool have(const char *tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+bool have(const char *tool)
+{
+    return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0;
+}
 
 // A fresh volume as the stick leaves the factory, made by the same tools.
 Bytes make_volume(const std::string &dir)
 {
-    const std::string script = "set -e; cd '" + dir + "'; head -c 65536 /dev/zero > K-DRIVER.DMP;"
-        " head -c 1048576 /dev/zero > DUMP.ROM; mkfs.fat -C -F 16 -s 2 -n WSC-USB vol.img 8192 >/dev/null;"
-        " mcopy -i vol.img K-DRIVER.DMP DUMP.ROM ::/";
+    const std::string script =
+        "set -e; cd '" + dir
+        + "'; head -c 65536 /dev/zero > K-DRIVER.DMP;"
+          " head -c 1048576 /dev/zero > DUMP.ROM; mkfs.fat -C -F 16 -s 2 -n WSC-USB vol.img 8192 >/dev/null;"
+          " mcopy -i vol.img K-DRIVER.DMP DUMP.ROM ::/";
     if (std::system(script.c_str()) != 0)
         return Bytes();
     Bytes image;
@@ -111,7 +116,9 @@ TEST_F(BlockDeviceTest, ACommandRunsWhereverItLandsAndItsReplyIsReadLive)
 {
     Bytes expected(kSector);
     // Two free places: the FAT driver picks a different cluster each time.
-    const struct { uint32_t sector, address; } commands[] = {{lastSector, 0xFFC00}, {data.back() + 40, 0xFFE00}};
+    const struct {
+        uint32_t sector, address;
+    } commands[] = {{lastSector, 0xFFC00}, {data.back() + 40, 0xFFE00}};
     for (const auto &c : commands) {
         ASSERT_TRUE(writeSector(c.sector, read_block_command(c.address, kSector)));
         cartridge.read(c.address, expected.data(), kSector);
@@ -156,4 +163,4 @@ TEST_F(BlockDeviceTest, AFlakyPatternStepsOncePerBankReadInSectors)
     EXPECT_EQ(seen, "01100110");
 }
 
-} // namespace
+}  // namespace

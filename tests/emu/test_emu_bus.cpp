@@ -17,8 +17,11 @@ TEST(EmuFiles, ServesTheThreeFilesWithFixedSizesAndTheFirmwareId)
     START_EMU(emu);
     EmuClient dev(emu.mountPoint());
 
-    const struct { const char *name; off_t size; mode_t mode; } files[] = {
-        {"CMD.CMD", 0, 0666}, {"K-DRIVER.DMP", 0x10000, 0444}, {"DUMP.ROM", 0x100000, 0444}};
+    const struct {
+        const char *name;
+        off_t size;
+        mode_t mode;
+    } files[] = {{"CMD.CMD", 0, 0666}, {"K-DRIVER.DMP", 0x10000, 0444}, {"DUMP.ROM", 0x100000, 0444}};
     for (const auto &f : files) {
         struct stat st {};
         ASSERT_EQ(::stat(dev.path(f.name).c_str(), &st), 0) << f.name;
@@ -41,10 +44,16 @@ TEST(EmuFiles, ReadsMustBeWholeSectorsAndStopAtTheEnd)
     EmuFixture emu;
     START_EMU(emu);
     EmuClient dev(emu.mountPoint());
-    const struct { const char *name; long offset; size_t length; long expect; int error; } cases[] = {
-        {"DUMP.ROM", 1, 512, -1, EINVAL},          {"DUMP.ROM", 0, 100, -1, EINVAL},
-        {"K-DRIVER.DMP", 0x8000, 16, -1, EINVAL},  {"K-DRIVER.DMP", 0xFE00, 1024, 512, 0},
-        {"DUMP.ROM", 0xFFE00, 65536, 512, 0},      {"DUMP.ROM", 0x100000, 1024, 0, 0},
+    const struct {
+        const char *name;
+        long offset;
+        size_t length;
+        long expect;
+        int error;
+    } cases[] = {
+        {"DUMP.ROM", 1, 512, -1, EINVAL},         {"DUMP.ROM", 0, 100, -1, EINVAL},
+        {"K-DRIVER.DMP", 0x8000, 16, -1, EINVAL}, {"K-DRIVER.DMP", 0xFE00, 1024, 512, 0},
+        {"DUMP.ROM", 0xFFE00, 65536, 512, 0},     {"DUMP.ROM", 0x100000, 1024, 0, 0},
         {"DUMP.ROM", 0xFFC00, 1024, 1024, 0},
     };
     for (const auto &c : cases) {
@@ -80,8 +89,10 @@ TEST(EmuBus, MaskRomSitsInTheTopBanksAndMirrorsBelow)
     START_EMU(emu);
     EmuClient dev(emu.mountPoint());
     dev.init();
-    const struct { uint8_t bank; const Bytes *content; } banks[] = {
-        {255, &c}, {254, &b}, {253, &a}, {252, &c}, {250, &a}, {1, &a}, {0, &c}};
+    const struct {
+        uint8_t bank;
+        const Bytes *content;
+    } banks[] = {{255, &c}, {254, &b}, {253, &a}, {252, &c}, {250, &a}, {1, &a}, {0, &c}};
     for (const auto &k : banks)
         EXPECT_TRUE(dev.readRomBank(k.bank) == *k.content) << "bank " << int(k.bank);
     // The top KiB of the bus window is the end of bank 255, whatever is selected.
@@ -125,8 +136,7 @@ TEST(EmuBus, SaveFramesLandInTheSelectedSramBankSectorBySector)
         chunk[i] = uint8_t(0x80 + i);
     // One request: select SRAM bank 1, then two frames; order within it matters.
     dev.send(concat({make_sector(0x0A, 0x09, 0xC0001, 2, value_payload(1)),
-                     make_sector(0x0A, 0x06, 0x10000, 500, chunk),
-                     make_sector(0x0A, 0x06, 0x10000 + 500, 1, {0x5C})}));
+                     make_sector(0x0A, 0x06, 0x10000, 500, chunk), make_sector(0x0A, 0x06, 0x10000 + 500, 1, {0x5C})}));
 
     const Bytes bank1 = dev.readBlock(0x10000, 512);
     EXPECT_TRUE(Bytes(bank1.begin(), bank1.begin() + 500) == chunk);
@@ -200,4 +210,4 @@ TEST(EmuCommands, BadSectorsAreRejectedAndUnknownOnesIgnored)
                                               "OK init", "REJECT why=short len=100"}));
 }
 
-} // namespace
+}  // namespace

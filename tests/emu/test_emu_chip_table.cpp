@@ -4,8 +4,8 @@
 // untested.
 #include <gtest/gtest.h>
 
-#include "cartridge.h"
 #include "cart/flash_chips.h"
+#include "cartridge.h"
 
 namespace {
 
@@ -22,4 +22,4 @@ TEST(ChipTables, EmulatorAndHostKnowTheSameChips)
     }
 }
 
-} // namespace
+}  // namespace

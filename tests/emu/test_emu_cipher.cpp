@@ -79,4 +79,4 @@ TEST(EmuWireCheck, Crc16XmodemKnownAnswers)
     EXPECT_EQ(emu::crc16_xmodem(ramp.data(), ramp.size()), 0x40DA);
 }
 
-} // namespace
+}  // namespace

@@ -83,8 +83,8 @@ TEST(EmuFaults, StuckBitsReadInvertedWhereverTheByteIsSeen)
     const Bytes low = pattern_bank(1), high = pattern_bank(2);
     EmuFixture emu;
     // Bank 255 offset 0x10; the two-bank image shows bank 255 again as 253.
-    emu.addOptions({"--rom", emu.writeScratchFile("r.ws", concat({low, high})), "--stuck-bit", "rom:0xFF0010",
-                    "--sram", "4096", "--stuck-bit", "sram:100"});
+    emu.addOptions({"--rom", emu.writeScratchFile("r.ws", concat({low, high})), "--stuck-bit", "rom:0xFF0010", "--sram",
+                    "4096", "--stuck-bit", "sram:100"});
     START_EMU(emu);
     EmuClient dev(emu.mountPoint());
     for (uint8_t bank : {0xFF, 0xFD}) {
@@ -205,10 +205,10 @@ TEST(EmuLifecycle, RefusesCommandLinesThatDoNotDescribeACartridge)
 {
     const std::vector<std::vector<std::string>> cases = {
         {"--rom", "/nonexistent/game.ws"},
-        {"--flash", "0x20:0x7E"},                     // not a known chip and no size
-        {"--demo", "--flash", "0x20:0xCA"},           // two cartridges
-        {"--stuck-bit", "rom:0x10"},                  // nothing in the slot
-        {"--demo", "--stuck-bit", "sram:0x8000"},     // outside the 32 KiB save
+        {"--flash", "0x20:0x7E"},                  // not a known chip and no size
+        {"--demo", "--flash", "0x20:0xCA"},        // two cartridges
+        {"--stuck-bit", "rom:0x10"},               // nothing in the slot
+        {"--demo", "--stuck-bit", "sram:0x8000"},  // outside the 32 KiB save
         {"--flash", "0x20:0xCA", "--flash-size", "1000"},
         {"--bogus"},
     };
@@ -270,8 +270,7 @@ TEST(EmuLifecycle, StopSignalsUnmountCleanlyAndWriteTheCounters)
             ::usleep(5000);
         EXPECT_FALSE(emu.isMounted()) << "signal " << sig;
         emu.stopEmulator();
-        EXPECT_TRUE(has_line(emu.readLog(),
-                             "COUNTERS commands=1 sectors=1 executed=1 rejected=0 unknown=0 refused=0"))
+        EXPECT_TRUE(has_line(emu.readLog(), "COUNTERS commands=1 sectors=1 executed=1 rejected=0 unknown=0 refused=0"))
             << emu.readLog();
     }
 }
@@ -291,4 +290,4 @@ TEST(EmuLifecycle, StopDetachesEvenWithAFileOpen)
     ::close(fd);
 }
 
-} // namespace
+}  // namespace

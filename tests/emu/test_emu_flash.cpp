@@ -27,7 +27,10 @@ void send_chip_erase(const EmuClient &dev)
 
 TEST(EmuFlash, AutoselectShowsTheIdsRepeatingAndResetReturnsToTheArray)
 {
-    const struct { std::vector<std::string> options; uint8_t maker, device; } chips[] = {
+    const struct {
+        std::vector<std::string> options;
+        uint8_t maker, device;
+    } chips[] = {
         {{"--flash", "0x20:0xCA"}, 0x20, 0xCA},
         {{"--flash", "0x01:0x7E"}, 0x01, 0x7E},
         {{"--flash", "0x20:0x7E", "--flash-size", "0x100000"}, 0x20, 0x7E},
@@ -184,7 +187,12 @@ TEST(EmuFlash, EachKeyRequestGivesAFreshKey)
 
 TEST(EmuFlash, FrameKindsFasterThanTheChipProgramNothing)
 {
-    const struct { const char *chip; uint8_t op; bool programs; const char *kind; } cases[] = {
+    const struct {
+        const char *chip;
+        uint8_t op;
+        bool programs;
+        const char *kind;
+    } cases[] = {
         {"0x04:0x0C", 0x0A, true, "flash_stable"}, {"0x04:0x0C", 0x0B, false, "flash_high"},
         {"0x04:0x0C", 0x0C, false, "flash_fast"},  {"0x20:0xCA", 0x0B, true, "flash_high"},
         {"0x20:0xCA", 0x0C, false, "flash_fast"},  {"0x01:0x7E", 0x0C, true, "flash_fast"},
@@ -232,4 +240,4 @@ TEST(EmuDemo, HoldsAGameWithAConsistentHeaderAndChecksumAndASave)
     EXPECT_NE(std::count(save.begin(), save.end(), 0xFF), long(save.size()));
 }
 
-} // namespace
+}  // namespace

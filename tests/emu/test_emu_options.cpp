@@ -32,7 +32,8 @@ struct Refused {
     std::string error;
 };
 
-class RefusedCommandLine : public testing::TestWithParam<Refused> {};
+class RefusedCommandLine : public testing::TestWithParam<Refused>
+{};
 
 TEST_P(RefusedCommandLine, NamesTheFault)
 {
@@ -50,45 +51,40 @@ const std::string kNeedsCartridge = "--sram, --stuck-bit and --flaky-bit need a 
 
 INSTANTIATE_TEST_SUITE_P(
     Options, RefusedCommandLine,
-    testing::Values(Refused{{}, "no mount point given"}, Refused{{"a", "b"}, "more than one mount point given"},
-                    Refused{{"--bogus", "m"}, "unknown option --bogus"}, Refused{{"-", "m"}, "unknown option -"},
-                    Refused{{"--demo=1", "m"}, "unknown option --demo=1"},
-                    Refused{{"m", "--rom"}, "--rom needs a value"},
-                    Refused{{"m", "--hold-after"}, "--hold-after needs a value"},
-                    Refused{{"--flash", "0x20", "m"}, "--flash: expected MAKER:DEVICE, two bytes such as 0x20:0xCA"},
-                    Refused{{"--flash", "0x20:0x100", "m"},
-                            "--flash: expected MAKER:DEVICE, two bytes such as 0x20:0xCA"},
-                    Refused{{"--flash", "1:2", "--flash-size", "0", "m"}, "--flash-size: " + kBanks},
-                    Refused{{"--flash", "1:2", "--flash-size", "0x18000", "m"}, "--flash-size: " + kBanks},
-                    Refused{{"--flash", "1:2", "--flash-size", "0x1010000", "m"}, "--flash-size: " + kBanks},
-                    Refused{{"--flash", "1:2", "--flash-class", "3", "m"}, "--flash-class: expected 0, 1 or 2"},
-                    Refused{{"--demo", "--sram", "0", "m"}, "--sram: expected a size from 1 byte to 16 MiB, or a file"},
-                    Refused{{"--demo", "--sram", "0x1000001", "m"},
-                            "--sram: expected a size from 1 byte to 16 MiB, or a file"},
-                    Refused{{"--erase-ms", "3600001", "m"}, "--erase-ms: expected milliseconds"},
-                    Refused{{"--erase-ms", "0x", "m"}, "--erase-ms: expected milliseconds"},
-                    Refused{{"--erase-ms", "+5", "m"}, "--erase-ms: expected milliseconds"},
-                    Refused{{"--erase-ms", "5ms", "m"}, "--erase-ms: expected milliseconds"},
-                    Refused{{"--command-delay-ms", "600001", "m"}, "--command-delay-ms: expected milliseconds"},
-                    Refused{{"--unplug-after", "-1", "m"}, "--unplug-after: expected a number of commands"},
-                    Refused{{"--commands-writable", "0x40000001", "m"},
-                            "--commands-writable: expected a number of commands"},
-                    Refused{{"--demo", "--stuck-bit", "rom:0x1000000", "m"}, "--stuck-bit: " + kStuck},
-                    Refused{{"--demo", "--stuck-bit", "vram:1", "m"}, "--stuck-bit: " + kStuck},
-                    Refused{{"--demo", "--stuck-bit", "rom:1:01", "m"}, "--stuck-bit: " + kStuck},
-                    Refused{{"--demo", "--flaky-bit", "rom", "m"}, "--flaky-bit: " + kFlaky},
-                    Refused{{"--demo", "--flaky-bit", "rom:1:012", "m"}, "--flaky-bit: " + kPattern},
-                    Refused{{"--demo", "--flaky-bit", "sram:1:", "m"}, "--flaky-bit: " + kPattern},
-                    Refused{{"--demo", "--flaky-bit", "rom:1:" + std::string(4097, '1'), "m"},
-                            "--flaky-bit: " + kPattern},
-                    Refused{{"--demo", "--rom", "r.ws", "m"}, "give at most one of --demo, --rom, --flash"},
-                    Refused{{"--demo", "--demo", "m"}, "give at most one of --demo, --rom, --flash"},
-                    Refused{{"--demo", "--flash-size", "0x10000", "m"}, kFlashOnly},
-                    Refused{{"--rom", "r.ws", "--flash-image", "i", "m"}, kFlashOnly},
-                    Refused{{"--sram", "4096", "m"}, kNeedsCartridge},
-                    Refused{{"--stuck-bit", "rom:1", "m"}, kNeedsCartridge},
-                    Refused{{"--flaky-bit", "rom:1", "m"}, kNeedsCartridge},
-                    Refused{{"--hold-after", "INIT", "m"}, "--hold-after needs --hold-while"}));
+    testing::Values(
+        Refused{{}, "no mount point given"}, Refused{{"a", "b"}, "more than one mount point given"},
+        Refused{{"--bogus", "m"}, "unknown option --bogus"}, Refused{{"-", "m"}, "unknown option -"},
+        Refused{{"--demo=1", "m"}, "unknown option --demo=1"}, Refused{{"m", "--rom"}, "--rom needs a value"},
+        Refused{{"m", "--hold-after"}, "--hold-after needs a value"},
+        Refused{{"--flash", "0x20", "m"}, "--flash: expected MAKER:DEVICE, two bytes such as 0x20:0xCA"},
+        Refused{{"--flash", "0x20:0x100", "m"}, "--flash: expected MAKER:DEVICE, two bytes such as 0x20:0xCA"},
+        Refused{{"--flash", "1:2", "--flash-size", "0", "m"}, "--flash-size: " + kBanks},
+        Refused{{"--flash", "1:2", "--flash-size", "0x18000", "m"}, "--flash-size: " + kBanks},
+        Refused{{"--flash", "1:2", "--flash-size", "0x1010000", "m"}, "--flash-size: " + kBanks},
+        Refused{{"--flash", "1:2", "--flash-class", "3", "m"}, "--flash-class: expected 0, 1 or 2"},
+        Refused{{"--demo", "--sram", "0", "m"}, "--sram: expected a size from 1 byte to 16 MiB, or a file"},
+        Refused{{"--demo", "--sram", "0x1000001", "m"}, "--sram: expected a size from 1 byte to 16 MiB, or a file"},
+        Refused{{"--erase-ms", "3600001", "m"}, "--erase-ms: expected milliseconds"},
+        Refused{{"--erase-ms", "0x", "m"}, "--erase-ms: expected milliseconds"},
+        Refused{{"--erase-ms", "+5", "m"}, "--erase-ms: expected milliseconds"},
+        Refused{{"--erase-ms", "5ms", "m"}, "--erase-ms: expected milliseconds"},
+        Refused{{"--command-delay-ms", "600001", "m"}, "--command-delay-ms: expected milliseconds"},
+        Refused{{"--unplug-after", "-1", "m"}, "--unplug-after: expected a number of commands"},
+        Refused{{"--commands-writable", "0x40000001", "m"}, "--commands-writable: expected a number of commands"},
+        Refused{{"--demo", "--stuck-bit", "rom:0x1000000", "m"}, "--stuck-bit: " + kStuck},
+        Refused{{"--demo", "--stuck-bit", "vram:1", "m"}, "--stuck-bit: " + kStuck},
+        Refused{{"--demo", "--stuck-bit", "rom:1:01", "m"}, "--stuck-bit: " + kStuck},
+        Refused{{"--demo", "--flaky-bit", "rom", "m"}, "--flaky-bit: " + kFlaky},
+        Refused{{"--demo", "--flaky-bit", "rom:1:012", "m"}, "--flaky-bit: " + kPattern},
+        Refused{{"--demo", "--flaky-bit", "sram:1:", "m"}, "--flaky-bit: " + kPattern},
+        Refused{{"--demo", "--flaky-bit", "rom:1:" + std::string(4097, '1'), "m"}, "--flaky-bit: " + kPattern},
+        Refused{{"--demo", "--rom", "r.ws", "m"}, "give at most one of --demo, --rom, --flash"},
+        Refused{{"--demo", "--demo", "m"}, "give at most one of --demo, --rom, --flash"},
+        Refused{{"--demo", "--flash-size", "0x10000", "m"}, kFlashOnly},
+        Refused{{"--rom", "r.ws", "--flash-image", "i", "m"}, kFlashOnly},
+        Refused{{"--sram", "4096", "m"}, kNeedsCartridge}, Refused{{"--stuck-bit", "rom:1", "m"}, kNeedsCartridge},
+        Refused{{"--flaky-bit", "rom:1", "m"}, kNeedsCartridge},
+        Refused{{"--hold-after", "INIT", "m"}, "--hold-after needs --hold-while"}));
 
 TEST(Options, HelpAndVersionNeedNoMountPoint)
 {
@@ -106,12 +102,46 @@ TEST(Options, HelpAndVersionNeedNoMountPoint)
 // field would start the emulator with a different fault than the test asked for.
 TEST(Options, EachOptionSetsItsField)
 {
-    const Parsed p = parse({"--flash", "0x20:0xCA", "--flash-size", "0x20000", "--flash-class", "1", "--flash-image",
-                            "top.ws", "--sram", "0x8000", "--erase-ms", "0X10", "--erase-never", "--erase-gate",
-                            "gate", "--unplug-after", "5", "--commands-writable", "7", "--command-delay-ms", "3",
-                            "--hold-while", "hold", "--hold-after", "INIT", "--stuck-bit", "rom:0x10", "--stuck-bit",
-                            "sram:2", "--flaky-bit", "rom:3:01", "--flaky-bit", "sram:4", "--firmware-id", "FW",
-                            "--windows-label", "WSC", "--log", "--demo", "mnt"});
+    const Parsed p = parse({"--flash",
+                            "0x20:0xCA",
+                            "--flash-size",
+                            "0x20000",
+                            "--flash-class",
+                            "1",
+                            "--flash-image",
+                            "top.ws",
+                            "--sram",
+                            "0x8000",
+                            "--erase-ms",
+                            "0X10",
+                            "--erase-never",
+                            "--erase-gate",
+                            "gate",
+                            "--unplug-after",
+                            "5",
+                            "--commands-writable",
+                            "7",
+                            "--command-delay-ms",
+                            "3",
+                            "--hold-while",
+                            "hold",
+                            "--hold-after",
+                            "INIT",
+                            "--stuck-bit",
+                            "rom:0x10",
+                            "--stuck-bit",
+                            "sram:2",
+                            "--flaky-bit",
+                            "rom:3:01",
+                            "--flaky-bit",
+                            "sram:4",
+                            "--firmware-id",
+                            "FW",
+                            "--windows-label",
+                            "WSC",
+                            "--log",
+                            "--demo",
+                            "mnt"});
     ASSERT_TRUE(p.ok) << p.error;
     const emu::Options &o = p.options;
     EXPECT_EQ(o.mountPoint, "mnt");
@@ -174,4 +204,4 @@ TEST(Options, SramIsASizeOrAFileAndTheLastWins)
     EXPECT_TRUE(p.options.sramFile.empty());
 }
 
-} // namespace
+}  // namespace

@@ -7,8 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QStringList arguments = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size))
-                                .split(QLatin1Char('\n'));
+    QStringList arguments = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size)).split(QLatin1Char('\n'));
     arguments.prepend(QStringLiteral("cartkit-cli"));
     const ParsedCommandLine parsed = parse_command_line(arguments);
     if (parsed.kind == ParsedCommandLine::UsageError)

@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     DatFile dat;
     int errorLine = 0;
     QString error;
-    const bool read =
-        parse_clrmamepro_text(QByteArray(reinterpret_cast<const char *>(data), int(size)), dat, errorLine, error);
+    const bool read = parse_clrmamepro_text(QByteArray(reinterpret_cast<const char *>(data), int(size)), dat, errorLine,
+                                            error);
     if (!read)
         FUZZ_CHECK(!error.isEmpty());  // a refusal always says why
     return 0;

@@ -31,7 +31,7 @@ void seal_unchecked_sectors(std::vector<uint8_t> &stream)
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "fuzz_check.h"
 #include "cart/game_header.h"
+#include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

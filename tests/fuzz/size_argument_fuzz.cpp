@@ -1,8 +1,8 @@
 // The value of the CLI's --size, as a ROM size and as a save size.
 #include <QString>
 
-#include "fuzz_check.h"
 #include "cli/size_argument.h"
+#include "fuzz_check.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void check(const SizeArgument &size)
         FUZZ_CHECK(size.bytes >= 1 && size.bytes <= 16 * 1024 * 1024);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -7,7 +7,7 @@ namespace {
 // A hold the test never let go of must not keep the job's thread forever.
 constexpr int kHoldLimitMs = 30000;
 
-} // namespace
+}  // namespace
 
 JobHarness::~JobHarness()
 {
@@ -58,35 +58,39 @@ void JobHarness::watch(JobThread &job)
     phase_ = JobPhase::Preparing;
     // Direct: on the job's thread, at the very point of the run; the test
     // reads the record once the run is held or its thread has returned.
-    QObject::connect(job_, &JobThread::log, job_, [this](const QString &line) { record_.lines << line; },
-                     Qt::DirectConnection);
-    QObject::connect(job_, &JobThread::phase_started, job_,
-                     [this](int phase) {
-                         phase_ = JobPhase(phase);
-                         record_.phases << phase_;
-                         reached(phase_, 0);
-                     },
-                     Qt::DirectConnection);
-    QObject::connect(job_, &JobThread::set_progress, job_,
-                     [this](int ile, int max) {
-                         record_.progress.append({ile, max});
-                         if (progressHook_)
-                             progressHook_(ile, max);
-                         // The erase's pairs count milliseconds, not bytes.
-                         if (phase_ != JobPhase::Erasing && ile > 0 && ile % kBank == 0)
-                             reached(phase_, ile / kBank);
-                     },
-                     Qt::DirectConnection);
-    QObject::connect(job_, &JobThread::pass_started, job_, [this](const QString &label) { record_.passes << label; },
-                     Qt::DirectConnection);
-    QObject::connect(job_, &JobThread::error, job_, [this](int ending) { record_.endings << ending; },
-                     Qt::DirectConnection);
+    QObject::connect(
+        job_, &JobThread::log, job_, [this](const QString &line) { record_.lines << line; }, Qt::DirectConnection);
+    QObject::connect(
+        job_, &JobThread::phase_started, job_,
+        [this](int phase) {
+            phase_ = JobPhase(phase);
+            record_.phases << phase_;
+            reached(phase_, 0);
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        job_, &JobThread::set_progress, job_,
+        [this](int ile, int max) {
+            record_.progress.append({ile, max});
+            if (progressHook_)
+                progressHook_(ile, max);
+            // The erase's pairs count milliseconds, not bytes.
+            if (phase_ != JobPhase::Erasing && ile > 0 && ile % kBank == 0)
+                reached(phase_, ile / kBank);
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        job_, &JobThread::pass_started, job_, [this](const QString &label) { record_.passes << label; },
+        Qt::DirectConnection);
+    QObject::connect(
+        job_, &JobThread::error, job_, [this](int ending) { record_.endings << ending; }, Qt::DirectConnection);
 }
 
 void JobHarness::holdStart(JobThread &job)
 {
     // started() comes on the new thread before the run begins.
-    QObject::connect(&job, &QThread::started, &job, [this] { hold(); }, Qt::DirectConnection);
+    QObject::connect(
+        &job, &QThread::started, &job, [this] { hold(); }, Qt::DirectConnection);
 }
 
 bool JobHarness::finish(JobThread &job, int timeoutMs)

@@ -18,12 +18,12 @@
 #include "jobs/job_thread.h"
 
 struct JobRecord {
-    QStringList lines;               // log()
-    QList<QPair<int, int>> progress; // set_progress()
-    QList<JobPhase> phases;          // phase_started()
-    QStringList passes;              // pass_started()
-    QList<int> endings;              // error(): 1 success, 0 failure
-    JobResult result;                // the job's result(), once its thread has returned
+    QStringList lines;                // log()
+    QList<QPair<int, int>> progress;  // set_progress()
+    QList<JobPhase> phases;           // phase_started()
+    QStringList passes;               // pass_started()
+    QList<int> endings;               // error(): 1 success, 0 failure
+    JobResult result;                 // the job's result(), once its thread has returned
 };
 
 // A point of a run: as phase begins (banks 0), or the first time the

@@ -20,16 +20,25 @@ void BackupFolderTest::namesSafeEverywhere_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("safe");
-    QTest::newRow("as it is") << "Klonoa - Moonlight Museum (Japan)" << "Klonoa - Moonlight Museum (Japan)";
-    QTest::newRow("Windows' forbidden characters") << "a<b>c:d\"e/f\\g|h?i*j" << "a_b_c_d_e_f_g_h_i_j";
+    QTest::newRow("as it is") << "Klonoa - Moonlight Museum (Japan)"
+                              << "Klonoa - Moonlight Museum (Japan)";
+    QTest::newRow("Windows' forbidden characters") << "a<b>c:d\"e/f\\g|h?i*j"
+                                                   << "a_b_c_d_e_f_g_h_i_j";
     QTest::newRow("control characters") << QString("tab\there\nnewline\x7F") << "tab_here_newline_";
-    QTest::newRow("trailing dots and spaces") << "Game ... . " << "Game";
-    QTest::newRow("leading spaces") << "  Game" << "Game";
-    QTest::newRow("a device name") << "CON" << "CON_";
-    QTest::newRow("a device name in lower case") << "nul" << "nul_";
-    QTest::newRow("a device name with an extension") << "com1.txt" << "com1_.txt";
-    QTest::newRow("a device name's start is no device") << "CONSOLE" << "CONSOLE";
-    QTest::newRow("only dots") << "..." << "";
+    QTest::newRow("trailing dots and spaces") << "Game ... . "
+                                              << "Game";
+    QTest::newRow("leading spaces") << "  Game"
+                                    << "Game";
+    QTest::newRow("a device name") << "CON"
+                                   << "CON_";
+    QTest::newRow("a device name in lower case") << "nul"
+                                                 << "nul_";
+    QTest::newRow("a device name with an extension") << "com1.txt"
+                                                     << "com1_.txt";
+    QTest::newRow("a device name's start is no device") << "CONSOLE"
+                                                        << "CONSOLE";
+    QTest::newRow("only dots") << "..."
+                               << "";
     QTest::newRow("Japanese kept whole") << QString::fromUtf8("ワンダースワン") << QString::fromUtf8("ワンダースワン");
     // 3 bytes each in UTF-8: 50 of them fill 150 bytes, the 51st is cut.
     QTest::newRow("long, cut at a character") << QString(51, QChar(0x30EF)) << QString(50, QChar(0x30EF));

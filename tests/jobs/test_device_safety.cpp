@@ -17,15 +17,15 @@
 #include "device/device_session.h"
 #include "job_harness.h"
 #include "job_test_support.h"
-#include "private_user_folders.h"
 #include "jobs/read_ram_thread.h"
 #include "jobs/read_rom_thread.h"
-#include "test_files.h"
 #include "jobs/write_flash_thread.h"
 #include "jobs/write_ram_thread.h"
-#include "test_images.h"
+#include "private_user_folders.h"
 #include "qtest_start.h"
 #include "run_program.h"
+#include "test_files.h"
+#include "test_images.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ CartEmu saveCart(const QTemporaryDir &dir, quint32 seed, int unplugAfter)
                             {"--sram", "262144", "--unplug-after", QString::number(unplugAfter)});
 }
 
-} // namespace
+}  // namespace
 
 class DeviceSafetyTest : public QObject
 {
@@ -287,10 +287,14 @@ void DeviceSafetyTest::filesOnTheReaderAreRefused_data()
     QTest::addColumn<QString>("says");
     const QString input = " is on the cartridge reader itself; copy it to your computer first.";
     const QString output = " is on the cartridge reader itself; choose a file on your computer.";
-    QTest::newRow("Dump") << "Dump" << "game.ws" << int(JobOutcome::OutputOnDevice) << output;
-    QTest::newRow("Read RAM") << "Read RAM" << "game.sav" << int(JobOutcome::OutputOnDevice) << output;
-    QTest::newRow("FLASH") << "FLASH" << "DUMP.ROM" << int(JobOutcome::InputOnDevice) << input;
-    QTest::newRow("Write RAM") << "Write RAM" << "K-DRIVER.DMP" << int(JobOutcome::InputOnDevice) << input;
+    QTest::newRow("Dump") << "Dump"
+                          << "game.ws" << int(JobOutcome::OutputOnDevice) << output;
+    QTest::newRow("Read RAM") << "Read RAM"
+                              << "game.sav" << int(JobOutcome::OutputOnDevice) << output;
+    QTest::newRow("FLASH") << "FLASH"
+                           << "DUMP.ROM" << int(JobOutcome::InputOnDevice) << input;
+    QTest::newRow("Write RAM") << "Write RAM"
+                               << "K-DRIVER.DMP" << int(JobOutcome::InputOnDevice) << input;
 }
 
 // Every job's file on the reader's own drive, which the window's dialogs
@@ -411,7 +415,8 @@ void DeviceSafetyTest::saveWriteLostInItsCheckSaysTheSaveWasWritten()
     QCOMPARE(result.phase, JobPhase::Checking);
     QCOMPARE(result.banksDone, 4);
     QCOMPARE(result.closingLines, QStringList{"The save was written, but its check failed at 0x010000: the backup is "
-                                              "at " + QDir::toNativeSeparators(result.backupFile) + "."});
+                                              "at "
+                                              + QDir::toNativeSeparators(result.backupFile) + "."});
 }
 
 QTEST_MAIN(DeviceSafetyTest)

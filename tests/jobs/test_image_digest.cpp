@@ -45,7 +45,7 @@ QString hex4(uint16_t value)
     return QString::number(value, 16).toUpper().rightJustified(4, '0');
 }
 
-} // namespace
+}  // namespace
 
 class ImageDigestTest : public QObject
 {
@@ -170,8 +170,8 @@ void ImageDigestTest::verdictLines_data()
     QByteArray flipped = game;
     flipped[1000] = char(flipped[1000] ^ 0x01);
     const uint16_t computed = uint16_t(stored + ((game[1000] & 1) ? -1 : 1));
-    QTest::newRow("one bit off")
-        << flipped << QString("MISMATCH (stored 0x%1, computed 0x%2)").arg(hex4(stored), hex4(computed));
+    QTest::newRow("one bit off") << flipped
+                                 << QString("MISMATCH (stored 0x%1, computed 0x%2)").arg(hex4(stored), hex4(computed));
 
     // The game sits at the top of a larger dump; the banks below it are not summed.
     QTest::newRow("dump larger than the game") << (QByteArray(2 * kBank, '\x5A') + game) << "OK";
@@ -199,8 +199,7 @@ void ImageDigestTest::verdictLines()
     QCOMPARE(verdict_text(r.verdict), verdict);
     const QStringList lines = dump_digest_lines(r);
     QCOMPARE(lines, (QStringList{QString("Size: %1 bytes").arg(dump.size()), "CRC32: " + crc32_text(r.crc32),
-                                 "SHA-1: " + r.sha1, "SHA-256: " + r.sha256,
-                                 "Header checksum: " + verdict}));
+                                 "SHA-1: " + r.sha1, "SHA-256: " + r.sha256, "Header checksum: " + verdict}));
 }
 
 void ImageDigestTest::saveLinesAreSizeAndCrc()

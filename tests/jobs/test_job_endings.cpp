@@ -10,14 +10,14 @@
 #include "cart_emu.h"
 #include "job_harness.h"
 #include "job_test_support.h"
-#include "private_user_folders.h"
-#include "qtest_start.h"
 #include "jobs/read_ram_thread.h"
 #include "jobs/read_rom_thread.h"
-#include "test_files.h"
-#include "test_images.h"
 #include "jobs/write_flash_thread.h"
 #include "jobs/write_ram_thread.h"
+#include "private_user_folders.h"
+#include "qtest_start.h"
+#include "test_files.h"
+#include "test_images.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ const QByteArray kGame = with_header(patterned(kBanks * kBank, 51), 0x02, 0x02);
 const QByteArray kSave = patterned(32768, 52);
 const QStringList kFlashChip = {"--flash", "0x04:0x0C"};  // 512 KiB, in the table
 
-} // namespace
+}  // namespace
 
 class JobEndingsTest : public QObject
 {
@@ -48,12 +48,12 @@ void JobEndingsTest::init()
 
 void JobEndingsTest::everyEndingSaysWhatItLeft_data()
 {
-    QTest::addColumn<QString>("job");           // dump, save read, save write, flash
-    QTest::addColumn<QStringList>("cartridge"); // the emulator's options; "none": no device
-    QTest::addColumn<QString>("variant");       // what the row changes in the request
+    QTest::addColumn<QString>("job");            // dump, save read, save write, flash
+    QTest::addColumn<QStringList>("cartridge");  // the emulator's options; "none": no device
+    QTest::addColumn<QString>("variant");        // what the row changes in the request
     QTest::addColumn<int>("outcome");
-    QTest::addColumn<QStringList>("closing");   // patterns of the closing lines; OUT is the file
-    QTest::addColumn<int>("changed");           // the CartridgeChange the result tells
+    QTest::addColumn<QStringList>("closing");  // patterns of the closing lines; OUT is the file
+    QTest::addColumn<int>("changed");          // the CartridgeChange the result tells
     const QStringList rom = {"--rom", "@rom", "--sram", "@sram"};
     const QStringList none = {"none"};
     const QString noFile = "^No file was written\\.$";
@@ -61,8 +61,7 @@ void JobEndingsTest::everyEndingSaysWhatItLeft_data()
     const QString unchanged = "^Nothing on the cartridge was changed\\.$";
     // Only a writer past its first write command changes the cartridge.
     auto row = [](const char *name, const QString &job, const QStringList &cartridge, const QString &variant,
-                  JobOutcome outcome, const QStringList &closing,
-                  CartridgeChange changed = CartridgeChange::None) {
+                  JobOutcome outcome, const QStringList &closing, CartridgeChange changed = CartridgeChange::None) {
         QTest::newRow(name) << job << cartridge << variant << int(outcome) << closing << int(changed);
     };
 
@@ -82,9 +81,8 @@ void JobEndingsTest::everyEndingSaysWhatItLeft_data()
     row("save read, no device", "save read", none, "", JobOutcome::NoDevice, {noFile});
     // A file system of 16 KiB: the save does not fit, nor does any copy of it.
     row("save read, disk full", "save read", rom, "small disk", JobOutcome::OutputFile, {noFile});
-    row("save read, reads differently", "save read",
-        rom + QStringList{"--flaky-bit", "sram:300:0000000001"}, "", JobOutcome::Unstable,
-        {"^The first read is kept as OUT\\.unstable; OUT was not changed\\.$"});
+    row("save read, reads differently", "save read", rom + QStringList{"--flaky-bit", "sram:300:0000000001"}, "",
+        JobOutcome::Unstable, {"^The first read is kept as OUT\\.unstable; OUT was not changed\\.$"});
 
     row("save write, empty file", "save write", rom, "empty file", JobOutcome::SizeRefused, {notWritten});
     row("save write, no device", "save write", none, "", JobOutcome::NoDevice, {notWritten});

@@ -6,18 +6,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "cart_emu.h"
 #include "cart/game_header.h"
+#include "cart_emu.h"
 #include "job_harness.h"
 #include "job_test_support.h"
-#include "private_user_folders.h"
-#include "qtest_start.h"
 #include "jobs/read_ram_thread.h"
 #include "jobs/read_rom_thread.h"
-#include "test_files.h"
-#include "test_images.h"
 #include "jobs/write_flash_thread.h"
 #include "jobs/write_ram_thread.h"
+#include "private_user_folders.h"
+#include "qtest_start.h"
+#include "test_files.h"
+#include "test_images.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ bool writes(const QString &job)
     return job == "save write" || job == "flash";
 }
 
-} // namespace
+}  // namespace
 
 class JobStopsTest : public QObject
 {
@@ -190,8 +190,8 @@ void JobStopsTest::oneStopEndsTheRunAndNoneTheNext()
     QCOMPARE(stopped.result().outcome, JobOutcome::Cancelled);
     QCOMPARE(stopped.result().banksDone, 1);
     QCOMPARE(int(stopped.result().cartridge), cartridge);
-    for (JobThread *ended : std::initializer_list<JobThread *>{&jobs.dump, &jobs.saveRead, &jobs.saveWrite,
-                                                                &jobs.flash})
+    for (JobThread *ended :
+         std::initializer_list<JobThread *>{&jobs.dump, &jobs.saveRead, &jobs.saveWrite, &jobs.flash})
         ended->canceled();
 
     JobHarness next;

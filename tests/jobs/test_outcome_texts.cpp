@@ -27,13 +27,12 @@ QStringList every_sentence()
         }
         sentences << untouched_text(job);
     }
-    sentences << outcome_text(JobKind::SaveRead, JobOutcome::Unstable, QString(), JobResult())
-              << mismatch_text(65536) << image_too_large_text(1048576, 524288)
-              << removed_leftover_text(QStringLiteral("game.ws.tmp"));
+    sentences << outcome_text(JobKind::SaveRead, JobOutcome::Unstable, QString(), JobResult()) << mismatch_text(65536)
+              << image_too_large_text(1048576, 524288) << removed_leftover_text(QStringLiteral("game.ws.tmp"));
     return sentences;
 }
 
-} // namespace
+}  // namespace
 
 class OutcomeTextsTest : public QObject
 {

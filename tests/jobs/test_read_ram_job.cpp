@@ -5,16 +5,16 @@
 #include <QtTest>
 #include <zlib.h>
 
+#include "cart/game_header.h"
 #include "cart_emu.h"
 #include "failure_row.h"
-#include "cart/game_header.h"
 #include "job_harness.h"
 #include "job_test_support.h"
-#include "private_user_folders.h"
 #include "jobs/read_ram_thread.h"
+#include "private_user_folders.h"
+#include "qtest_start.h"
 #include "test_files.h"
 #include "test_images.h"
-#include "qtest_start.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ ReadRamRequest save_read(const QString &file, int saveSize, int saveType = RAM_S
     return request;
 }
 
-} // namespace
+}  // namespace
 
 class ReadRamJobTest : public QObject
 {
@@ -138,7 +138,8 @@ void ReadRamJobTest::failuresEndHonestly_data()
     FailureRow::addColumns();
 
     const QStringList cart = {"--sram", "262144"};
-    QTest::newRow("output not creatable") << cart << "missing/save.sav" << "Can not create the output file." << -1;
+    QTest::newRow("output not creatable") << cart << "missing/save.sav"
+                                          << "Can not create the output file." << -1;
     // The job's init, bank 0 select, its 8 piece reads, bank 1 select: then
     // the drive is gone.
     QTest::newRow("unplugged mid-run") << (cart + QStringList{"--unplug-after", "11"}) << "save.sav"

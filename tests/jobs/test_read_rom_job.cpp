@@ -9,12 +9,12 @@
 #include "failure_row.h"
 #include "job_harness.h"
 #include "job_test_support.h"
-#include "private_user_folders.h"
 #include "jobs/read_passes.h"
 #include "jobs/read_rom_thread.h"
+#include "private_user_folders.h"
+#include "qtest_start.h"
 #include "test_files.h"
 #include "test_images.h"
-#include "qtest_start.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ ReadRomRequest dump_request(const QString &file, int banks)
     return request;
 }
 
-} // namespace
+}  // namespace
 
 class ReadRomJobTest : public QObject
 {
@@ -148,10 +148,9 @@ void ReadRomJobTest::cancelDuringTheSecondReadKeepsTheFirstReadUnconfirmed()
     QVERIFY(write_file(out, "earlier dump"));
     QVERIFY(harness.run(job, dump_request(out, 8)));
     QCOMPARE(harness.record().endings, QList<int>{0});
-    QCOMPARE(harness.result().closingLines,
-             (QStringList{"You stopped the dump. Nothing on the cartridge was changed.",
-                          "Not confirmed: the whole first read is kept as " + out + ".part; " + out
-                              + " was not changed."}));
+    QCOMPARE(harness.result().closingLines, (QStringList{"You stopped the dump. Nothing on the cartridge was changed.",
+                                                         "Not confirmed: the whole first read is kept as " + out
+                                                             + ".part; " + out + " was not changed."}));
     QCOMPARE(read_file(out), QByteArray("earlier dump"));
     QVERIFY(read_file(out + ".part") == rom);
     QCOMPARE(harness.result().outcome, JobOutcome::Cancelled);
@@ -163,19 +162,21 @@ void ReadRomJobTest::failuresEndHonestly_data()
     FailureRow::addColumns();
 
     const QStringList none;
-    QTest::newRow("output not creatable") << none << "missing/dump.ws" << "Can not create the output file." << -1;
+    QTest::newRow("output not creatable") << none << "missing/dump.ws"
+                                          << "Can not create the output file." << -1;
 #ifndef Q_OS_WIN
     // One byte more than a name may hold: said as such, not as a full disk.
     // (Windows refuses so long a path whole, name or not.)
-    QTest::newRow("name too long") << none << QString(253, 'n') + ".ws" << "File name too long" << -1;
+    QTest::newRow("name too long") << none << QString(253, 'n') + ".ws"
+                                   << "File name too long" << -1;
 #endif
     // The job's init, bank 248 select and read, bank 249 select: then the
     // drive is gone.
     QTest::newRow("unplugged mid-run") << QStringList{"--unplug-after", "3"} << "dump.ws"
                                        << "Lost the connection to the device." << kBank;
     // A file system of 160 KiB: the third bank does not fit.
-    QTest::newRow("disk full") << none << "@small/dump.ws" << "Can not write the output file. Is the disk full?"
-                               << 2 * kBank;
+    QTest::newRow("disk full") << none << "@small/dump.ws"
+                               << "Can not write the output file. Is the disk full?" << 2 * kBank;
 }
 
 void ReadRomJobTest::failuresEndHonestly()

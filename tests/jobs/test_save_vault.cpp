@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QtTest>
 
-#include "private_user_folders.h"
 #include "jobs/save_vault.h"
+#include "private_user_folders.h"
 
 Q_DECLARE_METATYPE(HeaderFields)
 
@@ -36,7 +36,7 @@ QByteArray file_bytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-} // namespace
+}  // namespace
 
 class SaveVaultTest : public QObject
 {

@@ -10,13 +10,13 @@
 #include "cart_emu.h"
 #include "job_harness.h"
 #include "job_test_support.h"
-#include "private_user_folders.h"
-#include "qtest_start.h"
 #include "jobs/read_ram_thread.h"
 #include "jobs/read_rom_thread.h"
+#include "jobs/write_ram_thread.h"
+#include "private_user_folders.h"
+#include "qtest_start.h"
 #include "test_files.h"
 #include "test_images.h"
-#include "jobs/write_ram_thread.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ WriteRamRequest save_write(const QString &file, int size, int backupSize)
     return request;
 }
 
-} // namespace
+}  // namespace
 
 class UnstableReadsTest : public QObject
 {
@@ -109,8 +109,8 @@ void UnstableReadsTest::init()
 // option making a bit read at random.
 CartEmu UnstableReadsTest::cart(uint8_t saveCode, const QByteArray &sram, const QStringList &flaky)
 {
-    return CartEmu::withRomAndSave(dir->path(), with_header(patterned(kRomBanks * kBank, 41), kRom4Mb, saveCode),
-                                   sram, flaky);
+    return CartEmu::withRomAndSave(dir->path(), with_header(patterned(kRomBanks * kBank, 41), kRom4Mb, saveCode), sram,
+                                   flaky);
 }
 
 void UnstableReadsTest::unstableReadKeepsTheChosenFile_data()
@@ -173,7 +173,8 @@ void UnstableReadsTest::unstableBackupWritesNothing()
 
     QCOMPARE(harness.record().endings, QList<int>{0});
     QCOMPARE(harness.result().outcome, JobOutcome::Unstable);
-    QCOMPARE(harness.record().lines
+    QCOMPARE(harness.record()
+                 .lines
                  .filter(QRegularExpression("^UNSTABLE: the backup's reads of banks 0 differed \\(first "
                                             "difference at 0x00200[0-7]\\); the save on the cartridge was not "
                                             "changed and no backup was kept.$"))
@@ -230,9 +231,10 @@ void UnstableReadsTest::stopInASmallSavesLaterReadsKeepsNothing()
     QCOMPARE(harness.record().endings, QList<int>{0});
     QCOMPARE(harness.result().outcome, JobOutcome::Cancelled);
     QCOMPARE(harness.result().passes, 2);  // the read under way ended first
-    QCOMPARE(harness.result().closingLines,
-             (QStringList{"You stopped the save read. Nothing on the cartridge was changed.",
-                          QString("Not confirmed: the whole first read is kept as %1.part; %1 was not changed.").arg(out)}));
+    QCOMPARE(
+        harness.result().closingLines,
+        (QStringList{"You stopped the save read. Nothing on the cartridge was changed.",
+                     QString("Not confirmed: the whole first read is kept as %1.part; %1 was not changed.").arg(out)}));
     QCOMPARE(read_file(out), QByteArray("keep me"));
     QVERIFY(!vaultExists());
 }
@@ -245,11 +247,16 @@ void UnstableReadsTest::noReadIsOverruled_data()
     QTest::addColumn<bool>("success");
     QTest::addColumn<QString>("lastPass");  // the last read's label, for the bar
     QTest::newRow("save read, all ten alike") << "Read RAM" << 0 << "0" << true << "Confirming the save, read 10 of 10";
-    QTest::newRow("save read, first read wrong") << "Read RAM" << 0 << "1000000000" << false << "Confirming the save, read 10 of 10";
-    QTest::newRow("save read, only the tenth wrong") << "Read RAM" << 0 << "0000000001" << false << "Confirming the save, read 10 of 10";
-    QTest::newRow("backup, first read wrong") << "Write RAM" << 0 << "1000000000" << false << "Confirming the backup, read 10 of 10";
-    QTest::newRow("backup, only the tenth wrong") << "Write RAM" << 0 << "0000000001" << false << "Confirming the backup, read 10 of 10";
-    QTest::newRow("dump, three reads, third wrong") << "Dump" << 3 << "001" << false << "Confirming the dump, read 3 of 3";
+    QTest::newRow("save read, first read wrong")
+        << "Read RAM" << 0 << "1000000000" << false << "Confirming the save, read 10 of 10";
+    QTest::newRow("save read, only the tenth wrong")
+        << "Read RAM" << 0 << "0000000001" << false << "Confirming the save, read 10 of 10";
+    QTest::newRow("backup, first read wrong")
+        << "Write RAM" << 0 << "1000000000" << false << "Confirming the backup, read 10 of 10";
+    QTest::newRow("backup, only the tenth wrong")
+        << "Write RAM" << 0 << "0000000001" << false << "Confirming the backup, read 10 of 10";
+    QTest::newRow("dump, three reads, third wrong")
+        << "Dump" << 3 << "001" << false << "Confirming the dump, read 3 of 3";
     QTest::newRow("dump, three reads alike") << "Dump" << 3 << "0" << true << "Confirming the dump, read 3 of 3";
 }
 

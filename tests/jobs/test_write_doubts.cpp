@@ -17,7 +17,7 @@ CartHeader header_of(uint8_t romCode, uint8_t saveCode)
     return decode_cart_header(bytes);
 }
 
-} // namespace
+}  // namespace
 
 class WriteDoubtsTest : public QObject
 {

@@ -3,15 +3,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "cart_emu.h"
 #include "cart/flash_chips.h"
+#include "cart_emu.h"
 #include "job_harness.h"
 #include "job_test_support.h"
 #include "jobs/read_rom_thread.h"
-#include "test_files.h"
 #include "jobs/write_flash_thread.h"
-#include "test_images.h"
 #include "qtest_start.h"
+#include "test_files.h"
+#include "test_images.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ QByteArray read_back(int banks)
     return read_file(request.fileName);
 }
 
-} // namespace
+}  // namespace
 
 class WriteFlashJobTest : public QObject
 {
@@ -120,8 +120,8 @@ void WriteFlashJobTest::programsTopBanksAndReadsBack()
     expected += bankPairs(banks * kBank);
     expected.append({1, 1});
     QCOMPARE(withoutErasePolls(record.progress), expected);
-    QCOMPARE(record.phases, (QList<JobPhase>{JobPhase::Preparing, JobPhase::Erasing, JobPhase::Transferring,
-                                             JobPhase::Checking}));
+    QCOMPARE(record.phases,
+             (QList<JobPhase>{JobPhase::Preparing, JobPhase::Erasing, JobPhase::Transferring, JobPhase::Checking}));
     QCOMPARE(record.lines.size(), 5);
     QCOMPARE(record.lines[0], QString("Eraseing rewriteable cartridge, please wait."));
     QVERIFY(QRegularExpression("^Eraseing finished, time : \\d+S$").match(record.lines[1]).hasMatch());
@@ -199,9 +199,9 @@ void WriteFlashJobTest::timeLimits_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("banksProgrammed");
     QTest::addColumn<QString>("state");
-    QTest::newRow("erase never finishes") << QStringList{"--erase-never"} << 300 << 5000
-                                          << "Time out. connection is not good." << 0
-                                          << "The chip may be partly erased.";
+    QTest::newRow("erase never finishes")
+        << QStringList{"--erase-never"} << 300 << 5000 << "Time out. connection is not good." << 0
+        << "The chip may be partly erased.";
     QTest::newRow("slow bank") << QStringList{"--command-delay-ms", "60", "--erase-ms", "0"} << 80000 << 30
                                << "Time out! Please try stable burn/flash mode!" << 1
                                << "The chip was erased and now holds 1 of the 8 banks of the image.";
@@ -271,7 +271,7 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased_data()
 {
     QTest::addColumn<QStringList>("chip");
     QTest::addColumn<int>("size");
-    QTest::addColumn<bool>("agreed");   // to a chip outside the table
+    QTest::addColumn<bool>("agreed");  // to a chip outside the table
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("advised");  // the size line is followed by what a ROM file must be
     const QStringList slow = {"--flash", "0x04:0x0C"};
@@ -282,8 +282,8 @@ void WriteFlashJobTest::refusedImagesLeaveChipUnerased_data()
     QTest::newRow("not whole banks") << slow << kBank + 1 << false << "Error file size." << true;
     // Agreed to erase the chip outside the table, so that the size speaks.
     QTest::newRow("above 16 MiB") << big << 257 * kBank << true << "Error file size." << true;
-    QTest::newRow("larger than the chip") << slow << 16 * kBank << false << "The image is larger than the flash chip."
-                                          << false;
+    QTest::newRow("larger than the chip")
+        << slow << 16 * kBank << false << "The image is larger than the flash chip." << false;
     // Its size is unknown: not agreed to, it is kept as it is.
     QTest::newRow("chip outside the table, not agreed to")
         << unknown << 16 * kBank << false
@@ -431,8 +431,8 @@ void WriteFlashJobTest::endingsUpToTheEraseSayWhatItLeft_data()
         << "The erase command was not sent: nothing on the cartridge was changed." << false;
     QTest::newRow("gone as the chip erase is sent")
         << QStringList{"--unplug-after", "14"} << 8 << "The chip may be partly erased." << true;
-    QTest::newRow("gone after the chip erase") << QStringList{"--unplug-after", "15"} << 8
-                                               << "The chip may be partly erased." << true;
+    QTest::newRow("gone after the chip erase")
+        << QStringList{"--unplug-after", "15"} << 8 << "The chip may be partly erased." << true;
 }
 
 // Up to the erase nothing is changed, and every ending says so; once the

@@ -7,11 +7,11 @@
 #include "cart_emu.h"
 #include "job_harness.h"
 #include "job_test_support.h"
-#include "private_user_folders.h"
-#include "test_files.h"
 #include "jobs/write_ram_thread.h"
-#include "test_images.h"
+#include "private_user_folders.h"
 #include "qtest_start.h"
+#include "test_files.h"
+#include "test_images.h"
 
 namespace {
 constexpr int kSram = 4 * kBank;
@@ -46,7 +46,10 @@ private:
 namespace {
 
 // What the cartridge's save memory holds before a test writes to it.
-QByteArray saveBefore() { return patterned(kSram, 99); }
+QByteArray saveBefore()
+{
+    return patterned(kSram, 99);
+}
 
 // A cartridge whose header declares its save memory (256 KiB of SRAM), which
 // the emulator writes back to a file on exit.
@@ -68,7 +71,7 @@ WriteRamRequest save_write(const QString &file, int size)
     return request;
 }
 
-} // namespace
+}  // namespace
 
 void WriteRamJobTest::writesAndChecks_data()
 {
@@ -92,8 +95,8 @@ void WriteRamJobTest::writesAndChecks()
     const JobRecord &record = harness.record();
     QCOMPARE(record.endings, QList<int>{1});
     QCOMPARE(record.result.cartridge, CartridgeChange::Whole);
-    QCOMPARE(record.phases, (QList<JobPhase>{JobPhase::Preparing, JobPhase::Confirming, JobPhase::Transferring,
-                                             JobPhase::Checking}));
+    QCOMPARE(record.phases,
+             (QList<JobPhase>{JobPhase::Preparing, JobPhase::Confirming, JobPhase::Transferring, JobPhase::Checking}));
 
     // The backup of the whole SRAM first, read ten times, then writing and checking.
     QList<QPair<int, int>> pairs;
@@ -134,7 +137,8 @@ void WriteRamJobTest::mismatchFailsEveryBankReported()
     const JobRecord &record = harness.record();
     QCOMPARE(record.lines.filter("Check error"),
              (QStringList{"Check error, bolock  :0", "Check error, bolock  :131072"}));
-    QCOMPARE(record.progress.count({4 * kBank, 4 * kBank}), 12);  // the backup's ten reads and both passes ran to the end
+    QCOMPARE(record.progress.count({4 * kBank, 4 * kBank}),
+             12);  // the backup's ten reads and both passes ran to the end
     QCOMPARE(record.endings, QList<int>{0});
     QCOMPARE(record.result.outcome, JobOutcome::VerifyMismatch);
     QCOMPARE(record.result.mismatchOffsets, (std::vector<int>{0, 2 * kBank}));
@@ -142,8 +146,9 @@ void WriteRamJobTest::mismatchFailsEveryBankReported()
     // Every byte was written: the line says so, and where the old save is.
     const QString backup = record.result.backupFile;
     QVERIFY(!backup.isEmpty());
-    QCOMPARE(record.result.closingLines, QStringList{"The save was written, but its check failed at 0x000000: the backup is at "
-                                               + QDir::toNativeSeparators(backup) + "."});
+    QCOMPARE(record.result.closingLines,
+             QStringList{"The save was written, but its check failed at 0x000000: the backup is at "
+                         + QDir::toNativeSeparators(backup) + "."});
 }
 
 void WriteRamJobTest::refusedSizesTouchNothing_data()
@@ -269,8 +274,7 @@ void WriteRamJobTest::stopSkipsTheCheck_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("closing");
-    QTest::newRow("a save below one bank")
-        << 8192 << "You stopped it: the whole save was written, but not checked.";
+    QTest::newRow("a save below one bank") << 8192 << "You stopped it: the whole save was written, but not checked.";
     QTest::newRow("two banks") << 2 * kBank
                                << "You stopped the save write: 1 of 2 banks of the save were written; the rest of "
                                   "the cartridge's save is as it was.";

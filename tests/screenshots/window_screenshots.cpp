@@ -22,10 +22,10 @@
 #include <QtTest>
 #include <cstdio>
 
+#include "app/translation.h"
 #include "ui/console_view.h"
 #include "ui/tab_dialog.h"
 #include "ui/tab_wsc.h"
-#include "app/translation.h"
 #include "workbench_driver.h"
 
 namespace {
@@ -66,7 +66,7 @@ bool idle(const TabWSC *page)
     return page->infoButton->isEnabled() && !page->cancelButton->isEnabled();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -102,15 +102,17 @@ int main(int argc, char *argv[])
 
     std::printf("window title: %s\n", qPrintable(dialog.windowTitle()));
     const QString han = QString::fromUtf8("直骨今关");
-    std::printf("window font draws %s with: %s\n", qPrintable(han), qPrintable(fonts_drawing(han, page->infoButton->font())));
-    std::printf("console font draws %s with: %s\n", qPrintable(han), qPrintable(fonts_drawing(han, page->console->font())));
+    std::printf("window font draws %s with: %s\n", qPrintable(han),
+                qPrintable(fonts_drawing(han, page->infoButton->font())));
+    std::printf("console font draws %s with: %s\n", qPrintable(han),
+                qPrintable(fonts_drawing(han, page->console->font())));
 
     bool ok = save(&dialog, "start");
     // Room for a whole report in the console from here on.
     dialog.resize(dialog.width(), dialog.height() + 200);
 
-    QToolTip::showText(page->dumpButton->mapToGlobal(page->dumpButton->rect().center()),
-                       page->dumpButton->toolTip(), page->dumpButton);
+    QToolTip::showText(page->dumpButton->mapToGlobal(page->dumpButton->rect().center()), page->dumpButton->toolTip(),
+                       page->dumpButton);
     // A wait that runs out shows as a picture that could not be saved.
     (void)QTest::qWaitFor([] { return top_level_of_class("QTipLabel") != nullptr; }, 2000);
     ok &= save(top_level_of_class("QTipLabel"), "tooltip");
@@ -150,9 +152,9 @@ int main(int argc, char *argv[])
     chooser->answer = work.filePath("game.ws");
     page->setFileChooser(chooser);
     QTest::mouseClick(page->dumpButton, Qt::LeftButton);
-    const bool running = QTest::qWaitFor([page] {
-        return page->progressBar->value() > 0 && page->progressBar->value() < page->progressBar->maximum();
-    }, 60000);
+    const bool running = QTest::qWaitFor(
+        [page] { return page->progressBar->value() > 0 && page->progressBar->value() < page->progressBar->maximum(); },
+        60000);
     ok &= running && save(&dialog, "job");
     ok &= QTest::qWaitFor([page] { return idle(page); }, 120000) && save(&dialog, "job-done");
 

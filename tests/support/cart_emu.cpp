@@ -14,7 +14,7 @@ std::vector<std::string> to_std(const QStringList &options)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 CartEmu::CartEmu(const QStringList &options) : EmuFixture(to_std(options)) {}
 
@@ -40,7 +40,7 @@ CartEmu CartEmu::withRom(const QString &folder, const QByteArray &rom, const QSt
 }
 
 CartEmu CartEmu::withRomAndSave(const QString &folder, const QByteArray &rom, const QByteArray &sram,
-                            const QStringList &options)
+                                const QStringList &options)
 {
     return CartEmu(folder, rom, &sram, options);
 }

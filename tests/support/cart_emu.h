@@ -22,7 +22,7 @@ public:
     // The same with its save memory in folder/sram.bin, which the emulator
     // writes back when it stops.
     static CartEmu withRomAndSave(const QString &folder, const QByteArray &rom, const QByteArray &sram,
-                              const QStringList &options = {});
+                                  const QStringList &options = {});
 
     // Starts the emulator and points the device link at it. False with a
     // reason when an image could not be written or the emulator not started.

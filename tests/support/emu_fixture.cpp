@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-} // namespace
+}  // namespace
 
 EmuFixture::EmuFixture(std::vector<std::string> options) : options_(std::move(options))
 {
@@ -28,7 +28,10 @@ EmuFixture::EmuFixture(std::vector<std::string> options) : options_(std::move(op
     fs::create_directory(scratchDir_, ignored);
 }
 
-EmuFixture::~EmuFixture() { stop(); }
+EmuFixture::~EmuFixture()
+{
+    stop();
+}
 
 void EmuFixture::addOptions(const std::vector<std::string> &options)
 {
@@ -94,11 +97,20 @@ void EmuFixture::stop()
     baseDir_.clear();
 }
 
-bool EmuFixture::isMounted() const { return !mountPoint_.empty() && emu_process::is_mounted(mountPoint_); }
+bool EmuFixture::isMounted() const
+{
+    return !mountPoint_.empty() && emu_process::is_mounted(mountPoint_);
+}
 
-const std::string &EmuFixture::mountPoint() const { return mountPoint_; }
+const std::string &EmuFixture::mountPoint() const
+{
+    return mountPoint_;
+}
 
-const std::string &EmuFixture::scratchDir() const { return scratchDir_; }
+const std::string &EmuFixture::scratchDir() const
+{
+    return scratchDir_;
+}
 
 std::string EmuFixture::writeScratchFile(const std::string &name, const std::vector<uint8_t> &bytes) const
 {
@@ -109,8 +121,17 @@ std::string EmuFixture::writeScratchFile(const std::string &name, const std::vec
     return out ? path : std::string();
 }
 
-const std::string &EmuFixture::logPath() const { return logPath_; }
+const std::string &EmuFixture::logPath() const
+{
+    return logPath_;
+}
 
-std::string EmuFixture::readLog() const { return emu_process::read_text(logPath_); }
+std::string EmuFixture::readLog() const
+{
+    return emu_process::read_text(logPath_);
+}
 
-void EmuFixture::exportDevice() const { emu_process::set_device_variable(mountPoint_); }
+void EmuFixture::exportDevice() const
+{
+    emu_process::set_device_variable(mountPoint_);
+}

@@ -42,4 +42,4 @@ bool is_mounted(const std::string &mountPoint);
 void stop(int pid, const std::string &mountPoint, const std::string &baseDir);
 void set_device_variable(const std::string &mountPoint);
 
-} // namespace emu_process
+}  // namespace emu_process

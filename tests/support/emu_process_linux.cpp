@@ -88,7 +88,7 @@ bool reap_within(int pid, std::chrono::steady_clock::duration limit)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 std::string create_base_dir(std::string *why)
 {
@@ -173,6 +173,9 @@ void stop(int pid, const std::string &mountPoint, const std::string &)
         run_quietly({"fusermount3", "-u", "-z", mountPoint});
 }
 
-void set_device_variable(const std::string &mountPoint) { ::setenv("CARTKIT_DEVICE", mountPoint.c_str(), 1); }
+void set_device_variable(const std::string &mountPoint)
+{
+    ::setenv("CARTKIT_DEVICE", mountPoint.c_str(), 1);
+}
 
-} // namespace emu_process
+}  // namespace emu_process

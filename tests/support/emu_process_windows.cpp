@@ -45,8 +45,8 @@ std::string unix_path(const std::string &windowsPath)
 
 bool looks_like_windows_path(const std::string &text)
 {
-    return text.size() > 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
-           (text[2] == '/' || text[2] == '\\');
+    return text.size() > 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':'
+           && (text[2] == '/' || text[2] == '\\');
 }
 
 std::string shell_quoted(const std::string &text)
@@ -102,10 +102,9 @@ bool run_script_and_wait(const std::string &windowsPath, const std::string &body
 {
     const std::string done = windowsPath + ".done";
     DeleteFileA(done.c_str());
-    return run_script(windowsPath, body + "touch " + shell_quoted(unix_path(done)) + "\n") &&
-           wait_for_file(done, kExitTimeout * 3);
+    return run_script(windowsPath, body + "touch " + shell_quoted(unix_path(done)) + "\n")
+           && wait_for_file(done, kExitTimeout * 3);
 }
-
 
 std::string base_folder()
 {
@@ -117,13 +116,13 @@ std::string base_folder()
     return length > 0 ? std::string(temp, length) : std::string("C:\\");
 }
 
-} // namespace
+}  // namespace
 
 std::string create_base_dir(std::string *why)
 {
     static int serial = 0;
-    const std::string base =
-        base_folder() + "cartkit-emu." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+    const std::string base = base_folder() + "cartkit-emu." + std::to_string(GetCurrentProcessId()) + "-"
+                             + std::to_string(++serial);
     std::error_code failed;
     std::filesystem::remove_all(base, failed);
     if (CreateDirectoryA(base.c_str(), nullptr))
@@ -149,10 +148,9 @@ int launch(const std::vector<std::string> &args, const std::string &errorPath, c
     const std::string ended = baseDir + "\\emu.ended";
     DeleteFileA(ended.c_str());
     // The shell stays to leave a mark when the emulator ends.
-    const std::string body = command + " >" + shell_quoted(unix_path(errorPath)) + " 2>&1 &\n" +
-                             "echo $! >" + shell_quoted(unix_path(pidFile)) + "\n" +
-                             "wait $!\n" +
-                             "touch " + shell_quoted(unix_path(ended)) + "\n";
+    const std::string body = command + " >" + shell_quoted(unix_path(errorPath)) + " 2>&1 &\n" + "echo $! >"
+                             + shell_quoted(unix_path(pidFile)) + "\n" + "wait $!\n" + "touch "
+                             + shell_quoted(unix_path(ended)) + "\n";
     if (!run_script(baseDir + "\\start.sh", body)) {
         *why = "cannot start /bin/sh through wine";
         return -1;
@@ -166,9 +164,15 @@ int launch(const std::vector<std::string> &args, const std::string &errorPath, c
     return std::atoi(read_text(pidFile).c_str());
 }
 
-bool has_ended(int, const std::string &baseDir) { return file_exists(baseDir + "\\emu.ended"); }
+bool has_ended(int, const std::string &baseDir)
+{
+    return file_exists(baseDir + "\\emu.ended");
+}
 
-bool is_mounted(const std::string &mountPoint) { return file_exists(mountPoint + "\\K-DRIVER.DMP"); }
+bool is_mounted(const std::string &mountPoint)
+{
+    return file_exists(mountPoint + "\\K-DRIVER.DMP");
+}
 
 void stop(int pid, const std::string &mountPoint, const std::string &baseDir)
 {
@@ -186,6 +190,9 @@ void stop(int pid, const std::string &mountPoint, const std::string &baseDir)
     }
 }
 
-void set_device_variable(const std::string &mountPoint) { _putenv_s("CARTKIT_DEVICE", mountPoint.c_str()); }
+void set_device_variable(const std::string &mountPoint)
+{
+    _putenv_s("CARTKIT_DEVICE", mountPoint.c_str());
+}
 
-} // namespace emu_process
+}  // namespace emu_process

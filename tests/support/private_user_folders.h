@@ -49,9 +49,15 @@ public:
     PrivateUserFolders &operator=(const PrivateUserFolders &) = delete;
 
     // The per-user data folder: cartkit's own folder is "cartkit" in it.
-    const QString &dataRoot() const { return dataRoot_; }
+    const QString &dataRoot() const
+    {
+        return dataRoot_;
+    }
     // The per-user state folder: cartkit's own folder is "cartkit" in it.
-    const QString &stateRoot() const { return stateRoot_; }
+    const QString &stateRoot() const
+    {
+        return stateRoot_;
+    }
 
 private:
     QTemporaryDir data_;

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#define START(fixture)                                               \
-    do {                                                             \
-        std::string startError;                                      \
+#define START(fixture)                                              \
+    do {                                                            \
+        std::string startError;                                     \
         QVERIFY2((fixture).start(&startError), startError.c_str()); \
     } while (0)

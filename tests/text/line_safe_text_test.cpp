@@ -12,7 +12,8 @@ TEST(LineSafeText, EscapesOnlyWhatWouldBreakTheLine)
     };
     const Case cases[] = {
         {"plain text and a Windows path", "C:\\Users\\me\\game.ws", "C:\\Users\\me\\game.ws"},
-        {"valid UTF-8 of two, three and four bytes", "\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x8e\xae", "\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x8e\xae"},
+        {"valid UTF-8 of two, three and four bytes", "\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x8e\xae",
+         "\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x8e\xae"},
         {"C0 controls, NUL and DEL", std::string("a\nb\r\x1b[2J\0\x7f", 10), "a\\x0ab\\x0d\\x1b[2J\\x00\\x7f"},
         {"C1 controls (U+0085, U+009B)", "\xc2\x85\xc2\x9b\xc2\xa0", "\\xc2\\x85\\xc2\\x9b\xc2\xa0"},
         {"bytes outside any sequence", "\xff\x80x\xfe", "\\xff\\x80x\\xfe"},

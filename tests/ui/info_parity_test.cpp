@@ -1,20 +1,20 @@
 // The window's Info tells every fact that cartkit-cli info tells: both run
 // against the same emulated cartridge, and each fact the command line prints
 // is looked for in the window's console, in the window's words.
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
 #include "cart_emu.h"
-#include "ui/console_view.h"
+#include "qtest_start.h"
 #include "run_program.h"
-#include "ui/tab_wsc.h"
 #include "test_files.h"
 #include "test_images.h"
-#include "qtest_start.h"
+#include "ui/console_view.h"
+#include "ui/tab_wsc.h"
 
 namespace {
 
@@ -44,8 +44,11 @@ const QList<Fact> kFacts = {
     {R"(\), (\d+ [MK]iB), (\w+) speed)",
      [](auto &m) { return "^FLASH SIZE: " + kib(m, 1) + "KB\n^FLASH TYPE: " + m.captured(2).toUpper() + " SPEED$"; }},
     {R"(publisher:  (0x\w\w)(?: \((\w+)\))?)",
-     [](auto &m) { return "^PUBLISHER: " + (m.captured(2).isEmpty() ? "\\?" : quoted(m, 2)) + " \\(" + quoted(m, 1) + "\\)$"; }},
-    {R"(colour:     (yes|no) \((0x\w\w)\))", [](auto &m) { return "^COLOUR: " + quoted(m, 1) + " \\(" + quoted(m, 2) + "\\)$"; }},
+     [](auto &m) {
+         return "^PUBLISHER: " + (m.captured(2).isEmpty() ? "\\?" : quoted(m, 2)) + " \\(" + quoted(m, 1) + "\\)$";
+     }},
+    {R"(colour:     (yes|no) \((0x\w\w)\))",
+     [](auto &m) { return "^COLOUR: " + quoted(m, 1) + " \\(" + quoted(m, 2) + "\\)$"; }},
     {R"(game id:    (0x\w\w))", [](auto &m) { return "^GAME ID: " + quoted(m, 1) + "$"; }},
     {R"(version:    (0x\w\w))", [](auto &m) { return "^VERSION: " + quoted(m, 1) + "$"; }},
     {R"(ROM size:   (\d+ [MK]iB) \(code (0x\w\w)\))",
@@ -81,7 +84,7 @@ QString cliInfo()
     return QString::fromUtf8(cli.readAllStandardOutput()).replace("\r\n", "\n");
 }
 
-} // namespace
+}  // namespace
 
 class InfoParityTest : public QObject
 {
@@ -106,8 +109,8 @@ void InfoParityTest::sameFactsAsTheCommandLine_data()
     QTest::newRow("known flash chip holding a game")
         << game(16, colourGame) << QStringList{"--flash", "0x20:0xCA", "--flash-image", "@image"} << 14;
     QTest::newRow("flash chip not in the table")
-        << game(8, monoGame)
-        << QStringList{"--flash", "0x01:0x22", "--flash-size", "1048576", "--flash-class", "0", "--flash-image", "@image"}
+        << game(8, monoGame) << QStringList{"--flash",       "0x01:0x22", "--flash-size",  "1048576",
+                                            "--flash-class", "0",         "--flash-image", "@image"}
         << 11;
 }
 

@@ -9,13 +9,13 @@
 #include <QtTest>
 #include <memory>
 
-#include "ui/console_view.h"
 #include "private_user_folders.h"
 #include "run_program.h"
+#include "test_files.h"
+#include "ui/console_view.h"
 #include "ui/session_log.h"
 #include "ui/tab_about.h"
 #include "ui/tab_wsc.h"
-#include "test_files.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ QStringList console_lines(const ConsoleView *console)
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 class SessionLogTest : public QObject
 {
@@ -163,7 +163,10 @@ private slots:
     }
 
 private:
-    QString logs() const { return folders->stateRoot() + "/cartkit/logs"; }
+    QString logs() const
+    {
+        return folders->stateRoot() + "/cartkit/logs";
+    }
     std::unique_ptr<PrivateUserFolders> folders;
 };
 

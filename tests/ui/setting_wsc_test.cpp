@@ -30,7 +30,7 @@ void pick(QComboBox *box, const QString &text)
 const QStringList kSramLabels = {"64 Kbit", "256 Kbit", "1 Mbit", "2 Mbit", "4 Mbit"};
 const QStringList kEepromLabels = {"1 Kbit", "8 Kbit", "16 Kbit"};
 
-} // namespace
+}  // namespace
 
 class SettingWSCTest : public QObject
 {
@@ -167,9 +167,15 @@ private slots:
         QTest::addColumn<QString>("typeShown");
         QTest::addColumn<QString>("sizeShown");
         QTest::addColumn<int>("ramSize");
-        QTest::newRow("EEPROM 1 KiB, 3 MiB ROM kept") << 3145728 << 2 << 1024 << "64 Mb" << "EEP" << "8 Kbit" << 1024;
-        QTest::newRow("SRAM 32 KiB, 2 MiB ROM") << 2097152 << 1 << 32768 << "16 Mb" << "SRAM" << "256 Kbit" << 32768;
-        QTest::newRow("no save") << 4194304 << 0 << 0 << "32 Mb" << "NONE" << "NONE" << 0;
+        QTest::newRow("EEPROM 1 KiB, 3 MiB ROM kept") << 3145728 << 2 << 1024 << "64 Mb"
+                                                      << "EEP"
+                                                      << "8 Kbit" << 1024;
+        QTest::newRow("SRAM 32 KiB, 2 MiB ROM") << 2097152 << 1 << 32768 << "16 Mb"
+                                                << "SRAM"
+                                                << "256 Kbit" << 32768;
+        QTest::newRow("no save") << 4194304 << 0 << 0 << "32 Mb"
+                                 << "NONE"
+                                 << "NONE" << 0;
     }
 
     void set_from_a_game_header()

@@ -17,15 +17,15 @@
 #include <memory>
 
 #include "cart_emu.h"
-#include "private_user_folders.h"
-#include "run_program.h"
 #include "jobs/save_vault.h"
+#include "private_user_folders.h"
+#include "qtest_start.h"
+#include "run_program.h"
+#include "test_images.h"
 #include "ui/tab_dialog.h"
 #include "ui/tab_vault.h"
 #include "ui/tab_wsc.h"
-#include "test_images.h"
 #include "workbench_driver.h"
-#include "qtest_start.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ QStringList shown_list(const TabVault &vault)
         const QTreeWidgetItem *game = vault.saveTree->topLevelItem(g);
         for (int s = 0; s < game->childCount(); ++s) {
             const QTreeWidgetItem *save = game->child(s);
-            rows << QStringList{game->text(0), save->text(0), save->text(1), save->text(2), save->text(3),
-                                save->toolTip(0)}
+            rows << QStringList{game->text(0), save->text(0), save->text(1),
+                                save->text(2), save->text(3), save->toolTip(0)}
                         .join('|');
         }
     }
@@ -98,9 +98,9 @@ CliList cli_list()
     list.folder = o["folder"].toString();
     for (const QJsonValue &v : o["saves"].toArray()) {
         const QJsonObject s = v.toObject();
-        list.rows << QStringList{s["game"].toString(), s["time"].toString(), s["kind"].toString(),
-                                 QString("%1 bytes").arg(s["size"].toInt()), s["crc32"].toString(),
-                                 s["path"].toString()}
+        list.rows << QStringList{s["game"].toString(),  s["time"].toString(),
+                                 s["kind"].toString(),  QString("%1 bytes").arg(s["size"].toInt()),
+                                 s["crc32"].toString(), s["path"].toString()}
                          .join('|');
     }
     return list;
@@ -143,7 +143,7 @@ QByteArray with_tail(const QByteArray &save, int tail, char value)
     return save + QByteArray(tail, value);
 }
 
-} // namespace
+}  // namespace
 
 class TabVaultTest : public QObject
 {
@@ -247,7 +247,8 @@ private slots:
             << "This save was kept for BANC23-v3, but the cartridge in the slot is BANC23-v4, a different game or "
                "version: it may not read this save, or may damage it.\n\nNothing has been sent to the cartridge.";
         QTest::newRow("another game, written")
-            << false << "BANC16-v4" << 1 << "This save was kept for BANC16-v4, but the cartridge in the slot is BANC23-v4";
+            << false << "BANC16-v4" << 1
+            << "This save was kept for BANC16-v4, but the cartridge in the slot is BANC23-v4";
         // No game to compare: Write RAM's own question.
         QTest::newRow("empty slot, not written")
             << true << "BANC16-v4" << 0 << "The cartridge's header states no ROM size (code 0xFF)";
@@ -324,8 +325,8 @@ private slots:
             << with_tail(save, 32768, char(0xFF)) << false << QList<int>{} << QStringList{} << exported;
         QTest::newRow("a tail of data, kept")
             << patterned(65536, 22) << false << QList<int>{0} << QStringList{"Do not export/Export anyway"} << nothing;
-        QTest::newRow("a tail of data, left out") << patterned(65536, 22) << false << QList<int>{1}
-                                                  << QStringList{"Do not export/Export anyway"} << exported;
+        QTest::newRow("a tail of data, left out")
+            << patterned(65536, 22) << false << QList<int>{1} << QStringList{"Do not export/Export anyway"} << exported;
         QTest::newRow("smaller, padded") << patterned(8192, 23) << false << QList<int>{1}
                                          << QStringList{"Do not export/Pad and export"} << exported;
         QTest::newRow("a file there, kept")
@@ -451,7 +452,10 @@ private slots:
     }
 
 private:
-    static QString nothing_ending() { return QStringLiteral("Nothing was written."); }
+    static QString nothing_ending()
+    {
+        return QStringLiteral("Nothing was written.");
+    }
 
     std::unique_ptr<PrivateUserFolders> folders;
 };

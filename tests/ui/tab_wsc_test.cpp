@@ -8,16 +8,16 @@
 #include <QTextBlock>
 #include <QtTest>
 
-#include "ui/console_view.h"
-#include "private_user_folders.h"
+#include "cart_emu.h"
 #include "jobs/read_ram_thread.h"
 #include "jobs/read_rom_thread.h"
-#include "ui/setting_wsc.h"
-#include "cart_emu.h"
-#include "ui/tab_wsc.h"
 #include "jobs/write_flash_thread.h"
 #include "jobs/write_ram_thread.h"
+#include "private_user_folders.h"
 #include "qtest_start.h"
+#include "ui/console_view.h"
+#include "ui/setting_wsc.h"
+#include "ui/tab_wsc.h"
 
 namespace {
 
@@ -173,11 +173,11 @@ void check_bar_text(QPushButton *TabWSC::*button, const QList<BarStep> &steps)
         }
         page.print_error(1);
         QCOMPARE(page.progressBar->text(), QString("100%"));  // a success stays full
-    }  // the page waits for its job
+    }                                                         // the page waits for its job
     qunsetenv("CARTKIT_DEVICE");
 }
 
-} // namespace
+}  // namespace
 
 class TabWSCTest : public QObject
 {
@@ -186,7 +186,10 @@ class TabWSCTest : public QObject
 private slots:
 #ifdef Q_OS_WIN
     // The folders the hand-overs remember go aside, not into the user's settings.
-    void initTestCase() { put_user_folders_aside(); }
+    void initTestCase()
+    {
+        put_user_folders_aside();
+    }
 #endif
     void fresh_page()
     {
@@ -288,8 +291,8 @@ private slots:
         page.info("first");
         page.info("a <b>bold</b> second");
         page.print_error(1);
-        QCOMPARE(paragraphs(page.console), (QStringList{kStartLine, ">Success!", "<rule>", "first",
-                                                         "a bold second", ">Success!", "<rule>"}));
+        QCOMPARE(paragraphs(page.console),
+                 (QStringList{kStartLine, ">Success!", "<rule>", "first", "a bold second", ">Success!", "<rule>"}));
     }
 
     void console_shows_the_newest_line()
@@ -362,8 +365,7 @@ private slots:
         QFETCH(int, job);
         TabWSC page;
         page.setEnabledButtons(false);
-        QThread *const jobs[] = {page.readRomThread, page.readRamThread, page.writeRamThread,
-                                 page.writeFlashThread};
+        QThread *const jobs[] = {page.readRomThread, page.readRamThread, page.writeRamThread, page.writeFlashThread};
         QThread *j = jobs[job];
         QVERIFY(j);
         QVERIFY(!j->parent());

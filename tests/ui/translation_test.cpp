@@ -14,13 +14,13 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include "app/translation.h"
 #include "ui/console_view.h"
 #include "ui/setting_wsc.h"
 #include "ui/tab_about.h"
-#include "ui/tab_vault.h"
 #include "ui/tab_dialog.h"
+#include "ui/tab_vault.h"
 #include "ui/tab_wsc.h"
-#include "app/translation.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ QStringList window_texts(TabDialog &dialog)
     return texts;
 }
 
-} // namespace
+}  // namespace
 
 class TranslationTest : public QObject
 {
@@ -121,18 +121,19 @@ private slots:
         QTest::addColumn<QString>("qtText");
 
         const QStringList both = {"zh_CN", "ja"};
-        QTest::newRow("both: Chinese wins, with Qt's Chinese")
-            << true << true << both << both << "CHS build - " << "QT-CHS Look in:";
+        QTest::newRow("both: Chinese wins, with Qt's Chinese") << true << true << both << both << "CHS build - "
+                                                               << "QT-CHS Look in:";
         QTest::newRow("only Japanese, Qt's beside it")
-            << false << true << QStringList{"ja"} << QStringList{} << "JPN build - " << "QT-JPN Look in:";
+            << false << true << QStringList{"ja"} << QStringList{} << "JPN build - "
+            << "QT-JPN Look in:";
         QTest::newRow("only Japanese, Qt's in Qt's directory")
-            << false << true << QStringList{} << QStringList{"ja"} << "JPN build - " << "QT-JPN Look in:";
+            << false << true << QStringList{} << QStringList{"ja"} << "JPN build - "
+            << "QT-JPN Look in:";
         QTest::newRow("only Japanese, Qt's only in Chinese")
             << false << true << QStringList{"zh_CN"} << QStringList{"zh_CN"} << "JPN build - " << kQtSource;
         QTest::newRow("only Chinese, no Qt translation")
             << true << false << QStringList{} << QStringList{} << "CHS build - " << kQtSource;
-        QTest::newRow("none: English, Qt's untouched")
-            << false << false << both << both << kTitleSource << kQtSource;
+        QTest::newRow("none: English, Qt's untouched") << false << false << both << both << kTitleSource << kQtSource;
     }
 
     void chooses_by_file_presence()
@@ -162,8 +163,8 @@ private slots:
 
         QTranslator translator;
         QTranslator qtTranslator;
-        const Language *language = install_translation(*QCoreApplication::instance(), translator,
-                                                       qtTranslator, exeDir.path(), qtDir.path());
+        const Language *language = install_translation(*QCoreApplication::instance(), translator, qtTranslator,
+                                                       exeDir.path(), qtDir.path());
 
         QCOMPARE(language != nullptr, chinese || japanese);
         if (language)
@@ -187,8 +188,7 @@ private slots:
 
         QTranslator translator;
         QTranslator qtTranslator;
-        QVERIFY(install_translation(*QCoreApplication::instance(), translator, qtTranslator,
-                                    exeDir.path(), QString()));
+        QVERIFY(install_translation(*QCoreApplication::instance(), translator, qtTranslator, exeDir.path(), QString()));
         QCOMPARE(QCoreApplication::translate("TabDialog", kTitleSource), QString("JPN build - "));
         QCOMPARE(QCoreApplication::translate("QFileDialog", kQtSource), QString("QT-JPN Look in:"));
     }
@@ -203,8 +203,7 @@ private slots:
         const QString title = dialog.windowTitle();
         QVERIFY2(title.startsWith("CHS build - "), qPrintable(title));
         const QString date = title.mid(QString("CHS build - ").size());
-        QVERIFY2(QRegularExpression("^[A-Z][a-z]{2} [1-9][0-9]? [0-9]{4}$").match(date).hasMatch(),
-                 qPrintable(date));
+        QVERIFY2(QRegularExpression("^[A-Z][a-z]{2} [1-9][0-9]? [0-9]{4}$").match(date).hasMatch(), qPrintable(date));
     }
 
     void build_date_drops_the_day_padding()
@@ -268,10 +267,9 @@ private slots:
 
         QTranslator translator;
         QTranslator qtTranslator;
-        QVERIFY(install_translation(*QCoreApplication::instance(), translator, qtTranslator,
-                                    exeDir.path(), QString()));
+        QVERIFY(install_translation(*QCoreApplication::instance(), translator, qtTranslator, exeDir.path(), QString()));
         const QList<QPair<const char *, const char *>> qtTexts = {
-            {"QFileDialog", "Look in:"}, {"QFileDialog", "File &name:"}, {"QPlatformTheme", "Save"},
+            {"QFileDialog", "Look in:"},  {"QFileDialog", "File &name:"},  {"QPlatformTheme", "Save"},
             {"QPlatformTheme", "Cancel"}, {"QWidgetTextControl", "&Copy"}, {"QWidgetTextControl", "Select All"}};
         for (const auto &text : qtTexts)
             QVERIFY2(QCoreApplication::translate(text.first, text.second) != text.second, text.second);

@@ -17,16 +17,16 @@
 #include <sys/stat.h>
 #endif
 
-#include "device/device_session.h"
 #include "cart_emu.h"
-#include "ui/setting_wsc.h"
-#include "workbench_driver.h"
+#include "device/device_session.h"
 #include "jobs/read_rom_thread.h"
 #include "jobs/write_ram_thread.h"
-#include "test_images.h"
 #include "private_user_folders.h"
-#include "ui/remembered_folders.h"
 #include "qtest_start.h"
+#include "test_images.h"
+#include "ui/remembered_folders.h"
+#include "ui/setting_wsc.h"
+#include "workbench_driver.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ int sram_read_before_writing(const std::string &log)
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 class WindowChecksTest : public QObject
 {
@@ -96,11 +96,18 @@ private slots:
 
     void flashAsksAboutAChipOutsideTheTable_data();
     void flashAsksAboutAChipOutsideTheTable();
+
 private:
     static QPushButton *button(const WorkbenchDriver &bench, const QString &name);
-    QString vaultFolder() const { return dataRoot() + "/cartkit/saves/" + kGameFolder; }
+    QString vaultFolder() const
+    {
+        return dataRoot() + "/cartkit/saves/" + kGameFolder;
+    }
     // The per-user data folder the vault goes in.
-    QString dataRoot() const { return folders->dataRoot(); }
+    QString dataRoot() const
+    {
+        return folders->dataRoot();
+    }
     // A vault and remembered folders of each test's own.
     std::unique_ptr<PrivateUserFolders> folders;
 };
@@ -178,7 +185,8 @@ void WindowChecksTest::deviceComesBeforeTheFile_data()
     QTest::newRow("no device") << false << QString() << "Can not found WSC Driver." << nearest;
     // The command line's words for it.
     QTest::newRow("empty device directory")
-        << false << "empty" << "Can not found WSC Driver."
+        << false << "empty"
+        << "Can not found WSC Driver."
         << "No device found: %1 holds no device files (no K-DRIVER.DMP): is the device mounted there?";
     QTest::newRow("in use") << true << QString() << "The device is in use by another program."
                             << "Nothing was sent to it. Try again when that program has finished with it.";
@@ -207,8 +215,8 @@ void WindowChecksTest::deviceComesBeforeTheFile()
     const int commandsBefore = countLines(emu.readLog(), "OK ");
 
     WorkbenchDriver bench;
-    for (QPushButton *button : {bench.page->dumpButton, bench.page->readRamButton, bench.page->flashButton,
-                                bench.page->writeRamButton}) {
+    for (QPushButton *button :
+         {bench.page->dumpButton, bench.page->readRamButton, bench.page->flashButton, bench.page->writeRamButton}) {
         QVERIFY(!bench.press(button, dir.filePath("file")));
         const QStringList lines = bench.consoleLines();
         QCOMPARE(lines.mid(lines.size() - 2), (QStringList{message, advice}));
@@ -233,7 +241,8 @@ void WindowChecksTest::writeRamAsksFirst_data()
         const char *says;
     } cases[] = {
         {"empty slot", true, kNoSave, 8192, "The cartridge's header states no ROM size (code 0xFF)"},
-        {"EEPROM", false, kEeprom2K, 2048, "The cartridge saves to EEPROM (2048 bytes, save type code 0x20), not to SRAM"},
+        {"EEPROM", false, kEeprom2K, 2048,
+         "The cartridge saves to EEPROM (2048 bytes, save type code 0x20), not to SRAM"},
         {"no save", false, kNoSave, 8192, "The cartridge header declares no save memory (save type code 0x00)"},
         {"larger than the SRAM", false, kSram32K, 65536,
          "The file holds 65536 bytes, more than the 32 KiB of SRAM that the cartridge's header declares: the SRAM "
@@ -307,10 +316,10 @@ void WindowChecksTest::backupKeptBeforeTheFirstWrite()
              qPrintable(kept.first()));
     const QString backup = QDir(vaultFolder()).filePath(kept.first());
     QVERIFY(read_file(backup) == before);
-    QCOMPARE(bench.report.lines.mid(0, 4), (QStringList{"Backing up the current save, please wait",
-                                                       "Reading the save again to confirm the backup, please wait",
-                                                       "Backup: " + QDir::toNativeSeparators(backup),
-                                                       "Start writing,please wait"}));
+    QCOMPARE(bench.report.lines.mid(0, 4),
+             (QStringList{"Backing up the current save, please wait",
+                          "Reading the save again to confirm the backup, please wait",
+                          "Backup: " + QDir::toNativeSeparators(backup), "Start writing,please wait"}));
     QCOMPARE(bench.page->writeRamThread->result().backupFile, backup);
     // Read whole, ten times, before the first write command.
     QCOMPARE(sram_read_before_writing(emu.readLog()), 10 * 32768);
@@ -456,8 +465,9 @@ void WindowChecksTest::refusalsThatNeedNoFileComeFirst_data()
                        "Choose the RAM TYPE and RAM SIZE in the settings, or press Info to take them from the "
                        "cartridge's header, then try again.",
                        ">Operation failure."};
-    QTest::newRow("FLASH on a mask ROM")
-        << "FLASH" << QStringList{"Can not flash rewriteable wsc cartridge.", "Nothing on the cartridge was changed."};
+    QTest::newRow("FLASH on a mask ROM") << "FLASH"
+                                         << QStringList{"Can not flash rewriteable wsc cartridge.",
+                                                        "Nothing on the cartridge was changed."};
 }
 
 // What can be told without a file is told before the file dialog: a panel
@@ -540,7 +550,8 @@ void WindowChecksTest::vaultSaveOfAnotherGameAsksFirst()
     QVERIFY(!bench.press(bench.page->writeRamButton, kept));
     QCOMPARE(bench.asker->questions.size(), 1);
     QVERIFY2(bench.asker->questions.first().text.startsWith("This save was kept for BANC99-v1, but the cartridge in "
-                                                           "the slot is " + kGameFolder),
+                                                            "the slot is "
+                                                            + kGameFolder),
              qPrintable(bench.asker->questions.first().text));
     QCOMPARE(bench.asker->questions.first().defaultButton, 0);
     QCOMPARE(bench.consoleLines().last(), QString("You chose not to write: nothing was sent to the cartridge."));
@@ -550,9 +561,9 @@ void WindowChecksTest::vaultSaveOfAnotherGameAsksFirst()
 QPushButton *WindowChecksTest::button(const WorkbenchDriver &bench, const QString &name)
 {
     const QMap<QString, QPushButton *> buttons = {{"Dump", bench.page->dumpButton},
-                                                 {"Read RAM", bench.page->readRamButton},
-                                                 {"FLASH", bench.page->flashButton},
-                                                 {"Write RAM", bench.page->writeRamButton}};
+                                                  {"Read RAM", bench.page->readRamButton},
+                                                  {"FLASH", bench.page->flashButton},
+                                                  {"Write RAM", bench.page->writeRamButton}};
     return buttons.value(name);
 }
 
@@ -582,15 +593,22 @@ void WindowChecksTest::specialFilesAreRefused_data()
     QTest::addColumn<QString>("file");  // "@" stands for a FIFO of the test's
     QTest::addColumn<QString>("says");
     const QString special = " is not a regular file (a FIFO, a device or a socket): choose a file to ";
-    QTest::newRow("Dump to a FIFO") << "Dump" << "@" << special + "write.";
+    QTest::newRow("Dump to a FIFO") << "Dump"
+                                    << "@" << special + "write.";
     QTest::newRow("Dump to a device") << "Dump" << kDeviceNode << special + "write.";
-    QTest::newRow("Read RAM to a FIFO") << "Read RAM" << "@" << special + "write.";
+    QTest::newRow("Read RAM to a FIFO") << "Read RAM"
+                                        << "@" << special + "write.";
     QTest::newRow("Read RAM to a device") << "Read RAM" << kDeviceNode << special + "write.";
-    QTest::newRow("FLASH from a FIFO") << "FLASH" << "@" << special + "read.";
-    QTest::newRow("FLASH from a directory") << "FLASH" << "/" << " is not a regular file (a directory): choose a "
-                                                                 "file to read.";
-    QTest::newRow("Write RAM from a FIFO") << "Write RAM" << "@" << special + "read.";
-    QTest::newRow("Write RAM from a device") << "Write RAM" << "/dev/zero" << special + "read.";
+    QTest::newRow("FLASH from a FIFO") << "FLASH"
+                                       << "@" << special + "read.";
+    QTest::newRow("FLASH from a directory") << "FLASH"
+                                            << "/"
+                                            << " is not a regular file (a directory): choose a "
+                                               "file to read.";
+    QTest::newRow("Write RAM from a FIFO") << "Write RAM"
+                                           << "@" << special + "read.";
+    QTest::newRow("Write RAM from a device") << "Write RAM"
+                                             << "/dev/zero" << special + "read.";
 }
 
 void WindowChecksTest::specialFilesAreRefused()

@@ -11,11 +11,11 @@
 
 #include "cart_emu.h"
 #include "jobs/read_rom_thread.h"
-#include "ui/setting_wsc.h"
-#include "workbench_driver.h"
-#include "test_images.h"
 #include "qtest_start.h"
 #include "run_program.h"
+#include "test_images.h"
+#include "ui/setting_wsc.h"
+#include "workbench_driver.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ QProcess *startCli(const CartEmu &emu, const QStringList &args)
     return cli;
 }
 
-} // namespace
+}  // namespace
 
 class WindowDeviceUseTest : public QObject
 {

@@ -11,15 +11,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ui/console_view.h"
 #include "cart_emu.h"
 #include "jobs/read_rom_thread.h"
+#include "jobs/write_flash_thread.h"
+#include "qtest_start.h"
+#include "test_images.h"
+#include "ui/console_view.h"
 #include "ui/setting_wsc.h"
 #include "ui/tab_dialog.h"
-#include "jobs/write_flash_thread.h"
 #include "workbench_driver.h"
-#include "test_images.h"
-#include "qtest_start.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void pressEscape(TabDialog &window)
     QTest::keyClick(target, Qt::Key_Escape);
 }
 
-} // namespace
+}  // namespace
 
 class WindowJobTest : public QObject
 {
@@ -329,8 +329,9 @@ private slots:
         EXPECT_OUTCOME(bench, ">Operation failure.");
         QCOMPARE(text, QString("Cancel"));
         QVERIFY(!enabled);
-        QCOMPARE(bench.closingLines(), QStringList{"You stopped the flash write: the chip was erased and now holds 2 of "
-                                                   "the 8 banks of the image."});
+        QCOMPARE(bench.closingLines(),
+                 QStringList{"You stopped the flash write: the chip was erased and now holds 2 of "
+                             "the 8 banks of the image."});
     }
 
     // Closing the window during a dump: the page's end stops the job, which

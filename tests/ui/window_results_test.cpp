@@ -11,11 +11,11 @@
 #include <zlib.h>
 
 #include "cart_emu.h"
+#include "jobs/read_rom_thread.h"
 #include "private_user_folders.h"
 #include "qtest_start.h"
-#include "jobs/read_rom_thread.h"
-#include "ui/setting_wsc.h"
 #include "test_images.h"
+#include "ui/setting_wsc.h"
 #include "workbench_driver.h"
 
 namespace {
@@ -46,8 +46,9 @@ QStringList expected_digest_lines(const QByteArray &file)
             "SHA-1: " + QCryptographicHash::hash(file, QCryptographicHash::Sha1).toHex(),
             "SHA-256: " + QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex(),
             "Header checksum: "
-                + (stored == computed ? QString("OK")
-                                      : QString("MISMATCH (stored 0x%1, computed 0x%2)").arg(hex4(stored), hex4(computed)))};
+                + (stored == computed
+                       ? QString("OK")
+                       : QString("MISMATCH (stored 0x%1, computed 0x%2)").arg(hex4(stored), hex4(computed)))};
 }
 
 // The console lines between the job's last line and the outcome line.
@@ -61,7 +62,7 @@ QStringList lines_after(const QStringList &console, const QString &jobLinePrefix
     return from < 0 || to < 0 ? QStringList{"(no such lines)"} : console.mid(from, to - from);
 }
 
-} // namespace
+}  // namespace
 
 class WindowResultsTest : public QObject
 {
@@ -120,7 +121,9 @@ void WindowResultsTest::windowShowsWhatWasDumped()
             "<?xml version=\"1.0\"?>\n<datafile><header><name>Test Set</name><version>3</version></header>\n"
             "<game name=\"Sample &amp; Game (Japan)\"><rom name=\"sample.ws\" size=\"524288\" crc=\""
             + QByteArray::number(quint32(crc32(0, reinterpret_cast<const Bytef *>(rom.constData()), uInt(rom.size()))),
-                                 16).rightJustified(8, '0').toUpper()
+                                 16)
+                  .rightJustified(8, '0')
+                  .toUpper()
             + "\" sha1=\"" + QCryptographicHash::hash(rom, QCryptographicHash::Sha1).toHex()
             + "\"/></game>\n</datafile>\n";
         QVERIFY(write_file(datFolder + "/test.xml", xml));
@@ -140,8 +143,9 @@ void WindowResultsTest::windowShowsWhatWasDumped()
     QVERIFY(dumped == rom);
     // A DAT that lists the dump confirms it, and the cartridge is read once.
     const bool listed = dats.contains("match");
-    QCOMPARE(bench.report.lines.last(), listed ? QString("Confirmed by the DAT: \"Sample & Game (Japan)\" in Test Set (3)")
-                                               : QString("Confirmed: a second read of every bank matches."));
+    QCOMPARE(bench.report.lines.last(), listed
+                                            ? QString("Confirmed by the DAT: \"Sample & Game (Japan)\" in Test Set (3)")
+                                            : QString("Confirmed: a second read of every bank matches."));
     QCOMPARE(countLines(emu.readLog(), "write_io addr=0xC0002"), (listed ? 1 : 2) * 8);
     const QStringList shown = lines_after(bench.consoleLines(), "Confirmed");
     const QStringList digest = expected_digest_lines(dumped);
@@ -202,7 +206,8 @@ void WindowResultsTest::namesShowTheirControlCharacters()
     const QString shown = dir.filePath("du\\x1bmp\\x0ax.ws");
     const QStringList lines = bench.consoleLines();
     QVERIFY2(lines.contains(shown), qPrintable(lines.join('|')));
-    QVERIFY2(lines.contains("Incomplete file kept: " + shown + ".part (1 of 8 banks read)."), qPrintable(lines.join('|')));
+    QVERIFY2(lines.contains("Incomplete file kept: " + shown + ".part (1 of 8 banks read)."),
+             qPrintable(lines.join('|')));
     QVERIFY(QFile::exists(dir.filePath("du\x1bmp\nx.ws.part")));
 #endif
 }

@@ -12,10 +12,10 @@
 #include "cart_emu.h"
 #include "device/device_session.h"
 #include "device/discovery.h"
-#include "private_user_folders.h"
-#include "qtest_start.h"
 #include "jobs/read_ram_thread.h"
 #include "jobs/read_rom_thread.h"
+#include "private_user_folders.h"
+#include "qtest_start.h"
 #include "test_files.h"
 #include "test_images.h"
 #include "ui/workbench_controller.h"
@@ -99,7 +99,7 @@ bool device_free()
     return session.open() == DeviceTaken::Ready;
 }
 
-} // namespace
+}  // namespace
 
 class WorkbenchControllerTest : public QObject
 {
@@ -131,8 +131,8 @@ void WorkbenchControllerTest::refusedBeforeAnyFile_data()
         << "The flash chip is not a known one, so its size is unknown. It was not erased.";
     QTest::newRow("FLASH, mask ROM") << "flash" << QStringList() << int(kSram32K) << QString()
                                      << "Nothing on the cartridge was changed.";
-    QTest::newRow("Write RAM, EEPROM game") << "write ram" << QStringList() << int(kEeprom2K)
-                                            << "The cartridge saves to EEPROM (2048 bytes" << notWritten;
+    QTest::newRow("Write RAM, EEPROM game")
+        << "write ram" << QStringList() << int(kEeprom2K) << "The cartridge saves to EEPROM (2048 bytes" << notWritten;
     QTest::newRow("Write RAM, no save") << "write ram" << QStringList() << 0
                                         << "The cartridge header declares no save memory" << notWritten;
 }

@@ -7,14 +7,14 @@
 #include <QThread>
 #include <type_traits>
 
-#include "ui/console_view.h"
 #include "jobs/job_thread.h"
-#include "private_user_folders.h"
 #include "jobs/read_ram_thread.h"
 #include "jobs/read_rom_thread.h"
 #include "jobs/write_flash_thread.h"
 #include "jobs/write_ram_thread.h"
+#include "private_user_folders.h"
 #include "test_images.h"
+#include "ui/console_view.h"
 
 QString PresetChooser::answerFor(const QString &caption, const QString &dir)
 {
@@ -59,14 +59,12 @@ void record(Job *job, WorkbenchDriver *driver)
         },
         Qt::QueuedConnection);
     QObject::connect(
-        job, &Job::log, driver->page, [driver](QString text) { driver->report.lines << text; },
-        Qt::QueuedConnection);
+        job, &Job::log, driver->page, [driver](QString text) { driver->report.lines << text; }, Qt::QueuedConnection);
     QObject::connect(
-        job, &Job::error, driver->page, [driver](int err) { driver->report.outcomes << err; },
-        Qt::QueuedConnection);
+        job, &Job::error, driver->page, [driver](int err) { driver->report.outcomes << err; }, Qt::QueuedConnection);
 }
 
-} // namespace
+}  // namespace
 
 WorkbenchDriver::WorkbenchDriver(TabWSC *windowPage)
     : page(windowPage ? windowPage : new TabWSC), ownsPage(!windowPage), chooser(new PresetChooser),
@@ -136,7 +134,10 @@ PhaseHold::~PhaseHold()
     }
 }
 
-bool PhaseHold::reached() { return reached_.tryAcquire(1, 30000); }
+bool PhaseHold::reached()
+{
+    return reached_.tryAcquire(1, 30000);
+}
 
 void PhaseHold::release()
 {

@@ -11,10 +11,10 @@
 #include <QStringList>
 #include <functional>
 
-#include "jobs/job_result.h"
 #include "job_test_support.h"
-#include "ui/tab_wsc.h"
+#include "jobs/job_result.h"
 #include "test_files.h"
+#include "ui/tab_wsc.h"
 
 class JobThread;
 class QComboBox;
@@ -106,10 +106,10 @@ public:
 };
 
 // The run's last outcome line is expected; when it is not, the console says why.
-#define EXPECT_OUTCOME(driver, expected)                                                                      \
-    QVERIFY2((driver).outcomeLine() == QString(expected),                                                    \
-             qPrintable("expected " + QString(expected) + ", the console holds:\n" +                          \
-                        (driver).consoleLines().join('\n')))
+#define EXPECT_OUTCOME(driver, expected)                                           \
+    QVERIFY2((driver).outcomeLine() == QString(expected),                          \
+             qPrintable("expected " + QString(expected) + ", the console holds:\n" \
+                        + (driver).consoleLines().join('\n')))
 
 // Holds the job's thread the first time it begins phase, until release():
 // what the test does in between happens at exactly that point of the job.

@@ -3,18 +3,17 @@
 // M: (removable, label "WSC-EMU"), with a flash chip 0x01:0x7E (8 MiB, fast
 // class) and 128 KiB of save memory. Drives D: to H: carry no device then.
 
+#include "cart/flash_chips.h"
 #include "device/bus.h"
 #include "device/channel.h"
 #include "device/cipher.h"
 #include "device/device_session.h"
 #include "device/discovery.h"
-#include "cart/flash_chips.h"
 #include "device/flash_frames.h"
 #include "platform/platform.h"
-#include "platform/platform.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
@@ -48,7 +47,8 @@ protected:
         testing::internal::CaptureStdout();
         const DeviceTaken taken = device.open();
         testing::internal::GetCapturedStdout();
-        ASSERT_EQ(taken, DeviceTaken::Ready) << "no device: run scripts/test-windows.sh, which mounts the emulator at M:";
+        ASSERT_EQ(taken, DeviceTaken::Ready)
+            << "no device: run scripts/test-windows.sh, which mounts the emulator at M:";
         ASSERT_EQ(device_root(device), "M:");
         platform::reset_device_access_audit();
     }
@@ -149,8 +149,8 @@ TEST_F(EmulatedDevice, FlashEveryBuilderThenDumpTheWholeChip)
                       builder.commandBytes);
         }
         for (int i = 0; i < imageBanks; ++i)
-            EXPECT_TRUE(read_bank(first + i) == std::vector<uint8_t>(image.begin() + i * BANK_SIZE,
-                                                                    image.begin() + (i + 1) * BANK_SIZE))
+            EXPECT_TRUE(read_bank(first + i)
+                        == std::vector<uint8_t>(image.begin() + i * BANK_SIZE, image.begin() + (i + 1) * BANK_SIZE))
                 << "bank " << first + i;
     }
 
@@ -181,4 +181,4 @@ TEST_F(EmulatedDevice, FlashEveryBuilderThenDumpTheWholeChip)
     DeleteFileA(dumpPath.c_str());
 }
 
-} // namespace
+}  // namespace

@@ -67,10 +67,7 @@ protected:
         ASSERT_TRUE(out.good()) << path;
         created_.push_back(path);
     }
-    void forget(const std::string &path)
-    {
-        created_.push_back(path);
-    }
+    void forget(const std::string &path) { created_.push_back(path); }
 
     std::vector<std::string> created_;
 };
@@ -88,7 +85,7 @@ TEST_F(WindowsDrives, LettersComeInOrderWithTypeAndLabel)
     };
     // A fixed drive is never asked for its label.
     const Expected expected[] = {
-        {"C:", false, ""},   {"D:", false, ""},      {"E:", true, "wsc-lower"},
+        {"C:", false, ""},     {"D:", false, ""},     {"E:", true, "wsc-lower"},
         {"F:", true, "WSC-F"}, {"G:", true, "WSC-G"}, {"H:", true, "WSC-H"},
     };
     for (const Expected &x : expected) {
@@ -117,9 +114,8 @@ TEST_F(WindowsDrives, ScanTakesTheLowestLetterThatPassesEveryTest)
         ScanVerdict verdict;
     };
     const Step steps[] = {
-        {"C:", ScanVerdict::NotRemovable},   {"D:", ScanVerdict::NotRemovable},
-        {"E:", ScanVerdict::LabelMismatch},  {"F:", ScanVerdict::FirmwareMismatch},
-        {"G:", ScanVerdict::Taken},
+        {"C:", ScanVerdict::NotRemovable},     {"D:", ScanVerdict::NotRemovable}, {"E:", ScanVerdict::LabelMismatch},
+        {"F:", ScanVerdict::FirmwareMismatch}, {"G:", ScanVerdict::Taken},
     };
     ASSERT_EQ(entries.size(), std::size(steps)) << "the scan stops at the first device";
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -158,4 +154,4 @@ TEST_F(WindowsDrives, ADriveWithoutStatusFileIsPassedOver)
     EXPECT_EQ(device_root(held), "H:");
 }
 
-} // namespace
+}  // namespace

@@ -5,8 +5,8 @@
 #include "platform/output_file.h"
 #include "platform/platform.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -84,20 +84,22 @@ TEST_F(WindowsFiles, UnbufferedReadsDeliverExactBytesAndStayAligned)
         int offset, count, misalign, expected;
     };
     const Case cases[] = {
-        {0, 1024, 0, 1024},          // the reply read: straight into aligned memory
-        {0x8000, 8192, 0, 8192},     // a block piece
-        {0, 1808, 0, 1808},          // the short last piece of a 10,000-byte save
-        {3, 10, 0, 10},              // inside one sector
-        {510, 4, 0, 4},              // across a sector boundary
-        {0, 1024, 1, 1024},          // aligned request, odd destination
-        {1000, 5000, 3, 5000},       // nothing aligned
-        {69888, 1024, 0, 112},       // the short last sector of the file
-        {69990, 100, 0, 10},         // past the end from inside it
+        {0, 1024, 0, 1024},       // the reply read: straight into aligned memory
+        {0x8000, 8192, 0, 8192},  // a block piece
+        {0, 1808, 0, 1808},       // the short last piece of a 10,000-byte save
+        {3, 10, 0, 10},           // inside one sector
+        {510, 4, 0, 4},           // across a sector boundary
+        {0, 1024, 1, 1024},       // aligned request, odd destination
+        {1000, 5000, 3, 5000},    // nothing aligned
+        {69888, 1024, 0, 112},    // the short last sector of the file
+        {69990, 100, 0, 10},      // past the end from inside it
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message() << "offset " << c.offset << " count " << c.count << " misalign " << c.misalign);
+        SCOPED_TRACE(::testing::Message()
+                     << "offset " << c.offset << " count " << c.count << " misalign " << c.misalign);
         // Page-aligned storage, so that the misalignment is exactly what the case says.
-        uint8_t *memory = static_cast<uint8_t *>(VirtualAlloc(nullptr, 16384, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        uint8_t *memory = static_cast<uint8_t *>(
+            VirtualAlloc(nullptr, 16384, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
         ASSERT_NE(memory, nullptr);
         uint8_t *destination = memory + c.misalign;
         std::memset(memory, 0xA5, 16384);
@@ -260,4 +262,4 @@ TEST_F(WindowsFiles, UserFileNamesInAnyScriptKeepTheirCharacters)
     EXPECT_FALSE(platform::is_replaceable(notUtf8.c_str()));
 }
 
-} // namespace
+}  // namespace
