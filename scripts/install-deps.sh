@@ -13,7 +13,7 @@ case "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" in
 esac
 packages=(cmake ninja-build g++ pkg-config "${qt[@]}"
           googletest libgtest-dev zlib1g-dev libssl-dev libfuse3-dev fuse3 xvfb xauth
-          fonts-dejavu-core fonts-noto-cjk clang)
+          fonts-dejavu-core fonts-noto-cjk clang clang-format)
 if [ "${1:-}" = "--windows" ]; then
   # Qt for Windows is built from Debian's source (scripts/build-qt-windows.sh):
   # make, perl, patch and xz unpack and build it; Debian's Linux Qt gives

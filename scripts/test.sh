@@ -20,6 +20,7 @@ dependencies() {
 trap 'stage_summary' EXIT
 stage includes "$top/scripts/check-includes.sh"
 stage dependencies dependencies
+stage format "$top/scripts/check-format.sh"
 stage build "$top/scripts/build.sh"
 stage "native tests" native_tests
 stage qt6 "$top/scripts/test-qt6.sh"
