@@ -1354,10 +1354,6 @@
         <translation>存档的 %2 个存储块中已写入 %1 个。</translation>
     </message>
     <message>
-        <source>A save file must not be empty, and above 64 KiB it must hold whole 64 KiB banks; this one has %1 bytes. Choose the right save file.</source>
-        <translation>存档文件不能为空，超过 64 KiB 时必须由完整的 64 KiB 存储块组成；此文件为 %1 字节。请选择正确的存档文件。</translation>
-    </message>
-    <message>
         <source>You stopped it: the whole save was written, but not checked.</source>
         <translation>您已停止：整个存档已写入，但未经校验。</translation>
     </message>
@@ -1414,6 +1410,10 @@
         <source>The save was written, but its check failed at %1: the backup is at %2.</source>
         <extracomment>%1 is an offset in the save, such as 0x010000; %2 the backup&apos;s file.</extracomment>
         <translation>存档已写入，但在 %1 处校验失败：备份位于 %2。</translation>
+    </message>
+    <message>
+        <source>A save file must hold 1 to 65536 bytes, or whole 64 KiB banks up to %2 bytes; this one has %1 bytes. Choose the right save file.</source>
+        <translation>存档文件必须为 1 到 65536 字节，或由完整的 64 KiB 存储块组成且不超过 %2 字节；此文件为 %1 字节。请选择正确的存档文件。</translation>
     </message>
 </context>
 </TS>

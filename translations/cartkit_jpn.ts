@@ -1354,10 +1354,6 @@
         <translation>セーブデータの %2 バンク中 %1 バンクを書き込みました。</translation>
     </message>
     <message>
-        <source>A save file must not be empty, and above 64 KiB it must hold whole 64 KiB banks; this one has %1 bytes. Choose the right save file.</source>
-        <translation>セーブファイルは空であってはならず、64 KiB を超える場合は 64 KiB 単位の完全なバンクでなければなりません。このファイルは %1 バイトです。正しいセーブファイルを選んでください。</translation>
-    </message>
-    <message>
         <source>You stopped it: the whole save was written, but not checked.</source>
         <translation>停止しました。セーブデータはすべて書き込まれましたが、検証はされていません。</translation>
     </message>
@@ -1414,6 +1410,10 @@
         <source>The save was written, but its check failed at %1: the backup is at %2.</source>
         <extracomment>%1 is an offset in the save, such as 0x010000; %2 the backup&apos;s file.</extracomment>
         <translation>セーブは書き込まれましたが、%1 で検証に失敗しました。バックアップは %2 にあります。</translation>
+    </message>
+    <message>
+        <source>A save file must hold 1 to 65536 bytes, or whole 64 KiB banks up to %2 bytes; this one has %1 bytes. Choose the right save file.</source>
+        <translation>セーブファイルは 1 から 65536 バイト、または最大 %2 バイトまでの 64 KiB 単位の完全なバンクでなければなりません。このファイルは %1 バイトです。正しいセーブファイルを選んでください。</translation>
     </message>
 </context>
 </TS>
