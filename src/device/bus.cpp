@@ -2,6 +2,7 @@
 
 #include "device/channel.h"
 #include "device/command_sector.h"
+#include "platform/aligned_buffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -84,15 +85,16 @@ int write_sram_frames(DeviceSession &session, int address, const uint8_t *source
     const size_t bytes = chunks * SECTOR_SIZE;
     if (bytes > 0x7FFFFFFF)
         return 0;
-    FrameBuffer frames = allocate_frames(bytes);
-    if (!frames)
+    // Page-aligned, so that the unbuffered write of CMD.CMD needs no copy.
+    platform::AlignedBuffer frames(bytes, std::nothrow);
+    if (!frames.data())
         return 0;
     for (size_t k = 0; k < chunks; ++k) {
-        uint8_t *sector = frames.get() + k * SECTOR_SIZE;
+        uint8_t *sector = frames.data() + k * SECTOR_SIZE;
         const int count = std::min<int>(SRAM_CHUNK, length - static_cast<int>(k) * SRAM_CHUNK);
         put_header(sector, GROUP_CARTRIDGE, OP_WRITE_SRAM, static_cast<uint32_t>(address) + SRAM_CHUNK * k,
                    static_cast<uint16_t>(count));
         std::memcpy(sector + SECTOR_PAYLOAD, source + k * SRAM_CHUNK, static_cast<size_t>(count));
     }
-    return send_sectors(session, frames.get(), static_cast<int>(bytes));
+    return send_sectors(session, frames.data(), static_cast<int>(bytes));
 }

@@ -3,9 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <memory>
-#include <new>
 
 constexpr uint8_t GROUP_CARTRIDGE = 0x0A;
 constexpr uint8_t GROUP_DEVICE = 0xF0;
@@ -32,19 +29,4 @@ inline void put_header(uint8_t *sector, uint8_t group, uint8_t operation, uint32
         sector[3 + i] = static_cast<uint8_t>(address >> (8 * i));
     sector[7] = static_cast<uint8_t>(length & 0xFF);
     sector[8] = static_cast<uint8_t>(length >> 8);
-}
-
-// Zeroed, page-aligned memory for a run of frames, so that the unbuffered write
-// of CMD.CMD needs no copy; null when it cannot be had.
-struct FreeFrames {
-    void operator()(uint8_t *p) const { ::operator delete[](p, std::align_val_t(4096)); }
-};
-using FrameBuffer = std::unique_ptr<uint8_t, FreeFrames>;
-
-inline FrameBuffer allocate_frames(size_t bytes)
-{
-    FrameBuffer frames(static_cast<uint8_t *>(::operator new[](bytes, std::align_val_t(4096), std::nothrow)));
-    if (frames)
-        std::memset(frames.get(), 0, bytes);
-    return frames;
 }

@@ -11,6 +11,7 @@
 #include "device/channel.h"
 #include "device/cipher.h"
 #include "device/discovery.h"
+#include "platform/aligned_buffer.h"
 #include "platform/platform.h"
 
 struct DeviceLink {
@@ -21,5 +22,5 @@ struct DeviceLink {
     uint8_t firmwareId[FIRMWARE_ID_SIZE] = {};
     BlowfishContext cipher = {};
     // Aligned for unbuffered reads straight into it.
-    alignas(4096) uint8_t reply[REPLY_SIZE] = {};
+    alignas(platform::kMemoryAlignment) uint8_t reply[REPLY_SIZE] = {};
 };

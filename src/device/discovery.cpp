@@ -1,4 +1,5 @@
 #include "device/discovery.h"
+#include "platform/aligned_buffer.h"
 
 #include "device/channel.h"
 #include "device/command_sector.h"
@@ -25,7 +26,7 @@ bool begins_with_prefix(const char *text, const char *prefix)
 // earlier read must never pass for this drive's id.
 void read_firmware_id(ScanEntry &entry, const FirmwareLineSink &firmwareLine)
 {
-    alignas(4096) uint8_t reply[REPLY_SIZE];
+    alignas(platform::kMemoryAlignment) uint8_t reply[REPLY_SIZE];
     const std::string path = join_path(entry.volume.root, STATUS_FILE);
     const int delivered = read_device_file_at(path.c_str(), reply, REPLY_SIZE, FIRMWARE_ID_OFFSET);
     entry.firmwareBytesRead = std::clamp(delivered, 0, FIRMWARE_ID_SIZE);

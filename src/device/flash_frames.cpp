@@ -3,6 +3,7 @@
 #include "device/channel.h"
 #include "device/cipher.h"
 #include "device/command_sector.h"
+#include "platform/aligned_buffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,11 +27,12 @@ int program(DeviceSession &session, uint8_t operation, int chunkSize, int addres
     }
     if (bytes < 0)
         return 0;
-    FrameBuffer frames = allocate_frames(static_cast<size_t>(bytes));
-    if (!frames)
+    // Page-aligned, so that the unbuffered write of CMD.CMD needs no copy.
+    platform::AlignedBuffer frames(static_cast<size_t>(bytes), std::nothrow);
+    if (!frames.data())
         return 0;
-    build_flash_frames(session, frames.get(), address, source, length, chunkSize, operation);
-    return send_sectors(session, frames.get(), bytes);
+    build_flash_frames(session, frames.data(), address, source, length, chunkSize, operation);
+    return send_sectors(session, frames.data(), bytes);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #pragma once
-// Memory that the device's unbuffered reads can land in directly: aligned to a
-// page, which covers every sector size a drive may have. The work buffer of a
-// run and the back ends' bounce buffers are all of this one kind.
+// Memory that the device's unbuffered reads can land in directly, and that an
+// unbuffered write can send without a copy: aligned to a page, which covers
+// every sector size a drive may have, and zeroed, so that no stale byte goes
+// out in a sector. The work buffer of a run, the command frames and the back
+// ends' bounce buffers are all of this one kind.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "platform/platform.h"
@@ -37,8 +40,12 @@ public:
 private:
     static uint8_t *allocate(std::size_t size)
     {
-        return static_cast<uint8_t *>(::operator new[](std::max(size, std::size_t(kDeviceSector)),
-                                                       std::align_val_t(kMemoryAlignment), std::nothrow));
+        const std::size_t bytes = std::max(size, std::size_t(kDeviceSector));
+        auto *memory = static_cast<uint8_t *>(
+            ::operator new[](bytes, std::align_val_t(kMemoryAlignment), std::nothrow));
+        if (memory)
+            std::memset(memory, 0, bytes);
+        return memory;
     }
 
     uint8_t *data_;
