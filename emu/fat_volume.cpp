@@ -1,5 +1,6 @@
 #include "fat_volume.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace emu {

@@ -1,6 +1,7 @@
 #define FUSE_USE_VERSION 31
 #include "file_system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>

@@ -9,6 +9,7 @@
 #include "device/device_session.h"
 #include "device/flash_frames.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,7 @@
 // Measures the emulator's bank read path: 256 x (bank select command + 64 KiB
 // unbuffered read of DUMP.ROM), against the same reads with no command.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

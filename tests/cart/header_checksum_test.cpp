@@ -2,6 +2,7 @@
 // of any size, as jobs and files feed them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

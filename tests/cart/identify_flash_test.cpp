@@ -2,6 +2,7 @@
 // kind of cartridge, and the commands it sends to find out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -2,6 +2,7 @@
 // which the read repeats, and when no size can be told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>

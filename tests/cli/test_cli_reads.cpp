@@ -4,6 +4,7 @@
 #include "cli_run.h"
 
 #include <QJsonDocument>
+#include <algorithm>
 
 namespace {
 

@@ -9,6 +9,8 @@
 
 #include "device/bus.h"
 
+#include <algorithm>
+
 namespace {
 
 class Alignment : public TempDirTest

@@ -5,6 +5,7 @@
 
 #include "device/discovery.h"
 
+#include <algorithm>
 #include <cstring>
 
 #ifndef _WIN32

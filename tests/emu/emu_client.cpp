@@ -1,5 +1,6 @@
 #include "emu_client.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>

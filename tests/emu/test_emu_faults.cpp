@@ -2,6 +2,7 @@
 
 #include "emu_test_support.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
