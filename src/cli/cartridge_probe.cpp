@@ -24,15 +24,14 @@ ExitStatus CommandDevice::open()
         ready_ = true;
         return EXIT_OK;
     }
-    const DeviceRefusal refusal = DeviceAdvice::refusal(taken, miss);
-    // The command line's own words for a missing device: they name the
-    // directory it was given, or the command that lists what the scan saw.
-    if (refusal.outcome == JobOutcome::NoDevice) {
-        console_.problem(no_device_message());
-        return EXIT_NO_DEVICE;
-    }
+    DeviceRefusal refusal = DeviceAdvice::refusal(taken, miss);
+    // After the sentence every front end gives, the command line's own advice
+    // for a missing device: it names the directory it was given, or the
+    // command that lists what the scan saw.
+    if (refusal.outcome == JobOutcome::NoDevice)
+        refusal.lines = QStringList{refusal.lines.value(0), no_device_message()};
     console_.problem(refusal.lines.join(QLatin1Char(' ')));
-    return EXIT_FAILED;
+    return refusal.outcome == JobOutcome::NoDevice ? EXIT_NO_DEVICE : EXIT_FAILED;
 }
 
 QString no_device_message()
