@@ -9,6 +9,7 @@
 #include "device/cipher.h"
 #include "device/flash_frames.h"
 #include "jobs/job_steps.h"
+#include "jobs/write_doubts.h"
 #include "platform/aligned_buffer.h"
 
 struct FrameBuilder {
@@ -97,27 +98,32 @@ void WriteFlashThread::work(JobSteps &steps)
 
 bool WriteFlashThread::acceptChip(JobSteps &steps, FlashChip &chip)
 {
-    // Every ending here says that nothing was changed (the untouched line).
+    // The same reasons to stop as the front ends' own check before the job;
+    // every ending here says that nothing was changed (the untouched line).
     const int fileSize = request_.fileSize;
-    if (!read_flash_chip(steps.device(), chip)) {
+    const FlashChipCheck check = check_flash_chip(steps.device(), fileSize);
+    chip = check.chip;
+    switch (check.doubt) {
+    case FlashChipDoubt::None:
+        return true;
+    case FlashChipDoubt::Lost:
         steps.finish(JobOutcome::DeviceLost);
         return false;
-    }
-    if (!chip.present) {
+    case FlashChipDoubt::NoChip:
         steps.finish(JobOutcome::NoFlashChip);
         return false;
-    }
-    if (chip.known && fileSize > chip.sizeBytes()) {
+    case FlashChipDoubt::TooSmall:
         steps.finish(JobOutcome::ImageTooLarge, image_too_large_text(fileSize, chip.sizeBytes()));
         return false;
-    }
-    // A chip outside the table has no known size: only the user can tell
-    // whether the image fits it.
-    if (!chip.known && unknown_chip_code(chip.makerId, chip.deviceId) != request_.unknownChipAllowed) {
+    case FlashChipDoubt::Unknown:
+        // A chip outside the table has no known size: only the user can tell
+        // whether the image fits it.
+        if (check.unknownChipAllowed() == request_.unknownChipAllowed)
+            return true;
         steps.finish(JobOutcome::UnknownChip);
         return false;
     }
-    return true;
+    return false;
 }
 
 bool WriteFlashThread::eraseChip(JobSteps &steps)
