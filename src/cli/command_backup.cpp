@@ -198,9 +198,7 @@ bool print_summary(TerminalConsole &console, const BackupEnding &ending, const B
         console.result(QStringLiteral("File:   %1").arg(printable_file_name(QFileInfo(ending.reportFile).fileName())));
         console.result(QStringLiteral("Size:   %1 bytes").arg(QFileInfo(ending.reportFile).size()));
     } else {
-        console.problem(QStringLiteral("The report could not be written to %1%2.")
-                            .arg(shown(ending.reportFile),
-                                 ending.reportNameTooLong ? QStringLiteral(" (the name is too long)") : QString()));
+        console.problem(report_not_written_line(shown(ending.reportFile), ending.reportNameTooLong));
     }
     if (ending.emulator)
         print_emulator_file(console, *ending.emulator, backup);

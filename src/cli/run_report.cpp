@@ -32,8 +32,12 @@ bool write_report(const QString &path, const QJsonObject &report, TerminalConsol
         console.note(QStringLiteral("Report: %1").arg(printable_file_name(path)));
         return true;
     }
-    console.problem(
-        QStringLiteral("The report could not be written to %1%2.")
-            .arg(printable_file_name(path), nameTooLong ? QStringLiteral(" (the name is too long)") : QString()));
+    console.problem(report_not_written_line(printable_file_name(path), nameTooLong));
     return false;
+}
+
+QString report_not_written_line(const QString &shownPath, bool nameTooLong)
+{
+    return QStringLiteral("The report could not be written to %1%2.")
+        .arg(shownPath, nameTooLong ? QStringLiteral(" (the name is too long)") : QString());
 }

@@ -20,3 +20,7 @@ bool read_report_device(DeviceSession &session, TerminalConsole &console, const 
 // write_report_file(), and a line that says where the report went or why it
 // could not go there.
 bool write_report(const QString &path, const QJsonObject &report, TerminalConsole &console);
+
+// The problem line for a report that could not be written to the file shown
+// as shownPath; nameTooLong: the system refused the name's length.
+QString report_not_written_line(const QString &shownPath, bool nameTooLong);

@@ -2,12 +2,14 @@
 // Running the real cartkit-cli binary from a test (CARTKIT_CLI names it),
 // against an emulator on a fresh directory, and the images it is given.
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -84,6 +86,11 @@ inline QStringList help_keys(const QString &help, const QString &heading)
 inline QString sha1(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+inline QString md5(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
 }
 
 struct Run {
@@ -175,6 +182,20 @@ inline QString describe(const Run &r)
         .arg(r.status)
         .arg(r.signal)
         .arg(r.failure, r.out, r.err);
+}
+
+// Waits until the emulator's log holds text (a held command), for at most
+// 30 s; the tests that send signals use it.
+inline bool wait_for_log(const Device &device, const QString &text)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 30000) {
+        if (device.log().contains(text))
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
 }
 
 #define EXPECT_STATUS(run, expected) QVERIFY2((run).status == (expected), qPrintable(describe(run)))

@@ -25,11 +25,6 @@ const Header kLargeSaveGame = {0x01, 0x01, 0x25, 0x00, 0x02, 0x03, 0x04, 0x00}; 
 constexpr int kRomBytes = 8 * kBank;
 constexpr int kSaveBytes = 32768;
 
-QString md5(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
-}
-
 // A clrmamepro DAT listing image as game.
 QByteArray dat_listing(const QString &gameName, const QByteArray &image)
 {
@@ -49,21 +44,6 @@ QStringList entries(const QString &folder)
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     return names;
 }
-
-#ifndef Q_OS_WIN
-// Waits until the emulator's log holds text (a held command).
-bool wait_for_log(const Device &device, const QString &text)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 30000) {
-        if (device.log().contains(text))
-            return true;
-        QThread::msleep(5);
-    }
-    return false;
-}
-#endif
 
 }  // namespace
 

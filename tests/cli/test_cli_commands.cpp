@@ -33,22 +33,6 @@ QString hex4(uint16_t value)
 
 const Header kSramGame = {0x01, 0x01, 0x23, 0x04, 0x02, 0x02, 0x04, 0x01};  // 512 KiB, 32 KiB SRAM
 
-#ifndef Q_OS_WIN
-// Waits until the emulator's log holds a line with text (a held command);
-// the tests that send signals use it, and they run on Linux only.
-bool wait_for_log(const Device &device, const QString &text)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 30000) {
-        if (device.log().contains(text))
-            return true;
-        QThread::msleep(5);
-    }
-    return false;
-}
-#endif
-
 #ifdef Q_OS_WIN
 // Wine 8 delivers no console control event (GenerateConsoleCtrlEvent) to a
 // program started without a console, as every program here is.

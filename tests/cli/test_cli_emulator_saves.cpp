@@ -21,11 +21,6 @@ QByteArray chip_read(const QByteArray &upper)
     return noise(8192, 3) + upper;
 }
 
-QString md5(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
-}
-
 }  // namespace
 
 class CliEmulatorSavesTest : public QObject
